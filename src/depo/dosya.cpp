@@ -1,0 +1,153 @@
+#include "depo/dosya.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code son_hata() { return {errno, std::system_category()}; }
+
+// One mutex per target path for the whole process, so that two writers of one file (autosave and
+// a sync, say) never share the temporary. Never destroyed: detached workers may write at exit.
+std::mutex& hedef_kilidi(const fs::path& hedef) {
+  static auto* kayit_kilidi = new std::mutex;
+  static auto* kilitler = new std::map<std::string, std::unique_ptr<std::mutex>>;
+  std::error_code ec;
+  fs::path mutlak = fs::absolute(hedef, ec);
+  const std::string anahtar = (ec ? hedef : mutlak).lexically_normal().string();
+  std::lock_guard kilit(*kayit_kilidi);
+  auto& m = (*kilitler)[anahtar];
+  if (!m) m = std::make_unique<std::mutex>();
+  return *m;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now and reports the error close gives (a late write error can surface here).
+  std::error_code kapat() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? std::error_code{} : son_hata();
+  }
+
+ private:
+  int fd_;
+};
+
+std::error_code hepsini_yaz(int fd, std::string_view veri) {
+  while (!veri.empty()) {
+    const ssize_t n = ::write(fd, veri.data(), veri.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return son_hata();
+    }
+    veri.remove_prefix(static_cast<size_t>(n));
+  }
+  return {};
+}
+
+std::error_code gecici_dosyayi_yaz(const fs::path& gecici, std::string_view veri) {
+  Fd fd(::open(gecici.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (fd.get() < 0) return son_hata();
+  if (::fchmod(fd.get(), 0600) != 0) return son_hata();
+  if (auto e = hepsini_yaz(fd.get(), veri)) return e;
+  if (::fsync(fd.get()) != 0) return son_hata();
+  return fd.kapat();
+}
+
+// After a rename the new directory entry is only durable once the folder itself is flushed.
+void klasoru_esitle(const fs::path& klasor) {
+  Fd fd(::open(klasor.empty() ? "." : klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+bool ayni_dosya(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Fallback where hard links are not supported: a copy created exclusively.
+void kopyasini_sakla(const fs::path& yol, const fs::path& aday) {
+  DosyaIcerigi icerik = dosya_oku(yol);
+  if (!icerik.veri) return;
+  Fd fd(::open(aday.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.get() < 0) return;
+  if (!hepsini_yaz(fd.get(), *icerik.veri)) ::fsync(fd.get());
+}
+
+}  // namespace
+
+fs::path gecici_yol(const fs::path& hedef) {
+  fs::path gecici = hedef;
+  gecici.replace_extension("yeni");
+  return gecici;
+}
+
+std::error_code dosya_guvenli_yaz(const fs::path& hedef, std::string_view veri) {
+  std::lock_guard kilit(hedef_kilidi(hedef));
+  const fs::path gecici = gecici_yol(hedef);
+  if (auto e = gecici_dosyayi_yaz(gecici, veri)) return e;
+  if (::rename(gecici.c_str(), hedef.c_str()) != 0) return son_hata();
+  klasoru_esitle(hedef.parent_path());
+  return {};
+}
+
+DosyaIcerigi dosya_oku(const fs::path& yol) {
+  Fd fd(::open(yol.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return {errno != ENOENT && errno != ENOTDIR, std::nullopt};
+  std::string veri;
+  char tampon[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), tampon, sizeof tampon);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {true, std::nullopt};
+    }
+    veri.append(tampon, static_cast<size_t>(n));
+  }
+  return {true, std::move(veri)};
+}
+
+void bozuk_dosyayi_ayir(const fs::path& yol) {
+  struct stat asil {};
+  if (::stat(yol.c_str(), &asil) != 0) return;
+  for (int i = 0; i < 100; ++i) {
+    fs::path aday = yol;
+    aday += i == 0 ? std::string(".bozuk") : ".bozuk." + std::to_string(i);
+    struct stat mevcut {};
+    if (::lstat(aday.c_str(), &mevcut) == 0) {
+      if (ayni_dosya(asil, mevcut)) return;  // this very file is already kept
+      continue;
+    }
+    // A hard link keeps the damaged bytes without reading them and fails rather than overwrite.
+    if (::link(yol.c_str(), aday.c_str()) == 0) return;
+    if (errno == EEXIST) continue;
+    kopyasini_sakla(yol, aday);
+    return;
+  }
+}
+
+std::error_code klasor_olustur(const fs::path& yol) {
+  std::error_code ec;
+  if (yol.empty() || fs::is_directory(yol, ec)) return {};
+  if (yol.has_parent_path() && yol.parent_path() != yol) {
+    if (auto e = klasor_olustur(yol.parent_path())) return e;
+  }
+  if (::mkdir(yol.c_str(), 0700) != 0 && errno != EEXIST) return son_hata();
+  return {};
+}

@@ -1,0 +1,243 @@
+#include "model/oge.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "cizim/sayi.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr char TUR_KODLARI[] = {'k', 'f', 'c', 'o', 'd', 'e', 'y', 'r'};
+
+// [BOLUM] reading helpers
+
+// A JSON integer within the signed 64-bit range, else absent (fractions and larger unsigned
+// values included).
+std::optional<int64_t> int64_oku(const json* j) {
+  if (!j || !j->is_number_integer()) return std::nullopt;
+  if (j->is_number_unsigned()) {
+    const uint64_t u = j->get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  return j->get<int64_t>();
+}
+
+const json* alan(const json& nesne, const char* anahtar) {
+  auto it = nesne.find(anahtar);
+  return it == nesne.end() ? nullptr : &*it;
+}
+
+bool kimlik_gecerli(const std::string& k) {
+  if (k.size() < 8 || k.size() > 40) return false;
+  for (char c : k) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+// The first `sinir` Unicode scalar values of valid UTF-8 text (nlohmann has already checked it).
+std::string ilk_karakterler(const std::string& metin, size_t sinir) {
+  size_t sayi = 0;
+  for (size_t i = 0; i < metin.size(); ++i) {
+    const bool devam_bayti = (static_cast<unsigned char>(metin[i]) & 0xC0) == 0x80;
+    if (!devam_bayti && sayi++ == sinir) return metin.substr(0, i);
+  }
+  return metin;
+}
+
+// Angles of turning kinds are kept in (-pi, pi], in 32-bit arithmetic as stored.
+float aci_normallestir(float a) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  constexpr float iki_pi = 2 * std::numbers::pi_v<float>;
+  a = std::fmod(a, iki_pi);
+  if (a > pi) {
+    a -= iki_pi;
+  } else if (a <= -pi) {
+    a += iki_pi;
+  }
+  return std::fabs(a) < 0.0001f ? 0.0f : a;
+}
+
+std::optional<std::vector<float>> noktalari_oku(const json* p) {
+  std::vector<float> noktalar;
+  if (!p || !p->is_array()) return noktalar;
+  if (p->size() % 3 != 0 || p->size() > OGE_EN_COK_NOKTA_SAYISI) return std::nullopt;
+  noktalar.reserve(p->size());
+  for (const json& e : *p) {
+    const float f = e.is_number() ? floata_cevir(e.get<double>()) : 0.0f;
+    if (!std::isfinite(f)) return std::nullopt;
+    noktalar.push_back(f);
+  }
+  return noktalar;
+}
+
+size_t en_az_nokta(OgeTuru t) {
+  switch (t) {
+    case OgeTuru::Kalem:
+    case OgeTuru::Fosfor:
+    case OgeTuru::Yazi:
+      return 3;
+    default:
+      return 6;
+  }
+}
+
+struct OkunanTemel {
+  std::string kimlik;
+  OgeTuru tur;
+};
+
+std::optional<OkunanTemel> temel_oku(const json& j) {
+  const json* i = alan(j, "i");
+  const json* t = alan(j, "t");
+  if (!i || !i->is_string() || !kimlik_gecerli(i->get_ref<const std::string&>())) return std::nullopt;
+  if (!t || !t->is_string()) return std::nullopt;
+  const auto& kod = t->get_ref<const std::string&>();
+  if (kod.size() != 1) return std::nullopt;
+  auto tur = tur_kodundan(kod[0]);
+  if (!tur) return std::nullopt;
+  return OkunanTemel{i->get<std::string>(), *tur};
+}
+
+bool silindi_oku(const json* s) {
+  auto v = int64_oku(s);
+  return v && *v == 1;
+}
+
+// Picture data: absent means reject. Only a Resim carries it.
+std::optional<std::string> gorsel_oku(const json* g, OgeTuru tur, bool silindi) {
+  if (tur != OgeTuru::Resim) return std::string();
+  std::string veri;
+  if (g && g->is_string()) veri = g->get<std::string>();
+  if (veri.size() > OGE_EN_COK_GORSEL) return std::nullopt;
+  if (!silindi && veri.empty()) return std::nullopt;
+  return veri;
+}
+
+}  // namespace
+
+// [BOLUM] kinds and construction
+
+char tur_kodu(OgeTuru t) { return TUR_KODLARI[static_cast<size_t>(t)]; }
+
+std::optional<OgeTuru> tur_kodundan(char kod) {
+  for (size_t i = 0; i < std::size(TUR_KODLARI); ++i) {
+    if (TUR_KODLARI[i] == kod) return static_cast<OgeTuru>(i);
+  }
+  return std::nullopt;
+}
+
+// Empty lists and texts are shared by every item that has none (most items have no picture).
+// Process-wide, never destroyed: detached threads may still hold items at exit.
+NoktaListesi nokta_listesi_olustur(std::vector<float> noktalar) {
+  static const auto* bos = new NoktaListesi(std::make_shared<const std::vector<float>>());
+  if (noktalar.empty()) return *bos;
+  return std::make_shared<const std::vector<float>>(std::move(noktalar));
+}
+
+GorselVeri gorsel_veri_olustur(std::string veri) {
+  static const auto* bos = new GorselVeri(std::make_shared<const std::string>());
+  if (veri.empty()) return *bos;
+  return std::make_shared<const std::string>(std::move(veri));
+}
+
+Oge oge_olustur(std::string kimlik, OgeTuru tur, uint32_t renk, float kalinlik,
+                NoktaListesi noktalar, std::string yazi) {
+  Oge o;
+  o.kimlik = std::move(kimlik);
+  o.tur = tur;
+  o.renk = renk;
+  o.kalinlik = kalinlik;
+  o.noktalar = noktalar ? std::move(noktalar) : nokta_listesi_olustur({});
+  o.yazi = std::move(yazi);
+  return o;
+}
+
+Oge oge_kopyala(const Oge& o) { return o; }
+
+Oge oge_noktalari_degistir(const Oge& o, NoktaListesi yeni) {
+  Oge k = o;
+  k.noktalar = yeni ? std::move(yeni) : nokta_listesi_olustur({});
+  k.sinirlar.reset();
+  return k;
+}
+
+Oge oge_yazisi_degistir(const Oge& o, std::string yeni) {
+  Oge k = o;
+  k.yazi = std::move(yeni);
+  k.sinirlar.reset();
+  return k;
+}
+
+// [BOLUM] JSON writer
+
+json sayi_yuvarla(double f, double olcek) {
+  const double r = std::round(f * olcek) / olcek;  // std::round: halves away from zero
+  if (!std::isfinite(r)) return nullptr;
+  if (r == std::trunc(r) && std::fabs(r) < 1e15) return static_cast<int64_t>(r);  // -0 -> 0
+  return r;
+}
+
+json oge_json_yaz(const Oge& o) {
+  json j = json::object();
+  j["i"] = o.kimlik;
+  j["t"] = std::string(1, tur_kodu(o.tur));
+  j["v"] = o.surum;
+  j["n"] = o.kura;
+  j["r"] = static_cast<int32_t>(o.renk);
+  j["w"] = sayi_yuvarla(o.kalinlik, 100);
+  if (o.silindi) j["s"] = 1;
+  json p = json::array();
+  for (float f : *o.noktalar) p.push_back(sayi_yuvarla(f, 100));
+  j["p"] = std::move(p);
+  if (!o.yazi.empty()) j["y"] = o.yazi;
+  if (o.aci != 0 && tur_aci_tasir(o.tur)) j["a"] = sayi_yuvarla(o.aci, 10000);
+  if (!o.gorsel->empty()) j["g"] = *o.gorsel;
+  return j;
+}
+
+// [BOLUM] JSON reader: every stored or received item passes here
+
+std::optional<Oge> oge_json_oku(const json& j) {
+  if (!j.is_object()) return std::nullopt;
+  auto temel = temel_oku(j);
+  if (!temel) return std::nullopt;
+  const OgeTuru tur = temel->tur;
+
+  auto noktalar = noktalari_oku(alan(j, "p"));
+  if (!noktalar) return std::nullopt;
+  const bool silindi = silindi_oku(alan(j, "s"));
+  if (!silindi && noktalar->size() < en_az_nokta(tur)) return std::nullopt;
+
+  const json* w = alan(j, "w");
+  const float kalinlik = w && w->is_number() ? floata_cevir(w->get<double>()) : 2.0f;
+  if (!(kalinlik > 0 && kalinlik <= 500)) return std::nullopt;
+
+  auto gorsel = gorsel_oku(alan(j, "g"), tur, silindi);
+  if (!gorsel) return std::nullopt;
+
+  const json* a = alan(j, "a");
+  float aci = a && a->is_number() ? floata_cevir(a->get<double>()) : 0.0f;
+  aci = tur_aci_tasir(tur) && std::isfinite(aci) ? aci_normallestir(aci) : 0.0f;
+
+  const json* y = alan(j, "y");
+  std::string yazi = y && y->is_string() ? ilk_karakterler(y->get<std::string>(), OGE_EN_COK_YAZI) : "";
+
+  const auto renk = int64_oku(alan(j, "r"));
+  const auto surum = int64_oku(alan(j, "v"));
+  const auto kura = int64_oku(alan(j, "n"));
+
+  Oge o = oge_olustur(std::move(temel->kimlik), tur,
+                      renk ? static_cast<uint32_t>(*renk) : OGE_VARSAYILAN_RENK, kalinlik,
+                      nokta_listesi_olustur(std::move(*noktalar)), std::move(yazi));
+  if (!gorsel->empty()) o.gorsel = gorsel_veri_olustur(std::move(*gorsel));
+  o.surum = surum ? static_cast<int32_t>(static_cast<uint32_t>(*surum)) : 1;
+  o.kura = kura ? static_cast<int32_t>(static_cast<uint32_t>(*kura)) : 0;
+  o.silindi = silindi;
+  o.aci = aci;
+  return o;
+}
