@@ -189,7 +189,10 @@ json oge_json_yaz(const Oge& o) {
   j["v"] = o.surum;
   j["n"] = o.kura;
   j["r"] = static_cast<int32_t>(o.renk);
-  j["w"] = sayi_yuvarla(o.kalinlik, 100);
+  // A positive width below 0.005 would round to 0, which the reader rejects: the item would
+  // vanish at the next load here and on every peer. Such widths are written as 0.01.
+  const bool ince = o.kalinlik > 0 && o.kalinlik < 0.005f;
+  j["w"] = ince ? json(0.01) : sayi_yuvarla(o.kalinlik, 100);
   if (o.silindi) j["s"] = 1;
   json p = json::array();
   for (float f : *o.noktalar) p.push_back(sayi_yuvarla(f, 100));

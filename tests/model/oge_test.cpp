@@ -158,6 +158,14 @@ TEST(OgeOkuyucu, YaziKarakterleSinirlanir) {
   EXPECT_EQ(o->yazi, uzun.substr(0, 10000));
 }
 
+TEST(OgeYazici, CokInceKalinlikKaybolmaz) {
+  Oge o = kalem({0, 0, 1});
+  o.kalinlik = 0.001f;  // accepted by the reader, but "w":0 would not be
+  auto geri = oge_json_oku(oge_json_yaz(o));
+  ASSERT_TRUE(geri);
+  EXPECT_FLOAT_EQ(geri->kalinlik, 0.01f);
+}
+
 TEST(OgeOkuyucu, YazilanGeriOkunur) {
   Oge r = oge_olustur("abcdefgh12", OgeTuru::Resim, 0x80FF0000, 3.333f,
                       nokta_listesi_olustur({1.234f, 5.678f, 1, 10, 20, 0.5f}), "");
