@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "cizim/sayi.h"
+#include "model/oge_geometri.h"
 
 using nlohmann::json;
 
@@ -47,19 +47,6 @@ std::string ilk_karakterler(const std::string& metin, size_t sinir) {
     if (!devam_bayti && sayi++ == sinir) return metin.substr(0, i);
   }
   return metin;
-}
-
-// Angles of turning kinds are kept in (-pi, pi], in 32-bit arithmetic as stored.
-float aci_normallestir(float a) {
-  constexpr float pi = std::numbers::pi_v<float>;
-  constexpr float iki_pi = 2 * std::numbers::pi_v<float>;
-  a = std::fmod(a, iki_pi);
-  if (a > pi) {
-    a -= iki_pi;
-  } else if (a <= -pi) {
-    a += iki_pi;
-  }
-  return std::fabs(a) < 0.0001f ? 0.0f : a;
 }
 
 std::optional<std::vector<float>> noktalari_oku(const json* p) {
@@ -225,7 +212,7 @@ std::optional<Oge> oge_json_oku(const json& j) {
 
   const json* a = alan(j, "a");
   float aci = a && a->is_number() ? floata_cevir(a->get<double>()) : 0.0f;
-  aci = tur_aci_tasir(tur) && std::isfinite(aci) ? aci_normallestir(aci) : 0.0f;
+  aci = tur_aci_tasir(tur) ? aci_normallestir(aci) : 0.0f;  // non-finite angles become 0
 
   const json* y = alan(j, "y");
   std::string yazi = y && y->is_string() ? ilk_karakterler(y->get<std::string>(), OGE_EN_COK_YAZI) : "";
