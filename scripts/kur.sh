@@ -13,7 +13,7 @@ paketler=(
   nlohmann-json3-dev libssl-dev zlib1g-dev libicu-dev
   libsecret-1-dev libgtk-3-dev libx11-dev libxi-dev xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth xdotool imagemagick dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb xauth xdotool imagemagick dbus dbus-x11 gnome-keyring libsecret-tools libglib2.0-bin
   locales
 )
 

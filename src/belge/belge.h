@@ -1,0 +1,92 @@
+// One note's content in memory: its items by id, the dirty set of items still to reach the note's
+// room, the undo and redo queues, the remote cursors of live collaboration and a change counter.
+//
+// Every local change of an item goes through oge_uygula (a new version with a fresh random
+// tie-break); items received from the room go through gelen_ogeler_birlestir (the higher version
+// wins, then the lower tie-break). With these two rules every participant ends with the same item
+// for every id, whatever order the changes arrive in.
+//
+// Locking: a Belge has no lock of its own, so it stays a plain value that workers can load, copy
+// and drop (thumbnails, the full sync). The note open in the editor lives in a PaylasilanBelge,
+// shared by the editor, its canvas and the live collaboration thread; every operation below takes
+// the document by reference and expects the caller to hold that holder's `kilit`.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/kimlik.h"
+#include "model/oge.h"
+
+// A remote participant's cursor, as last received from the room.
+struct UzakImlec {
+  std::string ad;     // display name, at most 24 characters
+  int64_t zaman = 0;  // ms since 1970 when the cursor was last reported
+  int32_t renk = 0;   // ARGB colour as a signed value (opaque colours are negative)
+  float x = 0;        // canvas units
+  float y = 0;
+  bool c = false;     // the pointer is pressed
+};
+
+// One change of one item. `onceki` is absent when the item did not exist or was a tombstone
+// before the change; `sonraki` is the item as stored, with the version and tie-break it got.
+struct OgeDegisimi {
+  std::optional<Oge> onceki;
+  Oge sonraki;
+};
+
+// One undoable action: changes applied together and undone together.
+struct Eylem {
+  std::vector<OgeDegisimi> degisimler;
+};
+
+inline constexpr size_t GERI_EN_COK_EYLEM = 300;
+
+struct Belge {
+  std::deque<Eylem> geri;    // undo queue, oldest first, at most GERI_EN_COK_EYLEM actions
+  std::deque<Eylem> ileri;   // redo queue, oldest first; emptied by every new action
+  std::set<std::string> kirli;  // ids changed here and not yet sent to the room; stored in the file
+  std::map<std::string, UzakImlec> imlecler;  // person id -> cursor; runtime only, never stored
+  std::map<std::string, Oge> ogeler;  // id -> item in byte order of ids; tombstones included
+  int64_t seq = 0;                    // last room sequence number seen; stored in the file
+  uint64_t degisiklik_sayaci = 0;     // bumped on every change; the editor saves when it moves
+};
+
+// The open note's document with the one mutex that guards it. Shared by std::shared_ptr between
+// the editor, the canvas (which holds `kilit` for its whole frame) and the collaboration thread.
+struct PaylasilanBelge {
+  std::mutex kilit;
+  Belge belge;
+};
+
+// Applies one local change and gives a copy of the stored item. The version becomes the stored
+// item's version + 1 (wrapping at 32 bits), or 1 for a new id; the tie-break becomes 4 bytes of
+// `kaynak` read little-endian. A deleted item is stored as a tombstone without points, text or
+// picture data. The id joins `kirli`. The change counter is left to the caller.
+Oge oge_uygula(Belge& b, const Oge& oge, const RastgeleKaynak& kaynak = rastgele_bayt_uret);
+
+// Applies (once, sonraki) pairs as one undoable action: each `sonraki` through oge_uygula, each
+// `once` recorded as the action's before-state (absent when it is absent or a tombstone). The
+// action joins `geri` (the oldest dropped beyond GERI_EN_COK_EYLEM), `ileri` is emptied and the
+// change counter goes up by 1. An empty list changes nothing.
+void eylem_uygula(Belge& b, const std::vector<OgeDegisimi>& ciftler,
+                  const RastgeleKaynak& kaynak = rastgele_bayt_uret);
+
+// Merges items received from the room: an item is stored exactly as received when its id is new,
+// or its version is higher than the stored one's, or equal with a lower tie-break (both signed).
+// `kirli` and the undo queue are not touched. The counter goes up by 1 when anything changed.
+// Gives the ids whose item changed.
+std::set<std::string> gelen_ogeler_birlestir(Belge& b, const std::vector<Oge>& gelenler);
+
+// Empties `kirli` and gives copies of the items it named, sorted by id; ids without an item are
+// dropped. Senders that fail put the ids back into `kirli` themselves.
+std::vector<Oge> kirli_ogeler_bosalt(Belge& b);
+
+// Copies of the items that are not tombstones, in id order.
+std::vector<Oge> silinmemis_ogeler_al(const Belge& b);

@@ -1,0 +1,95 @@
+#include "belge/belge_dosyasi.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "belge/json_metni.h"
+#include "depo/dosya.h"
+#include "depo/not_yolu.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const json* alan(const json& nesne, const char* anahtar) {
+  auto it = nesne.find(anahtar);
+  return it == nesne.end() ? nullptr : &*it;
+}
+
+// A JSON integer within the signed 64-bit range (larger unsigned values and fractions excluded).
+std::optional<int64_t> int64_oku(const json* j) {
+  if (!j || !j->is_number_integer()) return std::nullopt;
+  if (j->is_number_unsigned()) {
+    const uint64_t u = j->get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  return j->get<int64_t>();
+}
+
+void ogeleri_oku(const json* ogeler, Belge& b) {
+  if (!ogeler || !ogeler->is_array()) return;
+  for (const json& e : *ogeler) {
+    std::optional<Oge> o = oge_json_oku(e);
+    if (o) b.ogeler.insert_or_assign(o->kimlik, std::move(*o));
+  }
+}
+
+// Only ids of loaded items: a dirty id without an item has nothing to send.
+void kirliyi_oku(const json* kirli, Belge& b) {
+  if (!kirli || !kirli->is_array()) return;
+  for (const json& e : *kirli) {
+    if (e.is_string() && b.ogeler.count(e.get_ref<const std::string&>())) {
+      b.kirli.insert(e.get<std::string>());
+    }
+  }
+}
+
+Belge belge_nesnesinden(const json& j) {
+  Belge b;
+  ogeleri_oku(alan(j, "ogeler"), b);
+  b.seq = int64_oku(alan(j, "seq")).value_or(0);
+  kirliyi_oku(alan(j, "kirli"), b);
+  return b;
+}
+
+}  // namespace
+
+Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
+  const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
+  if (!yol) return {};
+  const DosyaIcerigi icerik = dosya_oku(*yol);
+  if (!icerik.var) return {};
+  std::optional<json> j;
+  if (icerik.veri) j = json_metni_ayristir(*icerik.veri);
+  if (!j || !j->is_object()) {
+    bozuk_dosyayi_ayir(*yol);
+    return {};
+  }
+  return belge_nesnesinden(*j);
+}
+
+std::string belge_json_yaz(const Belge& b) {
+  json kirli = json::array();
+  for (const std::string& k : b.kirli) kirli.push_back(k);
+  json ogeler = json::array();
+  ogeler.get_ref<json::array_t&>().reserve(b.ogeler.size());
+  for (const auto& [kimlik, oge] : b.ogeler) ogeler.push_back(oge_json_yaz(oge));
+
+  json j = json::object();
+  j["kirli"] = std::move(kirli);
+  j["ogeler"] = std::move(ogeler);
+  j["seq"] = b.seq;
+  // Texts from input methods may carry broken UTF-8; nlohmann's default (strict) dump would
+  // throw on them. Replacing such bytes with U+FFFD keeps the file valid and loadable.
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::error_code belge_dosyasi_yaz(const fs::path& klasor, std::string_view kimlik,
+                                  std::string_view metin) {
+  const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
+  if (!yol) return std::make_error_code(std::errc::invalid_argument);
+  return dosya_guvenli_yaz(*yol, metin);
+}

@@ -1,0 +1,74 @@
+#include "belge/json_metni.h"
+
+#include <string>
+
+using nlohmann::json;
+
+namespace {
+
+// The nlohmann verdict on one number token: true only when it overflows a double. Only a token
+// with an exponent, or one of 309 characters or more (10^308 has 309 digits), can overflow.
+bool sayi_tasiyor(std::string_view sayi) {
+  if (sayi.find_first_of("eE") == std::string_view::npos && sayi.size() < 309) return false;
+  try {
+    [[maybe_unused]] const json sayi_degeri = json::parse(sayi);
+    return false;
+  } catch (const json::out_of_range&) {
+    return true;
+  } catch (const json::exception&) {
+    return false;  // not a number at all: left as it is, so the text still fails to parse
+  }
+}
+
+bool sayi_karakteri(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// A copy of the text in which every number token outside strings that overflows a double is
+// replaced by +-1e308. Strings (with their escapes) are copied untouched.
+std::string tasan_sayilari_degistir(std::string_view metin) {
+  std::string sonuc;
+  sonuc.reserve(metin.size());
+  bool dizgide = false;
+  size_t i = 0;
+  while (i < metin.size()) {
+    const char c = metin[i];
+    if (dizgide || c == '"' || !(c == '-' || (c >= '0' && c <= '9'))) {
+      sonuc.push_back(c);
+      ++i;
+      if (dizgide && c == '\\' && i < metin.size()) {
+        sonuc.push_back(metin[i++]);
+      } else if (c == '"') {
+        dizgide = !dizgide;
+      }
+      continue;
+    }
+    size_t son = i + 1;
+    while (son < metin.size() && sayi_karakteri(metin[son])) ++son;
+    const std::string_view sayi = metin.substr(i, son - i);
+    if (sayi_tasiyor(sayi)) {
+      sonuc += c == '-' ? "-1e308" : "1e308";
+    } else {
+      sonuc += sayi;
+    }
+    i = son;
+  }
+  return sonuc;
+}
+
+}  // namespace
+
+std::optional<json> json_metni_ayristir(std::string_view metin) {
+  try {
+    return json::parse(metin);
+  } catch (const json::out_of_range&) {
+    // Only a number overflow (406) gets here; the slow path runs for such texts alone.
+  } catch (const json::exception&) {
+    return std::nullopt;
+  }
+  try {
+    return json::parse(tasan_sayilari_degistir(metin));
+  } catch (const json::exception&) {
+    return std::nullopt;
+  }
+}

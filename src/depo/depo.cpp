@@ -1,0 +1,96 @@
+#include "depo/depo.h"
+
+#include "depo/dosya.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// Caller holds the settings lock.
+void ayarlari_kaydet(Depo& depo) {
+  (void)dosya_guvenli_yaz(ayar_dosyasi_yolu(depo), ayarlar_metni_yaz(depo.ayarlar));
+}
+
+void ayari_koy(Depo& depo, std::string_view anahtar, json deger) {
+  if (deger.is_null()) {
+    if (auto it = depo.ayarlar.find(anahtar); it != depo.ayarlar.end()) depo.ayarlar.erase(it);
+  } else {
+    depo.ayarlar[std::string(anahtar)] = std::move(deger);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Depo> depo_olustur(fs::path klasor, json ayarlar, VeriKoruma koruma) {
+  auto depo = std::make_shared<Depo>();
+  depo->klasor = std::move(klasor);
+  if (ayarlar.is_object()) depo->ayarlar = std::move(ayarlar);
+  depo->veri_koruma = std::move(koruma);
+  return depo;
+}
+
+fs::path not_klasoru_yolu(const fs::path& taban) { return taban / "notlar"; }
+
+std::error_code not_klasoru_olustur(const fs::path& taban) {
+  return klasor_olustur(not_klasoru_yolu(taban));
+}
+
+json ayarlar_dosyasi_oku(const fs::path& taban) {
+  const fs::path yol = taban / "ayarlar.json";
+  DosyaIcerigi icerik = dosya_oku(yol);
+  if (!icerik.var) return json::object();
+  if (icerik.veri) {
+    json ayarlar = json::parse(*icerik.veri, nullptr, /*allow_exceptions=*/false);
+    if (ayarlar.is_object()) return ayarlar;
+  }
+  bozuk_dosyayi_ayir(yol);
+  return json::object();
+}
+
+std::shared_ptr<Depo> depo_ac(const fs::path& taban, VeriKoruma koruma) {
+  return depo_olustur(not_klasoru_yolu(taban), ayarlar_dosyasi_oku(taban), std::move(koruma));
+}
+
+fs::path ayar_dosyasi_yolu(const Depo& depo) {
+  fs::path klasor = depo.klasor;
+  if (!klasor.has_filename()) klasor = klasor.parent_path();  // "taban/notlar/"
+  return klasor.parent_path() / "ayarlar.json";
+}
+
+std::string ayarlar_metni_yaz(const json& ayarlar) {
+  // Text that is not valid UTF-8 would make dump throw and stop every later save; it is written
+  // with U+FFFD in place of the bad bytes instead.
+  return ayarlar.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<json> ayar_oku(Depo& depo, std::string_view anahtar) {
+  std::lock_guard kilit(depo.ayar_kilidi);
+  auto it = depo.ayarlar.find(anahtar);
+  if (it == depo.ayarlar.end()) return std::nullopt;
+  return *it;
+}
+
+std::optional<std::string> ayar_metni_oku(Depo& depo, std::string_view anahtar) {
+  std::lock_guard kilit(depo.ayar_kilidi);
+  auto it = depo.ayarlar.find(anahtar);
+  if (it == depo.ayarlar.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+void ayar_yaz(Depo& depo, std::string_view anahtar, json deger) {
+  std::lock_guard kilit(depo.ayar_kilidi);
+  ayari_koy(depo, anahtar, std::move(deger));
+  ayarlari_kaydet(depo);
+}
+
+void ayar_degistir(Depo& depo, std::string_view anahtar,
+                   const std::function<void(json&)>& degistir) {
+  std::lock_guard kilit(depo.ayar_kilidi);
+  auto it = depo.ayarlar.find(anahtar);
+  // A copy, so that a throwing `degistir` leaves the map as it was.
+  json deger = it == depo.ayarlar.end() ? json() : *it;
+  degistir(deger);
+  ayari_koy(depo, anahtar, std::move(deger));
+  ayarlari_kaydet(depo);
+}

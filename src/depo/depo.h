@@ -1,0 +1,80 @@
+// The local store: the notes folder, the settings map that every part of the program keeps its
+// persistent state in, and the lock around the notes index. Shared by std::shared_ptr between the
+// UI thread, workers, the sync and live collaboration; every operation takes the lock it needs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/kimlik.h"
+
+using Baytlar = std::vector<uint8_t>;
+
+// Wraps and unwraps small secrets so that only this user on this computer can read them back
+// (the platform layer supplies the real one). Each call may block for a couple of seconds and is
+// safe from any thread; an empty function or an absent result means failure.
+struct VeriKoruma {
+  std::function<std::optional<Baytlar>(std::span<const uint8_t>)> koru;
+  std::function<std::optional<Baytlar>(std::span<const uint8_t>)> coz;
+};
+
+struct Depo {
+  std::filesystem::path klasor;  // notes folder; its parent (the base folder) holds "ayarlar.json"
+  nlohmann::json ayarlar = nlohmann::json::object();  // always an object; guarded by ayar_kilidi
+  std::mutex ayar_kilidi;  // held only inside the ayar_* operations, never with not_kilidi
+  std::mutex not_kilidi;   // taken around every read or write of "notlar.json"
+  VeriKoruma veri_koruma;  // fixed at construction
+  std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
+};
+
+// Builds the store from the notes folder and a settings map (a value that is not an object gives
+// an empty map). Touches no file.
+std::shared_ptr<Depo> depo_olustur(std::filesystem::path klasor, nlohmann::json ayarlar,
+                                   VeriKoruma koruma = {});
+
+// The notes folder of a base folder: base/"notlar".
+std::filesystem::path not_klasoru_yolu(const std::filesystem::path& taban);
+
+// Creates the base folder and its notes folder (mode 0700) when missing.
+std::error_code not_klasoru_olustur(const std::filesystem::path& taban);
+
+// Reads "ayarlar.json" of the base folder. A missing file, or one that does not hold a JSON
+// object, gives an empty object; a file that exists but cannot be read or parsed as an object is
+// first kept aside (bozuk_dosyayi_ayir), since the next settings write replaces it.
+nlohmann::json ayarlar_dosyasi_oku(const std::filesystem::path& taban);
+
+// depo_olustur on base/"notlar" with the settings of ayarlar_dosyasi_oku. Creates no folder.
+std::shared_ptr<Depo> depo_ac(const std::filesystem::path& taban, VeriKoruma koruma = {});
+
+// "ayarlar.json" beside the notes folder.
+std::filesystem::path ayar_dosyasi_yolu(const Depo& depo);
+
+// The settings map as "ayarlar.json" holds it: two-space indentation, one member per line,
+// sorted keys, "{}" and "[]" for empty containers, no final line break.
+std::string ayarlar_metni_yaz(const nlohmann::json& ayarlar);
+
+// A copy of the key's value, or absent.
+std::optional<nlohmann::json> ayar_oku(Depo& depo, std::string_view anahtar);
+
+// The key's value when it is a JSON string (the empty one included), else absent.
+std::optional<std::string> ayar_metni_oku(Depo& depo, std::string_view anahtar);
+
+// Sets the key (null removes it) and rewrites "ayarlar.json", under one hold of the settings
+// lock. A failed write is ignored: the map keeps the change and the next write carries it.
+void ayar_yaz(Depo& depo, std::string_view anahtar, nlohmann::json deger);
+
+// The one way to change a setting that depends on its current value: `degistir` gets the value
+// (null when the key is missing) and changes it in place; the result is stored as by ayar_yaz.
+// Reading, changing and writing happen under one hold of the settings lock, so concurrent changes
+// of one setting never drop each other. `degistir` must not touch the store.
+void ayar_degistir(Depo& depo, std::string_view anahtar,
+                   const std::function<void(nlohmann::json&)>& degistir);

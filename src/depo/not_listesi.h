@@ -1,0 +1,60 @@
+// The notes index "notlar.json" in the notes folder: one compact JSON array of NotKaydi objects
+// in the order of the list as kept. Every read-change-write runs under the store's notes lock.
+// Entries whose id may not become a file name (not_yolu.h) are skipped when read and never
+// written.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "depo/depo.h"
+#include "depo/not_kaydi.h"
+
+// The entries of "notlar.json" in file order. Takes no lock: the caller holds the notes lock.
+// A missing file gives an empty list; a file that exists but cannot be read, is not JSON or not
+// an array is kept aside (bozuk_dosyayi_ayir) and also gives an empty list. Elements that fail
+// to read are skipped.
+std::vector<NotKaydi> not_listesi_dosyasi_oku(const std::filesystem::path& klasor);
+
+// not_listesi_dosyasi_oku under the notes lock.
+std::vector<NotKaydi> not_listesi_yukle(Depo& depo);
+
+// Writes the whole list as "notlar.json" with dosya_guvenli_yaz. The caller holds the notes
+// lock. A failed write is ignored: the old file stays whole.
+void not_listesi_kaydet(Depo& depo, const std::vector<NotKaydi>& liste);
+
+// The first entry with that id, or absent.
+std::optional<NotKaydi> not_kaydi_bul(Depo& depo, std::string_view kimlik);
+
+// Stores one entry: every entry with its id is dropped and the entry appended at the end. An
+// entry whose id may not become a file name is refused and nothing is written.
+void not_kaydi_guncelle(Depo& depo, const NotKaydi& kayit);
+
+// Changes the first entry with that id in place (the order stays) and writes the list, even when
+// nothing differs. When the title, paper, room id, room key, share mode or owner flag differ
+// afterwards, ust_veri_zamani becomes max(now, old + 1), so it grows even when the clock is behind
+// it; otherwise it is left as `degisim` set it (other fields alone never move it). Gives the entry
+// as stored, or absent (and writes nothing) when there is no entry with that id.
+std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
+                                           const std::function<void(NotKaydi&)>& degisim);
+
+// A note's room: its id and its room key text.
+struct NotOdasi {
+  std::string oda;
+  std::string oda_anahtari;
+};
+
+// A new entry (fresh id, all times now, no reminder, repeat YOK, paper from the "zemin" setting;
+// with a room: share mode "b", not the owner), already stored with not_kaydi_guncelle. No note
+// file is made.
+NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdasi>& oda = {});
+
+// Removes a note: its entry (under the notes lock), then its file "{id}.json" (a failure is
+// ignored), then, when `kaydet` is set and "hesap_jeton" is present (signed in), records the
+// deletion with the current time in "silinen_notlar". An id that may not become a file name is
+// refused: nothing happens.
+void not_sil(Depo& depo, std::string_view kimlik, bool kaydet);

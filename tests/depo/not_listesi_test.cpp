@@ -1,0 +1,455 @@
+// The notes index "notlar.json": reading rules, exact writing, the operations on entries, the
+// metadata time and deletion records.
+#include "depo/not_listesi.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "depo/ayarlar.h"
+#include "depo/gecici_depo.h"
+#include "depo/not_yolu.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// Readable failure messages: every field, absent texts as "-".
+void PrintTo(const NotKaydi& k, std::ostream* os) {
+  auto m = [](const std::optional<std::string>& s) {
+    return s ? "\"" + *s + "\"" : std::string("-");
+  };
+  *os << "{i=" << k.kimlik << " b=" << k.baslik << " oda=" << m(k.oda) << " k=" << m(k.oda_anahtari)
+      << " p=" << m(k.paylasim_modu) << " o=" << k.olusturma << " g=" << k.guncelleme
+      << " h=" << k.hatirlatma << " m=" << k.ust_veri_zamani << " sh=" << k.oda_sahibi
+      << " t=" << tekrar_adi(k.tekrar) << " z=" << zemin_adi(k.zemin) << "}";
+}
+
+namespace {
+
+NotKaydi kayit(std::string kimlik, std::string baslik = "") {
+  NotKaydi k;
+  k.kimlik = std::move(kimlik);
+  k.baslik = std::move(baslik);
+  return k;
+}
+
+NotKaydi oda_kaydi() {
+  NotKaydi k = kayit("0lq2x9k0abcdefgh", "Toplantı");
+  k.oda = "oda12345678901234567";
+  k.oda_anahtari = std::string(43, 'K');
+  k.paylasim_modu = "h";
+  k.olusturma = 1;
+  k.guncelleme = 2;
+  k.hatirlatma = -3;
+  k.ust_veri_zamani = 4;
+  k.oda_sahibi = true;
+  k.tekrar = Tekrar::HAFTALIK;
+  k.zemin = Zemin::NOKTALI;
+  return k;
+}
+
+std::vector<std::string> kimlikler(const std::vector<NotKaydi>& liste) {
+  std::vector<std::string> r;
+  for (const auto& k : liste) r.push_back(k.kimlik);
+  return r;
+}
+
+}  // namespace
+
+// One element of "notlar.json" per row, each read alone; absent: the element is skipped.
+TEST(NotListesiOkuma, OgeKurallari) {
+  const std::string uzun64(64, 'a');
+  struct Durum {
+    const char* oge;
+    std::function<void(NotKaydi&)> beklenen;  // changes from the defaults of an entry "n1"
+  };
+  const auto yok = nullptr;
+  const std::vector<Durum> durumlar = {
+      {R"({"i":"n1"})", [](NotKaydi&) {}},
+      {R"({"i":"n1","b":"Başlık","o":1,"g":2,"h":3,"m":4})",
+       [](NotKaydi& k) {
+         k.baslik = "Başlık";
+         k.olusturma = 1;
+         k.guncelleme = 2;
+         k.hatirlatma = 3;
+         k.ust_veri_zamani = 4;
+       }},
+      {R"({"i":"n1","g":77})", [](NotKaydi& k) { k.guncelleme = k.ust_veri_zamani = 77; }},
+      {R"({"i":"n1","g":77,"m":"5"})", [](NotKaydi& k) { k.guncelleme = k.ust_veri_zamani = 77; }},
+      {R"({"i":"n1","g":1.5,"m":2.0})", [](NotKaydi&) {}},
+      {R"({"i":"n1","o":-9,"h":9223372036854775808})", [](NotKaydi& k) { k.olusturma = -9; }},
+      {R"({"i":"n1","b":5})", [](NotKaydi&) {}},
+      {R"({"i":"n1","oda":"r","k":"K"})",
+       [](NotKaydi& k) {
+         k.oda = "r";
+         k.oda_anahtari = "K";
+         k.paylasim_modu = "b";
+       }},
+      {R"({"i":"n1","oda":"r","k":"K","p":""})",
+       [](NotKaydi& k) {
+         k.oda = "r";
+         k.oda_anahtari = "K";
+       }},
+      {R"({"i":"n1","oda":"r","k":"K","p":1})",
+       [](NotKaydi& k) {
+         k.oda = "r";
+         k.oda_anahtari = "K";
+       }},
+      {R"({"i":"n1","p":"h"})", [](NotKaydi& k) { k.paylasim_modu = "h"; }},
+      {R"({"i":"n1","oda":"","k":5})", [](NotKaydi&) {}},
+      {R"({"i":"n1","sh":true})", [](NotKaydi& k) { k.oda_sahibi = true; }},
+      {R"({"i":"n1","sh":1})", [](NotKaydi&) {}},
+      {R"({"i":"n1","t":"GUNLUK","z":"KARELI"})",
+       [](NotKaydi& k) {
+         k.tekrar = Tekrar::GUNLUK;
+         k.zemin = Zemin::KARELI;
+       }},
+      {R"({"i":"n1","t":"HAFTALIK","z":"DUZ"})",
+       [](NotKaydi& k) {
+         k.tekrar = Tekrar::HAFTALIK;
+         k.zemin = Zemin::DUZ;
+       }},
+      {R"({"i":"n1","t":"gunluk","z":"MAVI"})", [](NotKaydi&) {}},
+      {R"({"i":"n1","t":1,"z":2})", [](NotKaydi&) {}},
+      {R"({"i":5})", yok},
+      {R"({"b":"x"})", yok},
+      {R"({"i":""})", yok},
+      {R"({"i":"../ayarlar"})", yok},
+      {R"({"i":"a/b"})", yok},
+      {R"({"i":"a.b"})", yok},
+      {R"({"i":"ş"})", yok},
+      {"7", yok},
+      {"[\"n1\"]", yok},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.oge);
+    GeciciDepo g;
+    // Good neighbours on both sides: a bad element skips only itself.
+    dosyaya_yaz(g.liste_dosyasi(), std::string(R"([{"i":"once"},)") + d.oge + R"(,{"i":"sonra"}])");
+    const auto liste = not_listesi_dosyasi_oku(g.depo->klasor);
+    if (!d.beklenen) {
+      EXPECT_EQ(kimlikler(liste), (std::vector<std::string>{"once", "sonra"}));
+      continue;
+    }
+    ASSERT_EQ(liste.size(), 3u);
+    NotKaydi beklenen = kayit("n1");
+    d.beklenen(beklenen);
+    EXPECT_EQ(liste[1], beklenen);
+  }
+}
+
+TEST(NotListesiOkuma, KimlikUzunlugu) {
+  GeciciDepo g;
+  const std::string k64 = "A-_" + std::string(61, 'z');
+  dosyaya_yaz(g.liste_dosyasi(), "[{\"i\":\"" + k64 + "\"},{\"i\":\"" + k64 + "z\"}]");
+  EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), std::vector<std::string>{k64});
+  EXPECT_TRUE(not_kimligi_gecerli_mi("x"));
+  EXPECT_FALSE(not_dosyasi_yolu(g.depo->klasor, ".."));
+  EXPECT_EQ(not_dosyasi_yolu(g.depo->klasor, "ab_1"), g.depo->klasor / "ab_1.json");
+}
+
+TEST(NotListesiOkuma, DosyaDuzeyi) {
+  struct Durum {
+    const char* ad;
+    std::optional<std::string> icerik;
+    size_t kayit_sayisi;
+    bool ayrilir;
+  };
+  const std::vector<Durum> durumlar = {
+      {"yok", std::nullopt, 0, false},
+      {"bos dizi", "[]", 0, false},
+      {"nesne", R"({"i":"n1"})", 0, true},
+      {"json degil", "[{\"i\":", 0, true},
+      {"utf8 degil", "[{\"i\":\"n1\",\"b\":\"\xff\"}]", 0, true},
+      {"tasan sayi", R"([{"i":"n1","g":1e400}])", 0, true},
+      {"iyi", R"([{"i":"n1"},{"i":"n2"}])", 2, false},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    GeciciDepo g;
+    if (d.icerik) dosyaya_yaz(g.liste_dosyasi(), *d.icerik);
+    EXPECT_EQ(not_listesi_yukle(*g.depo).size(), d.kayit_sayisi);
+    const fs::path ayrik = g.depo->klasor / "notlar.json.bozuk";
+    EXPECT_EQ(fs::exists(ayrik), d.ayrilir);
+    if (d.ayrilir) {
+      not_kaydi_guncelle(*g.depo, kayit("yeni"));  // replaces the damaged file ...
+      EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), std::vector<std::string>{"yeni"});
+      EXPECT_EQ(dosya_metni(ayrik), *d.icerik);  // ... whose bytes were kept
+    }
+  }
+}
+
+TEST(NotListesiYazma, BaytBayt) {
+  GeciciDepo g;
+  NotKaydi duz = kayit("n1", "A \"b\"");
+  duz.guncelleme = 1700000000000;
+  NotKaydi oda = oda_kaydi();
+  NotKaydi modsuz = oda_kaydi();
+  modsuz.kimlik = "n3";
+  modsuz.paylasim_modu.reset();
+  NotKaydi yarim = kayit("n4");
+  yarim.oda = "r";  // a room id without its key is not written as a room
+  yarim.paylasim_modu = "h";
+  yarim.oda_sahibi = true;
+  {
+    std::lock_guard kilit(g.depo->not_kilidi);
+    not_listesi_kaydet(*g.depo, {duz, oda, modsuz, yarim});
+  }
+  const std::string k(43, 'K');
+  auto oda_ogesi = [&](const std::string& kimlik, const std::string& p) {
+    return R"({"b":"Toplantı","g":2,"h":-3,"i":")" + kimlik + R"(","k":")" + k +
+           R"(","m":4,"o":1,"oda":"oda12345678901234567","p":")" + p +
+           R"(","sh":true,"t":"HAFTALIK","z":"NOKTALI"})";
+  };
+  EXPECT_EQ(dosya_metni(g.liste_dosyasi()),
+            R"([{"b":"A \"b\"","g":1700000000000,"h":0,"i":"n1","m":0,"o":0,"t":"YOK",)"
+            R"("z":"CIZGILI"},)" +
+                oda_ogesi("0lq2x9k0abcdefgh", "h") + "," + oda_ogesi("n3", "") +
+                R"(,{"b":"","g":0,"h":0,"i":"n4","m":0,"o":0,"t":"YOK","z":"CIZGILI"}])");
+  const auto okunan = not_listesi_yukle(*g.depo);
+  ASSERT_EQ(okunan.size(), 4u);
+  EXPECT_EQ(okunan[0], duz);
+  EXPECT_EQ(okunan[1], oda);
+  EXPECT_EQ(okunan[2], modsuz);
+  EXPECT_EQ(okunan[3], kayit("n4"));  // no room, no mode, not the owner
+}
+
+TEST(NotListesiYazma, GecersizKimlikYazilmaz) {
+  GeciciDepo g;
+  {
+    std::lock_guard kilit(g.depo->not_kilidi);
+    not_listesi_kaydet(*g.depo, {kayit("iyi"), kayit("../kotu"), kayit("")});
+  }
+  not_kaydi_guncelle(*g.depo, kayit("a/b"));
+  EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), std::vector<std::string>{"iyi"});
+  EXPECT_EQ(dosya_metni(g.liste_dosyasi()),
+            R"([{"b":"","g":0,"h":0,"i":"iyi","m":0,"o":0,"t":"YOK","z":"CIZGILI"}])");
+}
+
+TEST(NotKaydi, GuncelleSonaTasirDegistirYerindeBirakir) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  for (const char* k : {"a", "b", "c"}) not_kaydi_guncelle(d, kayit(k));
+  not_kaydi_guncelle(d, kayit("a", "yeni"));
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), (std::vector<std::string>{"b", "c", "a"}));
+  EXPECT_EQ(not_kaydi_bul(d, "a")->baslik, "yeni");
+  EXPECT_FALSE(not_kaydi_bul(d, "z"));
+  const auto sonuc = not_kaydi_degistir(d, "b", [](NotKaydi& k) { k.baslik = "B"; });
+  ASSERT_TRUE(sonuc);
+  EXPECT_EQ(sonuc->baslik, "B");
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), (std::vector<std::string>{"b", "c", "a"}));
+  EXPECT_EQ(not_kaydi_bul(d, "b"), sonuc);
+}
+
+// The metadata time moves only with the title, paper or sharing fields, and then to
+// max(now, old + 1); the file is written either way.
+TEST(NotKaydi, UstVeriZamani) {
+  struct Durum {
+    const char* ad;
+    std::function<void(NotKaydi&)> degisim;
+    int64_t saat;
+    int64_t beklenen_m;
+  };
+  const std::vector<Durum> durumlar = {
+      {"ayni baslik", [](NotKaydi& k) { k.baslik = "Başlık"; }, 9000, 5000},
+      {"yeni baslik", [](NotKaydi& k) { k.baslik = "Yeni"; }, 9000, 9000},
+      {"saat geride", [](NotKaydi& k) { k.baslik = "Yeni"; }, 1000, 5001},
+      {"saat ayni", [](NotKaydi& k) { k.baslik = "Yeni"; }, 5000, 5001},
+      {"zemin", [](NotKaydi& k) { k.zemin = Zemin::KARELI; }, 9000, 9000},
+      {"oda kalkar",
+       [](NotKaydi& k) {
+         k.oda.reset();
+         k.oda_anahtari.reset();
+         k.paylasim_modu.reset();
+         k.oda_sahibi = false;
+       },
+       9000, 9000},
+      {"anahtar", [](NotKaydi& k) { k.oda_anahtari = "L"; }, 9000, 9000},
+      {"mod", [](NotKaydi& k) { k.paylasim_modu = "b"; }, 9000, 9000},
+      {"sahip", [](NotKaydi& k) { k.oda_sahibi = false; }, 9000, 9000},
+      {"kaydetme zamani",
+       [](NotKaydi& k) {
+         k.guncelleme = 8000;
+         k.hatirlatma = 7000;
+         k.tekrar = Tekrar::GUNLUK;
+       },
+       9000, 5000},
+      {"m elle", [](NotKaydi& k) { k.ust_veri_zamani = 1; }, 9000, 1},  // left as the change set it
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    GeciciDepo g;
+    g.depo->saat = [t = d.saat] { return t; };
+    // The unknown key "x" survives only as long as nobody rewrites the file.
+    dosyaya_yaz(g.liste_dosyasi(), R"([{"i":"a"},{"i":"n1","b":"Başlık","g":10,"m":5000,)"
+                                   R"("oda":"r","k":"K","p":"h","sh":true,"x":1}])");
+    const auto sonuc = not_kaydi_degistir(*g.depo, "n1", d.degisim);
+    ASSERT_TRUE(sonuc);
+    EXPECT_EQ(sonuc->ust_veri_zamani, d.beklenen_m);
+    EXPECT_EQ(dosya_metni(g.liste_dosyasi()).find("\"x\""), std::string::npos);
+    const auto liste = not_listesi_yukle(*g.depo);
+    EXPECT_EQ(kimlikler(liste), (std::vector<std::string>{"a", "n1"}));
+    EXPECT_EQ(liste[1], *sonuc);
+  }
+}
+
+TEST(NotKaydi, BilinmeyenKimlikYazilmaz) {
+  GeciciDepo g;
+  const std::string icerik = R"([{"i":"a","x":1}])";
+  dosyaya_yaz(g.liste_dosyasi(), icerik);
+  EXPECT_FALSE(not_kaydi_degistir(*g.depo, "b", [](NotKaydi& k) { k.baslik = "x"; }));
+  EXPECT_EQ(dosya_metni(g.liste_dosyasi()), icerik);
+}
+
+TEST(NotOlustur, YeniKayit) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  d.saat = [] { return int64_t{123456}; };
+  ayar_yaz(d, "zemin", "NOKTALI");
+  not_kaydi_guncelle(d, kayit("once"));
+  const NotKaydi k = not_olustur(d, "Başlık");
+  EXPECT_EQ(k.kimlik.size(), 16u);
+  EXPECT_EQ(k.baslik, "Başlık");
+  EXPECT_EQ(k.olusturma, 123456);
+  EXPECT_EQ(k.guncelleme, 123456);
+  EXPECT_EQ(k.ust_veri_zamani, 123456);
+  EXPECT_EQ(k.hatirlatma, 0);
+  EXPECT_EQ(k.tekrar, Tekrar::YOK);
+  EXPECT_EQ(k.zemin, Zemin::NOKTALI);
+  EXPECT_FALSE(k.oda || k.oda_anahtari || k.paylasim_modu || k.oda_sahibi);
+  EXPECT_EQ(not_listesi_yukle(d).back(), k);
+  EXPECT_FALSE(fs::exists(d.klasor / (k.kimlik + ".json")));
+
+  const NotKaydi o = not_olustur(d, "", NotOdasi{"oda1", "anahtar1"});
+  EXPECT_EQ(o.oda, "oda1");
+  EXPECT_EQ(o.oda_anahtari, "anahtar1");
+  EXPECT_EQ(o.paylasim_modu, "b");
+  EXPECT_FALSE(o.oda_sahibi);
+  EXPECT_EQ(o.zemin, Zemin::NOKTALI);
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)),
+            (std::vector<std::string>{"once", k.kimlik, o.kimlik}));
+}
+
+TEST(NotSil, KayitVeDosyaGider) {
+  struct Durum {
+    const char* ad;
+    std::optional<json> jeton;
+    bool kaydet;
+    bool kaydedilir;
+  };
+  const std::vector<Durum> durumlar = {
+      {"oturum yok", std::nullopt, true, false},
+      {"oturum acik", json("jeton"), true, true},
+      {"jeton metin degil", json(5), true, true},  // presence alone means signed in
+      {"kaydetme istenmedi", json("jeton"), false, false},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    GeciciDepo g;
+    Depo& depo = *g.depo;
+    depo.saat = [] { return int64_t{42}; };
+    if (d.jeton) ayar_yaz(depo, "hesap_jeton", *d.jeton);
+    not_kaydi_guncelle(depo, kayit("a"));
+    not_kaydi_guncelle(depo, kayit("b"));
+    dosyaya_yaz(depo.klasor / "a.json", "{}");
+    dosyaya_yaz(depo.klasor / "b.json", "{}");
+    not_sil(depo, "a", d.kaydet);
+    EXPECT_EQ(kimlikler(not_listesi_yukle(depo)), std::vector<std::string>{"b"});
+    EXPECT_FALSE(fs::exists(depo.klasor / "a.json"));
+    EXPECT_TRUE(fs::exists(depo.klasor / "b.json"));
+    if (d.kaydedilir) {
+      EXPECT_EQ(silinen_notlar_oku(depo), (std::vector<SilinenNot>{{"a", 42}}));
+    } else {
+      EXPECT_FALSE(ayar_oku(depo, "silinen_notlar"));
+    }
+    not_sil(depo, "yok", false);  // neither entry nor file: nothing to report
+    EXPECT_EQ(kimlikler(not_listesi_yukle(depo)), std::vector<std::string>{"b"});
+  }
+}
+
+TEST(NotSil, DosyaAdiOlamayanKimlikReddedilir) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  ayar_yaz(d, "hesap_jeton", "j");
+  dosyaya_yaz(d.klasor / "disari.json", "x");
+  for (const char* k : {"../ayarlar", "", "../notlar/disari", "a/b"}) not_sil(d, k, true);
+  EXPECT_TRUE(fs::exists(g.ayar_dosyasi()));
+  EXPECT_TRUE(fs::exists(d.klasor / "disari.json"));
+  EXPECT_FALSE(ayar_oku(d, "silinen_notlar"));
+  EXPECT_FALSE(fs::exists(g.liste_dosyasi()));
+}
+
+TEST(NotSil, EnFazla2000KayitEnEskiDuser) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  ayar_yaz(d, "hesap_jeton", "j");
+  json kayitlar = json::object();
+  for (int i = 0; i < 2000; ++i) kayitlar["n" + std::to_string(i)] = 100 + i;  // n0 is the oldest
+  ayar_yaz(d, "silinen_notlar", kayitlar);
+  d.saat = [] { return int64_t{5000}; };
+  not_sil(d, "y1", true);
+  not_sil(d, "y2", true);  // the same millisecond: both recorded
+  const json sonuc = *ayar_oku(d, "silinen_notlar");
+  EXPECT_EQ(sonuc.size(), 2000u);
+  EXPECT_FALSE(sonuc.contains("n0"));
+  EXPECT_FALSE(sonuc.contains("n1"));
+  EXPECT_EQ(sonuc["n2"], 102);
+  EXPECT_EQ(sonuc["y1"], 5000);
+  EXPECT_EQ(sonuc["y2"], 5000);
+}
+
+// Deletions on several threads while the sync empties the records it has seen: no record of a
+// deletion made meanwhile is lost, and the index loses no entry it should keep.
+TEST(NotSil, EszamanliSilmelerKaybolmaz) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  ayar_yaz(d, "hesap_jeton", "j");
+  constexpr int IS_PARCACIGI = 4;
+  constexpr int NOT_SAYISI = 15;
+  auto ad = [](int t, int i) { return "t" + std::to_string(t) + "n" + std::to_string(i); };
+  for (int t = 0; t < IS_PARCACIGI; ++t) {
+    for (int i = 0; i < NOT_SAYISI; ++i) not_kaydi_guncelle(d, kayit(ad(t, i)));
+  }
+  json eski = json::object();
+  std::vector<std::string> eski_kimlikler;
+  for (int i = 0; i < 30; ++i) {
+    eski["eski" + std::to_string(i)] = i;
+    eski_kimlikler.push_back("eski" + std::to_string(i));
+  }
+  ayar_yaz(d, "silinen_notlar", eski);
+  std::vector<std::thread> isler;
+  for (int t = 0; t < IS_PARCACIGI; ++t) {
+    isler.emplace_back([&, t] {
+      for (int i = 0; i < NOT_SAYISI; ++i) {
+        if (i % 3 != 2)
+          not_sil(d, ad(t, i), true);
+        else
+          not_kaydi_degistir(d, ad(t, i), [](NotKaydi& k) { k.baslik = "kalan"; });
+      }
+    });
+  }
+  isler.emplace_back([&] {
+    for (const auto& k : eski_kimlikler) silinen_notlardan_cikar(d, {k});
+  });
+  for (auto& is : isler) is.join();
+
+  std::vector<std::string> kayitli;
+  for (const auto& s : silinen_notlar_oku(d)) kayitli.push_back(s.kimlik);
+  std::vector<std::string> silinen, kalan;
+  for (int t = 0; t < IS_PARCACIGI; ++t) {
+    for (int i = 0; i < NOT_SAYISI; ++i) (i % 3 != 2 ? silinen : kalan).push_back(ad(t, i));
+  }
+  std::sort(silinen.begin(), silinen.end());
+  EXPECT_EQ(kayitli, silinen);  // key order is sorted order
+  auto liste = not_listesi_yukle(d);
+  std::vector<std::string> listede = kimlikler(liste);
+  std::sort(listede.begin(), listede.end());
+  std::sort(kalan.begin(), kalan.end());
+  EXPECT_EQ(listede, kalan);
+  EXPECT_TRUE(std::all_of(liste.begin(), liste.end(),
+                          [](const NotKaydi& k) { return k.baslik == "kalan"; }));
+}

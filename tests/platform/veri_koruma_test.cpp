@@ -1,0 +1,322 @@
+// The data protection of the keyring master key: the key-file backend, tampering, the store on
+// top of it, an unanswering Secret Service, and (inside gizli_servis_ile.sh) the real Secret
+// Service.
+#include "platform/veri_koruma.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "depo/ana_anahtar.h"
+#include "depo/depo.h"
+#include "model/kimlik.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GeciciKlasor {
+  fs::path yol;
+  GeciciKlasor() {
+    std::string sablon = (fs::temp_directory_path() / "velmor-vk-XXXXXX").string();
+    if (!::mkdtemp(sablon.data())) ADD_FAILURE() << "mkdtemp";
+    yol = sablon;
+  }
+  ~GeciciKlasor() {
+    std::error_code ec;
+    fs::remove_all(yol, ec);
+  }
+};
+
+std::string dosya_metni(const fs::path& yol) {
+  std::ifstream f(yol, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+unsigned kip(const fs::path& yol) {
+  struct stat s {};
+  return ::stat(yol.c_str(), &s) == 0 ? s.st_mode & 0777 : 0;
+}
+
+Baytlar ornek(size_t n) {
+  Baytlar b(n);
+  std::iota(b.begin(), b.end(), uint8_t{7});
+  return b;
+}
+
+VeriKorumaAyarlari dosyali(const fs::path& klasor) {
+  VeriKorumaAyarlari a;
+  a.anahtar_klasoru = klasor;
+  a.gizli_servis = false;
+  return a;
+}
+
+class OrtamDegiskeni {
+ public:
+  OrtamDegiskeni(const char* ad, const char* deger) : ad_(ad) {
+    if (const char* eski = std::getenv(ad)) eski_ = eski;
+    if (deger)
+      ::setenv(ad, deger, 1);
+    else
+      ::unsetenv(ad);
+  }
+  ~OrtamDegiskeni() {
+    if (eski_)
+      ::setenv(ad_, eski_->c_str(), 1);
+    else
+      ::unsetenv(ad_);
+  }
+
+ private:
+  const char* ad_;
+  std::optional<std::string> eski_;
+};
+
+VeriKorumaAyarlari dosyasiz_servissiz() {
+  VeriKorumaAyarlari a;
+  a.gizli_servis = false;
+  return a;
+}
+
+// Ends the child process of a death test; _Exit skips destructors, so the folder goes first.
+[[noreturn]] void bitir(const fs::path& klasor, int kod) {
+  std::error_code ec;
+  fs::remove_all(klasor, ec);
+  std::_Exit(kod);
+}
+
+// Child process body of GizliServisCevapsiz: exits 0 when all went as expected.
+[[noreturn]] void cevapsiz_serviste_dene() {
+  GeciciKlasor g;
+  const fs::path soket = g.yol / "bus";
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un adres{};
+  adres.sun_family = AF_UNIX;
+  std::snprintf(adres.sun_path, sizeof adres.sun_path, "%s", soket.c_str());
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0 || ::listen(fd, 8) != 0) {
+    bitir(g.yol, 3);
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + soket.string()).c_str(), 1);
+  VeriKorumaAyarlari a = dosyali(g.yol / "anahtar");
+  a.gizli_servis = true;
+  a.gizli_servis_suresi = std::chrono::milliseconds(300);
+  VeriKoruma k = veri_koruma_olustur(a);
+  const auto blob = k.koru(ornek(32));
+  if (!blob || (*blob)[0] != VERI_KORUMA_ANAHTAR_DOSYASI || k.coz(*blob) != ornek(32))
+    bitir(g.yol, 1);
+  Baytlar servis_blobu = *blob;
+  servis_blobu[0] = VERI_KORUMA_GIZLI_SERVIS;
+  if (k.coz(servis_blobu) || gizli_servis_hazir_mi(a)) bitir(g.yol, 2);
+  bitir(g.yol, 0);
+}
+
+}  // namespace
+
+TEST(AnahtarDosyasi, GidipGelir) {
+  GeciciKlasor g;
+  const fs::path klasor = g.yol / "velmor";
+  VeriKoruma k = veri_koruma_olustur(dosyali(klasor));
+  for (size_t n : {0, 31, 32, 33, 100}) {
+    SCOPED_TRACE(n);
+    const auto blob = k.koru(ornek(n));
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(blob->size(), 1 + 12 + n + 16);
+    EXPECT_EQ((*blob)[0], VERI_KORUMA_ANAHTAR_DOSYASI);
+    EXPECT_EQ(k.coz(*blob), ornek(n));
+  }
+  EXPECT_EQ(kip(klasor), 0700u);
+  EXPECT_EQ(kip(klasor / "sarma_anahtari"), 0600u);
+  EXPECT_EQ(fs::file_size(klasor / "sarma_anahtari"), 32u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 1);
+
+  // The key stays: a new VeriKoruma on the same folder opens older blobs and seals anew (fresh
+  // nonce, so two blobs of one secret differ).
+  const std::string anahtar = dosya_metni(klasor / "sarma_anahtari");
+  const auto ilk = k.koru(ornek(32));
+  VeriKoruma yeni = veri_koruma_olustur(dosyali(klasor));
+  const auto ikinci = yeni.koru(ornek(32));
+  ASSERT_TRUE(ilk && ikinci);
+  EXPECT_NE(*ilk, *ikinci);
+  EXPECT_EQ(yeni.coz(*ilk), ornek(32));
+  EXPECT_EQ(dosya_metni(klasor / "sarma_anahtari"), anahtar);
+}
+
+TEST(AnahtarDosyasi, BozulanBlobAcilmaz) {
+  GeciciKlasor g;
+  VeriKoruma k = veri_koruma_olustur(dosyali(g.yol));
+  const auto blob = k.koru(ornek(32));
+  ASSERT_TRUE(blob);
+  for (size_t i = 0; i < blob->size(); ++i) {  // version, nonce, ciphertext and tag alike
+    Baytlar b = *blob;
+    b[i] ^= 0x01;
+    EXPECT_FALSE(k.coz(b)) << "byte " << i;
+  }
+  EXPECT_FALSE(k.coz(Baytlar(blob->begin(), blob->end() - 1)));
+  EXPECT_FALSE(k.coz(Baytlar{}));
+  EXPECT_FALSE(k.coz(Baytlar{VERI_KORUMA_ANAHTAR_DOSYASI}));
+  Baytlar baska_surum = *blob;
+  baska_surum[0] = 9;
+  EXPECT_FALSE(k.coz(baska_surum));
+}
+
+TEST(AnahtarDosyasi, BaskaAnahtarlaAcilmaz) {
+  GeciciKlasor a, b;
+  const auto blob = veri_koruma_olustur(dosyali(a.yol)).koru(ornek(32));
+  ASSERT_TRUE(blob);
+  EXPECT_FALSE(veri_koruma_olustur(dosyali(b.yol / "yok")).coz(*blob));
+  EXPECT_FALSE(fs::exists(b.yol / "yok"));                          // reading never makes a key
+  ASSERT_TRUE(veri_koruma_olustur(dosyali(b.yol)).koru(ornek(1)));  // b gets a key of its own
+  EXPECT_FALSE(veri_koruma_olustur(dosyali(b.yol)).coz(*blob));
+}
+
+TEST(AnahtarDosyasi, BozukAnahtarDosyasinaDokunulmaz) {
+  GeciciKlasor g;
+  std::ofstream(g.yol / "sarma_anahtari") << "kisa";
+  VeriKoruma k = veri_koruma_olustur(dosyali(g.yol));
+  EXPECT_FALSE(k.koru(ornek(32)));
+  EXPECT_EQ(dosya_metni(g.yol / "sarma_anahtari"), "kisa");
+  EXPECT_FALSE(veri_koruma_olustur(dosyasiz_servissiz()).koru(ornek(32)));
+}
+
+// Threads sealing at once on a fresh folder agree on one wrapping key.
+TEST(AnahtarDosyasi, EszamanliIlkKullanim) {
+  GeciciKlasor g;
+  const fs::path klasor = g.yol / "velmor";
+  VeriKoruma k = veri_koruma_olustur(dosyali(klasor));
+  std::vector<std::optional<Baytlar>> bloblar(8);
+  std::vector<std::thread> isler;
+  for (auto& b : bloblar) isler.emplace_back([&k, &b] { b = k.koru(ornek(32)); });
+  for (auto& is : isler) is.join();
+  for (const auto& b : bloblar) {
+    ASSERT_TRUE(b);
+    EXPECT_EQ(k.coz(*b), ornek(32));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 1);
+}
+
+TEST(VeriKorumaKlasoru, XdgYoksaEvAltinda) {
+  OrtamDegiskeni ev("HOME", "/ev/kisi");
+  {
+    OrtamDegiskeni x("XDG_DATA_HOME", "/veri");
+    EXPECT_EQ(veri_koruma_klasoru_bul(), fs::path("/veri/velmor"));
+  }
+  for (const char* xdg : {static_cast<const char*>(nullptr), "", "goreli/yol"}) {
+    OrtamDegiskeni x("XDG_DATA_HOME", xdg);
+    EXPECT_EQ(veri_koruma_klasoru_bul(), fs::path("/ev/kisi/.local/share/velmor"));
+  }
+}
+
+TEST(DepoIleVeriKoruma, AnaAnahtarGidipGelir) {
+  GeciciKlasor g;
+  auto depo =
+      depo_olustur(g.yol / "veri" / "notlar", {}, veri_koruma_olustur(dosyali(g.yol / "anahtar")));
+  AnaAnahtar anahtar;
+  std::iota(anahtar.begin(), anahtar.end(), uint8_t{100});
+  ana_anahtar_yaz(*depo, anahtar);
+  const auto metin = ayar_metni_oku(*depo, "anahtarlik_m");
+  ASSERT_TRUE(metin);
+  EXPECT_EQ(metin->size(), 84u);  // base64 of 1 + 12 + 32 + 16 bytes
+  EXPECT_EQ(ana_anahtar_oku(*depo), anahtar);
+
+  // One changed character inside the stored text: the blob no longer opens.
+  std::string bozuk = *metin;
+  bozuk[20] = bozuk[20] == 'A' ? 'B' : 'A';
+  ayar_yaz(*depo, "anahtarlik_m", bozuk);
+  EXPECT_FALSE(ana_anahtar_oku(*depo));
+}
+
+TEST(DepoIleVeriKoruma, KorunamayincaAyarSilinir) {
+  GeciciKlasor g;
+  auto depo = depo_olustur(g.yol / "notlar", {{"anahtarlik_m", "eski"}},
+                           veri_koruma_olustur(dosyasiz_servissiz()));
+  AnaAnahtar anahtar{};
+  ana_anahtar_yaz(*depo, anahtar);
+  EXPECT_FALSE(ayar_oku(*depo, "anahtarlik_m"));
+}
+
+// A Secret Service that never answers (a socket nobody reads) must not hold the caller: after
+// the wait the key file takes over, and a blob of the Secret Service reads as absent. Runs in a
+// fresh process, since the bus connection of GLib is made once per process.
+TEST(GizliServisCevapsiz, AnahtarDosyasinaDusulur) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(cevapsiz_serviste_dene(), testing::ExitedWithCode(0), "");
+}
+
+// The real Secret Service, run by gizli_servis_ile.sh inside a private D-Bus session with an
+// unlocked GNOME keyring. Elsewhere it is skipped, unless VELMOR_TEST_GIZLI_SERVIS says the
+// keyring was meant to be there.
+TEST(GizliServis, SarmaAnahtariAnahtarliktaTutulur) {
+  VeriKorumaAyarlari a;  // no key file at all
+  a.gizli_servis_amaci = "test-" + rastgele_metin_uret(12);
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") || !gizli_servis_hazir_mi(a)) {
+    if (std::getenv("VELMOR_TEST_GIZLI_SERVIS"))
+      FAIL() << "no unlocked Secret Service in this session";
+    GTEST_SKIP() << "no session bus with an unlocked Secret Service; run this program through "
+                    "tests/platform/gizli_servis_ile.sh";
+  }
+  VeriKoruma k = veri_koruma_olustur(a);
+  const auto blob = k.koru(ornek(32));
+  ASSERT_TRUE(blob);
+  EXPECT_EQ((*blob)[0], VERI_KORUMA_GIZLI_SERVIS);
+  EXPECT_EQ(k.coz(*blob), ornek(32));
+  EXPECT_EQ(veri_koruma_olustur(a).coz(*blob), ornek(32));  // the key lives in the service
+  const auto ikinci = k.koru(ornek(5));                     // the same wrapping key is found again
+  ASSERT_TRUE(ikinci);
+  EXPECT_EQ(veri_koruma_olustur(a).coz(*ikinci), ornek(5));
+
+  VeriKorumaAyarlari baska = a;
+  baska.gizli_servis_amaci += "-baska";
+  EXPECT_FALSE(veri_koruma_olustur(baska).coz(*blob));
+
+  // With both available the service wins and no key file is made.
+  GeciciKlasor g;
+  VeriKorumaAyarlari ikisi = a;
+  ikisi.anahtar_klasoru = g.yol / "velmor";
+  const auto blob2 = veri_koruma_olustur(ikisi).koru(ornek(32));
+  ASSERT_TRUE(blob2);
+  EXPECT_EQ((*blob2)[0], VERI_KORUMA_GIZLI_SERVIS);
+  EXPECT_FALSE(fs::exists(ikisi.anahtar_klasoru));
+}
+
+// A locked keyring counts as no Secret Service: nothing is unlocked (that would prompt), sealing
+// falls back to the key file and blobs of the service read as absent. Locks the session's keyring
+// for good, so it runs last.
+TEST(GizliServis, KilitliAnahtarlikKullanilmaz) {
+  VeriKorumaAyarlari a;
+  a.gizli_servis_amaci = "test-" + rastgele_metin_uret(12);
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") || !gizli_servis_hazir_mi(a)) {
+    if (std::getenv("VELMOR_TEST_GIZLI_SERVIS"))
+      FAIL() << "no unlocked Secret Service in this session";
+    GTEST_SKIP() << "no session bus with an unlocked Secret Service; run this program through "
+                    "tests/platform/gizli_servis_ile.sh";
+  }
+  const auto blob = veri_koruma_olustur(a).koru(ornek(32));
+  ASSERT_TRUE(blob);
+  ASSERT_EQ(std::system("gdbus call --session --dest org.freedesktop.secrets "
+                        "--object-path /org/freedesktop/secrets "
+                        "--method org.freedesktop.Secret.Service.Lock "
+                        "\"['/org/freedesktop/secrets/aliases/default']\" >/dev/null"),
+            0);
+  EXPECT_FALSE(gizli_servis_hazir_mi(a));
+  EXPECT_FALSE(veri_koruma_olustur(a).coz(*blob));
+  EXPECT_FALSE(veri_koruma_olustur(a).koru(ornek(32)));
+  GeciciKlasor g;
+  a.anahtar_klasoru = g.yol;
+  const auto dosyadaki = veri_koruma_olustur(a).koru(ornek(32));
+  ASSERT_TRUE(dosyadaki);
+  EXPECT_EQ((*dosyadaki)[0], VERI_KORUMA_ANAHTAR_DOSYASI);
+}
