@@ -1,0 +1,24 @@
+// Per-format decoders behind resim_coz. Each reads the header, checks the size against the
+// limit with boyut_denetle, and only then allocates and decodes. Internal to cizici.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "cizici/resim_coz.h"
+
+using CozumSonucu = Sonuc<RgbaResim, ResimHatasi>;
+
+// Nothing when the size is acceptable; else the error to report.
+inline std::optional<ResimHatasi> boyut_denetle(uint64_t genislik, uint64_t yukseklik,
+                                                uint32_t en_buyuk_kenar) {
+  if (genislik == 0 || yukseklik == 0) return ResimHatasi::BaslikOkunamadi;
+  if (genislik > en_buyuk_kenar || yukseklik > en_buyuk_kenar) return ResimHatasi::CokBuyuk;
+  return std::nullopt;
+}
+
+CozumSonucu png_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
+CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
+CozumSonucu webp_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
+CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
+CozumSonucu bmp_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);

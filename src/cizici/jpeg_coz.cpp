@@ -1,0 +1,104 @@
+// JPEG through libjpeg-turbo. libjpeg reports fatal errors through a callback that must not
+// return, so it leaves by longjmp; the frame that calls setjmp holds only trivially destructible
+// objects (everything with a destructor lives in the caller), which keeps the jump defined.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "cizici/cozucu_ic.h"
+
+namespace {
+
+struct JpegHatasi {
+  jpeg_error_mgr yonetici;  // first member: libjpeg hands back a pointer to it
+  std::jmp_buf atlama;
+  bool kesik = false;  // the data ended before the picture did
+};
+
+[[noreturn]] void hata_ile_cik(j_common_ptr c) {
+  std::longjmp(reinterpret_cast<JpegHatasi*>(c->err)->atlama, 1);
+}
+
+// libjpeg only warns about a truncated body and fills the rest with grey; we refuse such data.
+void mesaj_yaz(j_common_ptr c, int seviye) {
+  if (seviye == -1 && c->err->msg_code == JWRN_JPEG_EOF)
+    reinterpret_cast<JpegHatasi*>(c->err)->kesik = true;
+}
+
+// Adobe's CMYK JPEGs store inverted inks; others store plain ones.
+void cmyk_satirini_cevir(uint8_t* p, uint32_t genislik, bool ters) {
+  for (uint32_t i = 0; i < genislik; ++i, p += 4) {
+    uint32_t c = p[0], m = p[1], y = p[2], k = p[3];
+    if (!ters) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    p[0] = static_cast<uint8_t>(c * k / 255);
+    p[1] = static_cast<uint8_t>(m * k / 255);
+    p[2] = static_cast<uint8_t>(y * k / 255);
+    p[3] = 255;
+  }
+}
+
+struct JpegIsi {
+  jpeg_decompress_struct c;
+  JpegHatasi hata;
+  ResimHatasi sonuc = ResimHatasi::BaslikOkunamadi;
+};
+
+// Reads the header and checks the size; false with is.sonuc set on failure.
+bool basligi_oku(JpegIsi& is, std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
+  if (setjmp(is.hata.atlama)) return false;
+  jpeg_mem_src(&is.c, veri.data(), static_cast<unsigned long>(veri.size()));
+  if (jpeg_read_header(&is.c, TRUE) != JPEG_HEADER_OK) return false;
+  if (auto h = boyut_denetle(is.c.image_width, is.c.image_height, en_buyuk_kenar)) {
+    is.sonuc = *h;
+    return false;
+  }
+  const bool cmyk = is.c.jpeg_color_space == JCS_CMYK || is.c.jpeg_color_space == JCS_YCCK;
+  is.c.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  return true;
+}
+
+bool pikselleri_oku(JpegIsi& is, uint8_t* cikti) {
+  is.sonuc = ResimHatasi::Acilamadi;
+  if (setjmp(is.hata.atlama)) return false;
+  jpeg_start_decompress(&is.c);
+  if (is.c.output_components != 4) return false;
+  const size_t satir = static_cast<size_t>(is.c.output_width) * 4;
+  while (is.c.output_scanline < is.c.output_height) {
+    JSAMPROW p = cikti + satir * is.c.output_scanline;
+    if (jpeg_read_scanlines(&is.c, &p, 1) != 1) return false;
+    if (is.c.out_color_space == JCS_CMYK)
+      cmyk_satirini_cevir(p, is.c.output_width, is.c.saw_Adobe_marker);
+  }
+  jpeg_finish_decompress(&is.c);
+  return !is.hata.kesik;
+}
+
+}  // namespace
+
+CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
+  JpegIsi is{};
+  is.c.err = jpeg_std_error(&is.hata.yonetici);
+  is.hata.yonetici.error_exit = hata_ile_cik;
+  is.hata.yonetici.emit_message = mesaj_yaz;
+  jpeg_create_decompress(&is.c);
+  // The codecs' usual ceiling for one picture; progressive files keep every coefficient.
+  is.c.mem->max_memory_to_use = 512L * 1024 * 1024;
+  RgbaResim sonuc;
+  bool tamam = basligi_oku(is, veri, en_buyuk_kenar);
+  if (tamam) {
+    sonuc.genislik = is.c.image_width;
+    sonuc.yukseklik = is.c.image_height;
+    try {
+      sonuc.pikseller.resize(static_cast<size_t>(sonuc.genislik) * sonuc.yukseklik * 4);
+    } catch (...) {
+      jpeg_destroy_decompress(&is.c);
+      throw;
+    }
+    tamam = pikselleri_oku(is, sonuc.pikseller.data());
+  }
+  jpeg_destroy_decompress(&is.c);
+  if (!tamam) return Hata{is.sonuc};
+  return sonuc;
+}

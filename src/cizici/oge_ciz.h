@@ -1,0 +1,72 @@
+// The item renderer: draws drawing items into a premultiplied pixmap with cairo, in the light or
+// the dark theme, keeping the paths of strokes and the decoded pictures per item id.
+//
+// A CiziciBaglami is used by one thread at a time; the dark-ink cache and the measuring font are
+// process-wide and safe from any thread, so several threads may each draw into their own pixmap
+// with their own context at once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "cizici/donusum.h"
+#include "cizici/resim.h"
+#include "cizici/yol.h"
+#include "model/oge.h"
+
+// An end of a filled pen outline: its centre (canvas units) and the radius of its round cap.
+struct UcDairesi {
+  float x = 0, y = 0, yaricap = 0;
+};
+
+struct OnbellekliYol {
+  std::optional<Yol> yol;  // absent when the path cannot be built (non-finite coordinates)
+  bool dolgu = false;      // true: a pen outline, filled, with a round cap at each end
+  UcDairesi bas_ucu;       // first point and the start cap radius (used when dolgu)
+  UcDairesi son_ucu;       // last point and the end cap radius (used when dolgu)
+  int32_t surum = 0;       // version and tie-break of the item the path was built from
+  int32_t kura = 0;
+};
+
+struct OnbellekliResim {
+  GorselVeri gorsel;                    // the item's picture text that was decoded
+  std::optional<PikselHaritasi> resim;  // absent when the picture cannot be decoded
+};
+
+struct CiziciBaglami {
+  // Entries are replaced but never removed; they live as long as the context.
+  std::unordered_map<std::string, OnbellekliYol> yollar;
+  std::unordered_map<std::string, OnbellekliResim> resimler;
+  bool koyu = false;  // draw ink colours for the dark theme
+};
+
+// Draws one item through the view transform (canvas units to pixmap pixels). Deleted items and
+// items with fewer than 3 numbers draw nothing. Kinds Dikdortgen and above with a non-zero aci
+// (NaN counts) are turned by aci about their pivot; the other kinds carry their turn in their
+// points. Nothing is drawn into a pixmap cairo cannot hold (see PIKSEL_HARITASI_EN_BUYUK_KENAR)
+// nor through a transform that cannot be inverted.
+void oge_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o, const Donusum& gorunum);
+
+// The drawing by kind with the final transform; no turning by aci here.
+void oge_sekli_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o, const Donusum& d);
+
+// The cached path of a Kalem, Fosfor, Cizgi or Ok item, built when the context holds none for
+// its id with the same surum (at least 1) and kura. Items of surum 0 or below (a stroke being
+// drawn) are rebuilt on every call. The reference stays valid while the context lives.
+const OnbellekliYol& oge_yolu_al(CiziciBaglami& b, const Oge& o);
+
+// The path through an item's points: the first point, then quadratic curves through the
+// midpoints of consecutive points, ending with a line to the last point (a single point gives a
+// zero-length line). Absent without points or with a non-finite coordinate.
+std::optional<Yol> iz_yolu_olustur(const Oge& o);
+
+// The outline of a rectangle item's box (l, t, r, b) with rounded corners of radius
+// min(min(width, height) / 4, 8), or the plain rectangle when that radius is 0.01 or less.
+Yol dikdortgen_yolu_olustur(double l, double t, double r, double b);
+
+// The dark-theme ink of an ARGB colour: colours darker than half lightness get their HSL
+// lightness inverted, keeping hue, saturation and alpha; lighter ones stay. Cached for the whole
+// process; callable from any thread.
+uint32_t koyu_tema_rengi_bul(uint32_t argb);

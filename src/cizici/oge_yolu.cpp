@@ -1,0 +1,147 @@
+// Paths of strokes, highlighter strokes, lines and arrows (cached per item version), and the
+// rounded rectangle.
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "cizici/oge_ciz.h"
+#include "cizim/kalem_cevresi.h"
+#include "cizim/sayi.h"
+
+namespace {
+
+constexpr double OK_BASI_ACISI = 0.45;  // radians between the shaft and each stroke of the head
+
+// The filled outline of a pressure stroke: along edge A with quadratic curves through the
+// midpoints, across to edge B at the end, back along B the same way, closed.
+Yol kalem_yolu_olustur(const KalemCevresi& c) {
+  const auto& a = c.kenar_a;
+  const auto& b = c.kenar_b;
+  const size_t n = a.size();
+  Yol y;
+  y.komutlar.reserve(2 * n + 4);   // a move, 2(n - 2) curves, three lines and the close
+  y.sayilar.reserve(12 * n + 8);
+  yol_git(y, a[0].x, a[0].y);
+  for (size_t i = 1; i + 1 < n; ++i)
+    yol_ikinci(y, a[i].x, a[i].y, (a[i].x + a[i + 1].x) / 2, (a[i].y + a[i + 1].y) / 2);
+  yol_dogru(y, a[n - 1].x, a[n - 1].y);
+  yol_dogru(y, b[n - 1].x, b[n - 1].y);
+  for (size_t i = n - 1; i-- > 1;)  // i = n - 2 down to 1
+    yol_ikinci(y, b[i].x, b[i].y, (b[i].x + b[i - 1].x) / 2, (b[i].y + b[i - 1].y) / 2);
+  yol_dogru(y, b[0].x, b[0].y);
+  yol_kapat(y);
+  return y;
+}
+
+// A Kalem item: the filled pressure outline when some point was pressed below 0.99, else the
+// plain trace stroked at the item's width (a mouse stroke).
+OnbellekliYol kalem_girdisi_olustur(const Oge& o) {
+  const auto& p = *o.noktalar;
+  OnbellekliYol g;
+  bool basinc_var = false;
+  for (size_t i = 2; i < p.size(); i += 3) basinc_var = basinc_var || p[i] < 0.99f;
+  if (basinc_var) {
+    if (auto c = kalem_cevresi_hesapla(o.kalinlik, std::span<const float>(p))) {
+      auto y = kalem_yolu_olustur(*c);
+      if (y.sonlu) g.yol = std::move(y);
+      g.dolgu = true;
+      g.bas_ucu = {p[0], p[1], floata_cevir(c->bas_yaricapi)};
+      g.son_ucu = {p[p.size() - 3], p[p.size() - 2], floata_cevir(c->son_yaricapi)};
+      return g;
+    }
+  }
+  g.yol = iz_yolu_olustur(o);
+  return g;
+}
+
+// A line, and for an arrow longer than 1 its head: two strokes meeting at the end point.
+std::optional<Yol> cizgi_yolu_olustur(const Oge& o) {
+  const auto& p = *o.noktalar;
+  if (p.size() < 6) return std::nullopt;
+  const double x0 = p[0], y0 = p[1], x1 = p[3], y1 = p[4];
+  Yol y;
+  yol_git(y, x0, y0);
+  yol_dogru(y, x1, y1);
+  if (o.tur == OgeTuru::Ok && std::hypot(x1 - x0, y1 - y0) > 1) {
+    const double t = std::atan2(y1 - y0, x1 - x0);
+    const double h = std::max(3.5 * o.kalinlik, 12.0);
+    yol_git(y, x1 - h * std::cos(t - OK_BASI_ACISI), y1 - h * std::sin(t - OK_BASI_ACISI));
+    yol_dogru(y, x1, y1);
+    yol_dogru(y, x1 - h * std::cos(t + OK_BASI_ACISI), y1 - h * std::sin(t + OK_BASI_ACISI));
+  }
+  if (!y.sonlu) return std::nullopt;
+  return y;
+}
+
+bool girdi_gecerli(const OnbellekliYol& g, const Oge& o) {
+  return o.surum >= 1 && g.surum == o.surum && g.kura == o.kura;
+}
+
+}  // namespace
+
+std::optional<Yol> iz_yolu_olustur(const Oge& o) {
+  const auto& p = *o.noktalar;
+  const size_t n = p.size() / 3;
+  if (n == 0) return std::nullopt;
+  Yol y;
+  y.komutlar.reserve(n + 1);
+  y.sayilar.reserve(6 * n + 4);
+  yol_git(y, p[0], p[1]);
+  if (n == 1) {
+    yol_dogru(y, p[0], p[1]);
+  } else if (n == 2) {
+    yol_dogru(y, p[3], p[4]);
+  } else {
+    for (size_t i = 1; i + 1 < n; ++i) {
+      const double x = p[3 * i], yy = p[3 * i + 1];
+      const double sx = p[3 * i + 3], sy = p[3 * i + 4];
+      yol_ikinci(y, x, yy, (x + sx) / 2, (yy + sy) / 2);
+    }
+    yol_dogru(y, p[3 * n - 3], p[3 * n - 2]);
+  }
+  if (!y.sonlu) return std::nullopt;
+  return y;
+}
+
+const OnbellekliYol& oge_yolu_al(CiziciBaglami& b, const Oge& o) {
+  auto [it, yeni] = b.yollar.try_emplace(o.kimlik);
+  if (!yeni && girdi_gecerli(it->second, o)) return it->second;
+  OnbellekliYol g;
+  switch (o.tur) {
+    case OgeTuru::Kalem: g = kalem_girdisi_olustur(o); break;
+    case OgeTuru::Fosfor: g.yol = iz_yolu_olustur(o); break;
+    case OgeTuru::Cizgi:
+    case OgeTuru::Ok: g.yol = cizgi_yolu_olustur(o); break;
+    default: break;  // other kinds are built on every draw and have no cached path
+  }
+  g.surum = o.surum;
+  g.kura = o.kura;
+  it->second = std::move(g);
+  return it->second;
+}
+
+Yol dikdortgen_yolu_olustur(double l, double t, double r, double b) {
+  constexpr double K = 0.5522848;  // cubic control distance of a quarter circle, per radius
+  const double p = std::min(std::min(r - l, b - t) * 0.25, 8.0);
+  Yol y;
+  if (!(p > 0.01)) {
+    yol_git(y, l, t);
+    yol_dogru(y, r, t);
+    yol_dogru(y, r, b);
+    yol_dogru(y, l, b);
+    yol_kapat(y);
+    return y;
+  }
+  const double kp = K * p;
+  yol_git(y, l + p, t);
+  yol_dogru(y, r - p, t);
+  yol_ucuncu(y, r - p + kp, t, r, t + p - kp, r, t + p);
+  yol_dogru(y, r, b - p);
+  yol_ucuncu(y, r, b - p + kp, r - p + kp, b, r - p, b);
+  yol_dogru(y, l + p, b);
+  yol_ucuncu(y, l + p - kp, b, l, b - p + kp, l, b - p);
+  yol_dogru(y, l, t + p);
+  yol_ucuncu(y, l, t + p - kp, l + p - kp, t, l + p, t);
+  yol_kapat(y);
+  return y;
+}

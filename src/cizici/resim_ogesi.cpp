@@ -1,0 +1,79 @@
+// Picture items: the decoded picture, cached per picture text, stretched over the item's box,
+// and a hairline frame around it.
+#include <cmath>
+
+#include "cizici/cairo_ic.h"
+#include "cizici/resim_coz.h"
+#include "cizici/taban64.h"
+
+namespace {
+
+std::optional<PikselHaritasi> gorseli_coz(const std::string& metin) {
+  auto baytlar = taban64_oku(metin);
+  if (!baytlar) return std::nullopt;
+  auto resim = resim_coz(*baytlar);
+  if (!resim) return std::nullopt;
+  return rgba_resmini_carp(*resim);
+}
+
+// The entry is reused for the same shared text or an equal one, decoded anew otherwise.
+const OnbellekliResim& resim_girdisi_al(CiziciBaglami& b, const Oge& o) {
+  auto [it, yeni] = b.resimler.try_emplace(o.kimlik);
+  OnbellekliResim& g = it->second;
+  if (!yeni && g.gorsel && (g.gorsel == o.gorsel || *g.gorsel == *o.gorsel)) return g;
+  g.gorsel = o.gorsel;
+  g.resim = gorseli_coz(*o.gorsel);
+  return g;
+}
+
+// The picture's pixel (u, v) lands on (l + u * width / pw, t + v * height / ph): it fills the
+// box exactly, aspect ratio not kept. Edge pixels are padded outwards so that bilinear sampling
+// does not fade the picture's border into transparency.
+void resmi_boya(cairo_t* cr, cairo_surface_t* yuzey, const PikselHaritasi& r, const OgeKutusu& k) {
+  cairo_save(cr);
+  cairo_translate(cr, k.l, k.t);
+  cairo_scale(cr, (k.r - k.l) / r.genislik, (k.b - k.t) / r.yukseklik);
+  cairo_set_source_surface(cr, yuzey, 0, 0);
+  cairo_pattern_t* desen = cairo_get_source(cr);
+  cairo_pattern_set_filter(desen, CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(desen, CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr, 0, 0, r.genislik, r.yukseklik);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// cairo 1.16 has no hairline stroke (cairo_set_hairline came with 1.18): the path is built in
+// the item's space and stroked with the identity transform at width 1, one device pixel at
+// any zoom.
+void kil_cizgisi_cerceve(cairo_t* cr, const OgeKutusu& k) {
+  cairo_new_path(cr);
+  cairo_rectangle(cr, k.l, k.t, k.r - k.l, k.b - k.t);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_line_width(cr, 1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_source_rgba(cr, 128 / 255.0, 128 / 255.0, 128 / 255.0, 64 / 255.0);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void resim_ogesi_ciz(CiziciBaglami& b, cairo_t* cr, const Oge& o) {
+  const OgeKutusu k = oge_kutusu_al(o);
+  if (!std::isfinite(k.l) || !std::isfinite(k.t) || !std::isfinite(k.r) || !std::isfinite(k.b))
+    return;
+  const OnbellekliResim& g = resim_girdisi_al(b, o);
+  cairo_surface_t* yuzey = g.resim ? cairo_kaynak_yuzeyi(*g.resim) : nullptr;
+  if (yuzey) {
+    resmi_boya(cr, yuzey, *g.resim, k);
+    cairo_surface_destroy(yuzey);
+  } else {
+    cairo_new_path(cr);
+    cairo_set_source_rgb(cr, 0xE6 / 255.0, 0xE9 / 255.0, 0xEE / 255.0);
+    cairo_rectangle(cr, k.l, k.t, k.r - k.l, k.b - k.t);
+    cairo_fill(cr);
+  }
+  kil_cizgisi_cerceve(cr, k);
+}

@@ -1,0 +1,60 @@
+// Encoders and the resampler, checked by decoding what they make.
+#include "cizici/kodlayicilar.h"
+
+#include <gtest/gtest.h>
+
+#include "cizici/resim_coz.h"
+#include "yardimci.h"
+
+namespace {
+
+TEST(JpegKodla, TemelJpegKaliteyleKucalir) {
+  // A noisy picture, so that the quality changes the size.
+  std::vector<uint8_t> rgb(64 * 48 * 3);
+  uint32_t t = 1;
+  for (auto& b : rgb) b = static_cast<uint8_t>((t = t * 1103515245 + 12345) >> 24);
+  auto yuksek = jpeg_kodla(rgb, 64, 48, 95);
+  auto dusuk = jpeg_kodla(rgb, 64, 48, 20);
+  ASSERT_TRUE(yuksek && dusuk);
+  EXPECT_LT(dusuk->size(), yuksek->size());
+  // Baseline: the frame marker is SOF0 (FFC0), never the progressive SOF2.
+  EXPECT_NE(yuksek->find("\xFF\xC0"), std::string::npos);
+  EXPECT_EQ(yuksek->find("\xFF\xC2"), std::string::npos);
+  auto r = resim_coz(*yuksek);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->genislik, 64u);
+  EXPECT_EQ(r->yukseklik, 48u);
+
+  EXPECT_FALSE(jpeg_kodla(rgb, 0, 48, 85));
+  EXPECT_FALSE(jpeg_kodla(rgb, 64, 49, 85));  // buffer too short for the size
+}
+
+TEST(PngKodla, OnceCarpilmisPikselDuzAlfayaDoner) {
+  auto h = piksel_haritasi_olustur(2, 1);
+  ASSERT_TRUE(h);
+  h->pikseller = {0x80400000, 0xFF00FF00};  // red at half alpha, premultiplied
+  auto png = png_kodla(*h);
+  ASSERT_TRUE(png);
+  auto r = resim_coz(*png);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(renk_yakin(rgba_piksel(*r, 0, 0), 0x80800000, 1));
+  EXPECT_EQ(rgba_piksel(*r, 1, 0), 0xFF00FF00u);
+  EXPECT_FALSE(png_kodla(PikselHaritasi{}));
+}
+
+TEST(YenidenOrnekle, SaydamKomsuRengiKarartmaz) {
+  // Opaque red beside transparent black: the average keeps pure red at half alpha.
+  auto r = resim_yeniden_ornekle(rgba_yap(2, 1, {0xFFFF0000, 0x00000000}), 1, 1);
+  ASSERT_TRUE(r);
+  const uint32_t p = rgba_piksel(*r, 0, 0);
+  EXPECT_TRUE(renk_yakin(p & 0x00FFFFFF, 0x00FF0000, 1)) << std::hex << p;
+  EXPECT_NEAR(static_cast<int>(p >> 24), 128, 1);
+  // A linear ramp stays a ramp: the triangle filter averages neighbours.
+  auto rampa = resim_yeniden_ornekle(
+      rgba_yap(4, 1, {0xFF000000, 0xFF404040, 0xFF808080, 0xFFC0C0C0}), 2, 1);
+  ASSERT_TRUE(rampa);
+  EXPECT_LT(rgba_piksel(*rampa, 0, 0) & 0xFF, rgba_piksel(*rampa, 1, 0) & 0xFF);
+  EXPECT_FALSE(resim_yeniden_ornekle(rgba_yap(1, 1, {0}), 0, 1));
+}
+
+}  // namespace

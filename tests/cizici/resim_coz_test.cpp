@@ -1,0 +1,225 @@
+// Picture decoding: every format from a fixture made here, the size limit read from the header
+// before any decoding, and truncated data refused.
+#include "cizici/resim_coz.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+#include "cizici/kodlayicilar.h"
+#include "ornek_resimler.h"
+#include "yardimci.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// 3 x 2: red, green, half-transparent blue / white, black, fully transparent.
+const std::vector<uint32_t> ORNEK = {0xFFFF0000, 0xFF00FF00, 0x800000FF,
+                                     0xFFFFFFFF, 0xFF000000, 0x00000000};
+
+void ornekle_karsilastir(const RgbaResim& r) {
+  ASSERT_EQ(r.genislik, 3u);
+  ASSERT_EQ(r.yukseklik, 2u);
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t g = rgba_piksel(r, i % 3, i / 3);
+    if (ORNEK[i] >> 24 == 0) EXPECT_EQ(g >> 24, 0u) << i;  // colour under alpha 0 is free
+    else EXPECT_EQ(g, ORNEK[i]) << i;
+  }
+}
+
+// Two flat halves (red left, blue right) survive JPEG well away from their border.
+std::string jpeg_yap(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      rgb.insert(rgb.end(), x < w / 2 ? std::initializer_list<uint8_t>{255, 0, 0}
+                                      : std::initializer_list<uint8_t>{0, 0, 255});
+  return jpeg_kodla(rgb, w, h, 95).value_or("");
+}
+
+std::string bmp24_yap() {
+  DibTarifi t;
+  t.genislik = 3, t.yukseklik = 2, t.bit = 24;
+  // Bottom-up: the second picture row first; rows of 9 bytes padded to 12.
+  t.pikseller = std::string("\xFF\xFF\xFF" "\x00\x00\x00" "\x00\x00\x00" "\0\0\0", 12) +
+                std::string("\x00\x00\xFF" "\x00\xFF\x00" "\xFF\x00\x00" "\0\0\0", 12);
+  return bmp_yap(t);
+}
+
+GifKaresi gif_karesi() {
+  // 2 x 2 at (1, 1) on a 4 x 3 screen: red, green / blue, white (the transparent index).
+  return GifKaresi{1, 1, 2, 2, false, 3, {0, 1, 2, 3}};
+}
+
+TEST(ResimCoz, BicimIlkBaytlardanBulunur) {
+  const struct {
+    std::string veri;
+    ResimBicimi bicim;
+  } tablo[] = {
+      {"\x89PNG\r\n\x1a\n...."s, ResimBicimi::Png},  {"\xFF\xD8\xFF\xE0"s, ResimBicimi::Jpeg},
+      {"RIFF\0\0\0\0WEBPVP8L"s, ResimBicimi::Webp},  {"GIF89a"s, ResimBicimi::Gif},
+      {"GIF87a"s, ResimBicimi::Gif},                 {"BM"s, ResimBicimi::Bmp},
+      {"II*\0"s, ResimBicimi::Bilinmiyor},  // TIFF is known elsewhere but not decoded here
+      {"RIFF\0\0\0\0WAVE"s, ResimBicimi::Bilinmiyor}, {""s, ResimBicimi::Bilinmiyor},
+      {"\x89PNG"s, ResimBicimi::Bilinmiyor},
+  };
+  for (const auto& s : tablo) {
+    auto v = std::span(reinterpret_cast<const uint8_t*>(s.veri.data()), s.veri.size());
+    EXPECT_EQ(resim_bicimi_bul(v), s.bicim) << s.veri;
+  }
+  auto r = resim_coz(std::string_view("merhaba dünya"));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), ResimHatasi::Taninmadi);
+}
+
+TEST(ResimCoz, KayipsizBicimlerOrnegiAynenVerir) {
+  const RgbaResim ornek = rgba_yap(3, 2, ORNEK);
+  for (const std::string& veri : {png_yap(ornek), webp_yap(ornek)}) {
+    auto r = resim_coz(veri);
+    ASSERT_TRUE(r);
+    ornekle_karsilastir(*r);
+  }
+  auto r = resim_coz(bmp24_yap());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(rgba_piksel(*r, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(rgba_piksel(*r, 2, 0), 0xFF0000FFu);
+  EXPECT_EQ(rgba_piksel(*r, 0, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(rgba_piksel(*r, 1, 1), 0xFF000000u);
+}
+
+TEST(ResimCoz, JpegRenkleriKorunur) {
+  auto r = resim_coz(jpeg_yap(16, 16));
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->genislik, 16u);
+  ASSERT_EQ(r->yukseklik, 16u);
+  EXPECT_TRUE(renk_yakin(rgba_piksel(*r, 2, 8), 0xFFFF0000, 8));
+  EXPECT_TRUE(renk_yakin(rgba_piksel(*r, 13, 8), 0xFF0000FF, 8));
+}
+
+// A CMYK JPEG as print software writes it: libjpeg adds the Adobe marker, whose files store the
+// inks inverted (255 = no ink).
+std::string cmyk_jpeg_yap(const uint8_t murekkep[4]) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr hata;
+  c.err = jpeg_std_error(&hata);
+  jpeg_create_compress(&c);
+  unsigned char* cikti = nullptr;
+  unsigned long boy = 0;
+  jpeg_mem_dest(&c, &cikti, &boy);
+  c.image_width = 8, c.image_height = 8, c.input_components = 4, c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> satir;
+  for (int i = 0; i < 8; ++i) satir.insert(satir.end(), murekkep, murekkep + 4);
+  while (c.next_scanline < 8) {
+    JSAMPROW p = satir.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string s(reinterpret_cast<char*>(cikti), boy);
+  std::free(cikti);
+  return s;
+}
+
+TEST(ResimCoz, CmykJpegRgbOlur) {
+  const uint8_t kirmizi[4] = {255, 0, 0, 255};  // inverted: no cyan, full magenta and yellow
+  auto r = resim_coz(cmyk_jpeg_yap(kirmizi));
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(renk_yakin(rgba_piksel(*r, 4, 4), 0xFFFF0000, 3));
+}
+
+TEST(ResimCoz, GifYalnizIlkKareyiEkranaYerlestirir) {
+  GifKaresi ikinci{0, 0, 4, 3, false, NO_TRANSPARENT_COLOR, std::vector<uint8_t>(12, 1)};
+  auto r = resim_coz(gif_yap(4, 3, {gif_karesi(), ikinci}));
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->genislik, 4u);
+  ASSERT_EQ(r->yukseklik, 3u);
+  EXPECT_EQ(rgba_piksel(*r, 0, 0), 0u);  // outside the first frame: transparent
+  EXPECT_EQ(rgba_piksel(*r, 1, 1), 0xFFFF0000u);
+  EXPECT_EQ(rgba_piksel(*r, 2, 1), 0xFF00FF00u);
+  EXPECT_EQ(rgba_piksel(*r, 1, 2), 0xFF0000FFu);
+  EXPECT_EQ(rgba_piksel(*r, 2, 2) >> 24, 0u);  // the transparent index
+}
+
+TEST(ResimCoz, SerpistirilmisGifSatirlariYerineOturur) {
+  GifKaresi k{0, 0, 1, 11, true, NO_TRANSPARENT_COLOR, {}};
+  for (int y = 0; y < 11; ++y) k.indisler.push_back(static_cast<uint8_t>(y % 3));
+  auto r = resim_coz(gif_yap(1, 11, {k}));
+  ASSERT_TRUE(r);
+  const uint32_t renkler[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+  for (uint32_t y = 0; y < 11; ++y) EXPECT_EQ(rgba_piksel(*r, 0, y), renkler[y % 3]) << y;
+}
+
+// The limit comes from the header alone: each fixture is cut right after its header (or
+// halfway), so any attempt to decode would fail differently.
+TEST(ResimCoz, SiniriAsanResimBaslikOkununcaReddedilir) {
+  const RgbaResim genis = rgba_yap(8193, 1, std::vector<uint32_t>(8193, 0xFF336699));
+  std::string bmp;
+  {
+    DibTarifi t;
+    t.genislik = 100000, t.yukseklik = -100000, t.bit = 32;
+    bmp = bmp_yap(t);
+  }
+  const std::string tablo[] = {
+      [&] {  // libpng reads up to the first IDAT chunk before it reports the size
+        const std::string p = png_yap(genis);
+        return p.substr(0, p.find("IDAT") + 6);
+      }(),
+      [] {  // the header with its tables, and half of the body
+        const std::string j = jpeg_yap(8193, 8);
+        return j.substr(0, j.size() / 2);
+      }(),
+      webp_yap(genis).substr(0, 40),
+      gif_yap(8193, 1, {}).substr(0, 25),  // header, screen descriptor and global palette
+      bmp,
+  };
+  for (size_t i = 0; i < std::size(tablo); ++i) {
+    auto r = resim_coz(tablo[i]);
+    ASSERT_FALSE(r) << i;
+    EXPECT_EQ(r.hata(), ResimHatasi::CokBuyuk) << i;
+  }
+  // 8192 is still accepted; a caller's own smaller limit is honoured.
+  auto sinirda = resim_coz(png_yap(rgba_yap(8192, 1, std::vector<uint32_t>(8192, 0xFF000000))));
+  ASSERT_TRUE(sinirda);
+  EXPECT_EQ(sinirda->genislik, 8192u);
+  auto kucuk_sinir = resim_coz(png_yap(rgba_yap(3, 2, ORNEK)), 2);
+  ASSERT_FALSE(kucuk_sinir);
+  EXPECT_EQ(kucuk_sinir.hata(), ResimHatasi::CokBuyuk);
+}
+
+// Every cut of each fixture is refused, whatever the place of the cut.
+TEST(ResimCoz, KesikVeriHicbirYerdenKabulEdilmez) {
+  const RgbaResim ornek = rgba_yap(3, 2, ORNEK);
+  const std::string png = png_yap(ornek), gif = gif_yap(4, 3, {gif_karesi()});
+  const struct {
+    std::string veri;
+    size_t kabul_edilen_en_kisa;  // shortest prefix that holds the whole picture
+  } tablo[] = {
+      {png, png.size() - 12},  // libpng does not need the closing IEND chunk
+      {jpeg_yap(16, 16), 0}, {webp_yap(ornek), 0}, {bmp24_yap(), 0},
+      {gif, gif.size() - 1},  // nor giflib the trailer after the first frame
+  };
+  for (const auto& s : tablo) {
+    ASSERT_TRUE(resim_coz(s.veri));
+    const size_t son = s.kabul_edilen_en_kisa ? s.kabul_edilen_en_kisa : s.veri.size();
+    for (size_t n = 0; n < son; ++n)
+      EXPECT_FALSE(resim_coz(std::string_view(s.veri).substr(0, n))) << s.veri.substr(1, 3) << n;
+  }
+}
+
+TEST(ResimCoz, GovdesiBozukResimAcilamaz) {
+  std::string jpeg = jpeg_yap(512, 512);
+  ASSERT_GT(jpeg.size(), 2000u);
+  jpeg.resize(jpeg.size() - 100);  // the header is whole, the body is cut
+  auto r = resim_coz(jpeg);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), ResimHatasi::Acilamadi);
+}
+
+}  // namespace
