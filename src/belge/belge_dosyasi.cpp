@@ -1,33 +1,17 @@
 #include "belge/belge_dosyasi.h"
 
-#include <limits>
 #include <optional>
 #include <utility>
 
 #include "belge/json_metni.h"
 #include "depo/dosya.h"
 #include "depo/not_yolu.h"
+#include "model/metin.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-const json* alan(const json& nesne, const char* anahtar) {
-  auto it = nesne.find(anahtar);
-  return it == nesne.end() ? nullptr : &*it;
-}
-
-// A JSON integer within the signed 64-bit range (larger unsigned values and fractions excluded).
-std::optional<int64_t> int64_oku(const json* j) {
-  if (!j || !j->is_number_integer()) return std::nullopt;
-  if (j->is_number_unsigned()) {
-    const uint64_t u = j->get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-    return static_cast<int64_t>(u);
-  }
-  return j->get<int64_t>();
-}
 
 void ogeleri_oku(const json* ogeler, Belge& b) {
   if (!ogeler || !ogeler->is_array()) return;
@@ -49,9 +33,9 @@ void kirliyi_oku(const json* kirli, Belge& b) {
 
 Belge belge_nesnesinden(const json& j) {
   Belge b;
-  ogeleri_oku(alan(j, "ogeler"), b);
-  b.seq = int64_oku(alan(j, "seq")).value_or(0);
-  kirliyi_oku(alan(j, "kirli"), b);
+  ogeleri_oku(json_alani(j, "ogeler"), b);
+  b.seq = int64_oku(json_alani(j, "seq")).value_or(0);
+  kirliyi_oku(json_alani(j, "kirli"), b);
   return b;
 }
 

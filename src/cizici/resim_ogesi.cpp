@@ -4,12 +4,12 @@
 
 #include "cizici/cairo_ic.h"
 #include "cizici/resim_coz.h"
-#include "cizici/taban64.h"
+#include "model/taban64.h"
 
 namespace {
 
 std::optional<PikselHaritasi> gorseli_coz(const std::string& metin) {
-  auto baytlar = taban64_oku(metin);
+  auto baytlar = taban64_coz(metin);
   if (!baytlar) return std::nullopt;
   auto resim = resim_coz(*baytlar);
   if (!resim) return std::nullopt;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "cizici/kodlayicilar.h"
-#include "cizici/taban64.h"
+#include "model/taban64.h"
 #include "cizim/sayi.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "depo/metin.h"
+#include "model/metin.h"
 
 using nlohmann::json;
 
@@ -17,14 +17,14 @@ namespace {
 
 std::optional<std::string> ortam_degiskeni(const char* ad) {
   const char* deger = std::getenv(ad);
-  if (!deger || !depo_ic::utf8_gecerli_mi(deger)) return std::nullopt;
+  if (!deger || !utf8_gecerli_mi(deger)) return std::nullopt;
   return std::string(deger);
 }
 
 std::optional<std::string> makine_adi() {
   char ad[HOST_NAME_MAX + 1] = {};
   if (::gethostname(ad, sizeof ad - 1) != 0 || ad[0] == '\0') return std::nullopt;
-  if (!depo_ic::utf8_gecerli_mi(ad)) return std::nullopt;
+  if (!utf8_gecerli_mi(ad)) return std::nullopt;
   return std::string(ad);
 }
 
@@ -34,7 +34,7 @@ std::vector<SilinenNot> silinen_notlar_json_oku(const json& j) {
   std::vector<SilinenNot> liste;
   if (!j.is_object()) return liste;
   for (const auto& [kimlik, zaman] : j.items()) {
-    liste.push_back({kimlik, depo_ic::int64_oku(zaman).value_or(0)});
+    liste.push_back({kimlik, int64_oku(zaman).value_or(0)});
   }
   return liste;
 }
@@ -60,7 +60,7 @@ bool ad_oku(Depo& depo) { return ayar_oku(depo, "ad").has_value(); }
 
 void ad_yaz(Depo& depo, std::string_view metin) {
   const std::string_view ad =
-      depo_ic::ilk_karakterler(depo_ic::bosluklari_kirp(metin), AD_EN_COK_KARAKTER);
+      ilk_karakterler(bosluk_kirp(metin), AD_EN_COK_KARAKTER);
   if (!ad.empty()) ayar_yaz(depo, "ad", std::string(ad));
 }
 
@@ -70,7 +70,7 @@ std::string gorunen_ad_bul(Depo& depo) {
   if (!yedek) yedek = ortam_degiskeni("HOSTNAME");
   if (!yedek) yedek = makine_adi();
   if (!yedek) return "Windows";
-  return std::string(depo_ic::ilk_karakterler(*yedek, AD_EN_COK_KARAKTER));
+  return std::string(ilk_karakterler(*yedek, AD_EN_COK_KARAKTER));
 }
 
 void hesap_jeton_yaz(Depo& depo, std::string_view jeton) {

@@ -1,6 +1,6 @@
 #include "depo/not_kaydi.h"
 
-#include "depo/metin.h"
+#include "model/metin.h"
 
 using nlohmann::json;
 
@@ -9,17 +9,10 @@ namespace {
 constexpr const char* ZEMIN_ADLARI[] = {"DUZ", "CIZGILI", "KARELI", "NOKTALI"};
 constexpr const char* TEKRAR_ADLARI[] = {"YOK", "GUNLUK", "HAFTALIK"};
 
-const json* alan(const json& nesne, const char* anahtar) {
-  auto it = nesne.find(anahtar);
-  return it == nesne.end() ? nullptr : &*it;
-}
-
 std::optional<std::string> dolu_metin(const json* j) {
   if (!j || !j->is_string() || j->get_ref<const std::string&>().empty()) return std::nullopt;
   return j->get<std::string>();
 }
-
-std::optional<int64_t> zaman(const json* j) { return j ? depo_ic::int64_oku(*j) : std::nullopt; }
 
 std::optional<std::string_view> metin(const json* j) {
   if (!j || !j->is_string()) return std::nullopt;
@@ -68,22 +61,22 @@ json not_kaydi_json_yaz(const NotKaydi& k) {
 
 std::optional<NotKaydi> not_kaydi_json_oku(const json& j) {
   if (!j.is_object()) return std::nullopt;
-  const json* i = alan(j, "i");
+  const json* i = json_alani(j, "i");
   if (!i || !i->is_string()) return std::nullopt;
   NotKaydi k;
   k.kimlik = i->get<std::string>();
-  k.baslik = metin(alan(j, "b")).value_or("");
-  k.oda = dolu_metin(alan(j, "oda"));
-  k.oda_anahtari = dolu_metin(alan(j, "k"));
-  const json* p = alan(j, "p");
+  k.baslik = metin(json_alani(j, "b")).value_or("");
+  k.oda = dolu_metin(json_alani(j, "oda"));
+  k.oda_anahtari = dolu_metin(json_alani(j, "k"));
+  const json* p = json_alani(j, "p");
   k.paylasim_modu = p ? dolu_metin(p) : k.oda ? std::optional<std::string>("b") : std::nullopt;
-  k.olusturma = zaman(alan(j, "o")).value_or(0);
-  k.guncelleme = zaman(alan(j, "g")).value_or(0);
-  k.hatirlatma = zaman(alan(j, "h")).value_or(0);
-  k.ust_veri_zamani = zaman(alan(j, "m")).value_or(k.guncelleme);
-  const json* sh = alan(j, "sh");
+  k.olusturma = int64_oku(json_alani(j, "o")).value_or(0);
+  k.guncelleme = int64_oku(json_alani(j, "g")).value_or(0);
+  k.hatirlatma = int64_oku(json_alani(j, "h")).value_or(0);
+  k.ust_veri_zamani = int64_oku(json_alani(j, "m")).value_or(k.guncelleme);
+  const json* sh = json_alani(j, "sh");
   k.oda_sahibi = sh && sh->is_boolean() && sh->get<bool>();
-  k.tekrar = tekrar_adindan(metin(alan(j, "t")).value_or("")).value_or(Tekrar::YOK);
-  k.zemin = zemin_adindan(metin(alan(j, "z")).value_or("")).value_or(Zemin::CIZGILI);
+  k.tekrar = tekrar_adindan(metin(json_alani(j, "t")).value_or("")).value_or(Tekrar::YOK);
+  k.zemin = zemin_adindan(metin(json_alani(j, "z")).value_or("")).value_or(Zemin::CIZGILI);
   return k;
 }

@@ -1,9 +1,9 @@
 #include "model/oge.h"
 
 #include <cmath>
-#include <limits>
 
 #include "cizim/sayi.h"
+#include "model/metin.h"
 #include "model/oge_geometri.h"
 
 using nlohmann::json;
@@ -14,39 +14,12 @@ constexpr char TUR_KODLARI[] = {'k', 'f', 'c', 'o', 'd', 'e', 'y', 'r'};
 
 // [BOLUM] reading helpers
 
-// A JSON integer within the signed 64-bit range, else absent (fractions and larger unsigned
-// values included).
-std::optional<int64_t> int64_oku(const json* j) {
-  if (!j || !j->is_number_integer()) return std::nullopt;
-  if (j->is_number_unsigned()) {
-    const uint64_t u = j->get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-    return static_cast<int64_t>(u);
-  }
-  return j->get<int64_t>();
-}
-
-const json* alan(const json& nesne, const char* anahtar) {
-  auto it = nesne.find(anahtar);
-  return it == nesne.end() ? nullptr : &*it;
-}
-
 bool kimlik_gecerli(const std::string& k) {
   if (k.size() < 8 || k.size() > 40) return false;
   for (char c : k) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
   }
   return true;
-}
-
-// The first `sinir` Unicode scalar values of valid UTF-8 text (nlohmann has already checked it).
-std::string ilk_karakterler(const std::string& metin, size_t sinir) {
-  size_t sayi = 0;
-  for (size_t i = 0; i < metin.size(); ++i) {
-    const bool devam_bayti = (static_cast<unsigned char>(metin[i]) & 0xC0) == 0x80;
-    if (!devam_bayti && sayi++ == sinir) return metin.substr(0, i);
-  }
-  return metin;
 }
 
 std::optional<std::vector<float>> noktalari_oku(const json* p) {
@@ -79,8 +52,8 @@ struct OkunanTemel {
 };
 
 std::optional<OkunanTemel> temel_oku(const json& j) {
-  const json* i = alan(j, "i");
-  const json* t = alan(j, "t");
+  const json* i = json_alani(j, "i");
+  const json* t = json_alani(j, "t");
   if (!i || !i->is_string() || !kimlik_gecerli(i->get_ref<const std::string&>())) return std::nullopt;
   if (!t || !t->is_string()) return std::nullopt;
   const auto& kod = t->get_ref<const std::string&>();
@@ -198,28 +171,28 @@ std::optional<Oge> oge_json_oku(const json& j) {
   if (!temel) return std::nullopt;
   const OgeTuru tur = temel->tur;
 
-  auto noktalar = noktalari_oku(alan(j, "p"));
+  auto noktalar = noktalari_oku(json_alani(j, "p"));
   if (!noktalar) return std::nullopt;
-  const bool silindi = silindi_oku(alan(j, "s"));
+  const bool silindi = silindi_oku(json_alani(j, "s"));
   if (!silindi && noktalar->size() < en_az_nokta(tur)) return std::nullopt;
 
-  const json* w = alan(j, "w");
+  const json* w = json_alani(j, "w");
   const float kalinlik = w && w->is_number() ? floata_cevir(w->get<double>()) : 2.0f;
   if (!(kalinlik > 0 && kalinlik <= 500)) return std::nullopt;
 
-  auto gorsel = gorsel_oku(alan(j, "g"), tur, silindi);
+  auto gorsel = gorsel_oku(json_alani(j, "g"), tur, silindi);
   if (!gorsel) return std::nullopt;
 
-  const json* a = alan(j, "a");
+  const json* a = json_alani(j, "a");
   float aci = a && a->is_number() ? floata_cevir(a->get<double>()) : 0.0f;
   aci = tur_aci_tasir(tur) ? aci_normallestir(aci) : 0.0f;  // non-finite angles become 0
 
-  const json* y = alan(j, "y");
-  std::string yazi = y && y->is_string() ? ilk_karakterler(y->get<std::string>(), OGE_EN_COK_YAZI) : "";
+  const json* y = json_alani(j, "y");
+  std::string yazi = y && y->is_string() ? std::string(ilk_karakterler(y->get_ref<const std::string&>(), OGE_EN_COK_YAZI)) : "";
 
-  const auto renk = int64_oku(alan(j, "r"));
-  const auto surum = int64_oku(alan(j, "v"));
-  const auto kura = int64_oku(alan(j, "n"));
+  const auto renk = int64_oku(json_alani(j, "r"));
+  const auto surum = int64_oku(json_alani(j, "v"));
+  const auto kura = int64_oku(json_alani(j, "n"));
 
   Oge o = oge_olustur(std::move(temel->kimlik), tur,
                       renk ? static_cast<uint32_t>(*renk) : OGE_VARSAYILAN_RENK, kalinlik,

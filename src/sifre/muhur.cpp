@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "sifre/openssl_yardim.h"
-#include "sifre/taban64.h"
-#include "sifre/unicode.h"
+#include "model/taban64.h"
+#include "model/metin.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "model/kimlik.h"
 #include "model/sonuc.h"
-#include "sifre/bayt.h"
+#include "model/bayt.h"
 
 inline constexpr size_t MUHUR_NONCE_BOYU = 12;
 inline constexpr size_t MUHUR_ETIKET_BOYU = 16;

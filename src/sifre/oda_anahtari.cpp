@@ -5,9 +5,9 @@
 #include "model/kimlik.h"
 #include "sifre/muhur.h"
 #include "sifre/sikistirma.h"
-#include "sifre/taban64.h"
+#include "model/taban64.h"
 #include "sifre/turetme.h"
-#include "sifre/unicode.h"
+#include "model/metin.h"
 
 namespace {
 

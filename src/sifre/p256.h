@@ -8,7 +8,7 @@
 
 #include "model/kimlik.h"
 #include "model/sonuc.h"
-#include "sifre/bayt.h"
+#include "model/bayt.h"
 
 // The 91-byte SubjectPublicKeyInfo of an uncompressed P-256 point.
 inline constexpr size_t P256_SPKI_BOYU = 91;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "model/sonuc.h"
-#include "sifre/bayt.h"
+#include "model/bayt.h"
 
 // The four labels. Public domain-separation constants, not secrets, but every copy of the program
 // (and the server's check of a room's access value) must use these exact bytes: changing one

@@ -3,9 +3,9 @@
 #include "sifre/muhur.h"
 #include "sifre/p256.h"
 #include "sifre/spki.h"
-#include "sifre/taban64.h"
+#include "model/taban64.h"
 #include "sifre/turetme.h"
-#include "sifre/unicode.h"
+#include "model/metin.h"
 
 Sonuc<Anahtar> zarf_anahtari_turet(const Anahtar& ozel, std::span<const uint8_t> diger_der) {
   if (Sonuc<std::span<const uint8_t>> nokta = p256_spki_oku(diger_der); !nokta) {

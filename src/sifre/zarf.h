@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/sonuc.h"
-#include "sifre/bayt.h"
+#include "model/bayt.h"
 
 // Seals `icerik` (its compact JSON text, keys in ascending order, not compressed) for the
 // recipient whose public key text ("acik": padded base64 of a SubjectPublicKeyInfo, white space

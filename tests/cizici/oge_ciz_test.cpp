@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "cizici/kodlayicilar.h"
-#include "cizici/taban64.h"
+#include "model/taban64.h"
 #include "model/oge_geometri.h"
 #include "yardimci.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cizici/resim_coz.h"
-#include "cizici/taban64.h"
+#include "model/taban64.h"
 #include "yardimci.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST(ResimSigdir, SigarsaBoyutDegismedenIlkKaliteyleBiter) {
   EXPECT_EQ(s->genislik, 1000u);
   EXPECT_EQ(s->yukseklik, 500u);
   EXPECT_EQ(k.son_rgb.size(), 1000u * 500 * 3);
-  EXPECT_EQ(taban64_oku(s->gorsel), std::string(SIGDIRMA_EN_COK_BAYT, 'j'));
+  EXPECT_EQ(taban64_coz(s->gorsel), std::vector<uint8_t>(SIGDIRMA_EN_COK_BAYT, uint8_t{'j'}));
 }
 
 TEST(ResimSigdir, HicSigmazsaButunKenarVeKaliteleriDener) {
@@ -121,7 +121,7 @@ TEST(ResimSigdir, GercekKodlayiciylaCozulebilirJpeg) {
   EXPECT_EQ(s->genislik, 1600u);
   EXPECT_EQ(s->yukseklik, 282u);  // 300 * 1600 / 1700 = 282.35
   EXPECT_LE(s->gorsel.size(), 253336u);
-  auto jpeg = taban64_oku(s->gorsel);
+  auto jpeg = taban64_coz(s->gorsel);
   ASSERT_TRUE(jpeg);
   const auto* baytlar = reinterpret_cast<const uint8_t*>(jpeg->data());
   EXPECT_EQ(resim_bicimi_bul(std::span(baytlar, jpeg->size())), ResimBicimi::Jpeg);

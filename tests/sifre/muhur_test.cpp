@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sifre/taban64.h"
+#include "model/taban64.h"
 #include "sifre/test_yardim.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "sifre/muhur.h"
 #include "sifre/sikistirma.h"
-#include "sifre/taban64.h"
+#include "model/taban64.h"
 #include "sifre/test_yardim.h"
 #include "sifre/turetme.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sifre/bayt.h"
+#include "model/bayt.h"
 
 // Hex digits to bytes; spaces are skipped so vectors can be copied in their published layout.
 inline std::vector<uint8_t> hex(std::string_view metin) {

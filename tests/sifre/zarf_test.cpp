@@ -5,7 +5,7 @@
 #include "sifre/muhur.h"
 #include "sifre/p256.h"
 #include "sifre/spki.h"
-#include "sifre/taban64.h"
+#include "model/taban64.h"
 #include "sifre/test_yardim.h"
 #include "sifre/turetme.h"
 

@@ -1,4 +1,4 @@
-// Byte strings and keys as the encryption layer passes them around.
+// Byte strings and keys as the encryption and picture code pass them around.
 #pragma once
 
 #include <array>

@@ -1,9 +1,9 @@
-#include "sifre/taban64.h"
+#include "model/taban64.h"
 
 #include <gtest/gtest.h>
 
 #include "sifre/test_yardim.h"
-#include "sifre/unicode.h"
+#include "model/metin.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include "sifre/unicode.h"
+#include "model/metin.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -62,4 +63,23 @@ bool utf8_gecerli_mi(std::string_view metin) {
     metin.remove_prefix(boy);
   }
   return true;
+}
+
+std::string_view ilk_karakterler(std::string_view metin, size_t n) {
+  size_t bas = 0;
+  for (size_t sayi = 0; sayi < n && bas < metin.size(); ++sayi) {
+    const auto [c, boy] = ilk_kod_noktasi(metin.substr(bas));
+    bas += boy > 0 ? boy : 1;  // U8_NEXT always advances; guard anyway
+  }
+  return metin.substr(0, bas);
+}
+
+std::optional<int64_t> int64_oku(const nlohmann::json& j) {
+  if (!j.is_number_integer()) return std::nullopt;
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  return j.get<int64_t>();
 }

@@ -1,4 +1,4 @@
-#include "sifre/taban64.h"
+#include "model/taban64.h"
 
 namespace {
 
