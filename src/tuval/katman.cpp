@@ -1,0 +1,171 @@
+#include "tuval/katman.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "cizim/sayi.h"
+#include "model/oge_geometri.h"
+#include "tuval/hareket.h"
+#include "tuval/secim.h"
+#include "tuval/tuval_karesi.h"
+
+namespace {
+
+uint32_t piksele_cevir(float nokta, float oran) {
+  const uint32_t p = tamsayiya_cevir<uint32_t>(std::round(double(nokta) * double(oran)));
+  return std::max(p, 1u);
+}
+
+bool listede_mi(const std::vector<std::string>& sirali, const std::string& k) {
+  return std::binary_search(sirali.begin(), sirali.end(), k);
+}
+
+// Rules 5 to 7 on a cache that matches the view and the gesture ids: one walk over the drawn
+// versions and the document's items, both in id order.
+OnbellekKarari ogeleri_karsilastir(const TuvalOnbellegi& o, const Belge& b,
+                                   const std::vector<std::string>& canli,
+                                   std::vector<std::string>& yeniler) {
+  auto it = b.ogeler.begin();
+  const auto yeni_mi = [&](const std::string& k) {
+    if (!listede_mi(canli, k)) yeniler.push_back(k);
+  };
+  for (const auto& [kimlik, surum_kura] : o.cizilenler) {
+    for (; it != b.ogeler.end() && it->first < kimlik; ++it) yeni_mi(it->first);
+    if (it == b.ogeler.end() || it->first != kimlik) return OnbellekKarari::TAM;  // gone
+    if (SurumKura{it->second.surum, it->second.kura} != surum_kura) return OnbellekKarari::TAM;
+    ++it;
+  }
+  for (; it != b.ogeler.end(); ++it) yeni_mi(it->first);
+  if (yeniler.empty()) return OnbellekKarari::AYNEN;
+  // An item below an already drawn one must be drawn beneath it: only a full render can.
+  if (o.son_cizilen && !(yeniler.front() > *o.son_cizilen)) return OnbellekKarari::TAM;
+  return OnbellekKarari::ARTIMLI;
+}
+
+OnbellekKarari karar_ver(const Tuval& t, const Belge& b, float r, int64_t simdi,
+                         OnbellekPlani& plan) {
+  if (!t.onbellek) return OnbellekKarari::TAM;
+  const TuvalOnbellegi& o = *t.onbellek;
+  const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, r);
+  const bool ayni_boyut = o.genislik == boyut.genislik && o.yukseklik == boyut.yukseklik;
+  if (gorunum_hareketli_mi(t, simdi) && o.koyu == t.koyu && ayni_boyut) {
+    return OnbellekKarari::AYNEN;
+  }
+  // Exact comparisons: NaN is never equal, so a NaN view renders again.
+  const bool ayni_gorunum = o.yakinlik == t.yakinlik && o.kaydirma == t.kaydirma;
+  if (!ayni_gorunum || !ayni_boyut || !(o.piksel_orani == r) || o.koyu != t.koyu) {
+    return OnbellekKarari::TAM;
+  }
+  if (plan.canli_katman != o.canli_kimlikler) return OnbellekKarari::TAM;
+  return ogeleri_karsilastir(o, b, plan.canli, plan.yeniler);
+}
+
+}  // namespace
+
+KatmanBoyutu katman_boyutu_hesapla(const Kutu& alan, float piksel_orani) {
+  return {piksele_cevir(kutu_genisligi(alan), piksel_orani),
+          piksele_cevir(kutu_yuksekligi(alan), piksel_orani)};
+}
+
+std::optional<uint64_t> katman_bayt_sayisi(KatmanBoyutu boyut, uint32_t en_buyuk_doku) {
+  if (boyut.genislik >= KATMAN_EN_BUYUK_GENISLIK) return std::nullopt;
+  if (boyut.genislik > en_buyuk_doku || boyut.yukseklik > en_buyuk_doku) return std::nullopt;
+  // Below 2^29 * 2^32 * 4 = 2^63: no overflow.
+  return uint64_t{boyut.genislik} * uint64_t{boyut.yukseklik} * 4u;
+}
+
+std::vector<std::string> canli_katman_kimlikleri_al(const Tuval& t) {
+  std::set<std::string> kimlikler;
+  for (const auto& [kimlik, oge] : t.silinenler) kimlikler.insert(kimlik);
+  if (t.tasiniyor || t.olcekleniyor || t.donduruluyor) {
+    kimlikler.insert(t.secim.begin(), t.secim.end());
+  }
+  return {kimlikler.begin(), kimlikler.end()};
+}
+
+OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_orani,
+                                 uint32_t en_buyuk_doku, int64_t simdi) {
+  OnbellekPlani plan;
+  plan.canli_katman = canli_katman_kimlikleri_al(t);
+  plan.canli = plan.canli_katman;
+  if (t.canli_kimlik && !listede_mi(plan.canli, *t.canli_kimlik)) {
+    plan.canli.insert(std::upper_bound(plan.canli.begin(), plan.canli.end(), *t.canli_kimlik),
+                      *t.canli_kimlik);
+  }
+  plan.karar = karar_ver(t, b, piksel_orani, simdi, plan);
+  const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, piksel_orani);
+  if (plan.karar == OnbellekKarari::TAM && !katman_bayt_sayisi(boyut, en_buyuk_doku)) {
+    plan.karar = OnbellekKarari::AYNEN;
+  }
+  if (plan.karar != OnbellekKarari::ARTIMLI) plan.yeniler.clear();
+  return plan;
+}
+
+TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPlani& plan,
+                                float piksel_orani, const OgeCizimi& ciz) {
+  TuvalOnbellegi o;
+  const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, piksel_orani);
+  o.genislik = boyut.genislik;
+  o.yukseklik = boyut.yukseklik;
+  o.yakinlik = t.yakinlik;
+  o.kaydirma = t.kaydirma;
+  o.piksel_orani = piksel_orani;
+  o.koyu = t.koyu;
+  o.canli_kimlikler = plan.canli_katman;
+
+  const Konum g0 = Konum{0, 0} - t.kaydirma / t.yakinlik;
+  const Konum boy = {kutu_genisligi(t.alan), kutu_yuksekligi(t.alan)};
+  const Konum g1 = (boy - t.kaydirma) / t.yakinlik;
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    o.cizilenler.emplace_hint(o.cizilenler.end(), kimlik, SurumKura{oge.surum, oge.kura});
+    if (oge.silindi || listede_mi(plan.canli, kimlik)) continue;
+    const Kutu k = sinirlar_al(oge).dis_kutu;
+    const bool disarida = k.x1 < g0.x || k.x0 > g1.x || k.y1 < g0.y || k.y0 > g1.y;
+    if (!disarida) ciz(oge);  // touching counts as meeting
+  }
+  for (const std::string& k : plan.canli) o.cizilenler.erase(k);
+  for (auto it = b.ogeler.rbegin(); it != b.ogeler.rend(); ++it) {
+    if (!listede_mi(plan.canli, it->first)) {
+      o.son_cizilen = it->first;
+      break;
+    }
+  }
+  return o;
+}
+
+void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
+                          const OgeCizimi& ciz) {
+  for (const std::string& kimlik : plan.yeniler) {
+    auto it = b.ogeler.find(kimlik);
+    if (it == b.ogeler.end()) continue;
+    if (!it->second.silindi) ciz(it->second);
+    o.cizilenler[kimlik] = SurumKura{it->second.surum, it->second.kura};
+    o.son_cizilen = kimlik;
+  }
+}
+
+Kutu onbellek_ekran_dikdortgeni(const Tuval& t, const TuvalOnbellegi& o) {
+  const float f = t.yakinlik / o.yakinlik;
+  const Konum sol_ust = kutu_min(t.alan) + t.kaydirma - o.kaydirma * f;
+  const Konum boy = Konum{float(o.genislik), float(o.yukseklik)} / o.piksel_orani * f;
+  return {sol_ust.x, sol_ust.y, sol_ust.x + boy.x, sol_ust.y + boy.y};
+}
+
+std::vector<Oge> canli_katman_ogeleri_al(const Tuval& t, const Belge& b) {
+  std::vector<Oge> ogeler;
+  if (t.tasiniyor || t.olcekleniyor || t.donduruluyor) {
+    for (const Oge& o : secili_ogeler_kopyala(t.secim, b)) {
+      Oge d = t.tasiniyor      ? oge_otele(o, t.tasima_farki)
+              : t.olcekleniyor ? oge_olcekle(o, t.olcek_capasi.x, t.olcek_capasi.y, t.olcek.x,
+                                             t.olcek.y)
+                               : oge_dondur(o, t.donme_merkezi.x, t.donme_merkezi.y,
+                                            t.donme_acisi);
+      d.surum = 0;
+      d.sinirlar.reset();
+      ogeler.push_back(std::move(d));
+    }
+  }
+  if (std::optional<Oge> canli = canli_iz_ogeye_cevir(t)) ogeler.push_back(std::move(*canli));
+  return ogeler;
+}

@@ -1,0 +1,84 @@
+// The decisions and geometry of the canvas's two layers. The cached layer is a picture of the
+// committed items, reused while nothing relevant changed, extended when items were only appended
+// on top, shown stretched while the view moves and rendered again otherwise. The live layer
+// shows what a gesture is changing and is rendered from scratch every frame. Items being erased
+// or transformed are left off the cached layer so they vanish or move without a copy behind.
+//
+// Rendering itself is the painting layer's: it calls the functions here with a callback that
+// draws one item through the view transform (world to pixel: x * yakinlik * r + kaydirma * r,
+// with r the pixels-per-point ratio; pixel (0, 0) is alan's top-left corner).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "belge/belge.h"
+#include "tuval/tuval.h"
+
+// A layer is rendered only while its width in pixels stays below this.
+inline constexpr uint32_t KATMAN_EN_BUYUK_GENISLIK = 1u << 29;
+
+struct KatmanBoyutu {
+  uint32_t genislik = 1;  // pixels
+  uint32_t yukseklik = 1;
+  bool operator==(const KatmanBoyutu&) const = default;
+};
+
+// alan's size times the pixels-per-point ratio, rounded half away from zero, at least 1,
+// saturated to 32 bits (NaN counts as 0).
+KatmanBoyutu katman_boyutu_hesapla(const Kutu& alan, float piksel_orani);
+
+// Bytes of an RGBA layer of this size (computed in 64 bits) when it may be rendered: the width
+// below KATMAN_EN_BUYUK_GENISLIK and both sides within `en_buyuk_doku`, the GL maximum texture
+// size. None otherwise: the old cache is kept and no live layer is drawn.
+std::optional<uint64_t> katman_bayt_sayisi(KatmanBoyutu boyut, uint32_t en_buyuk_doku);
+
+// Sorted ids a gesture is changing: the items being erased and, while a move, scale or rotation
+// runs, the selection.
+std::vector<std::string> canli_katman_kimlikleri_al(const Tuval& t);
+
+enum class OnbellekKarari : uint8_t {
+  TAM,      // render every item again into a new picture
+  ARTIMLI,  // draw only the new items on top of the picture
+  AYNEN,    // keep the picture as it is (also when a full render would be too large)
+};
+
+struct OnbellekPlani {
+  OnbellekKarari karar = OnbellekKarari::AYNEN;
+  std::vector<std::string> yeniler;         // ARTIMLI: the items to draw, in id order
+  std::vector<std::string> canli;           // left off the picture: gesture ids + live item
+  std::vector<std::string> canli_katman;    // gesture ids alone (canli_katman_kimlikleri_al)
+};
+
+// The decision of this frame, first matching rule: no cache -> full; view moving with the same
+// theme and pixel size -> keep (shown stretched); another view, size, ratio or theme -> full;
+// another set of gesture ids -> full; a drawn item gone or with a new version or tie-break ->
+// full; no new items -> keep; new items all above the last drawn id -> incremental; else full.
+// `simdi` is the monotonic clock in ms.
+OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_orani,
+                                 uint32_t en_buyuk_doku, int64_t simdi);
+
+using OgeCizimi = std::function<void(const Oge&)>;
+
+// The bookkeeping of a full render: calls `ciz` for every item to draw, in id order (not deleted,
+// not on the live list, outer bounds meeting the visible world rectangle), and gives the new
+// record. Every item's version is recorded except those on the live list, so they count as new
+// once they leave it.
+TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPlani& plan,
+                                float piksel_orani, const OgeCizimi& ciz);
+
+// The bookkeeping of an incremental render: draws each new item that is not deleted and records
+// its version; the last one becomes son_cizilen.
+void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
+                          const OgeCizimi& ciz);
+
+// Where the cached picture is shown: moved and stretched with the world while the view differs
+// from the one it was rendered with; exactly alan when it is the same.
+Kutu onbellek_ekran_dikdortgeni(const Tuval& t, const TuvalOnbellegi& o);
+
+// What the live layer draws, in order: the selection moved, scaled or rotated as the running
+// transform says (version 0, bounds reset, so no cached path is reused), then the live item.
+std::vector<Oge> canli_katman_ogeleri_al(const Tuval& t, const Belge& b);
