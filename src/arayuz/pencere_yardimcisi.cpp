@@ -1,0 +1,95 @@
+#include "arayuz/pencere_yardimcisi.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "arayuz/arayuz_baglami.h"
+#include "platform/yazi_tipi.h"
+
+namespace {
+
+constexpr float EN_COK_YUKSEKLIK_ORANI = 0.78f;
+constexpr float EN_AZ_KAYDIRMA = 64;
+constexpr float BASLIK_SONRASI_BOSLUK = 6;
+constexpr float KARARTMA_ALFASI = 100.0f / 255.0f;
+
+ImGuiID yukseklik_anahtari(std::string_view kimlik) {
+  const ImGuiID tohum = ImHashStr("pencere_govdesi_ciz");
+  return ImHashData(kimlik.data(), kimlik.size(), tohum);
+}
+
+// Height of the scroll area from the content height measured in the last frame.
+float alan_yuksekligi(float icerik, float en_cok) {
+  if (icerik <= en_cok) return std::max(icerik, 1.0f);
+  return std::max(en_cok, EN_AZ_KAYDIRMA);
+}
+
+// True when the current popup window is the top of ImGui's popup stack, so no menu or combo
+// of the dialog's own is open above it.
+bool en_ustteki_acilir_mi(const ImGuiWindow* pencere) {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  return g.OpenPopupStack.Size > 0 && g.OpenPopupStack.back().Window == pencere;
+}
+
+bool kapatma_istegi(const ImGuiWindow* pencere) {
+  if (!en_ustteki_acilir_mi(pencere)) return false;
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return true;
+  if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return false;
+  const ImVec2 sol_ust = pencere->Pos;
+  const ImVec2 sag_alt(pencere->Pos.x + pencere->Size.x, pencere->Pos.y + pencere->Size.y);
+  return !ImGui::IsMouseHoveringRect(sol_ust, sag_alt, false);
+}
+
+}  // namespace
+
+bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::string_view baslik,
+                          float genislik, const std::function<void()>& icerik) {
+  const std::string ad(kimlik);
+  if (!ImGui::IsPopupOpen(ad.c_str())) ImGui::OpenPopup(ad.c_str());
+  const ImGuiViewport* ekran = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ekran->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  const float dis_genislik = genislik + 2 * ImGui::GetStyle().WindowPadding.x;
+  ImGui::SetNextWindowSizeConstraints(ImVec2(dis_genislik, 0), ImVec2(dis_genislik, FLT_MAX));
+  ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, ImVec4(0, 0, 0, KARARTMA_ALFASI));
+  constexpr ImGuiWindowFlags bayraklar =
+      ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
+  bool kapat = false;
+  if (ImGui::BeginPopupModal(ad.c_str(), nullptr, bayraklar)) {
+    pencere_govdesi_ciz(ui, genislik, baslik, kimlik, icerik);
+    kapat = kapatma_istegi(ImGui::GetCurrentWindow());
+    ImGui::EndPopup();
+  }
+  ImGui::PopStyleColor();
+  return kapat;
+}
+
+void pencere_govdesi_ciz(ArayuzBaglami& ui, float genislik, std::string_view baslik,
+                         std::string_view kimlik, const std::function<void()>& icerik) {
+  ImGui::PushFont(yazi_tipi(PENCERE_BASLIK_BOYUTU));
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + genislik);
+  ImGui::TextUnformatted(baslik.data(), baslik.data() + baslik.size());
+  ImGui::PopTextWrapPos();
+  ImGui::PopFont();
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + BASLIK_SONRASI_BOSLUK);
+
+  ImGuiStorage* hafiza = ImGui::GetStateStorage();
+  const ImGuiID anahtar = yukseklik_anahtari(kimlik);
+  const float olculen = hafiza->GetFloat(anahtar, NAN);
+  const float en_cok = EN_COK_YUKSEKLIK_ORANI * ImGui::GetMainViewport()->WorkSize.y;
+  const float yukseklik = alan_yuksekligi(std::isnan(olculen) ? 0 : olculen, en_cok);
+  ImGui::BeginChild("##govde", ImVec2(genislik, yukseklik), false);
+  icerik();
+  const ImGuiWindow* alan = ImGui::GetCurrentWindow();
+  const float h = alan->DC.CursorMaxPos.y - alan->DC.CursorStartPos.y;
+  ImGui::EndChild();
+  if (std::isnan(olculen) || olculen != h) {
+    hafiza->SetFloat(anahtar, h);
+    ui.yenile();
+  }
+}

@@ -1,0 +1,37 @@
+// The window helper: every dialog is a modal with a dimmed backdrop, centred, whose body has a
+// fixed width, a heading and a scroll area that keeps tall content inside the window.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+struct ArayuzBaglami;
+
+// The heading's text size, points.
+inline constexpr float PENCERE_BASLIK_BOYUTU = 18;
+
+// Shows the dialog `kimlik` for this frame with `icerik` drawn in its body. Returns whether the
+// modal asks to be closed: Escape while it is the top-most modal, or a click on the backdrop
+// (outside the dialog while no popup of its own is open above it). Call once per frame while the
+// dialog is open, from the same ImGui ID scope.
+bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::string_view baslik,
+                          float genislik, const std::function<void()>& icerik);
+
+// The body inside the modal: `genislik` points wide, the heading, 6 points of space, then a
+// vertical scroll area at most 0.78 x the window's height (64 points at least once it scrolls)
+// that shrinks to its content. The content's height is kept in ImGui's storage under a key made
+// from `kimlik`; when it changes, `ui` is asked for a repaint so the modal is laid out again at
+// once (ImGui 1.86 has no auto-height child windows, so the area uses last frame's height).
+void pencere_govdesi_ciz(ArayuzBaglami& ui, float genislik, std::string_view baslik,
+                         std::string_view kimlik, const std::function<void()>& icerik);
+
+// What a dialog's owner makes of one frame.
+enum class PencereSonucu { ACIK, IPTAL, KARAR };
+
+// A decision taken by the content in this frame wins over the close request; a close request
+// cancels only while the dialog's job is not running.
+constexpr PencereSonucu pencere_sonucu(bool karar_var, bool kapat_istegi, bool is_calisiyor) {
+  if (karar_var) return PencereSonucu::KARAR;
+  if (kapat_istegi && !is_calisiyor) return PencereSonucu::IPTAL;
+  return PencereSonucu::ACIK;
+}

@@ -1,0 +1,152 @@
+#include "platform/pano.h"
+
+#include <poll.h>
+
+#include <climits>
+
+#include <SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+bool pano_metni_koy(const std::string& metin) { return SDL_SetClipboardText(metin.c_str()) == 0; }
+
+namespace {
+
+using Saat = std::chrono::steady_clock;
+
+struct PanoBaglantisi {
+  Display* d = nullptr;
+  Window pencere = 0;
+  Atom clipboard = 0, targets = 0, png = 0, bmp = 0, incr = 0, ozellik = 0;
+  std::chrono::milliseconds zaman_asimi{};
+
+  ~PanoBaglantisi() {
+    if (!d) return;
+    if (pencere) XDestroyWindow(d, pencere);
+    XCloseDisplay(d);
+  }
+};
+
+bool baglan(PanoBaglantisi& b) {
+  b.d = XOpenDisplay(nullptr);
+  if (!b.d) return false;
+  b.pencere = XCreateSimpleWindow(b.d, DefaultRootWindow(b.d), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(b.d, b.pencere, PropertyChangeMask);
+  b.clipboard = XInternAtom(b.d, "CLIPBOARD", False);
+  b.targets = XInternAtom(b.d, "TARGETS", False);
+  b.png = XInternAtom(b.d, "image/png", False);
+  b.bmp = XInternAtom(b.d, "image/bmp", False);
+  b.incr = XInternAtom(b.d, "INCR", False);
+  b.ozellik = XInternAtom(b.d, "VELMOR_PANO", False);
+  return true;
+}
+
+// Waits for an event of `tur` on our window, with `kosul` deciding which one; false on timeout.
+template <class Kosul>
+bool olay_bekle(PanoBaglantisi& b, int tur, XEvent& olay, Kosul kosul) {
+  const auto son = Saat::now() + b.zaman_asimi;
+  for (;;) {
+    while (XCheckTypedWindowEvent(b.d, b.pencere, tur, &olay)) {
+      if (kosul(olay)) return true;
+    }
+    const auto kalan = std::chrono::ceil<std::chrono::milliseconds>(son - Saat::now()).count();
+    if (kalan <= 0) return false;
+    pollfd p{ConnectionNumber(b.d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(kalan));
+    XPending(b.d);  // reads what arrived into Xlib's queue
+  }
+}
+
+// One property read (and deleted, which tells an INCR owner to send the next piece).
+struct OzellikParcasi {
+  Atom tur = None;
+  int bicim = 0;
+  std::vector<uint8_t> bayt;  // for format 32: the longs Xlib hands back, as raw memory
+  unsigned long oge = 0;
+};
+
+std::optional<OzellikParcasi> ozellik_oku(PanoBaglantisi& b) {
+  OzellikParcasi p;
+  unsigned long kalan = 0;
+  unsigned char* veri = nullptr;
+  if (XGetWindowProperty(b.d, b.pencere, b.ozellik, 0, LONG_MAX / 4, True, AnyPropertyType,
+                         &p.tur, &p.bicim, &p.oge, &kalan, &veri) != Success) {
+    return std::nullopt;
+  }
+  if (veri) {
+    const size_t oge_boyu = p.bicim == 8 ? 1 : (p.bicim == 16 ? sizeof(short) : sizeof(long));
+    p.bayt.assign(veri, veri + p.oge * oge_boyu);
+    XFree(veri);
+  }
+  return p;
+}
+
+// Asks the owner to convert the selection to `hedef` into our property; the first piece or none.
+std::optional<OzellikParcasi> donustur(PanoBaglantisi& b, Atom hedef) {
+  XConvertSelection(b.d, b.clipboard, hedef, b.ozellik, b.pencere, CurrentTime);
+  XFlush(b.d);
+  XEvent olay;
+  const bool geldi = olay_bekle(b, SelectionNotify, olay, [&](const XEvent& o) {
+    return o.xselection.selection == b.clipboard && o.xselection.target == hedef;
+  });
+  if (!geldi || olay.xselection.property == None) return std::nullopt;
+  return ozellik_oku(b);
+}
+
+// Collects an INCR transfer: pieces arrive as new property values until an empty one.
+std::optional<std::vector<uint8_t>> parcali_oku(PanoBaglantisi& b) {
+  std::vector<uint8_t> toplam;
+  for (;;) {
+    XEvent olay;
+    const bool geldi = olay_bekle(b, PropertyNotify, olay, [&](const XEvent& o) {
+      return o.xproperty.atom == b.ozellik && o.xproperty.state == PropertyNewValue;
+    });
+    if (!geldi) return std::nullopt;
+    auto parca = ozellik_oku(b);
+    if (!parca) return std::nullopt;
+    // A notice can be older than the property it names (the INCR marker itself raised one): a
+    // property that does not exist yet is no piece. The end is an empty piece that does exist.
+    if (parca->tur == None) continue;
+    if (parca->bayt.empty()) return toplam;
+    if (toplam.size() + parca->bayt.size() > PANO_EN_BUYUK_BAYT) return std::nullopt;
+    toplam.insert(toplam.end(), parca->bayt.begin(), parca->bayt.end());
+  }
+}
+
+std::optional<std::vector<uint8_t>> icerik_al(PanoBaglantisi& b, Atom hedef) {
+  auto ilk = donustur(b, hedef);
+  if (!ilk) return std::nullopt;
+  if (ilk->tur == b.incr) return parcali_oku(b);
+  if (ilk->bicim != 8 || ilk->bayt.empty() || ilk->bayt.size() > PANO_EN_BUYUK_BAYT) {
+    return std::nullopt;
+  }
+  return std::move(ilk->bayt);
+}
+
+std::optional<Atom> resim_bicimi_sec(PanoBaglantisi& b) {
+  auto hedefler = donustur(b, b.targets);
+  if (!hedefler || hedefler->bicim != 32) return std::nullopt;
+  bool png = false, bmp = false;
+  const auto* atomlar = reinterpret_cast<const long*>(hedefler->bayt.data());
+  for (unsigned long i = 0; i < hedefler->oge; ++i) {
+    png = png || static_cast<Atom>(atomlar[i]) == b.png;
+    bmp = bmp || static_cast<Atom>(atomlar[i]) == b.bmp;
+  }
+  if (png) return b.png;
+  if (bmp) return b.bmp;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PanoResmi> pano_resmi_oku(std::chrono::milliseconds zaman_asimi) {
+  PanoBaglantisi b;
+  b.zaman_asimi = zaman_asimi;
+  if (!baglan(b)) return std::nullopt;
+  if (XGetSelectionOwner(b.d, b.clipboard) == None) return std::nullopt;
+  const auto bicim = resim_bicimi_sec(b);
+  if (!bicim) return std::nullopt;
+  auto veri = icerik_al(b, *bicim);
+  if (!veri) return std::nullopt;
+  return PanoResmi{*bicim == b.png ? PanoBicimi::PNG : PanoBicimi::BMP, std::move(*veri)};
+}

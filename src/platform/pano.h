@@ -1,0 +1,30 @@
+// The clipboard: text goes out through SDL; pictures come in through the X11 CLIPBOARD selection.
+// Nothing else is read from the clipboard.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Main thread: puts UTF-8 text on the clipboard. False when SDL refused it.
+bool pano_metni_koy(const std::string& metin);
+
+enum class PanoBicimi : uint8_t { PNG, BMP };
+
+struct PanoResmi {
+  PanoBicimi bicim = PanoBicimi::PNG;
+  std::vector<uint8_t> veri;  // the file bytes as the owner sent them (a BMP with its file header)
+};
+
+// A transfer larger than this is refused (a picture that big would be refused later anyway).
+inline constexpr size_t PANO_EN_BUYUK_BAYT = size_t{256} << 20;
+
+// Asks the CLIPBOARD owner for its TARGETS, then for image/png when offered, else image/bmp,
+// following INCR transfers. Opens its own X connection and blocks for up to `zaman_asimi` per
+// step, so call it from a worker thread: when this program's own window owns the clipboard (after
+// copying text), only the main thread could answer. None when there is no display, no owner, no
+// picture format, a timeout or an oversize transfer.
+std::optional<PanoResmi> pano_resmi_oku(
+    std::chrono::milliseconds zaman_asimi = std::chrono::milliseconds(2000));

@@ -1,0 +1,219 @@
+#include "platform/pencere.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include "platform/girdi_toplayici.h"
+#include "platform/imgui_baglantisi.h"
+#include "platform/kalem.h"
+#include "platform/uyandirma.h"
+#include "platform/yazi_tipi.h"
+
+namespace {
+
+// Main-thread state of the open window. Never destroyed (see uyandirma.cpp for why process-wide
+// objects outlive main).
+struct AnaPencere {
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext gl = nullptr;
+  KalemDurumu* kalem = nullptr;
+  GirdiToplayici girdi;
+  Uint64 onceki_kare = 0;  // SDL performance counter at the last frame
+};
+
+AnaPencere& ana_pencere() {
+  static AnaPencere& p = *new AnaPencere;
+  return p;
+}
+
+int hata_bildir(const char* adim) {
+  std::fprintf(stderr, "%s: %s\n", adim, SDL_GetError());
+  return 1;
+}
+
+void simge_koy(SDL_Window* w, const DuzResim& simge) {
+  if (simge.rgba.empty()) return;
+  SDL_Surface* yuzey = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(simge.rgba.data()), simge.genislik, simge.yukseklik, 32,
+      simge.genislik * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!yuzey) return;
+  SDL_SetWindowIcon(w, yuzey);
+  SDL_FreeSurface(yuzey);
+}
+
+// SDL window with an OpenGL 3.0 core context (what ImGui's OpenGL3 backend with GLSL 130
+// expects; Mesa's llvmpipe gives it without a GPU).
+bool pencere_olustur(AnaPencere& p, const PencereTanimi& t) {
+  SDL_SetHint(SDL_HINT_APP_NAME, t.uygulama_adi.c_str());
+  // Only a real display: SDL would otherwise fall back to its offscreen driver and run with no
+  // visible window at all. The SDL_VIDEODRIVER environment variable still overrides this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  p.sdl = SDL_CreateWindow(t.baslik.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                           t.genislik, t.yukseklik,
+                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!p.sdl) return false;
+  SDL_SetWindowMinimumSize(p.sdl, t.en_az_genislik, t.en_az_yukseklik);
+  simge_koy(p.sdl, t.simge);
+  p.gl = SDL_GL_CreateContext(p.sdl);
+  if (!p.gl || SDL_GL_MakeCurrent(p.sdl, p.gl) != 0) return false;
+  SDL_GL_SetSwapInterval(1);
+  return true;
+}
+
+// [BOLUM] waiting
+
+// Milliseconds until the next delayed repaint, rounded up; -1 when none is pending.
+int bekleme_suresi() {
+  const auto an = yenileme_zamani();
+  if (!an) return -1;
+  const auto kalan =
+      std::chrono::ceil<std::chrono::milliseconds>(*an - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<long long>(kalan.count(), 0, INT_MAX));
+}
+
+struct Uyanis {
+  bool ciz = false;      // something happened that needs a frame
+  bool kapat = false;    // the window is being closed
+};
+
+void olay_ayikla(AnaPencere& p, const SDL_Event& o, Uyanis& u) {
+  if (o.type == SDL_QUIT) {
+    u.kapat = true;
+  } else if (girdi_olayi_mi(o)) {
+    p.girdi.bekleyen.push_back(o);
+    u.ciz = true;
+  } else if (o.type == SDL_WINDOWEVENT) {
+    if (o.window.event == SDL_WINDOWEVENT_CLOSE) u.kapat = true;
+    if (o.window.event == SDL_WINDOWEVENT_FOCUS_LOST) girdi_birak(p.girdi);
+    u.ciz = true;
+  } else if (o.type >= SDL_USEREVENT &&
+             uyandirma_olayi_mi(o.type, o.user.code) == UyandirmaTuru::YENILE) {
+    u.ciz = true;
+  }
+}
+
+// Sleeps until an event arrives or the next delayed repaint is due; `hemen` polls instead.
+Uyanis olaylari_bekle(AnaPencere& p, bool hemen) {
+  Uyanis u;
+  SDL_Event o;
+  const int sure = hemen ? 0 : bekleme_suresi();
+  int var = 0;
+  if (sure < 0) var = SDL_WaitEvent(&o);
+  else if (sure == 0) var = SDL_PollEvent(&o);
+  else var = SDL_WaitEventTimeout(&o, sure);
+  while (var) {
+    olay_ayikla(p, o, u);
+    var = SDL_PollEvent(&o);
+  }
+  return u;
+}
+
+// [BOLUM] one frame
+
+void kare_ciz(AnaPencere& p, const PencereKancalari& k) {
+  auto& io = ImGui::GetIO();
+  int g = 0, y = 0, pg = 0, py = 0;
+  SDL_GetWindowSize(p.sdl, &g, &y);
+  SDL_GL_GetDrawableSize(p.sdl, &pg, &py);
+  io.DisplaySize = ImVec2(static_cast<float>(g), static_cast<float>(y));
+  if (g > 0 && y > 0) {
+    io.DisplayFramebufferScale = ImVec2(static_cast<float>(pg) / g, static_cast<float>(py) / y);
+  }
+  const Uint64 simdi = SDL_GetPerformanceCounter();
+  const double gecen = static_cast<double>(simdi - p.onceki_kare) / SDL_GetPerformanceFrequency();
+  io.DeltaTime = p.onceki_kare ? std::max(static_cast<float>(gecen), 1e-4f) : 1.0f / 60;
+  p.onceki_kare = simdi;
+
+  const KareGirdisi girdi = kare_girdisi_topla(p.girdi, p.kalem);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  if (k.guncelle) k.guncelle(girdi);
+  ImGui::Render();
+  const ImVec4 zemin = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+  glViewport(0, 0, pg, py);
+  glClearColor(zemin.x, zemin.y, zemin.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  imlec_sekli_uygula();
+  SDL_GL_SwapWindow(p.sdl);
+}
+
+void pencere_kapat(AnaPencere& p) {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext();
+  uyandirma_bitir();
+  if (p.kalem) kalem_bitir(p.kalem);
+  p.kalem = nullptr;
+  if (p.gl) SDL_GL_DeleteContext(p.gl);
+  if (p.sdl) SDL_DestroyWindow(p.sdl);
+  p.gl = nullptr;
+  p.sdl = nullptr;
+  SDL_Quit();
+}
+
+// Frames until the window is closed. After every wake-up two more frames are drawn: ImGui 1.86
+// settles hover, popups and auto-sized windows one or two frames after the input that changed
+// them, and an event-driven loop would otherwise show that only at the next unrelated event.
+void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanimi& t) {
+  int ek_kare = 2;
+  bool ilk_olaylar_islendi = false;
+  for (;;) {
+    const Uyanis u = olaylari_bekle(p, ek_kare > 0 || !p.girdi.bekleyen.empty());
+    if (u.kapat) return;
+    const bool zamani_geldi = yenileme_zamani_gecti_mi(std::chrono::steady_clock::now());
+    if (!u.ciz && !zamani_geldi && ek_kare == 0 && p.girdi.bekleyen.empty()) continue;
+    kare_ciz(p, k);
+    ek_kare = u.ciz ? 2 : std::max(0, ek_kare - 1);
+    if (!ilk_olaylar_islendi) {
+      // SDL 2.26 on X11 drops a minimum size set before the window was mapped.
+      SDL_SetWindowMinimumSize(p.sdl, t.en_az_genislik, t.en_az_yukseklik);
+      ilk_olaylar_islendi = true;
+    }
+  }
+}
+
+}  // namespace
+
+int pencere_calistir(const PencereTanimi& t, const PencereKancalari& k) {
+  auto& p = ana_pencere();
+  if (!pencere_olustur(p, t)) {
+    const int sonuc = hata_bildir("pencere");
+    SDL_Quit();
+    return sonuc;
+  }
+  imgui_baglantisi_kur();
+  yazi_tipleri_kur();
+  if (!ImGui_ImplOpenGL3_Init("#version 130") || !uyandirma_baslat()) {
+    const int sonuc = hata_bildir("opengl");
+    pencere_kapat(p);
+    return sonuc;
+  }
+  girdi_toplayici_kur(p.girdi);
+  p.kalem = kalem_baslat();
+  if (k.kur) k.kur();
+  dongu_calistir(p, k, t);
+  if (k.kapat) k.kapat();
+  pencere_kapat(p);
+  return 0;
+}
+
+void pencere_dikkat_iste() {
+  if (auto* w = ana_pencere().sdl) SDL_FlashWindow(w, SDL_FLASH_UNTIL_FOCUSED);
+}
+
+float pencere_nokta_basina_piksel() {
+  if (!ImGui::GetCurrentContext()) return 1;
+  return ImGui::GetIO().DisplayFramebufferScale.x;
+}

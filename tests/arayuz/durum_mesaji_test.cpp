@@ -1,0 +1,126 @@
+#include "arayuz/durum_mesaji.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "sahte_baglam.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const MonotonAn T0 = MonotonAn{} + 1000h;
+
+void koy(DurumMesaji& m, std::string metin, MonotonAn an) {
+  std::lock_guard k(m.kilit);
+  m.deger = DurumKaydi{std::move(metin), an};
+}
+
+std::optional<std::string> metin(DurumMesaji& m, MonotonAn simdi) {
+  auto d = durum_mesaji_oku(m, simdi);
+  return d ? std::optional(d->metin) : std::nullopt;
+}
+
+MonotonAn sahte_simdi = T0;
+MonotonAn sahte_saat() { return sahte_simdi; }
+
+}  // namespace
+
+TEST(DurumMesaji, YeniMetinKendiAnindanItibarenTamUcBucukSaniyeKalir) {
+  DurumMesaji m;
+  koy(m, "ilk", T0);
+  koy(m, "ikinci", T0 + 1s);
+  EXPECT_EQ(metin(m, T0 + 1s), "ikinci");
+  EXPECT_EQ(metin(m, T0 + 4499ms), "ikinci");  // 3.5 s after the first is not the end
+  EXPECT_EQ(metin(m, T0 + 4500ms), std::nullopt);
+  EXPECT_FALSE(m.deger.has_value()) << "an expired toast is cleared";
+}
+
+TEST(DurumMesaji, GeriGidenSaatGecenZamanSayilmaz) {
+  DurumMesaji m;
+  koy(m, "metin", T0);
+  EXPECT_EQ(metin(m, T0 - 10s), "metin");
+  EXPECT_TRUE(m.deger.has_value());
+}
+
+TEST(DurumMesaji, SuresiGecmisOkumaYeniMetniSilmez) {
+  DurumMesaji m;
+  koy(m, "eski", T0);
+  auto okunan = durum_mesaji_oku(m, T0 + 1s);
+  ASSERT_TRUE(okunan);
+  koy(m, "yeni", T0 + 5s);  // another thread stores after the read
+  EXPECT_EQ(metin(m, T0 + 5s), "yeni");
+  EXPECT_EQ(metin(m, T0 + 8s), "yeni");
+}
+
+TEST(DurumMesaji, GosterYenilemeIsterVeMetniKopyalar) {
+  auto& ui = yayinlanmis_sahte_baglam();
+  std::string gecici = "kopyalanır";
+  durum_metni_goster(gecici);
+  gecici = "değişti";
+  EXPECT_EQ(ui.yenileme.load(), 1);
+  EXPECT_EQ(metin(durum_mesaji(), std::chrono::steady_clock::now()), "kopyalanır");
+}
+
+// Runs in a fresh process (the "threadsafe" death-test style re-executes the test binary), where
+// ARAYUZ_BAGLAMI has not been published yet.
+TEST(DurumMesaji, BaglamYayinlanmadanOnceDeSaklanir) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (ARAYUZ_BAGLAMI.load() != nullptr) std::_Exit(3);
+        durum_goster("erken");
+        const auto d = metin(durum_mesaji(), std::chrono::steady_clock::now());
+        std::_Exit(d == "erken" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(DurumMesaji, AltOrtadaAraBilgiKatmanindaCizilirVeBitinceYenilemeIster) {
+  SayacBaglami ui;
+  ImGuiSurucu surucu;
+  DurumMesaji m;
+  koy(m, "Not kaydedildi", T0);
+  sahte_simdi = T0 + 1200ms;  // the clock moves on while the frame is drawn
+  surucu.kare([&] { durum_mesaji_ciz(ui, m, T0 + 1s, &sahte_saat); });
+  surucu.kare([&] { durum_mesaji_ciz(ui, m, T0 + 1s, &sahte_saat); });
+  ImGuiWindow* w = ImGui::FindWindowByName("##durum_mesaji");
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Flags & ImGuiWindowFlags_Tooltip);
+  EXPECT_NEAR(w->Pos.x + w->Size.x / 2, 600, 0.5);
+  EXPECT_NEAR(w->Pos.y + w->Size.y, 820 - 150, 0.5);
+  std::lock_guard k(ui.kilit);
+  ASSERT_FALSE(ui.gecikmeler.empty());
+  EXPECT_EQ(ui.gecikmeler.back(), 2300ms);
+}
+
+TEST(DurumMesaji, UzunMetin460NoktadaKaydirilir) {
+  SayacBaglami ui;
+  ImGuiSurucu surucu;
+  DurumMesaji m;
+  std::string uzun;
+  for (int i = 0; i < 120; ++i) uzun += "kelime ";
+  koy(m, uzun, T0);
+  sahte_simdi = T0;
+  for (int i = 0; i < 3; ++i) surucu.kare([&] { durum_mesaji_ciz(ui, m, T0, &sahte_saat); });
+  ImGuiWindow* w = ImGui::FindWindowByName("##durum_mesaji");
+  ASSERT_NE(w, nullptr);
+  EXPECT_LE(w->Size.x, 460 + 2 * 12 + 1);
+  EXPECT_GT(w->Size.y, 2 * ImGui::GetFontSize());
+}
+
+TEST(DurumMesaji, SuresiGecinceCizilmezVeYenilemeIstenmez) {
+  SayacBaglami ui;
+  ImGuiSurucu surucu;
+  DurumMesaji m;
+  koy(m, "eski", T0);
+  surucu.kare([&] { durum_mesaji_ciz(ui, m, T0 + 4s, &sahte_saat); });
+  ImGuiWindow* w = ImGui::FindWindowByName("##durum_mesaji");
+  EXPECT_TRUE(w == nullptr || !w->Active);
+  EXPECT_TRUE(ui.gecikmeler.empty());
+  EXPECT_FALSE(m.deger.has_value());
+}
