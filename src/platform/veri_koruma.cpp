@@ -124,7 +124,10 @@ std::optional<SarmaAnahtari> anahtar_dosyasindan_al(const fs::path& klasor, bool
   if (klasor.empty()) return std::nullopt;
   const fs::path yol = klasor / ANAHTAR_DOSYASI;
   if (auto anahtar = anahtar_dosyasi_oku(yol)) return anahtar;
-  if (!olustur || dosya_oku(yol).var) return std::nullopt;  // a damaged key file is left alone
+  if (!olustur) return std::nullopt;
+  // The file may have appeared since the read above (another thread made it); a damaged one
+  // is left alone and reads as absent.
+  if (dosya_oku(yol).var) return anahtar_dosyasi_oku(yol);
   anahtar_dosyasi_olustur(klasor, yol);
   return anahtar_dosyasi_oku(yol);
 }

@@ -35,13 +35,18 @@ grep -q 'program specified minimum size: 640 by 480' <<<"$ipuclari" \
 xprop -id "$w" _NET_WM_ICON | head -n 1 | grep -q 'Icon (128 x 128)' \
   || basarisiz "simge 128 x 128 değil"
 
-# The window's content must have been drawn by the GL renderer: an undrawn window is black.
-sleep 0.5
-import -window "$w" "$gecici/pencere.png" 2>/dev/null || basarisiz "ekran görüntüsü alınamadı"
-boyut="$(convert "$gecici/pencere.png" -format '%wx%h' info:)"
-[ "$boyut" = "1200x820" ] || basarisiz "ekran görüntüsü boyutu $boyut"
-en_parlak="$(convert "$gecici/pencere.png" -colorspace Gray -format '%[fx:maxima]' info:)"
-awk -v m="$en_parlak" 'BEGIN { exit !(m > 0.02) }' || basarisiz "pencere boş (siyah) çizildi"
+# The window's content must have been drawn by the GL renderer: an undrawn window is black. The
+# first frame can take seconds on a loaded machine or under a sanitizer, so look for up to 20 s.
+cizildi=""
+for _ in $(seq 40); do
+  sleep 0.5
+  import -window "$w" "$gecici/pencere.png" 2>/dev/null || continue
+  boyut="$(convert "$gecici/pencere.png" -format '%wx%h' info:)"
+  [ "$boyut" = "1200x820" ] || basarisiz "ekran görüntüsü boyutu $boyut"
+  en_parlak="$(convert "$gecici/pencere.png" -colorspace Gray -format '%[fx:maxima]' info:)"
+  if awk -v m="$en_parlak" 'BEGIN { exit !(m > 0.02) }'; then cizildi=1; break; fi
+done
+[ -n "$cizildi" ] || basarisiz "pencere boş (siyah) çizildi"
 
 "$pencere_kapat" "$w" || basarisiz "WM_DELETE_WINDOW gönderilemedi"
 for _ in $(seq 100); do
