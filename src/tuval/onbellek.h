@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cizici/resim.h"
+#include "tuval/katman_dokusu.h"
 #include "tuval/konum.h"
 
 struct SurumKura {
@@ -16,9 +19,11 @@ struct SurumKura {
   bool operator==(const SurumKura&) const = default;
 };
 
-// The pixel picture and its GUI texture ("tuval-onbellek") belong to the painting layer, which
-// keeps them beside this record; everything here is plain data.
+// The picture itself: piksel_haritasi, shown through the texture "tuval-onbellek". The decision
+// and bookkeeping (katman.h) read only the plain fields below them.
 struct TuvalOnbellegi {
+  std::shared_ptr<KatmanDokusu> doku;  // the picture's texture; null only before the first upload
+  PikselHaritasi piksel_haritasi;      // genislik x yukseklik, premultiplied, transparent where empty
   std::vector<std::string> canli_kimlikler;  // sorted ids left off at the last full render
   std::optional<std::string> son_cizilen;    // greatest id drawn or accounted for
   std::map<std::string, SurumKura> cizilenler;  // every item the picture reflects, tombstones too

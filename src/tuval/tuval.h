@@ -8,17 +8,24 @@
 // The editor writes arac_rengi, arac_kalinligi, koyu, zemin and ortak every frame before the
 // canvas runs, ust_bosluk and alt_bosluk from its panel layout, and `arac` through its tool
 // selection (refused while a gesture runs). Everything else belongs to the canvas.
+//
+// The textures a Tuval holds are released when it is dropped: drop a canvas that has painted only
+// on the main thread while the window's GL context lives.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cizici/oge_ciz.h"
+#include "cizici/resim.h"
 #include "depo/not_kaydi.h"
 #include "model/oge.h"
 #include "tuval/arac.h"
+#include "tuval/katman_dokusu.h"
 #include "tuval/konum.h"
 #include "tuval/onbellek.h"
 
@@ -30,6 +37,7 @@ enum class IsaretciDurumu : uint8_t {
 
 struct Tuval {
   std::optional<TuvalOnbellegi> onbellek;  // cached layer of committed items
+  std::shared_ptr<KatmanDokusu> canli_doku;  // live-layer texture "tuval-canli", once made
   std::vector<float> canli_noktalar;  // live stroke or shape: (x, y, pressure) triples, world
   std::vector<std::string> secim;     // selected ids in selection order
   std::optional<std::string> canli_kimlik;  // present only while a stroke or shape is drawn
@@ -41,6 +49,8 @@ struct Tuval {
   float basinc = 0;         // the last such force
   std::optional<int64_t> son_gorunum_degisimi;  // monotonic ms of the last pan or zoom
   std::optional<int64_t> son_canli_yazim;  // monotonic ms of the last live write of the item
+  CiziciBaglami cizici;       // renderer context of the cached layer: paths and pictures by id
+  PikselHaritasi canli_haritasi;  // the live layer's pixels, cleared and redrawn every frame
   Kutu alan;                               // canvas rectangle on screen, stored every frame
   Konum basma_konumu;                      // screen position of the gesture's press
   std::map<std::string, Oge> silinenler;   // items erased by the running eraser gesture

@@ -42,9 +42,11 @@ struct IkiParmakJesti {
 };
 
 struct TuvalGirdisi {
-  Kutu alan;                      // canvas rectangle (clipped to its panel), screen points
+  Kutu alan;                      // canvas rectangle, screen points (not clipped: the view
+                                  // is placed from its top-left corner)
   float piksel_orani = 1;         // physical pixels per screen point
-  bool alan_uzerinde = false;     // the canvas area is hovered and nothing covers it
+  bool alan_uzerinde = false;     // the canvas area, clipped to its panel, is hovered and
+                                  // nothing covers it
   bool girdi_acik = true;         // false while a dialog is open: paint only, read no input
   std::optional<Konum> isaretci;  // pointer position, when the toolkit knows one
   std::vector<TuvalOlayi> olaylar;  // in the order they happened

@@ -1,0 +1,245 @@
+// The canvas frame: tuval_goster in a headless Dear ImGui 1.86 context (no window, no GL), with
+// the real renderer and a texture side that does the CPU part of an upload (the RGBA conversion)
+// without GL. Notes of pen strokes, like handwriting: rows of 50 strokes of 12 points, 40 units
+// apart, on lined paper; the canvas is 1200 x 820 points at 1 or 2 pixels per point (1200 x 820
+// or 2400 x 1640 pixels), opened at the view the canvas fits itself to (the note's width).
+//   Tuval_a_Aynen/<strokes>/<ratio>          (a) nothing changed: the cached layer is reused
+//   Tuval_b_Yakinlik/<strokes>/<ratio>/<all>  (b) a full render after every zoom step (1.25,
+//                                            then 0.8); all = 1: the whole note in view
+//                                            ("fit to content", zoom at least 0.1)
+//   Tuval_c_Canli/<strokes>/<ratio>          (c) a pen stroke being drawn, one point per frame
+//   Tuval_d_Artimli/<strokes>/<ratio>        (d) one new stroke on top per frame
+// Counters: ogeler = items in the note, cizim = renderer calls per frame, degismeyen = calls
+// for an item that did not change (the frame's live or new stroke excepted) over the whole
+// run, which must stay 0 in (a), (c) and (d).
+#include <benchmark/benchmark.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <imgui.h>
+
+#include "tuval/gl_dokusu.h"
+#include "tuval/gorunum.h"
+#include "tuval/tuval_goster.h"
+
+namespace {
+
+constexpr float GENISLIK = 1200, YUKSEKLIK = 820;  // points
+
+// [BOLUM] the note
+
+Oge cizgi(int i) {
+  const float x0 = float(i % 50) * 24, y0 = float(i / 50) * 40;
+  std::vector<float> p;
+  for (int k = 0; k < 12; ++k) {
+    p.insert(p.end(), {x0 + 1.6f * k, y0 + 8 * std::sin(0.9f * k + 0.3f * float(i % 7)), 1});
+  }
+  char kimlik[20];
+  std::snprintf(kimlik, sizeof kimlik, "k%010d", i);
+  return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF1E1E1E, 2.5f, nokta_listesi_olustur(p), "");
+}
+
+const Belge& not_al(int adet) {
+  static std::map<int, Belge> notlar;
+  auto [it, yeni] = notlar.try_emplace(adet);
+  if (yeni) {
+    for (int i = 0; i < adet; ++i) {
+      Oge o = cizgi(i);
+      it->second.ogeler.emplace(o.kimlik, std::move(o));
+    }
+  }
+  return it->second;
+}
+
+// [BOLUM] the texture side and the counting renderer
+
+struct BellekDokusu final : DokuAktarimi {
+  std::vector<uint8_t> rgba;
+  uint64_t sonraki = 1;
+  uint32_t en_buyuk_boyut() override { return 16384; }
+  std::shared_ptr<KatmanDokusu> olustur(std::string_view, const PikselHaritasi& h) override {
+    rgba_baytlarina_cevir(h, rgba);
+    return std::make_shared<KatmanDokusu>(KatmanDokusu{sonraki++, h.genislik, h.yukseklik});
+  }
+  bool degistir(KatmanDokusu& d, const PikselHaritasi& h) override {
+    rgba_baytlarina_cevir(h, rgba);
+    d.genislik = h.genislik;
+    d.yukseklik = h.yukseklik;
+    return true;
+  }
+};
+
+struct Sayac {
+  int64_t cizim = 0;
+  int64_t degismeyen = 0;
+  std::string beklenen;  // the one id this frame may draw
+};
+Sayac sayac;
+
+KatmanAraclari& araclar() {
+  static BellekDokusu doku;
+  static KatmanAraclari a{doku, [](CiziciBaglami& b, PikselHaritasi& h, const Oge& o,
+                                   const Donusum& d) {
+                            ++sayac.cizim;
+                            if (o.kimlik != sayac.beklenen) ++sayac.degismeyen;
+                            oge_ciz(b, h, o, d);
+                          }};
+  return a;
+}
+
+// [BOLUM] frames
+
+void imgui_hazirla() {
+  if (ImGui::GetCurrentContext()) return;
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(GENISLIK, YUKSEKLIK);
+  io.DeltaTime = 1.0f / 60;
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  unsigned char* pikseller = nullptr;
+  int g = 0, y = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pikseller, &g, &y);
+  tuval_katman_araclarini_ayarla(&araclar());
+}
+
+struct Sahne {
+  Belge b;
+  Tuval t = tuval_olustur(Zemin::CIZGILI, Arac::KALEM);
+  TuvalCiktisi cikti;
+  float oran = 1;
+
+  void kare(KareGirdisi g = {}) {
+    ImGuiIO& io = ImGui::GetIO();
+    g.nokta_basina_piksel = oran;
+    io.MousePos = g.imlec ? *g.imlec : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (const GirdiOlayi& o : g.olaylar) {
+      if (auto* d = std::get_if<DugmeOlayi>(&o)) io.MouseDown[0] = d->basildi;
+    }
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::Begin("editor", nullptr, ImGuiWindowFlags_NoDecoration);
+    cikti = TuvalCiktisi{};
+    tuval_goster(t, g, b, {0, 0, GENISLIK, YUKSEKLIK}, cikti, true);
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    ImGui::Render();
+  }
+};
+
+// A note opened on the canvas: two frames (the hover needs ImGui to know the window), the first
+// of which fits the view and renders the cache.
+Sahne sahne_ac(benchmark::State& s) {
+  imgui_hazirla();
+  Sahne h;
+  h.b = not_al(int(s.range(0)));
+  h.oran = float(s.range(1));
+  h.kare();
+  h.kare();
+  if (!h.t.onbellek) s.SkipWithError("no cached layer after the first frames");
+  return h;
+}
+
+void sayaci_baslat(std::string beklenen = {}) { sayac = Sayac{0, 0, std::move(beklenen)}; }
+
+void sonuclari_yaz(benchmark::State& s) {
+  s.counters["ogeler"] = double(s.range(0));
+  s.counters["cizim"] = double(sayac.cizim) / double(s.iterations());
+  s.counters["degismeyen"] = double(sayac.degismeyen);
+}
+
+// [BOLUM] the cases
+
+void Tuval_a_Aynen(benchmark::State& s) {
+  Sahne h = sahne_ac(s);
+  sayaci_baslat();
+  for (auto _ : s) h.kare();
+  sonuclari_yaz(s);
+}
+
+void Tuval_b_Yakinlik(benchmark::State& s) {
+  Sahne h = sahne_ac(s);
+  if (s.range(2)) {
+    gorunum_sigdir(h.t, h.b, true);
+    h.kare();
+  }
+  sayaci_baslat();
+  int64_t adim = 0;
+  for (auto _ : s) {
+    gorunum_yakinlastir(h.t, {GENISLIK / 2, YUKSEKLIK / 2}, adim++ % 2 ? 0.8f : 1.25f);
+    h.kare();
+  }
+  sayac.degismeyen = 0;  // every item is drawn again here by design
+  sonuclari_yaz(s);
+  s.counters["yakinlik"] = h.t.yakinlik;
+}
+
+void Tuval_c_Canli(benchmark::State& s) {
+  Sahne h = sahne_ac(s);
+  const ImVec2 merkez(GENISLIK / 2, YUKSEKLIK / 2);
+  KareGirdisi bas;
+  bas.imlec = merkez;
+  bas.olaylar = {DugmeOlayi{merkez, FareDugmesi::BIRINCIL, true}};
+  h.kare(bas);
+  sayaci_baslat(h.t.canli_kimlik.value_or(""));
+  int64_t i = 0;
+  for (auto _ : s) {
+    const float a = 0.05f * float(i++);
+    const ImVec2 p(merkez.x + 300 * std::cos(a), merkez.y + 200 * std::sin(a));
+    KareGirdisi g;
+    g.imlec = p;
+    g.olaylar = {ImlecHareketi{p}};
+    h.kare(g);
+  }
+  sonuclari_yaz(s);
+  s.counters["nokta"] = double(h.t.canli_noktalar.size() / 3);
+}
+
+void Tuval_d_Artimli(benchmark::State& s) {
+  Sahne h = sahne_ac(s);
+  sayaci_baslat();
+  int i = int(s.range(0));
+  for (auto _ : s) {
+    s.PauseTiming();
+    Oge o = cizgi(i++ % 1000);  // where the view shows it, with an id above every other
+    char kimlik[20];
+    std::snprintf(kimlik, sizeof kimlik, "z%010d", i);
+    o.kimlik = sayac.beklenen = kimlik;
+    h.b.ogeler.emplace(o.kimlik, std::move(o));
+    s.ResumeTiming();
+    h.kare();
+  }
+  sonuclari_yaz(s);
+}
+
+void boyutlar(benchmark::internal::Benchmark* b) {
+  for (int64_t oran : {1, 2}) {
+    for (int64_t adet : {1000, 10000, 100000}) b->Args({adet, oran});
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+
+void tum_gorunum(benchmark::internal::Benchmark* b) {
+  for (int64_t oran : {1, 2}) {
+    for (int64_t adet : {1000, 10000, 100000}) {
+      for (int64_t hepsi : {0, 1}) b->Args({adet, oran, hepsi});
+    }
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(Tuval_a_Aynen)->Apply(boyutlar);
+BENCHMARK(Tuval_b_Yakinlik)->Apply(tum_gorunum);
+BENCHMARK(Tuval_c_Canli)->Apply(boyutlar);
+BENCHMARK(Tuval_d_Artimli)->Apply(boyutlar);
+
+BENCHMARK_MAIN();

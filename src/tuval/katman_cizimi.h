@@ -1,0 +1,45 @@
+// Painting the two layers into their pixmaps and textures: the cached layer of committed items
+// (full, incremental or kept, as onbellek_plani_yap decides) and the live layer of what a gesture
+// is changing. Headless: the renderer and the texture side come in as KatmanAraclari, so tests
+// and benchmarks count renderer calls and record uploads without a GL context.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "belge/belge.h"
+#include "cizici/donusum.h"
+#include "cizici/oge_ciz.h"
+#include "tuval/katman.h"
+#include "tuval/katman_dokusu.h"
+#include "tuval/tuval.h"
+
+using OgeCizici =
+    std::function<void(CiziciBaglami&, PikselHaritasi&, const Oge&, const Donusum&)>;
+
+struct KatmanAraclari {
+  DokuAktarimi& doku;
+  OgeCizici ciz = oge_ciz;  // the item renderer
+};
+
+// The view transform of both layers, world units to layer pixels:
+// x * yakinlik * r + kaydirma.x * r, likewise for y, so pixel (0, 0) is alan's top-left corner.
+Donusum katman_donusumu(const Tuval& t, float piksel_orani);
+
+// The largest layer side: the texture side's maximum, and never more than a pixmap can hold.
+uint32_t katman_en_buyuk_kenari(DokuAktarimi& d);
+
+// The cached layer of this frame (`simdi`: monotonic ms). A full render draws into a new pixmap
+// and fills the existing texture or makes "tuval-onbellek"; an incremental one draws the new
+// items into the pixmap in place and uploads it whole. Gives what was done: AYNEN also when a
+// full render could not be had (too large, no memory, the texture refused), and then the old
+// cache, texture and record stay as they were. An incremental upload the texture side refuses
+// drops the cache, so the next frame renders it afresh.
+OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_orani, int64_t simdi,
+                                      KatmanAraclari& a);
+
+// The live layer of this frame: the items of canli_katman_ogeleri_al drawn with a fresh renderer
+// context into the cleared pixmap, uploaded into canli_doku (made as "tuval-canli" the first
+// time). False, drawing and uploading nothing, when there are no such items or the layer would
+// be too large; then nothing is to be shown and the texture stays for later frames.
+bool canli_katmani_ciz(Tuval& t, const Belge& b, float piksel_orani, KatmanAraclari& a);
