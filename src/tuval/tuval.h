@@ -24,7 +24,7 @@
 #include "cizici/resim.h"
 #include "depo/not_kaydi.h"
 #include "model/oge.h"
-#include "tuval/arac.h"
+#include "arayuz/arac.h"
 #include "tuval/katman_dokusu.h"
 #include "tuval/konum.h"
 #include "tuval/onbellek.h"

@@ -1,0 +1,204 @@
+#include "editor/editor_karesi.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "editor/arac_ayari.h"
+#include "editor/arac_cubugu.h"
+#include "editor/baslik.h"
+#include "editor/editor_pencereleri.h"
+#include "editor/editor_servisleri.h"
+#include "editor/kaydetme.h"
+#include "editor/kisayollar.h"
+#include "editor/ortak_izleme.h"
+#include "tuval/tuval_goster.h"
+
+namespace {
+
+constexpr auto ORTAK_YENILEME = std::chrono::milliseconds(500);
+constexpr ImGuiWindowFlags SABIT_PANEL =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse |
+    ImGuiWindowFlags_NoFocusOnAppearing;
+
+ImU32 imgui_rengi(uint32_t argb) {
+  return IM_COL32((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
+}
+
+void tuval_ayarlarini_yaz(EditorDurumu& e, bool koyu) {
+  e.tuval.arac_rengi = tuval_arac_rengi(e);
+  e.tuval.arac_kalinligi = tuval_arac_kalinligi(e);
+  e.tuval.koyu = koyu;
+  e.tuval.zemin = e.not_kaydi.zemin;
+  e.tuval.ortak = e.not_kaydi.oda.has_value() && e.not_kaydi.oda_anahtari.has_value();
+}
+
+// A text field has the keyboard: ImGui's io.WantTextInput lags one frame behind, so the field
+// being active right now counts too.
+bool klavye_odakta() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  return ImGui::GetIO().WantTextInput || (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID);
+}
+
+void baslik_bandini_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
+                           Tema& tema) {
+  const ImVec2 ekran = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(ekran.x, BASLIK_YUKSEKLIGI));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 2));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::Begin("##editor_basligi", nullptr, SABIT_PANEL | ImGuiWindowFlags_NoScrollbar);
+  ImGui::PopStyleVar(3);
+  baslik_paneli_goster(ui, komutlar, e, depo, tema);
+  const float alt = BASLIK_YUKSEKLIGI - 0.5f;
+  ImGui::GetWindowDrawList()->AddLine(ImVec2(0, alt), ImVec2(ekran.x, alt),
+                                      ImGui::GetColorU32(ImGuiCol_Separator));
+  ImGui::End();
+}
+
+// The canvas panel; gives its draw list, under every toolbar row.
+ImDrawList* tuval_panelini_goster(EditorDurumu& e, const KareGirdisi& girdi, bool koyu,
+                                  bool girdi_acik, TuvalCiktisi& cikti) {
+  const ImVec2 ekran = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(0, BASLIK_YUKSEKLIGI));
+  ImGui::SetNextWindowSize(ImVec2(ekran.x, std::max(ekran.y - BASLIK_YUKSEKLIGI, 0.0f)));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::Begin("##editor_tuvali", nullptr,
+               SABIT_PANEL | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+  ImGui::PopStyleVar(2);
+  const ImVec2 ust = ImGui::GetWindowPos();
+  const ImVec2 boyut = ImGui::GetWindowSize();
+  ImDrawList* cizim = ImGui::GetWindowDrawList();
+  cizim->AddRectFilled(ust, ImVec2(ust.x + boyut.x, ust.y + boyut.y),
+                       imgui_rengi(koyu ? KOYU_KAGIT_RENGI : ACIK_KAGIT_RENGI));
+  e.tuval.ust_bosluk = 0;
+  e.tuval.alt_bosluk = ARAC_CUBUGU_BOSLUGU;
+  const Kutu alan{ust.x, ust.y, ust.x + boyut.x, ust.y + boyut.y};
+  {
+    std::lock_guard kilit(e.belge->kilit);
+    tuval_goster(e.tuval, girdi, e.belge->belge, alan, cikti, girdi_acik);
+  }
+  ImGui::End();
+  return cizim;
+}
+
+// A soft shadow under a row, drawn into the canvas's draw list (ImGui 1.86 windows have no
+// shadow, and a window's own draw list already holds its background when its content starts).
+void golge_ciz(ImDrawList* cizim, ImVec2 ust, ImVec2 alt, float yaricap) {
+  cizim->PushClipRectFullScreen();
+  for (int i = 6; i >= 1; --i) {
+    const float b = static_cast<float>(i);
+    cizim->AddRectFilled(ImVec2(ust.x - b, ust.y - b + 3), ImVec2(alt.x + b, alt.y + b + 3),
+                         IM_COL32(0, 0, 0, 7), yaricap + b);
+  }
+  cizim->PopClipRect();
+}
+
+void satir_icerigi(AracSatiri satir, ArayuzBaglami& ui, EditorDurumu& e, TuvalCiktisi& cikti,
+                   Depo& depo, bool koyu) {
+  switch (satir) {
+    case AracSatiri::Arac: arac_satiri_goster(ui, e, cikti, depo); break;
+    case AracSatiri::Sekil: sekil_satiri_goster(e, cikti, depo); break;
+    case AracSatiri::Secim: secim_satiri_goster(e, cikti, koyu); break;
+    case AracSatiri::SecimBicim: secim_bicim_satiri_goster(e); break;
+    case AracSatiri::Renk: renk_satiri_goster(e, depo, koyu); break;
+    case AracSatiri::Gezinme: gezinme_satiri_goster(e, cikti); break;
+  }
+}
+
+const char* satir_kimligi(AracSatiri satir) {
+  constexpr const char* ADLAR[] = {"##satir_arac",  "##satir_sekil", "##satir_secim",
+                                   "##satir_bicim", "##satir_renk",  "##satir_gezinme"};
+  return ADLAR[static_cast<size_t>(satir)];
+}
+
+void arac_satirlarini_goster(ArayuzBaglami& ui, EditorDurumu& e, TuvalCiktisi& cikti,
+                             Depo& depo, bool koyu, ImDrawList* tuval_cizimi) {
+  const ImVec2 ekran = ImGui::GetIO().DisplaySize;
+  constexpr float YARICAP = 18;
+  for (const SatirYeri& yer : arac_satirlari_yerlesimi(e.tuval.arac, e.secim_sayisi)) {
+    ImGui::SetNextWindowPos(ImVec2(ekran.x / 2, ekran.y + yer.y), ImGuiCond_Always,
+                            ImVec2(0.5f, 1));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, YARICAP);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 4));
+    ImGui::Begin(satir_kimligi(yer.satir), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::PopStyleVar(2);
+    const ImVec2 ust = ImGui::GetWindowPos();
+    const ImVec2 boyut = ImGui::GetWindowSize();
+    golge_ciz(tuval_cizimi, ust, ImVec2(ust.x + boyut.x, ust.y + boyut.y), YARICAP);
+    satir_icerigi(yer.satir, ui, e, cikti, depo, koyu);
+    ImGui::End();
+  }
+}
+
+void tuval_sonuclarini_al(EditorDurumu& e, const TuvalCiktisi& cikti,
+                          const std::optional<SiraKonumu>& onceki_sekme) {
+  if (cikti.secim_sayisi) {
+    e.secim_sayisi = *cikti.secim_sayisi;
+    if (e.sekme_konumu == onceki_sekme) e.sekme_konumu.reset();  // not moved by Tab this frame
+  }
+  kendi_imlecini_yaz(e, cikti);
+  if (cikti.yazi_istegi == YaziIstegi::Yok) return;
+  const bool yeni = cikti.yazi_istegi == YaziIstegi::Yeni;
+  YaziPenceresi p;
+  if (!yeni && cikti.yazi_ogesi) {
+    p.metin = cikti.yazi_ogesi->yazi;
+    p.oge = cikti.yazi_ogesi;
+  }
+  p.konum = cikti.yazi_konumu;
+  e.yazi_penceresi = std::move(p);
+}
+
+}  // namespace
+
+std::vector<SatirYeri> arac_satirlari_yerlesimi(Arac arac, size_t secim_sayisi) {
+  std::vector<SatirYeri> satirlar{{AracSatiri::Arac, -10}};
+  auto y = [&] { return -10 - 50 * static_cast<float>(satirlar.size()); };
+  if (sekil_araci_mi(arac)) satirlar.push_back({AracSatiri::Sekil, -60});
+  if (secim_sayisi != 0) {
+    satirlar.push_back({AracSatiri::Secim, y()});
+    satirlar.push_back({AracSatiri::SecimBicim, y()});
+  } else if (arac != Arac::SEC && arac != Arac::SILGI) {
+    satirlar.push_back({AracSatiri::Renk, y()});
+  }
+  if (arac == Arac::SEC) satirlar.push_back({AracSatiri::Gezinme, y()});
+  return satirlar;
+}
+
+void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
+                   const std::shared_ptr<Depo>& depo_tutamagi, bool koyu,
+                   bool uygulama_penceresi_acik, Komutlar& komutlar, Tema& tema) {
+  Depo& depo = *depo_tutamagi;
+  const std::optional<SiraKonumu> onceki_sekme = e.sekme_konumu;
+  ortak_adimlarini_isle(e, depo_tutamagi, ui);
+  TuvalCiktisi cikti;
+  const bool resim_bekliyor = !resim_isini_al(e, depo, cikti);
+  tuval_ayarlarini_yaz(e, koyu);
+  const Arac onceki_arac = e.tuval.arac;
+  const size_t onceki_secim = e.secim_sayisi;
+  const bool girdi_acik = !uygulama_penceresi_acik && !e.yazi_penceresi &&
+                          !e.adlandirma_penceresi && !e.hatirlatma_penceresi &&
+                          !e.paylasim_penceresi;
+  const bool acilir_acikti =
+      ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+
+  baslik_bandini_goster(ui, komutlar, e, depo, tema);
+  ImDrawList* tuval_cizimi = tuval_panelini_goster(e, girdi, koyu, girdi_acik, cikti);
+  arac_satirlarini_goster(ui, e, cikti, depo, koyu, tuval_cizimi);
+  if (girdi_acik && !klavye_odakta())
+    kisayollari_isle(e, girdi, cikti, depo, komutlar, acilir_acikti);
+  tuval_sonuclarini_al(e, cikti, onceki_sekme);
+  editor_pencerelerini_goster(e, ui, depo, komutlar);
+  degisiklik_denetle(e, depo, ui, editor_servisleri().saat());
+  if (e.ortak_durum) ui.yenile_sonra(ORTAK_YENILEME);
+  if (e.tuval.arac != onceki_arac || e.secim_sayisi != onceki_secim || resim_bekliyor)
+    ui.yenile();
+}

@@ -1,0 +1,130 @@
+#include "editor/editor_menusu.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include <imgui.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "arayuz/durum_mesaji.h"
+#include "cizici/kodlayicilar.h"
+#include "cizici/not_resmi.h"
+#include "editor/editor_pencereleri.h"
+#include "editor/editor_servisleri.h"
+#include "pencereler/adlandirma.h"
+#include "model/metin.h"
+#include "tuval/gorunum.h"
+
+namespace {
+
+constexpr float MENU_EN_AZ_GENISLIK = 230;
+constexpr uint32_t PNG_HEDEF_BOYUTU = 2400;
+constexpr size_t DOSYA_ADI_EN_COK_KARAKTER = 40;
+
+// A horizontal line in the middle of a 6-point band.
+void ayirici_ciz() {
+  const ImVec2 p = ImGui::GetCursorScreenPos();
+  const float genislik = ImGui::GetContentRegionAvail().x;
+  ImGui::Dummy(ImVec2(genislik, 6));
+  ImGui::GetWindowDrawList()->AddLine(ImVec2(p.x, p.y + 3), ImVec2(p.x + genislik, p.y + 3),
+                                      ImGui::GetColorU32(ImGuiCol_Separator));
+}
+
+bool menu_dugmesi(const char* yazi) { return ImGui::Button(yazi, ImVec2(-FLT_MIN, 0)); }
+
+// Writes the bytes to `yol`, replacing a file that is there; the error's text on failure.
+std::optional<std::string> dosyaya_yaz(const std::filesystem::path& yol, const std::string& veri) {
+  std::FILE* f = std::fopen(yol.c_str(), "wb");
+  if (!f) return std::strerror(errno);
+  const bool yazildi = std::fwrite(veri.data(), 1, veri.size(), f) == veri.size();
+  const int yazma_hatasi = errno;
+  const bool kapandi = std::fclose(f) == 0;
+  if (!yazildi) return std::strerror(yazma_hatasi);
+  if (!kapandi) return std::strerror(errno);
+  return std::nullopt;
+}
+
+void zemin_sec(EditorDurumu& e, Depo& depo, Zemin z) {
+  not_kaydini_degistir(e, depo, [z](NotKaydi& k) { k.zemin = z; });
+  e.kayitli_sayac = std::numeric_limits<uint64_t>::max();
+}
+
+}  // namespace
+
+std::string png_dosya_adi_oner(std::string_view baslik) {
+  std::string tutulan;
+  const auto* s = reinterpret_cast<const uint8_t*>(baslik.data());
+  const int32_t uzunluk = static_cast<int32_t>(std::min<size_t>(baslik.size(), INT32_MAX));
+  for (int32_t i = 0; i < uzunluk;) {
+    const int32_t bas = i;
+    UChar32 c;
+    U8_NEXT(s, i, uzunluk, c);
+    if (c < 0) continue;  // an ill-formed sequence is dropped like any other character
+    if (u_isalnum(c) || c == ' ' || c == '_' || c == '-')
+      tutulan.append(baslik.substr(static_cast<size_t>(bas), static_cast<size_t>(i - bas)));
+  }
+  std::string ad(ilk_karakterler(bosluk_kirp(tutulan), DOSYA_ADI_EN_COK_KARAKTER));
+  if (ad.empty()) ad = "not";
+  return ad + ".png";
+}
+
+void png_olarak_kaydet(EditorDurumu& e) {
+  std::vector<Oge> ogeler;
+  {
+    std::lock_guard kilit(e.belge->kilit);
+    ogeler = silinmemis_ogeler_al(e.belge->belge);
+  }
+  std::optional<PikselHaritasi> resim =
+      ogeler_resme_ciz(ogeler, e.not_kaydi.zemin, PNG_HEDEF_BOYUTU, std::nullopt, false);
+  if (!resim) {
+    durum_goster("Not boş");
+    return;
+  }
+  DosyaSecimIstegi istek{true, "PNG resmi", {"png"}, png_dosya_adi_oner(e.not_kaydi.baslik)};
+  std::optional<std::filesystem::path> yol = editor_servisleri().dosya_sec(istek);
+  if (!yol) return;
+  std::optional<std::string> png = png_kodla(*resim);
+  std::optional<std::string> hata = png ? dosyaya_yaz(*yol, *png) : "PNG kodlanamadı";
+  if (hata)
+    durum_goster("Kaydedilemedi: " + *hata);
+  else
+    durum_goster("Kaydedildi: " + yol->string());
+}
+
+void editor_menusu_goster(ArayuzBaglami&, float en_az_genislik, EditorDurumu& e, Depo& depo,
+                          Komutlar& komutlar) {
+  ImGui::Dummy(ImVec2(std::max(en_az_genislik, MENU_EN_AZ_GENISLIK), 0));
+  for (Zemin z : {Zemin::DUZ, Zemin::CIZGILI, Zemin::KARELI, Zemin::NOKTALI}) {
+    const std::string yazi = "Kâğıt: " + std::string(ZEMIN_ADLARI[static_cast<size_t>(z)]);
+    if (ImGui::Selectable(yazi.c_str(), e.not_kaydi.zemin == z)) {
+      zemin_sec(e, depo, z);
+      ImGui::CloseCurrentPopup();
+    }
+  }
+  ayirici_ciz();
+  if (menu_dugmesi("Tümünü göster (Ctrl+0)")) {
+    {
+      std::lock_guard kilit(e.belge->kilit);
+      gorunum_sigdir(e.tuval, e.belge->belge, true);
+    }
+    ImGui::CloseCurrentPopup();
+  }
+  if (menu_dugmesi("Resim olarak kaydet…")) {
+    ImGui::CloseCurrentPopup();
+    png_olarak_kaydet(e);
+  }
+  if (menu_dugmesi("Yeniden adlandır")) {
+    e.adlandirma_penceresi = adlandirma_baslat(e.not_kaydi);
+    ImGui::CloseCurrentPopup();
+  }
+  ayirici_ciz();
+  if (!ayar_metni_oku(depo, "hesap_eposta") && menu_dugmesi("Google ile oturum aç")) {
+    komutlar.push_back(komut::OturumAc{});
+    ImGui::CloseCurrentPopup();
+  }
+}

@@ -1,0 +1,6 @@
+#include "liste/anahtarlik_durumu.h"
+
+AnahtarlikDurumu& anahtarlik_durumu() {
+  static AnahtarlikDurumu& durum = *new AnahtarlikDurumu;
+  return durum;
+}

@@ -1,0 +1,45 @@
+#include "ortak/ortak_durum.h"
+
+#include <utility>
+
+namespace {
+
+void yenile(const OrtakDurum& ortak) {
+  if (ortak.arayuz) ortak.arayuz();
+}
+
+}  // namespace
+
+void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
+                         std::optional<std::string> yeni_mesaj) {
+  {
+    std::lock_guard kilit(ortak.durum_kilidi);
+    DurumBlogu& d = ortak.durum_blogu;
+    if (d.baglanti == yeni_durum && d.mesaj == yeni_mesaj) return;
+    d.baglanti = yeni_durum;
+    d.mesaj = std::move(yeni_mesaj);
+  }
+  yenile(ortak);
+}
+
+void uzak_imlecler_temizle(OrtakDurum& ortak) {
+  {
+    std::lock_guard kilit(ortak.belge->kilit);
+    if (ortak.belge->belge.imlecler.empty()) return;
+    ortak.belge->belge.imlecler.clear();
+  }
+  yenile(ortak);
+}
+
+void kirli_kimlikler_geri_ekle(OrtakDurum& ortak, std::vector<std::string> kimlikler) {
+  if (kimlikler.empty()) return;
+  std::lock_guard kilit(ortak.belge->kilit);
+  for (std::string& k : kimlikler) ortak.belge->belge.kirli.insert(std::move(k));
+}
+
+DurumBlogu durum_blogu_oku(OrtakDurum& ortak) {
+  std::lock_guard kilit(ortak.durum_kilidi);
+  return ortak.durum_blogu;
+}
+
+void ortak_durdur(OrtakDurum& ortak) { ortak.durdur.exchange(true); }

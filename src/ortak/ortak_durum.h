@@ -1,0 +1,85 @@
+// The live collaboration state of the note open in the editor, shared by the editor on the UI
+// thread and the collaboration threads of that note (the connection thread and, while it polls
+// over HTTP, its sender thread). One object per running collaboration; it lives until the last
+// holder lets go.
+//
+// Locks: the status lock, the cursor lock and the document lock of `belge` are each taken alone,
+// held only for one copy or update, and a repaint is requested only after the lock is released.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "belge/belge.h"
+#include "depo/depo.h"
+#include "sifre/oda_anahtari.h"
+
+// The connection of the live collaboration, one byte.
+enum class BaglantiDurumu : uint8_t {
+  Baglaniyor = 0,  // at creation and at the start of every connection attempt
+  Bagli = 1,       // the server answered
+  Kopuk = 2,       // an attempt, session, poll or push failed; `mesaj` says why
+  Kapali = 3,      // the room was closed by its sharer; nothing writes the status after this
+};
+
+// The message of Kapali, also the start of the editor's toast for a closed room.
+inline constexpr const char* ODA_KAPATILDI_MESAJI =
+    "Bu ortak not, paylaşan kişi tarafından kapatıldı";
+
+// Guarded by OrtakDurum::durum_kilidi.
+struct DurumBlogu {
+  std::optional<std::string> mesaj;  // shown beside the status; none at creation
+  uint64_t digerleri = 0;            // other participants present now
+  BaglantiDurumu baglanti = BaglantiDurumu::Baglaniyor;
+};
+
+// The own cursor, guarded by OrtakDurum::imlec_kilidi. The editor writes x, y and c and sets
+// `degisti` in every frame in which the canvas reports a pointer; the sender clears `degisti` and
+// stamps `son_gonderim` when it sends.
+struct YerelImlec {
+  std::optional<std::chrono::steady_clock::time_point> son_gonderim;  // none: never sent
+  float x = 0;  // canvas units
+  float y = 0;
+  bool c = false;  // the pointer is pressed (a stroke or drag is under way)
+  bool degisti = false;
+};
+
+struct OrtakDurum {
+  OdaAnahtari oda_anahtari;  // fixed for the object's life
+  std::string kisi;          // own person id (setting "kisi"), 12 characters
+  std::string ad;            // own display name, at most 24 characters
+  std::shared_ptr<PaylasilanBelge> belge;  // the editor's document, under the same mutex
+  std::shared_ptr<Depo> depo;
+  // The UI context's repaint request; callable from any thread. Empty: no repaints (tests).
+  std::function<void()> arayuz;
+  std::mutex durum_kilidi;
+  DurumBlogu durum_blogu;
+  std::mutex imlec_kilidi;
+  YerelImlec yerel_imlec;
+  int32_t renk = 0;  // own cursor colour, 0xAARRGGBB read as signed (setting "renk")
+  std::atomic<bool> durdur{false};  // only ever goes from false to true
+};
+
+// Sets the status block. Nothing changes, and no repaint is asked for, when both the status and
+// the message (none, or the same bytes) are as stored.
+void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
+                         std::optional<std::string> yeni_mesaj);
+
+// Empties the remote cursors of the shared document; asks for a repaint when there were any.
+void uzak_imlecler_temizle(OrtakDurum& ortak);
+
+// Puts item ids back into the dirty set so that they are sent again. An empty list takes no lock.
+void kirli_kimlikler_geri_ekle(OrtakDurum& ortak, std::vector<std::string> kimlikler);
+
+// A copy of the status block, taken under the status lock.
+DurumBlogu durum_blogu_oku(OrtakDurum& ortak);
+
+// Sets the stop flag (an atomic exchange); the threads see it between steps and while waiting.
+void ortak_durdur(OrtakDurum& ortak);

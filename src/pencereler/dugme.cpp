@@ -1,0 +1,70 @@
+#include "pencereler/dugme.h"
+
+#include <cfloat>
+
+#include <imgui_stdlib.h>
+
+#include "arayuz/dugmeler.h"
+#include "model/metin.h"
+
+namespace {
+
+void iz_birak(const char* ad, bool secili) {
+  if (!DUGME_IZLERI) return;  // production draws without the test record
+  dugme_izi_ekle(
+      {ad, std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), true, secili});
+}
+
+// Cuts ImGui's own edit buffer as well as the bound text: while a field is active ImGui 1.86
+// shows its internal buffer and would put a longer text back at the next key press.
+int sinira_kes(ImGuiInputTextCallbackData* veri) {
+  const size_t en_cok = *static_cast<const size_t*>(veri->UserData);
+  const std::string_view metin(veri->Buf, static_cast<size_t>(veri->BufTextLen));
+  const size_t kalan = ilk_karakterler(metin, en_cok).size();
+  if (kalan < metin.size()) {
+    veri->DeleteChars(static_cast<int>(kalan), static_cast<int>(metin.size() - kalan));
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool yazi_dugmesi(const char* etiket, std::optional<ImVec4> renk) {
+  if (renk) ImGui::PushStyleColor(ImGuiCol_Text, *renk);
+  const bool tik = ImGui::Button(etiket);
+  if (renk) ImGui::PopStyleColor();
+  iz_birak(etiket, false);
+  return tik;
+}
+
+bool secim_etiketi(const char* etiket, bool secili) {
+  const ImVec2 boyut(ImGui::CalcTextSize(etiket, nullptr, true).x, 0);
+  // A label inside a dialog or menu chooses a value; it never closes the popup around it.
+  const bool tik = ImGui::Selectable(etiket, secili, ImGuiSelectableFlags_DontClosePopups, boyut);
+  iz_birak(etiket, secili);
+  return tik;
+}
+
+bool onay_kutusu(const char* etiket, bool& deger) {
+  const bool tik = ImGui::Checkbox(etiket, &deger);
+  iz_birak(etiket, deger);
+  return tik;
+}
+
+bool metin_alani(const char* kimlik, std::string& metin, size_t en_cok, const char* ipucu) {
+  ImGui::SetNextItemWidth(-FLT_MIN);
+  const ImGuiInputTextFlags bayrak = en_cok ? ImGuiInputTextFlags_CallbackEdit : 0;
+  auto* geri_cagri = en_cok ? sinira_kes : nullptr;
+  bool degisti = ipucu
+      ? ImGui::InputTextWithHint(kimlik, ipucu, &metin, bayrak, geri_cagri, &en_cok)
+      : ImGui::InputText(kimlik, &metin, bayrak, geri_cagri, &en_cok);
+  iz_birak(kimlik, false);
+  if (en_cok) {
+    const size_t kalan = ilk_karakterler(metin, en_cok).size();
+    if (kalan < metin.size()) {
+      metin.resize(kalan);
+      degisti = true;
+    }
+  }
+  return degisti;
+}

@@ -1,0 +1,238 @@
+// The whole editor frame driven headless: the header, the canvas (without GL), the toolbar rows
+// of the real widgets, the shortcuts, the dialogs and autosave, fed the way the platform layer
+// feeds them (ImGui's io and the frame's ordered events together).
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "arayuz/dugmeler.h"
+#include "depo/ayarlar.h"
+#include "editor/editor_karesi.h"
+#include "editor_test_ortak.h"
+#include "imgui_surucu.h"
+#include "tuval/doku_kaydi.h"
+#include "tuval/tuval_goster.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(AracSatirlariYerlesimi, SatirlarAlttanYukariDizilir) {
+  using S = AracSatiri;
+  struct Ornek {
+    Arac arac;
+    size_t secim;
+    std::vector<SatirYeri> satirlar;
+  };
+  const Ornek ornekler[] = {
+      {Arac::ELIPS, 2, {{S::Arac, -10}, {S::Sekil, -60}, {S::Secim, -110}, {S::SecimBicim, -160}}},
+      {Arac::SEC, 0, {{S::Arac, -10}, {S::Gezinme, -60}}},
+      {Arac::SEC, 1, {{S::Arac, -10}, {S::Secim, -60}, {S::SecimBicim, -110}, {S::Gezinme, -160}}},
+      {Arac::KALEM, 0, {{S::Arac, -10}, {S::Renk, -60}}},
+      {Arac::CIZGI, 0, {{S::Arac, -10}, {S::Sekil, -60}, {S::Renk, -110}}},
+      {Arac::SILGI, 0, {{S::Arac, -10}}},
+      {Arac::YAZI, 3, {{S::Arac, -10}, {S::Secim, -60}, {S::SecimBicim, -110}}},
+  };
+  for (const Ornek& o : ornekler)
+    EXPECT_EQ(arac_satirlari_yerlesimi(o.arac, o.secim), o.satirlar)
+        << static_cast<int>(o.arac) << " " << o.secim;
+}
+
+struct EditorKaresi : testing::Test, AcikNot {
+  SayacBaglami& ui = yayinlanmis_sahte_baglam();
+  EditorImGui imgui;
+  DokuKaydi doku;
+  KatmanAraclari araclar{doku};
+  std::vector<DugmeIzi> izler;
+  KareGirdisi girdi;  // the next frame's ordered input
+  Komutlar komutlar;
+  Tema tema = Tema::SISTEM;
+  bool uygulama_penceresi = false;
+
+  EditorKaresi() {
+    tuval_katman_araclarini_ayarla(&araclar);
+    DUGME_IZLERI = &izler;
+    imgui.ciz = [this] {
+      izler.clear();
+      editor_goster(*e, ui, girdi, g.depo, false, uygulama_penceresi, komutlar, tema);
+      girdi = KareGirdisi{};
+    };
+    ogeler_ekle(*e, {kalem_ogesi("0000000010000001", 100, 100),
+                     kalem_ogesi("0000000010000002", 200, 100)});
+    kare();
+    kare();
+  }
+  ~EditorKaresi() override {
+    tuval_katman_araclarini_ayarla(nullptr);
+    DUGME_IZLERI = nullptr;
+  }
+
+  void kare() { imgui.kare(); }
+  void tus(int32_t t, bool ctrl = false) {
+    girdi.ctrl = ctrl;
+    girdi.olaylar.push_back(TusOlayi{t, true, false, ctrl});
+    kare();
+  }
+  // The canvas and ImGui see the same pointer, as the platform layer feeds them.
+  void fare(ImVec2 p, std::optional<bool> dugme) {
+    imgui.fare(p, dugme.value_or(ImGui::GetIO().MouseDown[0]));
+    girdi.imlec = p;
+    girdi.olaylar.push_back(ImlecHareketi{p});
+    if (dugme) girdi.olaylar.push_back(DugmeOlayi{p, FareDugmesi::BIRINCIL, *dugme});
+    kare();
+  }
+  void tikla(ImVec2 p) {
+    fare(p, std::nullopt);
+    fare(p, true);
+    fare(p, false);
+  }
+  std::optional<DugmeIzi> iz(const std::string& ad) {
+    for (const DugmeIzi& i : izler)
+      if (i.ad == ad) return i;
+    return std::nullopt;
+  }
+  bool tikla(const std::string& ad) {
+    auto i = iz(ad);
+    if (!i) return false;
+    tikla(ImVec2((i->min.x + i->max.x) / 2, (i->min.y + i->max.y) / 2));
+    return true;
+  }
+  void sec(std::vector<std::string> kimlikler) {
+    e->tuval.secim = kimlikler;
+    e->secim_sayisi = kimlikler.size();
+    kareler();
+  }
+  // New rows size themselves over their first frames (ImGui's auto-resize).
+  void kareler() {
+    for (int i = 0; i < 3; ++i) kare();
+  }
+  float satir_alti(const char* ad) {
+    ImGuiWindow* w = ImGui::FindWindowByName(ad);
+    return w ? w->Pos.y + w->Size.y : -1;
+  }
+};
+
+TEST_F(EditorKaresi, SatirlarPencereninAltOrtasinaYerlesir) {
+  e->tuval.arac = Arac::ELIPS;
+  sec({"0000000010000001", "0000000010000002"});
+  kare();
+  EXPECT_FLOAT_EQ(satir_alti("##satir_arac"), 820 - 10);
+  EXPECT_FLOAT_EQ(satir_alti("##satir_sekil"), 820 - 60);
+  EXPECT_FLOAT_EQ(satir_alti("##satir_secim"), 820 - 110);
+  EXPECT_FLOAT_EQ(satir_alti("##satir_bicim"), 820 - 160);
+  ImGuiWindow* arac = ImGui::FindWindowByName("##satir_arac");
+  EXPECT_NEAR(arac->Pos.x + arac->Size.x / 2, 600, 0.5);
+}
+
+TEST_F(EditorKaresi, SecimSatirindakiRenkTekGeriAlinabilirEylem) {
+  e->tuval.arac = Arac::SEC;
+  sec({"0000000010000001", "0000000010000002"});
+  const size_t geri = belge().geri.size();
+  ASSERT_TRUE(tikla("renk ff1971c2"));
+  EXPECT_EQ(belge().geri.size(), geri + 1);
+  for (const Oge& o : silinmemis_ogeler_al(belge())) EXPECT_EQ(o.renk, 0xff1971c2u);
+  EXPECT_EQ(e->tuval.secim.size(), 2u);  // the selection stays, nothing under the row was drawn
+  tus('z', true);
+  for (const Oge& o : silinmemis_ogeler_al(belge())) EXPECT_EQ(o.renk, 0xff1e1e1eu);
+}
+
+TEST_F(EditorKaresi, AracDugmesiAyariYazarVeHemenYenilemeIster) {
+  ui.sifirla();
+  ASSERT_TRUE(tikla("Dikdörtgen (R)"));
+  EXPECT_EQ(e->tuval.arac, Arac::DIKDORTGEN);
+  EXPECT_GT(ui.yenileme.load(), 0);  // the rows catch up in the next frame
+  kareler();
+  ASSERT_TRUE(tikla("Elips (O)"));
+  EXPECT_EQ(e->tuval.arac, Arac::ELIPS);
+  EXPECT_EQ(ayar_metni_oku(depo(), "arac"), "ELIPS|-14803426|-11205|1");
+}
+
+TEST_F(EditorKaresi, DiyalogAcikkenVeUygulamaPenceresiAcikkenTuslarOlu) {
+  e->yazi_penceresi = YaziPenceresi{"", std::nullopt, {0, 0}, false};
+  tus('e');
+  EXPECT_EQ(e->tuval.arac, Arac::KALEM);
+  e->yazi_penceresi.reset();
+  uygulama_penceresi = true;
+  tus('e');
+  tus(TUS_ESC);
+  EXPECT_EQ(e->tuval.arac, Arac::KALEM);
+  EXPECT_TRUE(komutlar.empty());
+  uygulama_penceresi = false;
+  tus('e');
+  EXPECT_EQ(e->tuval.arac, Arac::SILGI);
+}
+
+TEST_F(EditorKaresi, EscapeAcilirMenuyuKapatirNotuBirakmaz) {
+  ASSERT_TRUE(tikla("Resim ekle"));
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  imgui.tus(TUS_ESC, true);
+  tus(TUS_ESC);
+  imgui.tus(TUS_ESC, false);
+  kare();
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  EXPECT_TRUE(komutlar.empty());
+  tus(TUS_ESC);
+  ASSERT_EQ(komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::ListeyeDon>(komutlar[0]));
+}
+
+TEST_F(EditorKaresi, YaziAraciTiklamasiYaziPenceresiniAcar) {
+  e->tuval.arac = Arac::YAZI;
+  kare();
+  const Konum dunya = dunyaya_cevir(e->tuval, Konum{400, 300});
+  tikla(ImVec2(400, 300));
+  ASSERT_TRUE(e->yazi_penceresi);
+  EXPECT_FALSE(e->yazi_penceresi->oge);
+  EXPECT_NEAR(e->yazi_penceresi->konum.x, dunya.x, 0.01);
+  EXPECT_NEAR(e->yazi_penceresi->konum.y, dunya.y, 0.01);
+}
+
+TEST_F(EditorKaresi, SekmeKonumuBaskaSecimleSilinirSekmeyleKalir) {
+  e->tuval.arac = Arac::SEC;
+  kare();
+  tus(TUS_SEKME);
+  ASSERT_TRUE(e->sekme_konumu);
+  EXPECT_EQ(e->secim_sayisi, 1u);
+  kare();
+  EXPECT_TRUE(e->sekme_konumu);  // no selection change: it stays
+  tus(TUS_SEKME);
+  EXPECT_EQ(e->sekme_konumu, (SiraKonumu{2, 2}));
+  tus('a', true);  // select all: the position goes
+  EXPECT_FALSE(e->sekme_konumu);
+  EXPECT_EQ(e->secim_sayisi, 2u);
+}
+
+TEST_F(EditorKaresi, KayitSessizlikSonrasiKareIcindeYapilir) {
+  ogeler_ekle(*e, {kalem_ogesi("0000000010000003", 300, 300)});
+  kare();
+  servis.ilerle(milliseconds(2400));
+  kare();
+  EXPECT_FALSE(std::filesystem::exists(not_dosyasi()));
+  servis.ilerle(milliseconds(100));
+  kare();
+  EXPECT_TRUE(std::filesystem::exists(not_dosyasi()));
+}
+
+TEST_F(EditorKaresi, OrtakCalisirkenYarimSaniyedeBirYenilemeIster) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  e->not_kaydi.oda = oda.oda;
+  e->not_kaydi.oda_anahtari = oda_anahtar_metni_yaz(oda);
+  ui.sifirla();
+  kare();
+  ASSERT_EQ(servis.ortaklar.size(), 1u);
+  std::lock_guard k(ui.kilit);
+  EXPECT_NE(std::find(ui.gecikmeler.begin(), ui.gecikmeler.end(), milliseconds(500)),
+            ui.gecikmeler.end());
+}
+
+TEST_F(EditorKaresi, ResimIsiKareIcindeAlinir) {
+  servis.pano = PanoResmi{PanoBicimi::PNG, {}};  // nothing decodable
+  tus('v', true);
+  ASSERT_TRUE(e->resim_isi);
+  servis.isleri_calistir();
+  kare();
+  EXPECT_FALSE(e->resim_isi);
+  EXPECT_EQ(belge().ogeler.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "editor/editor_pencereleri.h"
+#include "editor/yazi_penceresi.h"
+#include "editor_test_ortak.h"
+#include "imgui_surucu.h"
+
+namespace {
+
+struct YaziPenceresiTesti : testing::Test, AcikNot {
+  SayacBaglami& ui = yayinlanmis_sahte_baglam();
+  EditorImGui imgui;
+  Komutlar komutlar;
+  YaziPenceresiTesti() {
+    imgui.ciz = [this] { editor_pencerelerini_goster(*e, ui, depo(), komutlar); };
+  }
+  void ac(std::optional<Oge> oge = std::nullopt) {
+    e->yazi_penceresi = YaziPenceresi{oge ? oge->yazi : "", oge, {100, 200}, false};
+    // The first frame measures the dialog (its field is clipped), the second asks for the
+    // focus, the third gives it.
+    for (int i = 0; i < 3; ++i) imgui.kare();
+  }
+  void yaz(const std::string& metin) {
+    ImGui::GetIO().AddInputCharactersUTF8(metin.c_str());
+    imgui.kare();
+  }
+  size_t yazilar() { return silinmemis_ogeler_al(belge()).size(); }
+};
+
+std::string tekrarla(const std::string& s, size_t n) {
+  std::string t;
+  for (size_t i = 0; i < n; ++i) t += s;
+  return t;
+}
+
+TEST_F(YaziPenceresiTesti, AcilinceOdakAlanaGelirVe5000KarakterdeKesilir) {
+  ac();
+  yaz("a");
+  ASSERT_TRUE(e->yazi_penceresi);
+  EXPECT_EQ(e->yazi_penceresi->metin, "a");  // typed without a click
+  yaz(tekrarla("b", 5999));
+  EXPECT_EQ(e->yazi_penceresi->metin, "a" + tekrarla("b", 4999));
+  imgui.kare();
+  EXPECT_EQ(e->yazi_penceresi->metin.size(), 5000u);  // ImGui's own buffer was cut too
+}
+
+TEST_F(YaziPenceresiTesti, TurkceKarakterlerBaytlaDegilKarakterleSayilir) {
+  ac();
+  yaz(tekrarla("ş", 2000));
+  EXPECT_EQ(e->yazi_penceresi->metin, tekrarla("ş", 2000));
+}
+
+TEST_F(YaziPenceresiTesti, CtrlEnterOnaylarEnterSatirAtlar) {
+  ac();
+  yaz("bir");
+  imgui.tus(TUS_GIRIS, true);
+  imgui.kare();
+  imgui.tus(TUS_GIRIS, false);
+  imgui.kare();
+  ASSERT_TRUE(e->yazi_penceresi);
+  EXPECT_EQ(e->yazi_penceresi->metin, "bir\n");
+  ImGui::GetIO().KeyCtrl = true;
+  imgui.tus(TUS_GIRIS, true);
+  imgui.kare();
+  ImGui::GetIO().KeyCtrl = false;
+  imgui.tus(TUS_GIRIS, false);
+  EXPECT_FALSE(e->yazi_penceresi);
+  ASSERT_EQ(yazilar(), 1u);
+  EXPECT_EQ(silinmemis_ogeler_al(belge())[0].yazi, "bir");
+}
+
+TEST_F(YaziPenceresiTesti, SilYalnizcaVarOlanOgedeGorunur) {
+  ac();
+  EXPECT_TRUE(imgui.bul("yazi", "Tamam"));
+  EXPECT_TRUE(imgui.bul("yazi", "Vazgeç"));
+  EXPECT_FALSE(imgui.bul("yazi", "Sil"));
+  e->yazi_penceresi.reset();
+
+  const Oge oge = yazi_ogesi("0000000010000001", "eski");
+  ogeler_ekle(*e, {oge});
+  ac(oge);
+  ASSERT_TRUE(imgui.bul_ve_tikla("yazi", "Sil"));
+  EXPECT_FALSE(e->yazi_penceresi);
+  EXPECT_EQ(yazilar(), 0u);
+  EXPECT_EQ(belge().geri.size(), 2u);
+}
+
+TEST_F(YaziPenceresiTesti, TamamBosYaziEklemezVazgecHicbirSeyYapmaz) {
+  ac();
+  yaz("  ");
+  ASSERT_TRUE(imgui.bul_ve_tikla("yazi", "Tamam"));
+  EXPECT_FALSE(e->yazi_penceresi);
+  EXPECT_EQ(belge().degisiklik_sayaci, 0u);
+
+  ac();
+  yaz("metin");
+  ASSERT_TRUE(imgui.bul_ve_tikla("yazi", "Vazgeç"));
+  EXPECT_FALSE(e->yazi_penceresi);
+  EXPECT_EQ(belge().degisiklik_sayaci, 0u);
+}
+
+TEST_F(YaziPenceresiTesti, EscapeVeDisariTiklamaKapatir) {
+  ac();
+  yaz("metin");
+  imgui.tus(TUS_ESC, true);
+  imgui.kare();
+  imgui.tus(TUS_ESC, false);
+  EXPECT_FALSE(e->yazi_penceresi);
+
+  ac();
+  imgui.tikla(ImVec2(5, 5));
+  EXPECT_FALSE(e->yazi_penceresi);
+  EXPECT_EQ(belge().degisiklik_sayaci, 0u);
+}
+
+TEST(YaziPenceresiDugmeleri, AyniKaredeSonrakiKararOncekiniEzer) {
+  EditorImGui imgui;
+  YaziKarari karar;
+  imgui.ciz = [&] {
+    karar = YaziKarari{};
+    ImGui::Begin("dugmeler");
+    yazi_penceresi_dugmeleri_goster(true, karar, "metin", false);  // Ctrl+Enter in every frame
+    ImGui::End();
+  };
+  imgui.kare();
+  EXPECT_EQ(karar.sonuc, PencereSonucu::KARAR);
+  EXPECT_EQ(karar.metin, "metin");
+  ASSERT_TRUE(imgui.bul_ve_tikla("dugmeler", "Vazgeç"));  // released in the last frame
+  EXPECT_EQ(karar.sonuc, PencereSonucu::IPTAL);
+}
+
+}  // namespace

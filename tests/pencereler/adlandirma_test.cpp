@@ -1,0 +1,116 @@
+#include "pencereler/adlandirma.h"
+
+#include <gtest/gtest.h>
+
+#include "diyalog_surucusu.h"
+#include "model/metin.h"
+
+namespace {
+
+struct AdDiyalogu : DiyalogSurucusu {
+  AdlandirmaDurumu durum;
+  AdlandirmaCevabi cevap;
+  explicit AdDiyalogu(const std::string& baslik) {
+    NotKaydi k;
+    k.kimlik = "n1";
+    k.baslik = baslik;
+    durum = adlandirma_baslat(k);
+    ciz = [this] { cevap = adlandirma_penceresi_goster(ui, durum); };
+    kareler(3);  // a new modal is hidden in its first frame and measured in the second
+  }
+};
+
+}  // namespace
+
+TEST(Adlandirma, BaslatEskiAdiVeAlaniDoldurur) {
+  NotKaydi k;
+  k.kimlik = "abc";
+  k.baslik = "Toplantı";
+  const AdlandirmaDurumu d = adlandirma_baslat(k);
+  EXPECT_EQ(d.not_id, "abc");
+  EXPECT_EQ(d.ad, "Toplantı");
+  EXPECT_EQ(d.eski_ad, "Toplantı");
+  EXPECT_FALSE(d.odak_istendi);
+}
+
+TEST(Adlandirma, YeniAdKirpilirBosIseEskiAdDoner) {
+  struct Durum {
+    const char* ad;
+    const char* beklenen;
+  };
+  const Durum durumlar[] = {
+      {"  Alışveriş listesi  ", "Alışveriş listesi"},
+      {"   ", "Eski"},
+      {"", "Eski"},
+      {"\u00a0\tYeni\u3000", "Yeni"},  // Unicode white space, not only ASCII
+      {"İç  boşluk", "İç  boşluk"},
+  };
+  for (const auto& d : durumlar) {
+    AdlandirmaDurumu durum{"n", d.ad, "Eski", true};
+    EXPECT_EQ(yeni_ad_belirle(durum), d.beklenen) << d.ad;
+  }
+}
+
+TEST(Adlandirma, AcilistaOdakAlandadirEnterKaydetGibiOnaylar) {
+  AdDiyalogu d("Not");
+  EXPECT_TRUE(d.durum.odak_istendi);
+  // ImGui selects the whole text of a field that gets the keyboard focus, so typing replaces it.
+  d.yaz("  Alışveriş listesi  ");
+  EXPECT_EQ(d.durum.ad, "  Alışveriş listesi  ") << "typing reaches the field without a click";
+  EXPECT_EQ(d.cevap.sonuc, PencereSonucu::ACIK);
+  d.tus(TUS_GIRIS);
+  EXPECT_EQ(d.cevap.sonuc, PencereSonucu::KARAR);
+  EXPECT_EQ(d.cevap.ad, "Alışveriş listesi");
+}
+
+TEST(Adlandirma, KaydetVeVazgecDugmeleri) {
+  {
+    AdDiyalogu d("  Alışveriş listesi  ");
+    d.tikla("Kaydet");
+    EXPECT_EQ(d.cevap.sonuc, PencereSonucu::KARAR);
+    EXPECT_EQ(d.cevap.ad, "Alışveriş listesi");
+  }
+  {
+    AdDiyalogu d("Başlık");
+    d.yaz("x");
+    d.tikla("Vazgeç");
+    EXPECT_EQ(d.cevap.sonuc, PencereSonucu::IPTAL);
+  }
+}
+
+TEST(Adlandirma, EscapeVeDisariTiklamaIptalEder) {
+  {
+    AdDiyalogu d("Başlık");
+    d.imgui.esc(true);
+    d.kare();
+    EXPECT_EQ(d.cevap.sonuc, PencereSonucu::IPTAL);
+  }
+  {
+    AdDiyalogu d("Başlık");
+    d.imgui.fare(ImVec2(10, 10), true);
+    d.kare();
+    EXPECT_EQ(d.cevap.sonuc, PencereSonucu::IPTAL);
+  }
+}
+
+TEST(Adlandirma, YapistirilanYuzKarakterdenSeksenKalir) {
+  AdDiyalogu d("");
+  std::string yuz;
+  for (int i = 0; i < 100; ++i) yuz += "ş";
+  d.yaz(yuz.c_str());
+  EXPECT_EQ(ilk_karakterler(d.durum.ad, 1000).size(), d.durum.ad.size());
+  EXPECT_EQ(d.durum.ad.size(), 160u) << "80 two-byte characters";
+  EXPECT_TRUE(utf8_gecerli_mi(d.durum.ad));
+  // The field's own buffer is cut too, so a further key press cannot bring the rest back.
+  EXPECT_EQ(ImGui::GetCurrentContext()->InputTextState.CurLenA, 160);
+  d.yaz("z");
+  EXPECT_EQ(d.durum.ad.size(), 160u);
+  EXPECT_EQ(d.durum.ad.find('z'), std::string::npos);
+}
+
+TEST(Adlandirma, UzunEskiBaslikIlkKaredeKesilir) {
+  std::string uzun(120, 'a');
+  AdDiyalogu d(uzun);
+  EXPECT_EQ(d.durum.ad, std::string(80, 'a'));
+  EXPECT_EQ(d.durum.eski_ad, uzun);
+}
