@@ -4,6 +4,7 @@
 // window is closed. Exit status 0 when the window ran and the file was written.
 //   tuval_penceresi KLASOR
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -54,5 +55,8 @@ int main(int argc, char** argv) {
   };
   const int sonuc = pencere_calistir(tanim, kancalar);
   if (hata) std::fprintf(stderr, "tuval.json: %s\n", hata.message().c_str());
-  return sonuc == 0 && !hata ? 0 : 1;
+  // Like the program itself: process-wide objects are never destroyed, so end without running
+  // static destructors (and without the leak report they would otherwise produce).
+  std::fflush(nullptr);
+  std::_Exit(sonuc == 0 && !hata ? 0 : 1);
 }
