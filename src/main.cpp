@@ -1,5 +1,5 @@
 // Process entry: finds a shared-note link on the command line, opens the main window and runs
-// its frame loop until the window is closed.
+// the application in its frame loop until the window is closed.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/simge.h"
-#include "uygulama/kabuk.h"
+#include "uygulama/ana_pencere.h"
 #include "uygulama/komut_satiri.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::abort();
   }
   const int sonuc = pencere_calistir(ana_pencere_tanimi(std::move(*simge)),
-                                     kabuk_kancalari(std::move(baglanti)));
+                                     uygulama_kancalari(std::move(baglanti)));
   // Detached worker threads may still run and use process-wide objects: end without running
   // static destructors.
   std::fflush(nullptr);

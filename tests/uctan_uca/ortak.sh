@@ -14,7 +14,8 @@ basarisiz() {
 araclar_gerekli() {
   local eksik=()
   for a in "$@"; do command -v "$a" >/dev/null 2>&1 || eksik+=("$a"); done
-  [ ${#eksik[@]} -eq 0 ] || atla "eksik araçlar: ${eksik[*]} (Debian: xvfb x11-utils xdotool imagemagick dbus)"
+  [ ${#eksik[@]} -eq 0 ] \
+    || atla "eksik araçlar: ${eksik[*]} (Debian: xvfb x11-utils xdotool imagemagick dbus python3)"
 }
 
 gecici="$(mktemp -d)"
@@ -64,4 +65,78 @@ program_baslat() {
 # The window id of the program's window titled "Velmor".
 pencere_bul() {
   timeout 20 xdotool search --sync --onlyvisible --name '^Velmor$' 2>/dev/null | head -n 1
+}
+
+betikler="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# The prepared data folder (see ornek_veri.py); $1: the reminder's time from now in ms.
+ornek_veri_kur() {
+  python3 "$betikler/ornek_veri.py" "$gecici/veri" "$(($(date +%s) * 1000))" "$1" \
+    || basarisiz "örnek veri kurulamadı"
+}
+
+# A screenshot of window $1 as $gecici/$2.png, also copied to $VELMOR_UCTAN_CIKTI when set, so a
+# person can look at it after the run.
+ekran_goruntusu() {
+  import -window "$1" "$gecici/$2.png" 2>/dev/null || basarisiz "ekran görüntüsü alınamadı: $2"
+  if [ -n "${VELMOR_UCTAN_CIKTI:-}" ]; then
+    cp "$gecici/$2.png" "$VELMOR_UCTAN_CIKTI/" 2>/dev/null
+  fi
+}
+
+# goruntu.py with its arguments (oran/kutu RESIM X Y G Y RRGGBB [PAY]).
+goruntu() { python3 "$betikler/goruntu.py" "$@"; }
+
+# True when the number $1 is larger than $2.
+buyuk_mu() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# A Python expression over `notlar` (the parsed "notlar.json"), `kayit` (its entries by id) and
+# `ayarlar` ("ayarlar.json"): veri_dogru_mu exits 0 when it is true, veri_degeri prints it.
+veri_dogru_mu() { veri_ifadesi "$1" dogru; }
+veri_degeri() { veri_ifadesi "$1" yaz; }
+veri_ifadesi() {
+  python3 - "$gecici/veri" "$1" "$2" <<'PY'
+import json, os, sys
+def oku(yol, bos):
+    try:
+        with open(yol, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return bos
+veri = sys.argv[1]
+notlar = oku(os.path.join(veri, "notlar", "notlar.json"), [])
+ayarlar = oku(os.path.join(veri, "ayarlar.json"), {})
+kayit = {k.get("i"): k for k in notlar if isinstance(k, dict)}
+try:
+    sonuc = eval(sys.argv[2])
+except (KeyError, IndexError, TypeError):
+    sys.exit(1)
+if sys.argv[3] == "yaz":
+    print(sonuc)
+sys.exit(0 if sys.argv[3] == "yaz" or sonuc else 1)
+PY
+}
+
+# Waits up to $2 seconds (default 10) for veri_dogru_mu "$1".
+veri_bekle() {
+  local son=$((SECONDS + ${2:-10}))
+  while [ "$SECONDS" -le "$son" ]; do
+    veri_dogru_mu "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Closes window $1 the way a window manager does and expects status 0.
+kapat_ve_bekle() {
+  "$pencere_kapat" "$1" || basarisiz "WM_DELETE_WINDOW gönderilemedi"
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && basarisiz "pencere kapatılınca program sona ermedi"
+  wait "$program_pid"
+  local durum=$?
+  program_pid=""
+  [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum; stderr: $(tail -n 5 "$gecici/program.err")"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program starts on an empty data folder under Xvfb; its window has the title "Velmor", the
 # inner size 1200 x 820, the minimum size 640 x 480 and a 128 x 128 icon; it draws; and closing
-# it the way a window manager does (WM_DELETE_WINDOW) ends the process with status 0.
+# it the way a window manager does (WM_DELETE_WINDOW) ends the process with status 0, having
+# written nothing but the empty notes folder.
 #   pencere_testi.sh VELMOR PENCERE_KAPAT
 set -u
 velmor="$1"
@@ -58,5 +59,7 @@ wait "$program_pid"
 durum=$?
 program_pid=""
 [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum; stderr: $(cat "$gecici/program.err")"
-[ -z "$(ls -A "$gecici/veri")" ] || basarisiz "veri klasörüne yazıldı: $(ls -A "$gecici/veri")"
+# Start-up creates the empty notes folder; nothing else is written.
+[ "$(cd "$gecici/veri" && find . -mindepth 1)" = "./notlar" ] \
+  || basarisiz "veri klasörüne yazıldı: $(cd "$gecici/veri" && find . -mindepth 1)"
 echo "tamam: pencere $w, 1200x820, en az 640x480, simge 128x128, kapanış durumu 0"

@@ -1,0 +1,85 @@
+// The dialog host: the application's one open dialog of its own (settings, joining a shared note
+// by link, the sync password with its recovery code, changing the sync password), shown as a
+// modal once per frame. The host takes the keyring jobs' results, checks new passwords, starts
+// the jobs and says whether the dialog stays open.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "arayuz/arayuz_baglami.h"
+#include "arayuz/komut.h"
+#include "arayuz/sonuc_yuvasi.h"
+#include "arayuz/tema.h"
+#include "depo/depo.h"
+#include "depo/not_kaydi.h"
+#include "uygulama/sonraki_parcalar.h"
+
+namespace pencere {
+
+struct Ayarlar {
+  std::string ad;                 // display name being edited
+  Zemin zemin = Zemin::CIZGILI;   // paper for new notes
+};
+
+struct OrtakNotaKatil {
+  std::string baglanti;  // the pasted link text
+};
+
+// The sync password: create the keyring, open it with the password, or with the recovery code.
+struct Esitleme {
+  std::string sifre;          // the password, or the new password when creating or recovering
+  std::string sifre_tekrar;   // the new password again
+  std::string kurtarma_kodu;  // as typed
+  std::optional<std::string> hata;            // the error line
+  std::optional<std::string> gosterilen_kod;  // a new recovery code, shown once
+  YuvaTutamagi<AnahtarlikIsiSonucu> is;       // null: no keyring job runs
+  uint8_t kip = 0;  // 0 open with the password, 1 open with the recovery code
+};
+
+struct SifreDegistir {
+  std::string yeni;
+  std::string yeni_tekrar;
+  std::optional<std::string> hata;
+  YuvaTutamagi<SifreIsiSonucu> is;  // null: no job runs
+};
+
+}  // namespace pencere
+
+using AcikPencere = std::variant<pencere::Ayarlar, pencere::OrtakNotaKatil, pencere::Esitleme,
+                                 pencere::SifreDegistir>;
+
+// Window widths, points.
+inline constexpr float AYARLAR_GENISLIGI = 420;
+inline constexpr float KATILMA_GENISLIGI = 440;
+inline constexpr float ESITLEME_GENISLIGI = 420;
+inline constexpr float SIFRE_DEGISTIRME_GENISLIGI = 380;
+
+// The shortest new password, in Unicode scalar values.
+inline constexpr size_t SIFRE_EN_AZ_KARAKTER = 8;
+
+// Shows the dialog for one frame. True: it stays open; false: the caller drops it. `tema` is the
+// application's theme choice, which the settings window may change.
+bool pencere_goster(AcikPencere& pencere, ArayuzBaglami& ui, const std::shared_ptr<Depo>& depo,
+                    Komutlar& komutlar, Tema& tema);
+
+// The check of a new password and its repetition: the error text, or none when both pass.
+std::optional<std::string> yeni_sifre_denetle(std::string_view sifre, std::string_view tekrar);
+
+// [BOLUM] the keyring dialogs' steps (shown by pencere_goster; open for tests)
+
+// Takes the keyring job's result: an error into `hata`, a recovery code into `gosterilen_kod`.
+// False when the keyring was opened, which closes the dialog.
+bool esitleme_sonucu_al(pencere::Esitleme& p);
+
+// A submit with no job running: clears `hata`; when a new password is being set (`kur`, or
+// `kip` 1) checks it and its repetition; in the open mode an empty password does nothing; then
+// starts the keyring job, kept in `is`.
+void esitleme_gonder(pencere::Esitleme& p, bool kur, const std::shared_ptr<Depo>& depo);
+
+// The same for the change-password dialog.
+void sifre_degistirme_gonder(pencere::SifreDegistir& p, const std::shared_ptr<Depo>& depo);

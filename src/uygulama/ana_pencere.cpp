@@ -1,0 +1,32 @@
+#include "uygulama/ana_pencere.h"
+
+#include "uygulama/kare.h"
+#include "uygulama/uygulama.h"
+
+namespace {
+
+struct Kurulum {
+  std::optional<std::string> baglanti;  // moved into the object by `kur`
+  Uygulama* app = nullptr;
+};
+
+}  // namespace
+
+PencereTanimi ana_pencere_tanimi(DuzResim simge) {
+  return PencereTanimi{"Velmor", "Velmor", 1200, 820, 640, 480, std::move(simge)};
+}
+
+Uygulama& uygulama_kur(ArayuzBaglami& ui, std::optional<std::string> baglanti) {
+  return *new Uygulama(uygulama_olustur(ui, std::move(baglanti)));
+}
+
+PencereKancalari uygulama_kancalari(std::optional<std::string> baglanti) {
+  auto* k = new Kurulum{std::move(baglanti), nullptr};
+  PencereKancalari h;
+  h.kur = [k] { k->app = &uygulama_kur(platform_arayuz_baglami(), std::move(k->baglanti)); };
+  h.guncelle = [k](const KareGirdisi& girdi) {
+    uygulama_guncelle(*k->app, platform_arayuz_baglami(), girdi);
+  };
+  h.kapat = [k] { uygulama_kapat(*k->app); };
+  return h;
+}

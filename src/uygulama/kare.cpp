@@ -1,0 +1,94 @@
+#include "uygulama/kare.h"
+
+#include <imgui.h>
+
+#include "arayuz/dugmeler.h"
+#include "arayuz/durum_mesaji.h"
+#include "platform/renk_semasi.h"
+#include "uygulama/acik_pencere.h"
+#include "uygulama/hatirlatma_uyarisi.h"
+#include "uygulama/komut_isle.h"
+#include "uygulama/liste_ekrani.h"
+#include "uygulama/servisler.h"
+
+namespace {
+
+MonotonAn servis_saati() { return uygulama_servisleri().saat(); }
+
+void periyodik_esitleme(Uygulama& app, MonotonAn simdi) {
+  if (app.editor) return;
+  if (app.son_esitleme && gecen_sure(*app.son_esitleme, simdi) <= ESITLEME_ARALIGI) return;
+  uygulama_servisleri().esitleme_baslat(*app.depo, app.esitleme_yuvasi, app.son_esitleme);
+  // Every attempt restarts the 60 s, whether or not a sync started.
+  app.son_esitleme = simdi;
+}
+
+void ekrani_ciz(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& girdi, Komutlar& komutlar,
+                bool koyu) {
+  if (app.editor) {
+    const bool pencere_acik = app.hatirlatma_uyarisi || app.acik_pencere;
+    uygulama_servisleri().editor_goster(*app.editor, ui, girdi, app.depo, koyu, pencere_acik,
+                                        komutlar, app.tema);
+  } else {
+    liste_ekrani_ciz(app, ui, girdi, komutlar, koyu);
+  }
+}
+
+}  // namespace
+
+std::chrono::steady_clock::duration gecen_sure(MonotonAn once, MonotonAn simdi) {
+  return simdi > once ? simdi - once : std::chrono::steady_clock::duration::zero();
+}
+
+void giris_sonucunu_al(Uygulama& app, Komutlar& komutlar) {
+  if (!app.giris_yuvasi) return;
+  auto sonuc = is_sonucu_al(*app.giris_yuvasi);
+  if (!sonuc) return;
+  app.giris_yuvasi.reset();
+  if (!sonuc->tamam()) {
+    durum_goster(sonuc->hata());
+    return;
+  }
+  const std::optional<std::string>& eposta = **sonuc;
+  if (!eposta) return;  // cancelled by the user: nothing to say
+  durum_goster(*eposta + " ile oturum açıldı");
+  komutlar.push_back(komut::SimdiEsitle{});
+}
+
+void esitleme_durumunu_al(Uygulama& app) {
+  if (!app.esitleme_yuvasi) return;
+  uint8_t deger = 2;
+  {
+    std::lock_guard kilit(app.esitleme_yuvasi->kilit);
+    deger = std::exchange(app.esitleme_yuvasi->deger, uint8_t{2});
+  }
+  if (deger == 2) return;
+  app.esitleme_yuvasi.reset();
+  if (deger == 1) {
+    ++app.liste_nesli;
+    app.liste_anahtari.reset();
+  }
+}
+
+void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& girdi) {
+  // The theme chosen (or the desktop's, for SISTEM) takes effect before anything is drawn.
+  tema_tercihini_uygula(masaustu_renk_semasi() == RenkSemasi::KOYU);
+  Komutlar komutlar;
+  const MonotonAn simdi = servis_saati();
+  giris_sonucunu_al(app, komutlar);
+  esitleme_durumunu_al(app);
+  periyodik_esitleme(app, simdi);
+  ui.yenile_sonra(KARE_YENILEME_ARALIGI);
+  if (!app.hatirlatma_uyarisi &&
+      gecen_sure(app.son_hatirlatma_denetimi, simdi) >= HATIRLATMA_ARALIGI) {
+    hatirlatma_denetle(app, ui, simdi);
+  }
+  const bool koyu = gorunum_koyu_mu();
+  ekrani_ciz(app, ui, girdi, komutlar, koyu);
+  if (app.acik_pencere && !pencere_goster(*app.acik_pencere, ui, app.depo, komutlar, app.tema)) {
+    app.acik_pencere.reset();
+  }
+  hatirlatma_uyarisi_goster(app, komutlar);
+  durum_mesaji_ciz(ui, durum_mesaji(), servis_saati(), &servis_saati);
+  komutlari_isle(app, komutlar);
+}

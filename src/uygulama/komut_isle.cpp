@@ -1,0 +1,108 @@
+#include "uygulama/komut_isle.h"
+
+#include <utility>
+
+#include "arayuz/durum_mesaji.h"
+#include "depo/ayarlar.h"
+#include "depo/not_listesi.h"
+#include "editor/editor_acma.h"
+#include "uygulama/servisler.h"
+
+namespace {
+
+void listeyi_yenile(Uygulama& app) {
+  ++app.liste_nesli;
+  app.liste_anahtari.reset();
+}
+
+// Drops the watched sync and starts a new one (it waits for one still running).
+void esitlemeyi_yeniden_baslat(Uygulama& app) {
+  app.esitleme_yuvasi.reset();
+  uygulama_servisleri().esitleme_baslat(*app.depo, app.esitleme_yuvasi, app.son_esitleme);
+}
+
+void not_ac(Uygulama& app, const komut::NotAc& k) {
+  auto editor = editor_ac(*app.depo, k.not_kimligi);
+  if (!editor) return;
+  acik_not_yaz(k.not_kimligi);
+  // An editor still open here was opened earlier in this frame (or covered by the join dialog
+  // since Ctrl+N) and holds no change of the user: it is replaced without closing.
+  app.editor.emplace(std::move(*editor));
+}
+
+void listeye_don(Uygulama& app) {
+  if (app.editor) {
+    EditorDurumu editor = std::move(*app.editor);
+    app.editor.reset();
+    editor_kapat(editor, *app.depo);
+  }
+  acik_not_yaz(std::nullopt);
+  listeyi_yenile(app);
+  esitlemeyi_yeniden_baslat(app);
+}
+
+void oturum_ac(Uygulama& app) {
+  if (app.giris_yuvasi) return;
+  durum_metni_goster("Tarayıcıda Google hesabınızı seçin…");
+  app.giris_yuvasi = sonuc_yuvasi_olustur<GirisSonucu>();
+  uygulama_servisleri().is_baslat([depo = app.depo, yuva = app.giris_yuvasi] {
+    oturum_ac_isi(depo, yuva);
+  });
+}
+
+void oturum_kapat(Uygulama& app) {
+  auto jeton = ayar_metni_oku(*app.depo, "hesap_jeton");
+  oturumu_kapat(*app.depo);
+  if (jeton) {
+    uygulama_servisleri().is_baslat([jeton = std::move(*jeton)] { cikis_bildir_isi(jeton); });
+  }
+  durum_metni_goster("Oturum kapatıldı");
+}
+
+void odaya_katil(Uygulama& app, const komut::OdayaKatil& k) {
+  for (const auto& kayit : not_listesi_yukle(*app.depo)) {
+    if (kayit.oda && *kayit.oda == k.anahtar.oda) {
+      listeyi_yenile(app);
+      komut_isle(app, komut::NotAc{kayit.kimlik});
+      return;
+    }
+  }
+  durum_metni_goster("Odaya katıldınız");
+  const NotKaydi yeni = not_olustur(*app.depo, "Ortak not",
+                                    NotOdasi{k.anahtar.oda, oda_anahtar_metni_yaz(k.anahtar)});
+  listeyi_yenile(app);
+  komut_isle(app, komut::NotAc{yeni.kimlik});
+}
+
+// One overload per command: std::visit refuses to compile when a command has none.
+struct Isleyici {
+  Uygulama& app;
+  void operator()(const komut::NotAc& k) { not_ac(app, k); }
+  void operator()(const komut::ListeyeDon&) { listeye_don(app); }
+  void operator()(const komut::OturumAc&) { oturum_ac(app); }
+  void operator()(const komut::OturumKapat&) { oturum_kapat(app); }
+  void operator()(const komut::HesapSil&) {
+    uygulama_servisleri().is_baslat([depo = app.depo] { hesap_sil_isi(depo); });
+  }
+  void operator()(const komut::SimdiEsitle&) { esitlemeyi_yeniden_baslat(app); }
+  void operator()(const komut::KatilmaPenceresi& k) {
+    app.acik_pencere = pencere::OrtakNotaKatil{k.baglanti};
+  }
+  void operator()(const komut::OdayaKatil& k) { odaya_katil(app, k); }
+  void operator()(const komut::AyarlarPenceresi&) {
+    app.acik_pencere = pencere::Ayarlar{gorunen_ad_bul(*app.depo), zemin_ayari_oku(*app.depo)};
+  }
+  void operator()(const komut::EsitlemePenceresi&) { app.acik_pencere = pencere::Esitleme{}; }
+  void operator()(const komut::SifreDegistirmePenceresi&) {
+    app.acik_pencere = pencere::SifreDegistir{};
+  }
+};
+
+}  // namespace
+
+void komut_isle(Uygulama& app, Komut komut) { std::visit(Isleyici{app}, komut); }
+
+void komutlari_isle(Uygulama& app, Komutlar& komutlar) {
+  for (auto& k : komutlar) komut_isle(app, std::move(k));
+  komutlar.clear();
+}

@@ -1,0 +1,13 @@
+// The command queue: carries out the commands widgets pushed during a frame, after the frame
+// has been drawn, one after the other in push order. The one place where the order of steps of
+// every screen change and account action is fixed.
+#pragma once
+
+#include "arayuz/komut.h"
+#include "uygulama/uygulama.h"
+
+// Carries out one command completely (main thread).
+void komut_isle(Uygulama& app, Komut komut);
+
+// Every command of the frame, in push order; each ends before the next starts.
+void komutlari_isle(Uygulama& app, Komutlar& komutlar);

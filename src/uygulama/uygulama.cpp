@@ -1,0 +1,56 @@
+#include "uygulama/uygulama.h"
+
+#include <imgui.h>
+
+#include "arayuz/dugmeler.h"
+#include "depo/ayarlar.h"
+#include "editor/editor_acma.h"
+#include "platform/renk_semasi.h"
+#include "platform/veri_koruma.h"
+#include "uygulama/servisler.h"
+#include "uygulama/taban_klasoru.h"
+
+namespace {
+
+// How long start-up waits for the desktop's colour scheme before drawing in the fallback
+// (light); a later answer switches the theme at the next frame.
+constexpr std::chrono::milliseconds RENK_SEMASI_BEKLEMESI{250};
+
+}  // namespace
+
+Tema tema_adindan(const std::optional<std::string>& ad) {
+  if (ad == "ACIK") return Tema::ACIK;
+  if (ad == "KOYU") return Tema::KOYU;
+  return Tema::SISTEM;
+}
+
+Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti) {
+  arayuz_baglamini_yayinla(&ui);
+  // The fonts were baked by the platform layer before the first frame. Spacing goes into the
+  // style once; the theme changes only its colours, so both themes keep it.
+  ImGui::GetStyle().ItemSpacing = ImVec2(8, 6);
+  ImGui::GetStyle().FramePadding = ImVec2(8, 4);
+  const std::filesystem::path taban = taban_klasoru_bul(&ortam_degiskeni_oku);
+  (void)not_klasoru_olustur(taban);
+  std::shared_ptr<Depo> depo = depo_ac(taban, veri_koruma_olustur());
+  const Tema tema = tema_adindan(ayar_metni_oku(*depo, "tema"));
+  tema_tercihi_ayarla(tema);
+  masaustu_renk_semasini_izle(RENK_SEMASI_BEKLEMESI);
+  tema_tercihini_uygula(masaustu_renk_semasi() == RenkSemasi::KOYU);
+  uygulama_servisleri().is_baslat([depo] { hesap_yenile_isi(depo); });
+
+  Uygulama app;
+  if (baglanti) app.acik_pencere = pencere::OrtakNotaKatil{std::move(*baglanti)};
+  app.son_esitleme = uygulama_servisleri().saat();
+  app.son_hatirlatma_denetimi = uygulama_servisleri().saat() - std::chrono::seconds(60);
+  app.depo = std::move(depo);
+  app.tema = tema;
+  return app;
+}
+
+void uygulama_kapat(Uygulama& app) {
+  if (!app.editor) return;
+  EditorDurumu editor = std::move(*app.editor);
+  app.editor.reset();
+  editor_kapat(editor, *app.depo);
+}

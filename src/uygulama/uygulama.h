@@ -1,0 +1,49 @@
+// The one application object: everything the shell keeps from one frame to the next. Built once
+// on the main thread after the window and its UI context exist; the frame update and the command
+// queue change it; closing the window closes the open note.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "arayuz/arayuz_baglami.h"
+#include "arayuz/sonuc_yuvasi.h"
+#include "arayuz/tema.h"
+#include "depo/depo.h"
+#include "depo/not_kaydi.h"
+#include "editor/editor_durumu.h"
+#include "liste/liste_durumu.h"
+#include "uygulama/acik_pencere.h"
+#include "uygulama/sonraki_parcalar.h"
+
+using MonotonAn = std::chrono::steady_clock::time_point;
+
+// The notes list's fields (the cached list and its key, the search, the thumbnails, the list's
+// dialogs) come first, from ListeDurumu, which the notes list draws from.
+struct Uygulama : ListeDurumu {
+  std::optional<EditorDurumu> editor;          // none: the notes list is shown
+  std::optional<NotKaydi> hatirlatma_uyarisi;  // the entry whose reminder alert is shown, as due
+  std::optional<AcikPencere> acik_pencere;     // the dialog of the dialog host
+  MonotonAn son_hatirlatma_denetimi;           // last reminder check
+  std::optional<MonotonAn> son_esitleme;       // last periodic-sync attempt
+  std::shared_ptr<Depo> depo;                  // shared with the editor, dialogs and workers
+  YuvaTutamagi<GirisSonucu> giris_yuvasi;      // null: no sign-in runs
+  EsitlemeYuvasi esitleme_yuvasi;              // null: no sync started from the app is watched
+  Tema tema = Tema::SISTEM;                    // theme choice shown by the theme selectors
+};
+
+// "ACIK" and "KOYU" name those themes; anything else (also lower case, or no text) is SISTEM.
+Tema tema_adindan(const std::optional<std::string>& ad);
+
+// Builds the application object (main thread, once the window's UI context exists): publishes
+// `ui` as ARAYUZ_BAGLAMI, finds the data folder, creates the notes folder (a failure is
+// ignored), opens the store with its settings, applies the theme of "tema", starts the start-up
+// account worker, and opens the join dialog when the command line carried a link.
+Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti);
+
+// The window's exit hook: closes the open note (saving it and the tool settings). Nothing else
+// is written or stopped.
+void uygulama_kapat(Uygulama& app);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A one-time reminder that falls due while the program runs: within the 10 s of the reminder
+# check its alert is shown, "h" becomes 0 in "notlar.json" (its metadata time "m" stays), and the
+# window, which does not have the keyboard focus, asks for the user's attention (SDL sets the X
+# urgency hint on a window without the keyboard focus).
+#   hatirlatma_testi.sh VELMOR PENCERE_KAPAT
+set -u
+velmor="$1"
+pencere_kapat="$2"
+. "$(dirname "$0")/ortak.sh"
+
+araclar_gerekli Xvfb xdotool xprop xwininfo import convert dbus-run-session python3
+xvfb_baslat
+ornek_veri_kur 8000   # due 8 s after start: after the first check, before the second
+m_once="$(veri_degeri 'kayit["n0000000hatirlat1"]["m"]')" \
+  || basarisiz "örnek veride hatırlatmalı not yok"
+program_baslat "$velmor"
+w="$(pencere_bul)"
+[ -n "$w" ] || basarisiz "pencere açılmadı; stderr: $(cat "$gecici/program.err")"
+# The keyboard focus goes to the root window before the reminder falls due.
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+veri_dogru_mu 'kayit["n0000000hatirlat1"]["h"] > 0' || basarisiz "hatırlatma erken geldi"
+
+veri_bekle 'kayit["n0000000hatirlat1"]["h"] == 0 and kayit["n0000000hatirlat1"]["t"] == "YOK"' 20 \
+  || basarisiz "vadesi gelen hatırlatma kaldırılmadı"
+veri_dogru_mu "kayit['n0000000hatirlat1']['m'] == $m_once" \
+  || basarisiz "hatırlatma üst veri zamanını değiştirdi"
+acil=""
+for _ in $(seq 50); do
+  xprop -id "$w" WM_HINTS | grep -q 'urgency hint' && { acil=1; break; }
+  sleep 0.1
+done
+[ -n "$acil" ] || basarisiz "pencere dikkat istemedi: $(xprop -id "$w" WM_HINTS)"
+
+# The alert sits in the middle of the window with its two buttons.
+sleep 0.5
+ekran_goruntusu "$w" hatirlatma
+buyuk_mu "$(goruntu oran "$gecici/hatirlatma.png" 480 340 240 140 AACCF4 6)" 0.03 \
+  || basarisiz "hatırlatma uyarısı görünmüyor (hatirlatma.png)"
+
+kapat_ve_bekle "$w"
+echo "tamam: çalışırken vadesi gelen hatırlatmanın uyarısı, h = 0, dikkat isteği"

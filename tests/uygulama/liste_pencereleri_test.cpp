@@ -1,0 +1,160 @@
+// What the frame does with the answers of the list's rename, reminder and delete dialogs.
+#include <algorithm>
+
+#include "arayuz/dugmeler.h"
+#include "arayuz/tarih.h"
+#include "depo/ayarlar.h"
+#include "sifre/oda_anahtari.h"
+#include "uygulama/liste_ekrani.h"
+#include "uygulama_test_ortak.h"
+
+namespace {
+
+class ListePencereleri : public UygulamaTesti {
+ protected:
+  std::vector<DugmeIzi> izler;
+
+  void SetUp() override {
+    UygulamaTesti::SetUp();
+    app.son_hatirlatma_denetimi = saat;
+  }
+  void kare_izle() {
+    izler.clear();
+    DUGME_IZLERI = &izler;
+    kare();
+    DUGME_IZLERI = nullptr;
+  }
+  void tikla(const std::string& ad) {
+    // A new modal is hidden in its first frame and takes its height in the next ones.
+    for (int i = 0; i < 4; ++i) kare_izle();
+    const auto it = std::find_if(izler.begin(), izler.end(),
+                                 [&](const DugmeIzi& i) { return i.ad == ad; });
+    ASSERT_NE(it, izler.end()) << ad;
+    const ImVec2 orta((it->min.x + it->max.x) / 2, (it->min.y + it->max.y) / 2);
+    imgui.fare(orta, true);
+    kare_izle();
+    imgui.fare(orta, false);
+    kare_izle();
+  }
+  // A note of a room whose key material is valid.
+  NotKaydi odali_not(const std::string& baslik, bool sahip) {
+    std::array<uint8_t, 32> anahtar{};
+    anahtar.fill(7);
+    const OdaAnahtari oda = oda_anahtari_olustur("OdaKimligi0123456789", anahtar);
+    NotKaydi k = not_olustur(*gd.depo, baslik, NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
+    return *not_kaydi_degistir(*gd.depo, k.kimlik, [&](NotKaydi& d) { d.oda_sahibi = sahip; });
+  }
+  bool listede_mi(const NotKaydi& k) { return not_kaydi_bul(*gd.depo, k.kimlik).has_value(); }
+};
+
+}  // namespace
+
+TEST_F(ListePencereleri, AdlandirmaKarariBaslikYazar) {
+  const NotKaydi n = not_ekle("Eski ad");
+  app.adlandirma = AdlandirmaDurumu{n.kimlik, "Yeni ad", n.baslik, true};
+  const uint64_t nesil = app.liste_nesli;
+  tikla("Kaydet");
+  EXPECT_FALSE(app.adlandirma);
+  EXPECT_EQ(not_kaydi_bul(*gd.depo, n.kimlik)->baslik, "Yeni ad");
+  EXPECT_GT(app.liste_nesli, nesil);
+  kare();
+  EXPECT_EQ(app.notlar[0].baslik, "Yeni ad");  // reloaded by the next frame
+}
+
+TEST_F(ListePencereleri, AdlandirmaVazgecYazmaz) {
+  const NotKaydi n = not_ekle("Eski ad");
+  app.adlandirma = AdlandirmaDurumu{n.kimlik, "Başka", n.baslik, true};
+  const uint64_t nesil = app.liste_nesli;
+  tikla("Vazgeç");
+  EXPECT_FALSE(app.adlandirma);
+  EXPECT_EQ(not_kaydi_bul(*gd.depo, n.kimlik)->baslik, "Eski ad");
+  EXPECT_GT(app.liste_nesli, nesil);  // closing always reloads the list
+}
+
+TEST_F(ListePencereleri, HatirlatmaKurVeKaldir) {
+  SaatDilimi tz("<+03>-3");
+  const NotKaydi n = not_ekle("Toplantı");
+  HatirlatmaDurumu d;
+  d.not_id = n.kimlik;
+  d.yil = 2025, d.ay = 3, d.gun = 6, d.saat = 9, d.dakika = 30;  // after TEST_ANI_MS
+  d.tekrar = Tekrar::GUNLUK;
+  app.hatirlatma_ayari = d;
+  tikla("Kur");
+  EXPECT_FALSE(app.hatirlatma_ayari);
+  const NotKaydi k = *not_kaydi_bul(*gd.depo, n.kimlik);
+  EXPECT_EQ(tarih_saat_bicimle(k.hatirlatma, false), "6 Mar 2025, 09:30");
+  EXPECT_EQ(k.tekrar, Tekrar::GUNLUK);
+  EXPECT_EQ(k.ust_veri_zamani, n.ust_veri_zamani);
+  EXPECT_EQ(durum_metni(), "Hatırlatma: 6 Mar 2025, 09:30");
+
+  {
+    std::lock_guard kilit(durum_mesaji().kilit);
+    durum_mesaji().deger.reset();
+  }
+  d.var_mi = true;
+  app.hatirlatma_ayari = d;
+  tikla("Kaldır");
+  EXPECT_EQ(not_kaydi_bul(*gd.depo, n.kimlik)->hatirlatma, 0);
+  EXPECT_FALSE(durum_metni());  // removing shows no toast
+}
+
+TEST_F(ListePencereleri, SahibiSilinceOdaKapatmayaAlinir) {
+  ayar_yaz(*gd.depo, "hesap_jeton", std::string(64, 'a'));  // signed in: deletions recorded
+  const NotKaydi n = odali_not("Paylaşılan", true);
+  app.kucuk_resimler.resimler[n.kimlik] = KucukResim{n.guncelleme, false, std::nullopt};
+  app.kucuk_resimler.isler[n.kimlik] = KucukResimIsi{n.guncelleme, true, nullptr};
+  app.silme_onayi = SilmeOnayi{n, n.oda_sahibi};
+  tikla("Sil");
+  EXPECT_FALSE(app.silme_onayi);
+  EXPECT_FALSE(listede_mi(n));
+  EXPECT_EQ(kapatilacak_odalar_oku(*gd.depo),
+            (std::vector<std::string>{*n.oda + "." + *n.oda_anahtari}));
+  const auto silinen = silinen_notlar_oku(*gd.depo);
+  ASSERT_EQ(silinen.size(), 1u);
+  EXPECT_EQ(silinen[0].kimlik, n.kimlik);
+  EXPECT_TRUE(app.kucuk_resimler.resimler.empty());
+  EXPECT_TRUE(app.kucuk_resimler.isler.empty());
+}
+
+TEST_F(ListePencereleri, KatilanKutuIsaretsizSilerseOdaKalir) {
+  const NotKaydi n = odali_not("Katıldığım", false);
+  app.silme_onayi = SilmeOnayi{n, n.oda_sahibi};
+  tikla("Sil");
+  EXPECT_FALSE(listede_mi(n));
+  EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
+}
+
+TEST_F(ListePencereleri, BozukOdaAnahtariKapatmayaAlinmadanSilinir) {
+  NotKaydi n = odali_not("Bozuk", true);
+  n.oda_anahtari = "kısa";
+  app.silme_onayi = SilmeOnayi{n, true};
+  tikla("Sil");
+  EXPECT_FALSE(listede_mi(n));
+  EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
+
+  NotKaydi tek = odali_not("Yalnız oda kimliği", true);
+  tek.oda_anahtari.reset();
+  app.silme_onayi = SilmeOnayi{tek, true};
+  tikla("Sil");
+  EXPECT_FALSE(listede_mi(tek));
+  EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
+}
+
+TEST_F(ListePencereleri, SilmeVazgecVeEsc) {
+  const NotKaydi n = odali_not("Kalacak", true);
+  app.silme_onayi = SilmeOnayi{n, true};
+  const uint64_t nesil = app.liste_nesli;
+  tikla("Vazgeç");
+  EXPECT_FALSE(app.silme_onayi);
+  EXPECT_TRUE(listede_mi(n));
+  EXPECT_GT(app.liste_nesli, nesil);
+
+  app.silme_onayi = SilmeOnayi{n, true};
+  for (int i = 0; i < 4; ++i) kare_izle();
+  imgui.esc(true);
+  kare_izle();
+  imgui.esc(false);
+  EXPECT_FALSE(app.silme_onayi);
+  EXPECT_TRUE(listede_mi(n));
+  EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
+}

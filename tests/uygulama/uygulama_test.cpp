@@ -1,0 +1,107 @@
+// Start-up and exit of the application object.
+#include "uygulama/uygulama.h"
+
+#include "depo/ayarlar.h"
+#include "editor/editor_acma.h"
+#include "uygulama_test_ortak.h"
+
+namespace {
+
+// The base folder comes from VELMOR_KLASOR; the UI context published at start-up must outlive
+// the test, so the process-wide fake is used.
+class Baslangic : public UygulamaTesti {
+ protected:
+  void SetUp() override {
+    UygulamaTesti::SetUp();
+    taban = gecici_klasor_olustur() / "veri";
+    ::setenv("VELMOR_KLASOR", taban.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("VELMOR_KLASOR");
+    std::error_code ec;
+    std::filesystem::remove_all(taban.parent_path(), ec);
+    UygulamaTesti::TearDown();
+  }
+  Uygulama olustur(std::optional<std::string> baglanti = std::nullopt) {
+    return uygulama_olustur(yayinlanmis_sahte_baglam(), std::move(baglanti));
+  }
+  std::filesystem::path taban;
+};
+
+// Names and times of every file under `kok`.
+std::vector<std::pair<std::string, std::filesystem::file_time_type>> dosyalar(
+    const std::filesystem::path& kok) {
+  std::vector<std::pair<std::string, std::filesystem::file_time_type>> l;
+  for (const auto& g : std::filesystem::recursive_directory_iterator(kok)) {
+    l.emplace_back(g.path().string(), g.last_write_time());
+  }
+  std::sort(l.begin(), l.end());
+  return l;
+}
+
+}  // namespace
+
+TEST(TemaAdi, Tablo) {
+  EXPECT_EQ(tema_adindan("ACIK"), Tema::ACIK);
+  EXPECT_EQ(tema_adindan("KOYU"), Tema::KOYU);
+  EXPECT_EQ(tema_adindan("koyu"), Tema::SISTEM);
+  EXPECT_EQ(tema_adindan("SISTEM"), Tema::SISTEM);
+  EXPECT_EQ(tema_adindan(std::nullopt), Tema::SISTEM);
+}
+
+TEST_F(Baslangic, VeriKlasoruAyarlarVeZamanlayicilar) {
+  std::filesystem::create_directories(taban);
+  dosyaya_yaz(taban / "ayarlar.json", R"({"tema": "KOYU", "ad": "Ayşe"})");
+  Uygulama a = olustur();
+  EXPECT_TRUE(std::filesystem::is_directory(taban / "notlar"));
+  EXPECT_EQ(a.depo->klasor, taban / "notlar");
+  EXPECT_EQ(ayar_metni_oku(*a.depo, "ad"), "Ayşe");
+  EXPECT_EQ(a.tema, Tema::KOYU);
+  EXPECT_FALSE(a.acik_pencere);
+  EXPECT_EQ(a.son_esitleme, saat);
+  EXPECT_EQ(a.son_hatirlatma_denetimi, saat - 60s);
+  EXPECT_FALSE(a.editor);
+  EXPECT_FALSE(a.liste_anahtari);
+  EXPECT_EQ(isler.size(), 1u);  // the start-up account worker
+}
+
+TEST_F(Baslangic, BaglantiKatilmaPenceresiniAcar) {
+  const std::string baglanti = "https://velmor.example/#AbCdEfGhIjKlMnOpQrSt.x";
+  Uygulama a = olustur(baglanti);
+  ASSERT_TRUE(a.acik_pencere);
+  const auto* k = std::get_if<pencere::OrtakNotaKatil>(&*a.acik_pencere);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->baglanti, baglanti);
+}
+
+TEST_F(Baslangic, NesneOlmayanAyarlarBosHaritaVerir) {
+  for (const char* icerik : {"[1, 2]", "null", "{bozuk"}) {
+    std::filesystem::create_directories(taban);
+    dosyaya_yaz(taban / "ayarlar.json", icerik);
+    Uygulama a = olustur();
+    EXPECT_EQ(a.depo->ayarlar, nlohmann::json::object()) << icerik;
+    EXPECT_EQ(a.tema, Tema::SISTEM) << icerik;
+    std::filesystem::remove_all(taban);
+  }
+}
+
+TEST_F(Baslangic, NotAcikDegilkenKapanisHicbirSeyYazmaz) {
+  Uygulama a = olustur();
+  NotKaydi n = not_olustur(*a.depo, "bir not");
+  const auto once = dosyalar(taban);
+  uygulama_kapat(a);
+  EXPECT_EQ(dosyalar(taban), once);
+}
+
+TEST_F(Baslangic, NotAcikkenKapanisNotuVeAraclariKaydeder) {
+  Uygulama a = olustur();
+  NotKaydi n = not_olustur(*a.depo, "açık not");
+  a.editor = editor_ac(*a.depo, n.kimlik);
+  ASSERT_TRUE(a.editor);
+  a.editor->kayitli_sayac = UINT64_MAX;  // an unsaved change
+  uygulama_kapat(a);
+  EXPECT_FALSE(a.editor);
+  EXPECT_TRUE(std::filesystem::exists(taban / "notlar" / (n.kimlik + ".json")));
+  EXPECT_TRUE(ayar_metni_oku(*a.depo, "arac"));
+  EXPECT_NE(dosya_metni(taban / "ayarlar.json").find("\"arac\""), std::string::npos);
+}

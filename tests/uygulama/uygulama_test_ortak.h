@@ -1,0 +1,123 @@
+// Test bed of the application shell: an application object on a temporary store, a headless
+// ImGui context, a UI context that counts repaint and attention requests, a monotonic clock and
+// a wall clock the test moves by hand, and stand-ins for what the shell must not do in a test
+// (start threads, draw the GL editor and thumbnails, start a sync). Every stand-in call is
+// written to `iz` so that the order of a frame can be checked.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "arayuz/durum_mesaji.h"
+#include "arayuz/sahte_baglam.h"
+#include "depo/gecici_depo.h"
+#include "depo/not_listesi.h"
+#include "uygulama/kare.h"
+#include "uygulama/servisler.h"
+#include "uygulama/uygulama.h"
+
+using namespace std::chrono_literals;
+
+// 2025-03-05 10:00:00 UTC.
+inline constexpr int64_t TEST_ANI_MS = 1741168800000;
+
+// A UI context that writes every request into a trace.
+struct IzliBaglam final : ArayuzBaglami {
+  std::vector<std::string>* iz = nullptr;
+  int dikkat = 0;
+  void yenile() override { iz->push_back("yenile"); }
+  void yenile_sonra(std::chrono::milliseconds sure) override {
+    iz->push_back("yenile_sonra " + std::to_string(sure.count()));
+  }
+  void dikkat_iste() override {
+    ++dikkat;
+    iz->push_back("dikkat");
+  }
+};
+
+struct UygulamaTesti : testing::Test {
+  GeciciDepo gd;
+  IzliBaglam ui;
+  ImGuiSurucu imgui;
+  // The toast stamps its texts with the real clock, so the test clock starts there.
+  MonotonAn saat = std::chrono::steady_clock::now();
+  int64_t duvar = TEST_ANI_MS;
+  std::vector<std::string> iz;                 // stand-in calls and UI requests, in order
+  std::vector<std::function<void()>> isler;    // worker bodies started, not run
+  int esitleme_cagrisi = 0;
+  Uygulama app;
+
+  void SetUp() override {
+    auto& s = uygulama_servisleri();
+    s.saat = [this] { return saat; };
+    s.is_baslat = [this](std::function<void()> is) {
+      iz.push_back("iş");
+      isler.push_back(std::move(is));
+    };
+    s.esitleme_baslat = [this](Depo& d, EsitlemeYuvasi& y, std::optional<MonotonAn>& son) {
+      iz.push_back("eşitleme");
+      ++esitleme_cagrisi;
+      esitleme_baslat(d, y, son);
+    };
+    s.editor_goster = [this](EditorDurumu&, ArayuzBaglami&, const KareGirdisi&,
+                             const std::shared_ptr<Depo>&, bool, bool pencere_acik, Komutlar&,
+                             Tema&) {
+      iz.push_back(pencere_acik ? "editör (kapalı)" : "editör");
+    };
+    s.not_listesi_ciz = [this](ListeDurumu&, ArayuzBaglami&, const std::shared_ptr<Depo>&,
+                               Komutlar&, bool) { iz.push_back("liste"); };
+    gd.depo->saat = [this] { return duvar; };
+    app.depo = gd.depo;
+    app.son_esitleme = saat;
+    app.son_hatirlatma_denetimi = saat - 60s;
+    {
+      std::lock_guard k(durum_mesaji().kilit);
+      durum_mesaji().deger.reset();
+    }
+    ui.iz = &iz;
+  }
+  void TearDown() override { uygulama_servisleri() = varsayilan_uygulama_servisleri(); }
+
+  // One frame of the application with the given input.
+  void kare(const KareGirdisi& girdi = {}) {
+    imgui.kare([&] { uygulama_guncelle(app, ui, girdi); });
+  }
+
+  // An entry stored in "notlar.json" as the store writes it.
+  NotKaydi not_ekle(std::string baslik, int64_t guncelleme = TEST_ANI_MS,
+                    int64_t hatirlatma = 0, Tekrar tekrar = Tekrar::YOK) {
+    NotKaydi k = not_olustur(*gd.depo, std::move(baslik));
+    not_kaydi_degistir(*gd.depo, k.kimlik, [&](NotKaydi& d) {
+      d.guncelleme = guncelleme;
+      d.hatirlatma = hatirlatma;
+      d.tekrar = tekrar;
+    });
+    return *not_kaydi_bul(*gd.depo, k.kimlik);
+  }
+
+  std::optional<std::string> durum_metni() {
+    std::lock_guard k(durum_mesaji().kilit);
+    if (!durum_mesaji().deger) return std::nullopt;
+    return durum_mesaji().deger->metin;
+  }
+};
+
+// Sets TZ for one test and restores the earlier value.
+struct SaatDilimi {
+  std::optional<std::string> eski;
+  explicit SaatDilimi(const char* tz) {
+    if (const char* e = std::getenv("TZ")) eski = e;
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+  }
+  ~SaatDilimi() {
+    if (eski) ::setenv("TZ", eski->c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+  }
+};
