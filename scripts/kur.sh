@@ -14,7 +14,7 @@ paketler=(
   libsecret-1-dev libgtk-3-dev libx11-dev libxi-dev xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth xdotool imagemagick dbus dbus-x11 gnome-keyring libsecret-tools libglib2.0-bin
-  x11-utils zenity python3
+  x11-utils zenity python3 xclip
   locales
 )
 
