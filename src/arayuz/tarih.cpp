@@ -2,23 +2,9 @@
 
 #include <ctime>
 
+#include "arayuz/takvim.h"
+
 namespace {
-
-// Floor division: -1 ms lies in second -1, not second 0.
-constexpr int64_t asagi_bol(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-// Days from 1970-01-01 to y-m-d of the proleptic Gregorian calendar (H. Hinnant's algorithm).
-constexpr int64_t takvimden_gun(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2 ? 1 : 0;
-  const int64_t era = asagi_bol(y, 400);
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 static_assert(takvimden_gun(1970, 1, 1) == 0);
 static_assert(takvimden_gun(-262144, 1, 1) == TARIH_EN_AZ_GUN);
