@@ -1,4 +1,5 @@
 #include "arayuz/tarih.h"
+#include "destek/saat_dilimi.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,6 @@
 
 namespace {
 
-// Sets the process time zone for one test and puts the previous one back.
-class SaatDilimi {
- public:
-  explicit SaatDilimi(const char* tz) {
-    if (const char* eski = std::getenv("TZ")) eski_ = eski;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~SaatDilimi() {
-    if (eski_) setenv("TZ", eski_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> eski_;
-};
 
 struct TarihDurumu {
   const char* tz;

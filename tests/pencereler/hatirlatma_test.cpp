@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "diyalog_surucusu.h"
-#include "saat_dilimi.h"
+#include "destek/saat_dilimi.h"
 
 namespace {
 

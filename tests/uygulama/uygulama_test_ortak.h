@@ -20,6 +20,7 @@
 #include "uygulama/kare.h"
 #include "uygulama/servisler.h"
 #include "uygulama/uygulama.h"
+#include "destek/saat_dilimi.h"
 
 using namespace std::chrono_literals;
 
@@ -107,17 +108,3 @@ struct UygulamaTesti : testing::Test {
   }
 };
 
-// Sets TZ for one test and restores the earlier value.
-struct SaatDilimi {
-  std::optional<std::string> eski;
-  explicit SaatDilimi(const char* tz) {
-    if (const char* e = std::getenv("TZ")) eski = e;
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~SaatDilimi() {
-    if (eski) ::setenv("TZ", eski->c_str(), 1);
-    else ::unsetenv("TZ");
-    ::tzset();
-  }
-};
