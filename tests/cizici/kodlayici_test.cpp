@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cizici/resim_coz.h"
 #include "yardimci.h"
 
@@ -40,6 +42,20 @@ TEST(PngKodla, OnceCarpilmisPikselDuzAlfayaDoner) {
   EXPECT_TRUE(renk_yakin(rgba_piksel(*r, 0, 0), 0x80800000, 1));
   EXPECT_EQ(rgba_piksel(*r, 1, 0), 0xFF00FF00u);
   EXPECT_FALSE(png_kodla(PikselHaritasi{}));
+}
+
+TEST(PngKodla, OpakResimDeRgbaYazilir) {
+  auto h = piksel_haritasi_olustur(3, 2);
+  ASSERT_TRUE(h);
+  std::fill(h->pikseller.begin(), h->pikseller.end(), 0xFF102030u);
+  auto png = png_kodla(*h);
+  ASSERT_TRUE(png);
+  ASSERT_GT(png->size(), 26u);
+  EXPECT_EQ(static_cast<uint8_t>((*png)[24]), 8);  // IHDR bit depth
+  EXPECT_EQ(static_cast<uint8_t>((*png)[25]), 6);  // IHDR colour type: RGBA
+  auto r = resim_coz(*png);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(rgba_piksel(*r, 2, 1), 0xFF102030u);
 }
 
 TEST(YenidenOrnekle, SaydamKomsuRengiKarartmaz) {
