@@ -88,7 +88,8 @@ done
 sleep 0.3  # the field takes the keyboard focus in the first frame that shows it
 xdotool type --delay 50 "$yazi"
 sleep 0.3
-xdotool key ctrl+Return
+# Confirm with the dialog's "Tamam" button (centred dialog, fixed layout at 1200 x 820).
+xdotool mousemove --window "$w" 418 466 click 1
 
 # The text window must be closed before Ctrl+V (while a dialog is open the editor's keys are
 # dead): the autosave of the stroke and the text shows it is.
