@@ -8,16 +8,8 @@
 #include <vector>
 
 #include "belge/belge.h"
+#include "destek/gecici_klasor.h"
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-struct GeciciKlasor {
-  std::filesystem::path yol;
-  GeciciKlasor() {
-    std::string sablon = (std::filesystem::temp_directory_path() / "velmor-belge-XXXXXX").string();
-    yol = ::mkdtemp(sablon.data());
-  }
-  ~GeciciKlasor() { std::filesystem::remove_all(yol); }
-};
 
 // A pen stroke from (0, 0) to (x, x) with the given width.
 inline Oge kalem_ogesi(std::string kimlik, float x = 10, float kalinlik = 2) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "depo/gecici_depo.h"
+#include "destek/ortam_degiskeni.h"
 
 using nlohmann::json;
 
@@ -21,27 +22,6 @@ std::string tekrarla(const std::string& s, int n) {
   return r;
 }
 
-// Sets or unsets an environment variable for one test and restores it afterwards.
-class OrtamDegiskeni {
- public:
-  OrtamDegiskeni(const char* ad, const char* deger) : ad_(ad) {
-    if (const char* eski = std::getenv(ad)) eski_ = eski;
-    if (deger)
-      ::setenv(ad, deger, 1);
-    else
-      ::unsetenv(ad);
-  }
-  ~OrtamDegiskeni() {
-    if (eski_)
-      ::setenv(ad_, eski_->c_str(), 1);
-    else
-      ::unsetenv(ad_);
-  }
-
- private:
-  const char* ad_;
-  std::optional<std::string> eski_;
-};
 
 }  // namespace
 

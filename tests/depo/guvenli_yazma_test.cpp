@@ -1,4 +1,5 @@
 #include "depo/dosya.h"
+#include "destek/gecici_klasor.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,14 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GeciciKlasor {
-  fs::path yol;
-  GeciciKlasor() {
-    std::string sablon = (fs::temp_directory_path() / "velmor-test-XXXXXX").string();
-    yol = ::mkdtemp(sablon.data());
-  }
-  ~GeciciKlasor() { fs::remove_all(yol); }
-};
 
 unsigned kip(const fs::path& p) {
   struct stat s {};

@@ -22,23 +22,13 @@
 #include "depo/ana_anahtar.h"
 #include "depo/depo.h"
 #include "model/kimlik.h"
+#include "destek/gecici_klasor.h"
+#include "destek/ortam_degiskeni.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GeciciKlasor {
-  fs::path yol;
-  GeciciKlasor() {
-    std::string sablon = (fs::temp_directory_path() / "velmor-vk-XXXXXX").string();
-    if (!::mkdtemp(sablon.data())) ADD_FAILURE() << "mkdtemp";
-    yol = sablon;
-  }
-  ~GeciciKlasor() {
-    std::error_code ec;
-    fs::remove_all(yol, ec);
-  }
-};
 
 std::string dosya_metni(const fs::path& yol) {
   std::ifstream f(yol, std::ios::binary);
@@ -65,26 +55,6 @@ VeriKorumaAyarlari dosyali(const fs::path& klasor) {
   return a;
 }
 
-class OrtamDegiskeni {
- public:
-  OrtamDegiskeni(const char* ad, const char* deger) : ad_(ad) {
-    if (const char* eski = std::getenv(ad)) eski_ = eski;
-    if (deger)
-      ::setenv(ad, deger, 1);
-    else
-      ::unsetenv(ad);
-  }
-  ~OrtamDegiskeni() {
-    if (eski_)
-      ::setenv(ad_, eski_->c_str(), 1);
-    else
-      ::unsetenv(ad_);
-  }
-
- private:
-  const char* ad_;
-  std::optional<std::string> eski_;
-};
 
 VeriKorumaAyarlari dosyasiz_servissiz() {
   VeriKorumaAyarlari a;

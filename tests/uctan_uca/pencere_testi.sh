@@ -49,16 +49,7 @@ for _ in $(seq 40); do
 done
 [ -n "$cizildi" ] || basarisiz "pencere boş (siyah) çizildi"
 
-"$pencere_kapat" "$w" || basarisiz "WM_DELETE_WINDOW gönderilemedi"
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && basarisiz "pencere kapatılınca program sona ermedi"
-wait "$program_pid"
-durum=$?
-program_pid=""
-[ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum; stderr: $(cat "$gecici/program.err")"
+kapat_ve_bekle "$w"
 # Start-up creates the empty notes folder; nothing else is written.
 [ "$(cd "$gecici/veri" && find . -mindepth 1)" = "./notlar" ] \
   || basarisiz "veri klasörüne yazıldı: $(cd "$gecici/veri" && find . -mindepth 1)"
