@@ -36,15 +36,15 @@ struct Genislet {
 std::optional<size_t> genislet_dongu(Genislet& g, std::vector<uint8_t>& cikti) {
   size_t dolu = 0;
   for (;;) {
-    if (dolu == cikti.size()) {
-      if (dolu == GENISLETME_SINIRI) return dolu;
-      cikti.resize(std::min(GENISLETME_SINIRI, cikti.size() * 2));
-    }
+    if (dolu == cikti.size()) cikti.resize(std::min(GENISLETME_SINIRI, cikti.size() * 2));
     g.girdi_besle();
     g.z.next_out = cikti.data() + dolu;
     g.z.avail_out = static_cast<uInt>(cikti.size() - dolu);
     const int r = inflate(&g.z, Z_NO_FLUSH);
     dolu = cikti.size() - g.z.avail_out;
+    // A full buffer decides before any later fault: the call that writes the last allowed byte
+    // may go on to read a bad Adler-32 or corrupt data beyond it, which comes after the cap.
+    if (dolu == GENISLETME_SINIRI) return dolu;
     if (r == Z_STREAM_END) return dolu;
     if (r == Z_OK) continue;
     // No progress for want of output space: grow and go on. For want of input: truncated.

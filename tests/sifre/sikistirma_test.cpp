@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sifre/test_yardim.h"
 
 namespace {
@@ -36,6 +38,44 @@ TEST(Sikistirma, GenisletmeSiniri) {
     } else {
       ASSERT_TRUE(r) << boy << " " << r.hata();
       EXPECT_EQ(r->size(), boy);
+    }
+  }
+}
+
+// A zlib stream of `boy` zero bytes in stored blocks, ended not by a final block and a checksum
+// but by a block of the reserved type: the data is corrupt right after the last output byte.
+std::vector<uint8_t> bozuk_bitisli_akis(size_t boy) {
+  std::vector<uint8_t> z = {0x78, 0x01};
+  while (boy > 0) {
+    const auto parca = static_cast<uint16_t>(std::min<size_t>(boy, 0xFFFF));
+    const auto ters = static_cast<uint16_t>(~parca);
+    z.insert(z.end(), {0x00, static_cast<uint8_t>(parca), static_cast<uint8_t>(parca >> 8),
+                       static_cast<uint8_t>(ters), static_cast<uint8_t>(ters >> 8)});
+    z.insert(z.end(), parca, 0);
+    boy -= parca;
+  }
+  z.push_back(0x07);  // final block, type 3: reserved
+  return z;
+}
+
+// At the cap a full output buffer decides: whatever is wrong with the stream after the last
+// allowed byte (checksum, trailer, data) still gives "çok büyük"; one byte less gives
+// "açılamadı".
+TEST(Sikistirma, SinirdaBozukAkisCokBuyuk) {
+  for (const size_t boy : {GENISLETME_SINIRI - 1, GENISLETME_SINIRI, GENISLETME_SINIRI + 1}) {
+    const std::vector<uint8_t> z = veri_sikistir(std::vector<uint8_t>(boy, 'a'));
+    std::vector<uint8_t> yanlis_adler = z;
+    yanlis_adler.back() ^= 0x01;
+    const std::vector<uint8_t> durumlar[] = {
+        yanlis_adler,
+        std::vector<uint8_t>(z.begin(), z.end() - 4),  // no trailer
+        bozuk_bitisli_akis(boy),
+    };
+    const char* beklenen = boy < GENISLETME_SINIRI ? "açılamadı" : "çok büyük";
+    for (size_t i = 0; i < std::size(durumlar); ++i) {
+      Sonuc<std::vector<uint8_t>> r = veri_genislet(durumlar[i]);
+      ASSERT_FALSE(r) << boy << " " << i;
+      EXPECT_EQ(r.hata(), beklenen) << boy << " " << i;
     }
   }
 }
