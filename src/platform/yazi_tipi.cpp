@@ -6,18 +6,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 namespace {
 
 // Latin-1 and Latin Extended-A (Turkish ğ ı İ ş), general punctuation (– … ‹ ›) and the two
-// symbols the program draws (★ ☆). Zero-terminated pairs, alive as long as the atlas.
+// symbols the program draws (★ ☆): the program's own texts. These are baked with horizontal
+// oversampling; the rest of each font follows without it, which halves its share of the atlas.
 constexpr ImWchar ARALIKLAR[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x2605, 0x2606, 0};
 
 constexpr const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* DEJAVU_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// One font file as the atlas uses it: its bytes and the zero-terminated pairs of code points its
+// Unicode character map covers. Kept for the whole process (ImGui reads both until the atlas is
+// built and the tests build several atlases), never destroyed like the other process-wide caches.
+struct FontDosyasi {
+  std::vector<char> veri;
+  std::vector<ImWchar> araliklar;
+};
 
 std::vector<std::filesystem::path> font_klasorleri() {
   std::vector<std::filesystem::path> k;
@@ -41,42 +54,94 @@ std::optional<std::vector<char>> dosya_oku(const std::filesystem::path& yol) {
   return v;
 }
 
-std::optional<std::vector<char>> font_bul(const char* ad) {
-  for (const auto& klasor : font_klasorleri()) {
-    if (auto v = dosya_oku(klasor / ad)) return v;
+}  // namespace
+
+std::vector<ImWchar> font_araliklari(const std::vector<char>& veri) {
+  std::vector<ImWchar> a;
+  FT_Library kutuphane = nullptr;
+  if (FT_Init_FreeType(&kutuphane) != 0) return a;
+  FT_Face yuz = nullptr;
+  if (FT_New_Memory_Face(kutuphane, reinterpret_cast<const FT_Byte*>(veri.data()),
+                         static_cast<FT_Long>(veri.size()), 0, &yuz) == 0) {
+    if (FT_Select_Charmap(yuz, FT_ENCODING_UNICODE) == 0) {
+      FT_UInt glif = 0;
+      // The character map is walked in increasing code point order; neighbours join one pair.
+      for (FT_ULong c = FT_Get_First_Char(yuz, &glif); glif != 0;
+           c = FT_Get_Next_Char(yuz, c, &glif)) {
+        if (c < 0x20 || c > IM_UNICODE_CODEPOINT_MAX) continue;  // 16-bit ImWchar in this build
+        const auto k = static_cast<ImWchar>(c);
+        if (!a.empty() && a.back() + 1u == c) a.back() = k;
+        else a.insert(a.end(), {k, k});
+      }
+    }
+    FT_Done_Face(yuz);
   }
-  return std::nullopt;
+  FT_Done_FreeType(kutuphane);
+  if (!a.empty()) a.push_back(0);
+  return a;
 }
 
-// ImGui takes ownership of font data it is given; hand it a malloc'ed copy for each use.
-void ekle(ImFontAtlas& atlas, const std::vector<char>& veri, float boyut, bool birlestir) {
-  void* kopya = IM_ALLOC(veri.size());
-  std::copy(veri.begin(), veri.end(), static_cast<char*>(kopya));
+namespace {
+
+// The file at `yol` read once per process, or none when it is unreadable or has no Unicode map.
+const FontDosyasi* font_yukle(const std::filesystem::path& yol) {
+  static auto* onbellek = new std::map<std::filesystem::path, std::optional<FontDosyasi>>();
+  auto [yer, yeni] = onbellek->try_emplace(yol);
+  if (yeni) {
+    if (auto veri = dosya_oku(yol)) {
+      auto araliklar = font_araliklari(*veri);
+      if (!araliklar.empty()) yer->second = FontDosyasi{std::move(*veri), std::move(araliklar)};
+    }
+  }
+  return yer->second ? &*yer->second : nullptr;
+}
+
+const FontDosyasi* font_bul(const char* ad) {
+  for (const auto& klasor : font_klasorleri()) {
+    if (const FontDosyasi* f = font_yukle(klasor / ad)) return f;
+  }
+  return nullptr;
+}
+
+// Adds one source of `f` to the atlas. The bytes stay owned by the cache, so the eleven sizes
+// share one copy of each file instead of the atlas freeing eleven.
+ImFont* kaynak_ekle(ImFontAtlas& atlas, const FontDosyasi& f, float boyut, bool birlestir,
+                    const ImWchar* araliklar, int yatay_ornekleme) {
   ImFontConfig ayar;
+  ayar.FontDataOwnedByAtlas = false;
   ayar.MergeMode = birlestir;
-  ayar.OversampleH = 2;
-  ImFont* f = atlas.AddFontFromMemoryTTF(kopya, static_cast<int>(veri.size()), boyut, &ayar,
-                                         ARALIKLAR);
-  if (!f && !birlestir) IM_FREE(kopya);
+  ayar.OversampleH = yatay_ornekleme;
+  return atlas.AddFontFromMemoryTTF(const_cast<char*>(f.veri.data()),
+                                    static_cast<int>(f.veri.size()), boyut, &ayar, araliklar);
+}
+
+// The whole face: the program's ranges first, with oversampling, then every other glyph the
+// file maps (a merged source skips the code points the font already has).
+void font_ekle(ImFontAtlas& atlas, const FontDosyasi& f, float boyut, bool birlestir) {
+  kaynak_ekle(atlas, f, boyut, birlestir, ARALIKLAR, 2);
+  kaynak_ekle(atlas, f, boyut, true, f.araliklar.data(), 1);
 }
 
 }  // namespace
 
 void yazi_tipleri_kur() {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  const auto segoe = font_bul("segoeui.ttf");
-  const auto sembol = font_bul("seguisym.ttf");
-  const auto dejavu = dosya_oku(DEJAVU);
-  const auto mono = dosya_oku(DEJAVU_MONO);
-  const auto& ana = segoe ? segoe : dejavu;
+  const FontDosyasi* segoe = font_bul("segoeui.ttf");
+  const FontDosyasi* sembol = font_bul("seguisym.ttf");
+  const FontDosyasi* dejavu = font_yukle(DEJAVU);
+  const FontDosyasi* mono = font_yukle(DEJAVU_MONO);
+  const FontDosyasi* ana = segoe ? segoe : dejavu;
   if (!ana) return;
+  // Whole fonts make a tall atlas (DejaVu Sans at every size: 2048 x 3134); a height rounded up
+  // to a power of two would waste up to half of it.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   for (float boyut : YAZI_BOYUTLARI) {
-    ekle(atlas, *ana, boyut, false);
-    if (segoe && dejavu) ekle(atlas, *dejavu, boyut, true);
-    if (sembol) ekle(atlas, *sembol, boyut, true);
+    font_ekle(atlas, *ana, boyut, false);
+    if (segoe && dejavu) font_ekle(atlas, *dejavu, boyut, true);
+    if (sembol) font_ekle(atlas, *sembol, boyut, true);
   }
   if (mono) {
-    for (float boyut : ES_ARALIKLI_BOYUTLAR) ekle(atlas, *mono, boyut, false);
+    for (float boyut : ES_ARALIKLI_BOYUTLAR) kaynak_ekle(atlas, *mono, boyut, false, ARALIKLAR, 2);
   }
 }
 
