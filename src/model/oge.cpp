@@ -78,6 +78,18 @@ std::optional<std::string> gorsel_oku(const json* g, OgeTuru tur, bool silindi) 
   return veri;
 }
 
+// [BOLUM] writing helpers
+
+// The width as written. The reader rejects "w": 0, so a positive width whose rounded value is 0
+// (anything below 0.005, and the float nearest 0.005, which lies just below it) is written as
+// 0.01; otherwise the item would vanish at the next load here and on every peer. The decision is
+// taken on the rounded value, never on the float, so no float can slip between the two.
+json kalinlik_yaz(float kalinlik) {
+  json w = sayi_yuvarla(kalinlik, 100);
+  if (kalinlik > 0 && w == 0) return 0.01;
+  return w;
+}
+
 }  // namespace
 
 // [BOLUM] kinds and construction
@@ -149,16 +161,15 @@ json oge_json_yaz(const Oge& o) {
   j["v"] = o.surum;
   j["n"] = o.kura;
   j["r"] = static_cast<int32_t>(o.renk);
-  // A positive width below 0.005 would round to 0, which the reader rejects: the item would
-  // vanish at the next load here and on every peer. Such widths are written as 0.01.
-  const bool ince = o.kalinlik > 0 && o.kalinlik < 0.005f;
-  j["w"] = ince ? json(0.01) : sayi_yuvarla(o.kalinlik, 100);
+  j["w"] = kalinlik_yaz(o.kalinlik);
   if (o.silindi) j["s"] = 1;
   json p = json::array();
   for (float f : *o.noktalar) p.push_back(sayi_yuvarla(f, 100));
   j["p"] = std::move(p);
   if (!o.yazi.empty()) j["y"] = o.yazi;
-  if (o.aci != 0 && tur_aci_tasir(o.tur)) j["a"] = sayi_yuvarla(o.aci, 10000);
+  // Decided on the written value: an angle that rounds to 0 (or is no number) reads as 0.
+  json a = sayi_yuvarla(o.aci, 10000);
+  if (a.is_number() && a != 0 && tur_aci_tasir(o.tur)) j["a"] = std::move(a);
   if (!o.gorsel->empty()) j["g"] = *o.gorsel;
   return j;
 }

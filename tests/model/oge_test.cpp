@@ -158,12 +158,37 @@ TEST(OgeOkuyucu, YaziKarakterleSinirlanir) {
   EXPECT_EQ(o->yazi, uzun.substr(0, 10000));
 }
 
-TEST(OgeYazici, CokInceKalinlikKaybolmaz) {
-  Oge o = kalem({0, 0, 1});
-  o.kalinlik = 0.001f;  // accepted by the reader, but "w":0 would not be
-  auto geri = oge_json_oku(oge_json_yaz(o));
-  ASSERT_TRUE(geri);
-  EXPECT_FLOAT_EQ(geri->kalinlik, 0.01f);
+// Widths around the rounding edges: every positive width up to 500 is written so that the reader
+// accepts it, and a second round trip changes nothing.
+TEST(OgeYazici, KalinlikYuvarlamaKenarlarindaKaybolmaz) {
+  const std::pair<float, float> durumlar[] = {
+      {0.001f, 0.01f},    {0.0049f, 0.01f}, {0.005f, 0.01f},     {0.0051f, 0.01f},
+      {0.014999f, 0.01f}, {0.0151f, 0.02f}, {499.995f, 499.99f}, {500.0f, 500.0f},
+  };
+  for (const auto& [kalinlik, beklenen] : durumlar) {
+    Oge o = kalem({0, 0, 1});
+    o.kalinlik = kalinlik;
+    const json yazilan = oge_json_yaz(o);
+    auto geri = oge_json_oku(yazilan);
+    ASSERT_TRUE(geri) << kalinlik << " " << yazilan["w"].dump();
+    EXPECT_FLOAT_EQ(geri->kalinlik, beklenen) << kalinlik;
+    EXPECT_EQ(oge_json_yaz(*geri), yazilan) << kalinlik;
+  }
+  // Read from a file or a peer: "w": 0.005 is accepted, so it must survive being written back.
+  auto okunan = oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"w":0.005})");
+  ASSERT_TRUE(okunan);
+  EXPECT_TRUE(oge_json_oku(oge_json_yaz(*okunan)));
+}
+
+TEST(OgeYazici, SifiraYuvarlananAciYazilmaz) {
+  Oge d = oge_olustur("abcdefgh", OgeTuru::Dikdortgen, 0xFF000000, 1,
+                      nokta_listesi_olustur({0, 0, 1, 5, 5, 1}), "");
+  for (const float aci : {0.00004f, -0.00004f, NAN}) {
+    d.aci = aci;
+    EXPECT_FALSE(oge_json_yaz(d).contains("a")) << aci;
+  }
+  d.aci = 0.00006f;
+  EXPECT_EQ(oge_json_yaz(d).value("a", json()), 0.0001);
 }
 
 TEST(OgeOkuyucu, YazilanGeriOkunur) {
