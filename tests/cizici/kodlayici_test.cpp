@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cizici/resim_coz.h"
+#include "cizici/resim_sigdir.h"
 #include "yardimci.h"
 
 namespace {
@@ -71,6 +72,27 @@ TEST(YenidenOrnekle, SaydamKomsuRengiKarartmaz) {
   ASSERT_TRUE(rampa);
   EXPECT_LT(rgba_piksel(*rampa, 0, 0) & 0xFF, rgba_piksel(*rampa, 1, 0) & 0xFF);
   EXPECT_FALSE(resim_yeniden_ornekle(rgba_yap(1, 1, {0}), 0, 1));
+}
+
+// Sizes whose weight sums tripped the assertion of the resampler used before. Each output pixel's
+// weights sum to 1, so a flat colour (half transparent too) comes back exactly; enlarging as well.
+TEST(YenidenOrnekle, DuzRenkHerOlcekteAyniKalir) {
+  const struct {
+    uint32_t w, h;
+  } boyutlar[] = {{2065, 40}, {40, 2304}, {2321, 30}, {2048, 1536}, {3, 2}};
+  for (auto [w, h] : boyutlar) {
+    RgbaResim r{w, h, std::vector<uint8_t>(size_t{w} * h * 4, 0)};
+    for (size_t i = 0; i < r.pikseller.size(); i += 4)
+      r.pikseller[i] = 10, r.pikseller[i + 1] = 200, r.pikseller[i + 2] = 77, r.pikseller[i + 3] = 128;
+    const ResimBoyutu b = w > 3 ? sigdirma_boyutu_hesapla(w, h, SIGDIRMA_ILK_KENAR)
+                                : ResimBoyutu{7, 5};
+    auto k = resim_yeniden_ornekle(r, b.genislik, b.yukseklik);
+    ASSERT_TRUE(k) << w << "x" << h;
+    ASSERT_EQ(k->pikseller.size(), size_t{b.genislik} * b.yukseklik * 4);
+    for (uint32_t y = 0; y < b.yukseklik; y += 7)
+      for (uint32_t x = 0; x < b.genislik; x += 5)
+        ASSERT_EQ(rgba_piksel(*k, x, y), 0x800AC84Du) << w << "x" << h << " " << x << "," << y;
+  }
 }
 
 }  // namespace
