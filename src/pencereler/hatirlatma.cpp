@@ -158,9 +158,11 @@ std::vector<HizliSecim> hizli_secimler(int64_t simdi) {
     }
   }
   if (!bugun) return secimler;
+  // Today's 20:00 when it is still ahead, else tomorrow's; whichever day is meant, a 20:00 the
+  // zone skips leaves the pick out rather than standing in for the other day.
   YerelZaman aksam{bugun->yil, bugun->ay, bugun->gun, 20, 0};
   auto aksam_an = yerel_zamandan_ms(aksam);
-  if (!aksam_an || *aksam_an <= s) {
+  if (aksam_an && *aksam_an <= s) {
     aksam = gun_ekle(aksam, 1);
     aksam_an = yerel_zamandan_ms(aksam);
   }

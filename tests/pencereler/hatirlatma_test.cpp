@@ -170,6 +170,27 @@ TEST(Hatirlatma, AtlananSaatHizliSecimdenCikar) {
   EXPECT_EQ(secimler.size(), 2u);
 }
 
+// A skipped 20:00 leaves "Bu akşam 20:00" out; it never stands for the other day's 20:00.
+TEST(Hatirlatma, AtlananAksamSaatiHizliSecimdenCikar) {
+  // UTC+1, summer time from Monday 2 June 2025 at 20:00: 20:00 ... 20:59 of that day do not exist.
+  SaatDilimi ozel("XST-1XDT,M6.1.1/20,M10.5.0/3");
+  struct Durum {
+    int64_t simdi;
+    const char* neden;
+  };
+  for (const Durum& d : {Durum{utc_ms(2025, 6, 2, 12, 0), "13:00 on the day: today's is skipped"},
+                         Durum{utc_ms(2025, 6, 1, 20, 0), "21:00 the day before: tomorrow's"}}) {
+    const auto secimler = hizli_secimler(d.simdi);
+    ASSERT_EQ(secimler.size(), 2u) << d.neden;
+    EXPECT_EQ(secimler[0].etiket, "1 saat sonra") << d.neden;
+    EXPECT_EQ(secimler[1].etiket, "Yarın 09:00") << d.neden;
+  }
+  // The day after, 20:00 exists again and is today's.
+  const auto ertesi = hizli_secimler(utc_ms(2025, 6, 3, 10, 0));
+  ASSERT_EQ(ertesi.size(), 3u);
+  EXPECT_EQ(ertesi[1].yerel, (YerelZaman{2025, 6, 3, 20, 0}));
+}
+
 TEST(Hatirlatma, IkiBasamakliBicim) {
   EXPECT_EQ(iki_basamakli_bicimle(9), "09");
   EXPECT_EQ(iki_basamakli_bicimle(5.9), "05");
