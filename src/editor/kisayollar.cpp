@@ -104,14 +104,14 @@ void duz_tus(EditorDurumu& e, int32_t tus, bool shift, TuvalCiktisi& cikti, Depo
 
 void kisayollari_isle(EditorDurumu& e, const KareGirdisi& girdi, TuvalCiktisi& cikti, Depo& depo,
                       Komutlar& komutlar, bool acilir_acikti) {
-  const bool ctrl = girdi.ctrl;
-  const bool shift = girdi.shift;
+  // Each key with the modifiers it was pressed with: the frame's end state can differ when a
+  // chord is pressed and released within one frame.
   for (const GirdiOlayi& olay : girdi.olaylar) {
     const auto* t = std::get_if<TusOlayi>(&olay);
     if (!t || !t->basildi || t->tekrar) continue;
-    if (ctrl)
-      ctrl_tusu(e, t->tus, shift, cikti, depo);
+    if (t->ctrl)
+      ctrl_tusu(e, t->tus, t->shift, cikti, depo);
     else
-      duz_tus(e, t->tus, shift, cikti, depo, komutlar, acilir_acikti);
+      duz_tus(e, t->tus, t->shift, cikti, depo, komutlar, acilir_acikti);
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/kalem.h"
+#include "platform/klavye_duzeni.h"
 
 static_assert(TUS_GERI_SIL == SDLK_BACKSPACE && TUS_SEKME == SDLK_TAB && TUS_GIRIS == SDLK_RETURN);
 static_assert(TUS_ESC == SDLK_ESCAPE && TUS_SIL == SDLK_DELETE);
@@ -21,7 +22,17 @@ constexpr uint64_t KALEM_DOKUNMA_KIMLIGI = ~uint64_t{0};  // no SDL finger id ta
 struct KareDegisimleri {
   uint8_t dugmeler = 0;                   // bit i: button i + 1 changed this frame
   std::array<bool, SDL_NUM_SCANCODES> tuslar{};
+  bool duz_tus_degisti = false;           // a key other than a modifier changed this frame
 };
+
+bool degistirici_tus_mu(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
+    case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE:
+      return true;
+    default: return false;
+  }
+}
 
 int dugme_biti(Uint8 b) { return b >= 1 && b <= 3 ? 1 << (b - 1) : 0; }
 
@@ -32,10 +43,13 @@ bool ikinci_degisim_mi(const SDL_Event& o, KareDegisimleri& d) {
     if (d.dugmeler & bit) return true;
     d.dugmeler |= bit;
   } else if ((o.type == SDL_KEYDOWN && !o.key.repeat) || o.type == SDL_KEYUP) {
+    const bool degistirici = degistirici_tus_mu(o.key.keysym.sym);
+    if (degistirici && d.duz_tus_degisti) return true;
     const auto kod = static_cast<size_t>(o.key.keysym.scancode);
     if (kod >= d.tuslar.size()) return false;
     if (d.tuslar[kod]) return true;
     d.tuslar[kod] = true;
+    if (!degistirici) d.duz_tus_degisti = true;
   }
   return false;
 }
@@ -103,7 +117,8 @@ void tekerlek_isle(const SDL_MouseWheelEvent& w, KareGirdisi& k) {
   auto& io = ImGui::GetIO();
   io.MouseWheelH += x;
   io.MouseWheel += y;
-  if (SDL_GetModState() & KMOD_CTRL) {
+  // Ctrl as the key events so far in this frame left it, not as SDL holds it now.
+  if (io.KeyCtrl) {
     k.yakinlastirma *= std::exp(y * CENTIK_BASINA_NOKTA / YAKINLASTIRMA_OLCEGI);
   } else {
     k.kaydirma.x += x * CENTIK_BASINA_NOKTA;
@@ -111,16 +126,32 @@ void tekerlek_isle(const SDL_MouseWheelEvent& w, KareGirdisi& k) {
   }
 }
 
+// The code a key event reports: the character the layout types, with Shift for a Ctrl+Shift
+// chord on a key that types no letter (Ctrl+Shift+4 is Ctrl++ on the Turkish Q layout; letters
+// stay lower case so Ctrl+Shift+Z remains 'z').
+int32_t tus_kodu_bul(const SDL_Keysym& s, const GirdiToplayici& t) {
+  const bool ctrl_shift = (s.mod & KMOD_CTRL) && (s.mod & KMOD_SHIFT);
+  const bool harf = s.sym >= 'a' && s.sym <= 'z';
+  if (!ctrl_shift || harf || s.sym < 0x20 || s.sym >= 0x7F || !t.kaydirmali_karakter) return s.sym;
+  return t.kaydirmali_karakter(s.sym);
+}
+
 void tus_isle(const SDL_KeyboardEvent& e, GirdiToplayici& t, KareGirdisi& k) {
   auto& io = ImGui::GetIO();
   const bool basildi = e.type == SDL_KEYDOWN;
+  int32_t tus = e.keysym.sym;
   const auto kod = static_cast<size_t>(e.keysym.scancode);
   if (kod < t.tus_indeksi.size()) {
-    // Release the index the press set, even if the layout changed while the key was held.
+    // Release the index and code the press set, even if the layout or the modifiers changed
+    // while the key was held.
     if (basildi && t.tus_indeksi[kod] < 0) {
       t.tus_indeksi[kod] = static_cast<int16_t>(imgui_tus_indeksi(e.keysym.sym));
+      t.tus_kodu[kod] = tus_kodu_bul(e.keysym, t);
     }
-    if (t.tus_indeksi[kod] >= 0) io.KeysDown[t.tus_indeksi[kod]] = basildi;
+    if (t.tus_indeksi[kod] >= 0) {
+      io.KeysDown[t.tus_indeksi[kod]] = basildi;
+      tus = t.tus_kodu[kod];
+    }
     if (!basildi) t.tus_indeksi[kod] = -1;
   }
   const Uint16 mod = e.keysym.mod;
@@ -128,7 +159,7 @@ void tus_isle(const SDL_KeyboardEvent& e, GirdiToplayici& t, KareGirdisi& k) {
   io.KeyShift = mod & KMOD_SHIFT;
   io.KeyAlt = mod & KMOD_ALT;
   io.KeySuper = mod & KMOD_GUI;
-  const TusOlayi olay{e.keysym.sym, basildi, e.repeat != 0, io.KeyCtrl, io.KeyShift, io.KeyAlt};
+  const TusOlayi olay{tus, basildi, e.repeat != 0, io.KeyCtrl, io.KeyShift, io.KeyAlt};
   k.olaylar.emplace_back(std::in_place_type<TusOlayi>, olay);
 }
 
@@ -197,7 +228,11 @@ void iki_parmak_hesapla(GirdiToplayici& t, KareGirdisi& k) {
 
 }  // namespace
 
-void girdi_toplayici_kur(GirdiToplayici& t) { t.tus_indeksi.fill(-1); }
+void girdi_toplayici_kur(GirdiToplayici& t) {
+  t.tus_indeksi.fill(-1);
+  t.tus_kodu.fill(0);
+  t.kaydirmali_karakter = [](int32_t c) { return kaydirmali_karakter(c); };
+}
 
 bool girdi_olayi_mi(const SDL_Event& o) {
   switch (o.type) {

@@ -204,3 +204,25 @@ TEST(Kisayollar, CtrlVIkinciIsBaslatmaz) {
 }
 
 }  // namespace
+
+// A chord pressed and released within one frame: the frame ends with Ctrl up, but each key keeps
+// the modifiers it was pressed with.
+TEST(Kisayollar, TusKendiDegistiricileriyleIslenir) {
+  Tuslar n;
+  n.e->tuval.arac = Arac::KALEM;
+  KareGirdisi kare;  // the frame's end state: no modifier held
+  for (int32_t t : {'h', 'e', 'l', 'r', 'v'}) {
+    kare.olaylar.push_back(TusOlayi{t, true, false, true, false, false});
+    kare.olaylar.push_back(TusOlayi{t, false, false, false, false, false});
+  }
+  kisayollari_isle(*n.e, kare, n.cikti, n.depo(), n.komutlar, false);
+  EXPECT_EQ(n.e->tuval.arac, Arac::KALEM) << "no Ctrl chord may reach the editor as a tool letter";
+  KareGirdisi yinele;  // Shift released before the frame ended: still Ctrl+Shift+Z
+  yinele.ctrl = true;
+  yinele.olaylar.push_back(TusOlayi{'z', true, false, true, false, false});
+  kisayollari_isle(*n.e, yinele, n.cikti, n.depo(), n.komutlar, false);
+  ASSERT_EQ(n.canli(), 0u);
+  yinele.olaylar[0] = TusOlayi{'z', true, false, true, true, false};
+  kisayollari_isle(*n.e, yinele, n.cikti, n.depo(), n.komutlar, false);
+  EXPECT_EQ(n.canli(), 2u);
+}

@@ -28,13 +28,20 @@ SDL_Event fare(Uint32 tur, int x, int y, Uint8 dugme = SDL_BUTTON_LEFT) {
   return o;
 }
 
-SDL_Event tus(Uint32 tur, SDL_Keycode kod, SDL_Scancode konum, bool tekrar = false) {
+SDL_Event tus(Uint32 tur, SDL_Keycode kod, SDL_Scancode konum, bool tekrar = false,
+              Uint16 mod = KMOD_NONE) {
   SDL_Event o{};
   o.type = tur;
   o.key.keysym.sym = kod;
   o.key.keysym.scancode = konum;
+  o.key.keysym.mod = mod;
   o.key.repeat = tekrar ? 1 : 0;
   return o;
+}
+
+// A key event as SDL reports it: `mod` is the modifier state after the event.
+SDL_Event tus_mod(Uint32 tur, SDL_Keycode kod, SDL_Scancode konum, int mod) {
+  return tus(tur, kod, konum, false, static_cast<Uint16>(mod));
 }
 
 SDL_Event parmak(Uint32 tur, SDL_FingerID kimlik, float x, float y) {
@@ -50,7 +57,10 @@ SDL_Event parmak(Uint32 tur, SDL_FingerID kimlik, float x, float y) {
 struct Toplayici {
   ImGuiBaglami imgui;
   GirdiToplayici t;
-  Toplayici() { girdi_toplayici_kur(t); }
+  Toplayici() {
+    girdi_toplayici_kur(t);
+    t.kaydirmali_karakter = nullptr;  // no X server here
+  }
   KareGirdisi kare(std::initializer_list<SDL_Event> olaylar = {}) {
     for (const auto& o : olaylar) t.bekleyen.push_back(o);
     return kare_girdisi_topla(t, nullptr);
@@ -117,9 +127,8 @@ TEST(GirdiToplayici, CtrlTekerlekYakinlastirirDigeriKaydirir) {
   auto k = g.kare({tekerlek});
   EXPECT_FLOAT_EQ(k.kaydirma.y, CENTIK_BASINA_NOKTA);
   EXPECT_FLOAT_EQ(k.yakinlastirma, 1);
-  SDL_SetModState(KMOD_LCTRL);
-  k = g.kare({tekerlek});
-  SDL_SetModState(KMOD_NONE);
+  // Ctrl counts as the key events left it at the wheel's place in the frame
+  k = g.kare({tus_mod(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL), tekerlek});
   EXPECT_FLOAT_EQ(k.kaydirma.y, 0);
   EXPECT_FLOAT_EQ(k.yakinlastirma, std::exp(CENTIK_BASINA_NOKTA / YAKINLASTIRMA_OLCEGI));
 }
@@ -156,4 +165,51 @@ TEST(GirdiToplayici, MetinVeImlecinGidisi) {
   EXPECT_TRUE(std::holds_alternative<ImlecGitti>(k.olaylar[2]));
   EXPECT_FALSE(k.imlec);
   EXPECT_EQ(ImGui::GetIO().InputQueueCharacters.Size, 1);
+}
+
+// Ctrl+V as an input tool types it, all four events in one frame's batch: the first frame must
+// see V with Ctrl held, in the key event and in ImGui's io, and Ctrl's release must wait for the
+// next frame.
+TEST(GirdiToplayici, CtrlBirakilmasiTusunKaresindenSonrayaKalir) {
+  Toplayici g;
+  g.t.bekleyen = {tus_mod(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL),
+                  tus_mod(SDL_KEYDOWN, SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL),
+                  tus_mod(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE),
+                  tus_mod(SDL_KEYUP, SDLK_v, SDL_SCANCODE_V, KMOD_NONE)};
+  const auto k1 = g.kare();
+  ASSERT_EQ(k1.olaylar.size(), 2u);
+  const auto& v = std::get<TusOlayi>(k1.olaylar[1]);
+  EXPECT_EQ(v.tus, 'v');
+  EXPECT_TRUE(v.basildi && v.ctrl);
+  EXPECT_TRUE(k1.ctrl);
+  EXPECT_TRUE(ImGui::GetIO().KeyCtrl);
+  EXPECT_TRUE(ImGui::GetIO().KeysDown[imgui_tus_indeksi('v')]);
+  const auto k2 = g.kare();
+  EXPECT_EQ(k2.olaylar.size(), 2u);
+  EXPECT_TRUE(g.t.bekleyen.empty());
+  EXPECT_FALSE(k2.ctrl);
+  EXPECT_FALSE(ImGui::GetIO().KeysDown[imgui_tus_indeksi('v')]);
+  // a plain key followed by Ctrl's press: the key stays plain
+  g.t.bekleyen = {tus_mod(SDL_KEYDOWN, SDLK_h, SDL_SCANCODE_H, KMOD_NONE),
+                  tus_mod(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL)};
+  const auto k3 = g.kare();
+  ASSERT_EQ(k3.olaylar.size(), 1u);
+  EXPECT_FALSE(k3.ctrl);
+}
+
+// With Ctrl+Shift the code is what the layout types with Shift (Turkish Q: Shift+4 is "+"), for
+// the press and its release; letters stay lower case.
+TEST(GirdiToplayici, CtrlShiftTusuDuzenindekiKaydirmaliKarakterdir) {
+  Toplayici g;
+  g.t.kaydirmali_karakter = [](int32_t c) { return c == '4' ? int32_t{'+'} : c; };
+  const int cs = KMOD_LCTRL | KMOD_LSHIFT;
+  const auto k1 = g.kare({tus_mod(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, cs),
+                          tus_mod(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z, cs)});
+  ASSERT_EQ(k1.olaylar.size(), 2u);
+  EXPECT_EQ(std::get<TusOlayi>(k1.olaylar[0]).tus, '+');
+  EXPECT_EQ(std::get<TusOlayi>(k1.olaylar[1]).tus, 'z');
+  const auto k2 = g.kare({tus_mod(SDL_KEYUP, SDLK_4, SDL_SCANCODE_4, KMOD_LCTRL)});
+  EXPECT_EQ(std::get<TusOlayi>(k2.olaylar[0]).tus, '+');
+  const auto k3 = g.kare({tus_mod(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, KMOD_LSHIFT)});
+  EXPECT_EQ(std::get<TusOlayi>(k3.olaylar[0]).tus, '4') << "Shift alone types text, no chord";
 }
