@@ -1,0 +1,62 @@
+#include "hesap/anahtarlik_durumu.h"
+
+#include "hesap/kancalar.h"
+
+AnahtarlikDurumu& anahtarlik_durumu() {
+  static AnahtarlikDurumu& durum = *new AnahtarlikDurumu;
+  return durum;
+}
+
+void anahtarlik_durumu_yaz(AnahtarlikHali hal) {
+  {
+    AnahtarlikDurumu& d = anahtarlik_durumu();
+    std::lock_guard kilit(d.kilit);
+    d.hal = hal;
+  }
+  kanca_ekrani_yenile();
+}
+
+AnahtarlikHali anahtarlik_hali_oku() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return d.hal;
+}
+
+bool anahtarlik_acik_mi() { return anahtarlik_hali_oku() == AnahtarlikHali::Acik; }
+
+std::optional<nlohmann::json> kasa_kopyala() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return d.kasa;
+}
+
+void kasa_sakla(nlohmann::json kasa) {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  d.kasa = std::move(kasa);
+}
+
+void anahtarlik_kilitle(Depo& depo) {
+  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  ayar_yaz(depo, "esitleme_silinme", 0);
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  d.kasa.reset();
+  d.davetler.clear();
+  d.favoriler.clear();
+  // Read under the mutex, so a sign-in finishing meanwhile cannot leave a stale OturumYok.
+  d.hal = ayar_metni_oku(depo, "hesap_jeton") ? AnahtarlikHali::Kilitli : AnahtarlikHali::OturumYok;
+}
+
+void anahtarlik_durumu_sifirla() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  d.davetler.clear();
+  d.favoriler.clear();
+  d.hata.reset();
+  d.acik_not.reset();
+  d.kasa.reset();
+  d.son_esitleme = 0;
+  d.esitleme_sayaci = 0;
+  d.hal = AnahtarlikHali::Bilinmiyor;
+}

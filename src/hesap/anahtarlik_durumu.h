@@ -1,0 +1,75 @@
+// The process-wide keyring and account state: what this computer knows of the signed-in
+// account's keyring, and what the sync hands back to the interface. One record behind one mutex;
+// workers and the UI thread take the mutex only to copy or set fields, never across a request.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "depo/depo.h"
+
+// The keyring as seen from this computer. Never written to disk: the keyring check derives it
+// again at every start from "hesap_jeton" and the stored master key.
+enum class AnahtarlikHali : uint8_t {
+  Bilinmiyor = 0,  // the start-up check has not decided yet
+  OturumYok = 1,   // no account token, or the server ended the session
+  Kurulmamis = 2,  // signed in, no keyring on the server
+  Kilitli = 3,     // a keyring exists, but no working master key on this computer
+  Acik = 4,        // the stored master key opens the keyring
+};
+
+// One incoming invitation to a shared note.
+struct GelenDavet {
+  std::string id;       // the invitation's id on the server
+  std::string eposta;   // the sender's e-mail
+  std::string ad;       // the sender's display name
+  std::string oda;      // room id
+  std::string anahtar;  // room key text
+  std::string baslik;   // the note's title
+  std::string zemin;    // the paper's name
+};
+
+struct AnahtarlikDurumu {
+  std::mutex kilit;  // may be held while the settings lock is taken, never the other way round
+  std::vector<GelenDavet> davetler;
+  std::vector<std::string> favoriler;  // e-mail addresses, sorted by their bytes, none empty
+  std::optional<std::string> hata;     // last error of the start-up check or of a sync
+  std::optional<std::string> acik_not;  // note open in the editor: the full sync leaves it alone
+  std::optional<nlohmann::json> kasa;   // vault of the last keyring record read or written
+  int64_t son_esitleme = 0;             // ms since 1970 of the last successful sync
+  uint64_t esitleme_sayaci = 0;         // raised when a sync or an accepted invitation changed notes
+  AnahtarlikHali hal = AnahtarlikHali::Bilinmiyor;
+};
+
+// The one record, created on first use and never destroyed (detached workers may outlive main).
+AnahtarlikDurumu& anahtarlik_durumu();
+
+// Sets `hal`, then asks for a repaint with the mutex released.
+void anahtarlik_durumu_yaz(AnahtarlikHali hal);
+
+// `hal`, read under the mutex.
+AnahtarlikHali anahtarlik_hali_oku();
+
+// True when `hal` is Acik.
+bool anahtarlik_acik_mi();
+
+// A deep copy of the cached vault, or none.
+std::optional<nlohmann::json> kasa_kopyala();
+
+// Replaces the cached vault.
+void kasa_sakla(nlohmann::json kasa);
+
+// Closes the keyring on this computer ("Bu bilgisayarda kapat", and part of signing out): the
+// stored master key goes, "esitleme_silinme" becomes 0, the cached vault, the invitations and the
+// favourites are dropped, and `hal` becomes Kilitli while an account token (even an empty text)
+// is stored, else OturumYok. `hata`, `acik_not`, `son_esitleme` and `esitleme_sayaci` stay. No
+// repaint is asked for.
+void anahtarlik_kilitle(Depo& depo);
+
+// Back to the values of a fresh start; for tests, which share the one record.
+void anahtarlik_durumu_sifirla();

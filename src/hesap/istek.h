@@ -1,0 +1,55 @@
+// One request to a server: a new connection, one POST, one reply. Every request of the account
+// API, the room API and Google's token endpoint goes through here; none keeps state between calls.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "model/sonuc.h"
+
+// A reply that reached us, whatever its status.
+struct ApiYaniti {
+  uint16_t durum = 0;                             // HTTP status (2xx, 4xx and 5xx alike)
+  nlohmann::json govde = nlohmann::json::object();  // {} when the body was empty, cut short or not JSON
+};
+
+// A reply with its body as received. `tam` is false when the connection broke or timed out after
+// the status line arrived, so `govde` may be a part of the body.
+struct HamYanit {
+  uint16_t durum = 0;
+  std::string govde;
+  bool tam = true;
+};
+
+// The waits of the requests. The production values are the defaults; tests shorten them.
+struct IstekSureleri {
+  std::chrono::milliseconds baglanti{10'000};      // establishing the connection (TLS included)
+  std::chrono::milliseconds hesap{30'000};         // read timeout of hesap_api_cagir
+  std::chrono::milliseconds jetonsuz{20'000};      // read timeout of hesap_api_jetonsuz_cagir
+  std::chrono::milliseconds google_jeton{20'000};  // read timeout of the sign-in's token request
+};
+IstekSureleri istek_sureleri_oku();
+void istek_sureleri_yaz(const IstekSureleri& sureler);
+
+// POSTs `govde` to `adres` with the header Content-Type `icerik_turu`. The connection may take
+// the `baglanti` time of istek_sureleri_oku(); after that the transfer ends when no byte has gone
+// either way for `zaman_asimi`, checked about once a second (there is no overall deadline). TLS is verified against
+// the system's certificate authorities with the host name checked; redirects are not followed
+// (a 3xx is returned like any reply). Error: libcurl's description of why no reply came.
+Sonuc<HamYanit> http_istegi_gonder(const std::string& adres, std::string_view icerik_turu,
+                                   std::string govde, std::chrono::milliseconds zaman_asimi);
+
+// The plain JSON POST: `govde` as compact JSON with sorted keys, "application/json;
+// charset=utf-8". Every reply becomes an ApiYaniti; the error text is the transport's description.
+Sonuc<ApiYaniti> json_istek_gonder(const std::string& adres, nlohmann::json govde,
+                                   std::chrono::milliseconds zaman_asimi);
+
+// A body as JSON, or {} when it is empty or not JSON (a parse never fails a request).
+nlohmann::json yanit_govdesi_coz(std::string_view govde);
+
+// Compact JSON with sorted keys; ill-formed UTF-8 in a text becomes U+FFFD instead of failing.
+std::string json_metni_yaz(const nlohmann::json& deger);

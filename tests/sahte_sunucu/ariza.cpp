@@ -1,0 +1,44 @@
+#include "sahte_sunucu/ariza.h"
+
+void ArizaListesi::ekle(std::string hedef, Ariza ariza, int adet) {
+  if (adet <= 0) return;
+  std::lock_guard kilit(kilit_);
+  kurallar_.push_back({std::move(hedef), std::move(ariza), adet});
+}
+
+std::optional<Ariza> ArizaListesi::al(const std::string& hedef) {
+  std::lock_guard kilit(kilit_);
+  for (const std::string& aranan : {hedef, std::string("*")}) {
+    for (auto it = kurallar_.begin(); it != kurallar_.end(); ++it) {
+      if (it->hedef != aranan) continue;
+      Ariza a = it->ariza;
+      if (--it->kalan == 0) kurallar_.erase(it);
+      return a;
+    }
+  }
+  return std::nullopt;
+}
+
+void ArizaListesi::temizle() {
+  std::lock_guard kilit(kilit_);
+  kurallar_.clear();
+}
+
+bool ArizaListesi::bekle(std::chrono::milliseconds sure) {
+  std::unique_lock kilit(kilit_);
+  auto durdu = [&] { return durdu_; };
+  if (sure.count() == 0) {
+    uyandir_.wait(kilit, durdu);
+  } else {
+    uyandir_.wait_for(kilit, sure, durdu);
+  }
+  return !durdu_;
+}
+
+void ArizaListesi::durdur() {
+  {
+    std::lock_guard kilit(kilit_);
+    durdu_ = true;
+  }
+  uyandir_.notify_all();
+}

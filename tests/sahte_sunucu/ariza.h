@@ -1,0 +1,70 @@
+// Fault injection: rules that the next requests of one target meet before (or instead of) the
+// normal handling. A target is an account operation ("anahtarlik_yaz"), a path ("/token",
+// "/auth") or "*" for any request. Rules of a target are used in the order they were added, each
+// for its count of requests, then dropped; a request meets at most one rule.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+enum class ArizaTuru {
+  Gecikme,       // wait `sure`, then handle the request normally
+  Sessizlik,     // accept and never answer (until the server stops or `sure` ends, when >0)
+  Durum,         // answer `durum` with `govde` (default {"hata": "ariza"}) without handling
+  KesikGovde,    // handle normally, then send only the first half of the reply's JSON text
+  JsonOlmayan,   // answer `durum` with an HTML page
+  EksikAktarim,  // answer `durum` promising more body bytes than are sent, then close
+  BosGovde,      // answer `durum` with an empty body
+  Yonlendirme,   // answer `durum` (a 3xx) with Location `konum`
+};
+
+struct Ariza {
+  ArizaTuru tur = ArizaTuru::Durum;
+  int durum = 500;
+  std::optional<nlohmann::json> govde;
+  std::chrono::milliseconds sure{0};
+  std::string konum;
+
+  static Ariza gecikme(std::chrono::milliseconds s) { return {ArizaTuru::Gecikme, 200, {}, s, {}}; }
+  static Ariza sessizlik() { return {ArizaTuru::Sessizlik, 0, {}, {}, {}}; }
+  static Ariza yanit(int durum, std::optional<nlohmann::json> govde = {}) {
+    return {ArizaTuru::Durum, durum, std::move(govde), {}, {}};
+  }
+  static Ariza kesik() { return {ArizaTuru::KesikGovde, 200, {}, {}, {}}; }
+  static Ariza json_olmayan(int durum) { return {ArizaTuru::JsonOlmayan, durum, {}, {}, {}}; }
+  static Ariza eksik_aktarim(int durum) { return {ArizaTuru::EksikAktarim, durum, {}, {}, {}}; }
+  static Ariza bos(int durum) { return {ArizaTuru::BosGovde, durum, {}, {}, {}}; }
+  static Ariza yonlendirme(int durum, std::string konum) {
+    return {ArizaTuru::Yonlendirme, durum, {}, {}, std::move(konum)};
+  }
+};
+
+class ArizaListesi {
+ public:
+  void ekle(std::string hedef, Ariza ariza, int adet);
+  // The rule the next request of `hedef` meets (a rule for the target itself first, then "*"),
+  // its count taken down by one; none when no rule is left.
+  std::optional<Ariza> al(const std::string& hedef);
+  void temizle();
+
+  // Waits `sure` (forever when 0) or until durdur(); false when stopped.
+  bool bekle(std::chrono::milliseconds sure);
+  void durdur();
+
+ private:
+  struct Kural {
+    std::string hedef;
+    Ariza ariza;
+    int kalan;
+  };
+  std::mutex kilit_;
+  std::condition_variable uyandir_;
+  std::deque<Kural> kurallar_;
+  bool durdu_ = false;
+};

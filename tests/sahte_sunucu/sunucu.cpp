@@ -1,0 +1,137 @@
+// Start and stop of the fake server, the request log, and how a fault rule shapes a reply.
+#include <stdexcept>
+
+#include "sahte_sunucu/sunucu_ici.h"
+
+namespace {
+
+constexpr const char* HTML_SAYFASI =
+    "<!doctype html><html><body><h1>502 Bad Gateway</h1></body></html>";
+
+void kaydet(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek) {
+  IstekKaydi k{istek.method, istek.path, hedef, istek.get_header_value("Content-Type"),
+               istek.body, "", nlohmann::json::parse(istek.body, nullptr, false)};
+  for (const auto& [ad, deger] : istek.params) {
+    k.sorgu += (k.sorgu.empty() ? "" : "&") + ad + "=" + deger;
+  }
+  std::lock_guard kilit(ic.gunluk_kilidi);
+  ic.gunluk.push_back(std::move(k));
+}
+
+void cevabi_yaz(const Cevap& c, httplib::Response& yanit) {
+  yanit.status = c.durum;
+  if (c.yonlendir) yanit.set_header("Location", *c.yonlendir);
+  if (c.ham) {
+    yanit.set_content(*c.ham, c.tur.c_str());
+  } else {
+    yanit.set_content(c.govde.dump(), "application/json");
+  }
+}
+
+// Promises twice the bytes it sends; httplib closes the connection when the provider fails.
+void eksik_aktar(int durum, httplib::Response& yanit) {
+  static const std::string parca = R"({"surum":1,"kasa":")";
+  yanit.status = durum;
+  yanit.set_content_provider(
+      parca.size() * 2, "application/json",
+      [](size_t konum, size_t, httplib::DataSink& hedef) {
+        if (konum == 0) hedef.write(parca.data(), parca.size());
+        return konum == 0;
+      });
+}
+
+}  // namespace
+
+void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
+                    httplib::Response& yanit, const std::function<Cevap()>& isle) {
+  kaydet(ic, hedef, istek);
+  std::optional<Ariza> ariza = ic.arizalar.al(hedef);
+  if (!ariza) return cevabi_yaz(isle(), yanit);
+  switch (ariza->tur) {
+    case ArizaTuru::Gecikme:
+      ic.arizalar.bekle(ariza->sure);
+      return cevabi_yaz(isle(), yanit);
+    case ArizaTuru::Sessizlik:
+      ic.arizalar.bekle(ariza->sure);
+      yanit.status = 500;
+      return;
+    case ArizaTuru::Durum:
+      return cevabi_yaz(
+          Cevap(ariza->durum, ariza->govde.value_or(nlohmann::json{{"hata", "ariza"}})), yanit);
+    case ArizaTuru::KesikGovde: {
+      Cevap c = isle();
+      std::string metin = c.ham.value_or(c.govde.dump());
+      c.ham = metin.substr(0, metin.size() / 2);
+      c.tur = "application/json";
+      return cevabi_yaz(c, yanit);
+    }
+    case ArizaTuru::JsonOlmayan:
+      return cevabi_yaz(Cevap::ham_govde(ariza->durum, HTML_SAYFASI, "text/html"), yanit);
+    case ArizaTuru::EksikAktarim:
+      return eksik_aktar(ariza->durum, yanit);
+    case ArizaTuru::Yonlendirme: {
+      Cevap c = Cevap::yonlendirme(ariza->konum);
+      c.durum = ariza->durum;
+      return cevabi_yaz(c, yanit);
+    }
+    case ArizaTuru::BosGovde:
+      return cevabi_yaz(Cevap::ham_govde(ariza->durum, "", "application/json"), yanit);
+  }
+}
+
+SahteSunucu::SahteSunucu() : ic_(std::make_unique<SahteSunucuIci>()) {
+  // Silent and delayed handlers hold a worker each; leave room for the requests that follow them.
+  ic_->sunucu.new_task_queue = [] { return new httplib::ThreadPool(16); };
+  hesap_yollarini_kur(*ic_);
+  google_yollarini_kur(*ic_);
+  ic_->port = ic_->sunucu.bind_to_any_port("127.0.0.1");
+  if (ic_->port <= 0) throw std::runtime_error("sahte sunucu: port açılamadı");
+  ic_->dongu = std::thread([this] { ic_->sunucu.listen_after_bind(); });
+  // stop() does nothing before the accept loop runs, so the destructor could otherwise hang.
+  while (!ic_->sunucu.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+SahteSunucu::~SahteSunucu() {
+  ic_->arizalar.durdur();
+  ic_->sunucu.stop();
+  if (ic_->dongu.joinable()) ic_->dongu.join();
+}
+
+std::string SahteSunucu::adres() const { return "http://127.0.0.1:" + std::to_string(ic_->port); }
+int SahteSunucu::port() const { return ic_->port; }
+HesapDeposu& SahteSunucu::depo() { return ic_->depo; }
+SahteGoogleAyari& SahteSunucu::google() { return ic_->google; }
+
+std::string SahteSunucu::hesap_ac(const std::string& eposta, const std::string& ad) {
+  return oturum_ac(ic_->depo, {eposta, ad});
+}
+
+void SahteSunucu::ariza_ekle(std::string hedef, Ariza ariza, int adet) {
+  ic_->arizalar.ekle(std::move(hedef), std::move(ariza), adet);
+}
+
+std::vector<IstekKaydi> SahteSunucu::kayitlar() const {
+  std::lock_guard kilit(ic_->gunluk_kilidi);
+  return ic_->gunluk;
+}
+
+size_t SahteSunucu::istek_sayisi(std::string_view hedef) const {
+  std::lock_guard kilit(ic_->gunluk_kilidi);
+  size_t n = 0;
+  for (const IstekKaydi& k : ic_->gunluk) n += k.hedef == hedef;
+  return n;
+}
+
+std::vector<nlohmann::json> SahteSunucu::govdeler(std::string_view hedef) const {
+  std::lock_guard kilit(ic_->gunluk_kilidi);
+  std::vector<nlohmann::json> sonuc;
+  for (const IstekKaydi& k : ic_->gunluk) {
+    if (k.hedef == hedef) sonuc.push_back(k.json);
+  }
+  return sonuc;
+}
+
+void SahteSunucu::kayitlari_sil() {
+  std::lock_guard kilit(ic_->gunluk_kilidi);
+  ic_->gunluk.clear();
+}

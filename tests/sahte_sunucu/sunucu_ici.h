@@ -1,0 +1,67 @@
+// What the fake server's parts share: the store, the fault rules, the request log, and the one
+// path every request takes through them. Internal to tests/sahte_sunucu.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "sahte_sunucu/sahte_sunucu.h"
+
+// A handler's answer: the status and a JSON body, or a raw body with its own type.
+struct Cevap {
+  int durum = 200;
+  nlohmann::json govde = nlohmann::json::object();
+  std::optional<std::string> ham;  // sent instead of `govde` when set
+  std::string tur = "text/plain";  // Content-Type of `ham`
+  std::optional<std::string> yonlendir;  // Location of a 302
+
+  Cevap(int d, nlohmann::json g) : durum(d), govde(std::move(g)) {}
+  static Cevap ham_govde(int d, std::string metin, std::string tur) {
+    Cevap c(d, {});
+    c.ham = std::move(metin);
+    c.tur = std::move(tur);
+    return c;
+  }
+  static Cevap yonlendirme(std::string hedef) {
+    Cevap c = ham_govde(302, "", "text/plain");
+    c.yonlendir = std::move(hedef);
+    return c;
+  }
+};
+
+// An authorization code the fake Google handed out, with what the token request must match.
+struct YetkiKodu {
+  std::string meydan_okuma;  // code_challenge (S256)
+  std::string yonlendirme;   // redirect_uri
+  std::string istemci;       // client_id
+  GoogleKimligi kisi;
+};
+
+struct SahteSunucuIci {
+  httplib::Server sunucu;
+  std::thread dongu;
+  int port = 0;
+  HesapDeposu depo;
+  SahteGoogleAyari google;
+  ArizaListesi arizalar;
+  std::mutex google_kilidi;
+  std::map<std::string, YetkiKodu> kodlar;  // unused authorization codes
+  mutable std::mutex gunluk_kilidi;
+  std::vector<IstekKaydi> gunluk;
+};
+
+// Logs the request under `hedef`, applies the fault rule it meets, and otherwise answers with
+// `isle`'s Cevap.
+void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
+                    httplib::Response& yanit, const std::function<Cevap()>& isle);
+
+// Routes of each part.
+void hesap_yollarini_kur(SahteSunucuIci& ic);
+void google_yollarini_kur(SahteSunucuIci& ic);
