@@ -10,6 +10,12 @@
 
 namespace {
 
+// An LZW code is at least 2 bits and stands for at most 4096 pixels (a string grows by one pixel
+// per table entry, and the table holds 4096), so a byte of data gives at most 16384 pixels. The
+// screen, which is what gets allocated, is held to that: the screen of a real GIF is its frames'
+// size, and one that dwarfs its data by more is a damaged or hostile header.
+constexpr uint64_t LZW_PIKSEL_PER_BAYT = 16384;
+
 struct GifKaynagi {
   std::span<const uint8_t> veri;
   size_t konum = 0;
@@ -87,6 +93,8 @@ CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
   if (auto h = boyut_denetle(static_cast<uint32_t>(g->SWidth), static_cast<uint32_t>(g->SHeight),
                              en_buyuk_kenar))
     return Hata{*h};
+  if (uint64_t(g->SWidth) * uint64_t(g->SHeight) > veri.size() * LZW_PIKSEL_PER_BAYT)
+    return Hata{ResimHatasi::Acilamadi};
   RgbaResim r;
   r.genislik = static_cast<uint32_t>(g->SWidth);
   r.yukseklik = static_cast<uint32_t>(g->SHeight);

@@ -39,6 +39,16 @@ void cmyk_satirini_cevir(uint8_t* p, uint32_t genislik, bool ters) {
   }
 }
 
+// Huffman-coded data, baseline or progressive, spends at least one bit on every 8 x 8 block of
+// the full-resolution component (the code of its DC value, in the first DC scan), so the file
+// needs a byte per 8 blocks; we ask half of that. Arithmetic coding has no such floor (a flat
+// picture costs next to nothing per block), so those files are not held to it.
+bool jpeg_verisi_yeterli(const jpeg_decompress_struct& c, size_t bayt) {
+  if (c.arith_code) return true;
+  const uint64_t bloklar = (uint64_t{c.image_width} + 7) / 8 * ((uint64_t{c.image_height} + 7) / 8);
+  return bloklar <= uint64_t{bayt} * 16;
+}
+
 struct JpegIsi {
   jpeg_decompress_struct c;
   JpegHatasi hata;
@@ -52,6 +62,11 @@ bool basligi_oku(JpegIsi& is, std::span<const uint8_t> veri, uint32_t en_buyuk_k
   if (jpeg_read_header(&is.c, TRUE) != JPEG_HEADER_OK) return false;
   if (auto h = boyut_denetle(is.c.image_width, is.c.image_height, en_buyuk_kenar)) {
     is.sonuc = *h;
+    return false;
+  }
+  // More blocks than the data can code: damaged, refused before the pixel buffer is had.
+  if (!jpeg_verisi_yeterli(is.c, veri.size())) {
+    is.sonuc = ResimHatasi::Acilamadi;
     return false;
   }
   const bool cmyk = is.c.jpeg_color_space == JCS_CMYK || is.c.jpeg_color_space == JCS_YCCK;

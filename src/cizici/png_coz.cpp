@@ -2,9 +2,47 @@
 // transparency chunk and converts to 8-bit RGBA.
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cizici/cozucu_ic.h"
+
+namespace {
+
+// deflate's best ratio: a 258-byte match in two bits gives at most 1032 output bytes per input
+// byte, so image data of n bytes needs at least n / 1032 bytes of IDAT.
+constexpr uint64_t DEFLATE_EN_BUYUK_ORAN = 1032;
+constexpr uint64_t DEFLATE_PAYI = 1024;  // IDAT bytes allowed on top, for headers and blocks
+
+uint32_t be32(std::span<const uint8_t> v, size_t i) {
+  return uint32_t{v[i]} << 24 | uint32_t{v[i + 1]} << 16 | uint32_t{v[i + 2]} << 8 | v[i + 3];
+}
+
+// The bytes of every IDAT chunk present (a chunk cut short counts what is there).
+uint64_t idat_bayti(std::span<const uint8_t> v) {
+  uint64_t toplam = 0;
+  for (size_t i = 8; i + 8 <= v.size();) {
+    const uint64_t boy = be32(v, i);
+    if (std::memcmp(&v[i + 4], "IDAT", 4) == 0) toplam += std::min<uint64_t>(boy, v.size() - i - 8);
+    if (std::memcmp(&v[i + 4], "IEND", 4) == 0) break;
+    i += 12 + std::min<uint64_t>(boy, v.size());  // a length past the end ends the loop
+  }
+  return toplam;
+}
+
+// Whether the IDAT data can hold the rows the header (IHDR, first after the signature, which
+// libpng has checked) announces: at least one filter byte per row, and the pixels' bits.
+// Interlaced pictures are counted without their filter bytes, which only lowers the need.
+bool png_verisi_yeterli(std::span<const uint8_t> v, uint64_t w, uint64_t h) {
+  if (v.size() < 29) return false;
+  static constexpr uint64_t KANAL[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+  const uint64_t derinlik = v[24], tur = v[25], serpistirilmis = v[28];
+  const uint64_t bit = derinlik * (tur < 7 ? KANAL[tur] : 4);
+  const uint64_t ham = serpistirilmis ? (w * h * bit + 7) / 8 : h * (1 + (w * bit + 7) / 8);
+  return ham <= (idat_bayti(v) + DEFLATE_PAYI) * DEFLATE_EN_BUYUK_ORAN;
+}
+
+}  // namespace
 
 CozumSonucu png_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
   png_image resim;
@@ -15,6 +53,12 @@ CozumSonucu png_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
   if (auto h = boyut_denetle(resim.width, resim.height, en_buyuk_kenar)) {
     png_image_free(&resim);
     return Hata{*h};
+  }
+  // A header that claims more rows than its data could hold is damaged: refused before the
+  // pixel buffer is had (decoding would fail at the end of the data anyway).
+  if (!png_verisi_yeterli(veri, resim.width, resim.height)) {
+    png_image_free(&resim);
+    return Hata{ResimHatasi::Acilamadi};
   }
   resim.format = PNG_FORMAT_RGBA;
   RgbaResim sonuc;

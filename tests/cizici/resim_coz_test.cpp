@@ -4,14 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <jpeglib.h>
 
 #include "cizici/kodlayicilar.h"
 #include "ornek_resimler.h"
 #include "yardimci.h"
+
+// The largest single request to operator new since the last reset, so that a test can see that a
+// decoder refused a picture before taking its pixel buffer. Replaces the global allocator of this
+// test program with malloc and a counter.
+static std::atomic<size_t> en_buyuk_ayirma{0};
+
+void* operator new(size_t n) {
+  size_t eski = en_buyuk_ayirma.load(std::memory_order_relaxed);
+  while (n > eski && !en_buyuk_ayirma.compare_exchange_weak(eski, n)) {
+  }
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// GCC 12 sees free() under operator delete and, not knowing the pair above, warns at every
+// inlined delete; the pair is consistent (both malloc's).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -210,6 +235,156 @@ TEST(ResimCoz, KesikVeriHicbirYerdenKabulEdilmez) {
     const size_t son = s.kabul_edilen_en_kisa ? s.kabul_edilen_en_kisa : s.veri.size();
     for (size_t n = 0; n < son; ++n)
       EXPECT_FALSE(resim_coz(std::string_view(s.veri).substr(0, n))) << s.veri.substr(1, 3) << n;
+  }
+}
+
+// A flat picture made by libjpeg: grey or colour, baseline or progressive, Huffman tables
+// optimised for it, or arithmetic coding. These compress a flat colour as far as JPEG can.
+std::string duz_jpeg_yap(uint32_t w, uint32_t h, bool gri, bool ilerlemeli, bool aritmetik) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr hata;
+  c.err = jpeg_std_error(&hata);
+  jpeg_create_compress(&c);
+  unsigned char* cikti = nullptr;
+  unsigned long boy = 0;
+  jpeg_mem_dest(&c, &cikti, &boy);
+  c.image_width = w, c.image_height = h;
+  c.input_components = gri ? 1 : 3, c.in_color_space = gri ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 10, TRUE);
+  c.optimize_coding = !aritmetik;  // libjpeg refuses both at once
+  c.arith_code = aritmetik;
+  if (ilerlemeli) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> satir(size_t{w} * 3, 140);
+  while (c.next_scanline < h) {
+    JSAMPROW p = satir.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string s(reinterpret_cast<char*>(cikti), boy);
+  std::free(cikti);
+  return s;
+}
+
+// A one-bit grey PNG of zeros, the best case for deflate (written row by row with libpng).
+std::string sifir_png_yap(uint32_t w, uint32_t h) {
+  std::string s;
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop i = png_create_info_struct(p);
+  png_set_write_fn(
+      p, &s,
+      [](png_structp pp, png_bytep veri, size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(pp))->append(reinterpret_cast<char*>(veri), n);
+      },
+      nullptr);
+  png_set_IHDR(p, i, w, h, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(p, 9);
+  png_write_info(p, i);
+  std::vector<uint8_t> satir((w + 7) / 8, 0);
+  for (uint32_t y = 0; y < h; ++y) png_write_row(p, satir.data());
+  png_write_end(p, i);
+  png_destroy_write_struct(&p, &i);
+  return s;
+}
+
+// A lossless WebP of one colour whose five prefix codes each hold a single symbol: its pixels
+// take no bits at all, so 34 bytes hold any size.
+std::string tek_renk_webp_yap(uint32_t w, uint32_t h) {
+  std::vector<int> bitler;
+  auto koy = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bitler.push_back((v >> i) & 1);
+  };
+  koy(0x2f, 8), koy(w - 1, 14), koy(h - 1, 14), koy(0, 1), koy(0, 3);
+  koy(0, 1), koy(0, 1), koy(0, 1);  // no transform, no colour cache, one group of codes
+  for (uint32_t sembol : {0x80u, 0x20u, 0x40u, 0xFFu, 0u})  // green, red, blue, alpha, distance
+    koy(1, 1), koy(0, 1), koy(1, 1), koy(sembol, 8);        // simple code, one 8-bit symbol
+  std::string veri((bitler.size() + 7) / 8, '\0');
+  for (size_t i = 0; i < bitler.size(); ++i) veri[i / 8] |= static_cast<char>(bitler[i] << (i % 8));
+  if (veri.size() % 2) veri += '\0';
+  std::string parca = "VP8L";
+  u32_ekle(parca, static_cast<uint32_t>(veri.size()));
+  std::string s = "RIFF";
+  u32_ekle(s, static_cast<uint32_t>(4 + parca.size() + veri.size()));
+  return s + "WEBP" + parca + veri;
+}
+
+void be32_yaz(std::string& s, size_t i, uint32_t v) {
+  for (int k = 0; k < 4; ++k) s[i + k] = static_cast<char>(v >> (24 - 8 * k));
+}
+
+// Headers that claim 8192 x 8192 over a few dozen or hundred bytes of data.
+std::vector<std::pair<const char*, std::string>> dev_basliklar() {
+  std::vector<std::pair<const char*, std::string>> t;
+  {  // a real PNG's IHDR made to claim the size, its CRC made right again
+    std::string p = png_yap(rgba_yap(4, 4, std::vector<uint32_t>(16, 0xFF102030)));
+    be32_yaz(p, 16, 8192), be32_yaz(p, 20, 8192);
+    be32_yaz(p, 29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(&p[12]), 17)));
+    t.emplace_back("png", p);
+  }
+  {  // a real JPEG's frame header (SOF0) made to claim the size
+    std::string j = jpeg_yap(16, 16);
+    const size_t sof = j.find("\xFF\xC0");
+    j[sof + 5] = j[sof + 7] = '\x20', j[sof + 6] = j[sof + 8] = '\0';
+    t.emplace_back("jpeg", j);
+  }
+  {  // a real lossy WebP whose key frame header claims the size
+    uint8_t* cikti = nullptr;
+    std::vector<uint8_t> px(16 * 16 * 3, 200);  // opaque: a plain VP8 file, no VP8X canvas
+    const size_t n = WebPEncodeRGB(px.data(), 16, 16, 48, 50, &cikti);
+    std::string w(reinterpret_cast<char*>(cikti), n);
+    WebPFree(cikti);
+    const size_t bas = w.find("\x9d\x01\x2a") + 3;
+    w[bas] = w[bas + 2] = '\0', w[bas + 1] = w[bas + 3] = '\x20';
+    t.emplace_back("webp", w);
+  }
+  t.emplace_back("gif", gif_yap(8192, 8192, {gif_karesi()}));  // a 2 x 2 frame on the screen
+  return t;
+}
+
+TEST(ResimCoz, VerisininTasiyamayacagiBaslikAyirmadanReddedilir) {
+  for (const auto& [ad, veri] : dev_basliklar()) {
+    ASSERT_LT(veri.size(), 1000u) << ad;
+    en_buyuk_ayirma = 0;
+    auto r = resim_coz(veri);
+    ASSERT_FALSE(r) << ad;
+    EXPECT_EQ(r.hata(), ResimHatasi::Acilamadi) << ad;
+    EXPECT_LT(en_buyuk_ayirma.load(), size_t{4} << 20) << ad;
+  }
+}
+
+// Flat colour is what each format compresses best; made by the codecs themselves at the widest
+// size, every one still decodes. A lossless WebP or an arithmetic-coded JPEG has no floor at all.
+TEST(ResimCoz, DuzRenkliGercekResimlerReddedilmez) {
+  const uint32_t w = 8192, h = 256;
+  std::vector<std::pair<std::string, std::string>> tablo = {
+      {"png sifir", sifir_png_yap(w, h)},
+      {"png rgba", png_yap(rgba_yap(w, 64, std::vector<uint32_t>(size_t{w} * 64, 0xFF336699)))},
+      {"gif", gif_yap(static_cast<int>(w), static_cast<int>(h),
+                      {GifKaresi{0, 0, static_cast<int>(w), static_cast<int>(h), false,
+                                 NO_TRANSPARENT_COLOR, std::vector<uint8_t>(size_t{w} * h, 1)}})},
+      {"webp kayipsiz", tek_renk_webp_yap(w, h)},
+  };
+  for (bool gri : {true, false})
+    for (bool ilerlemeli : {false, true})
+      for (bool aritmetik : {false, true})
+        tablo.emplace_back("jpeg " + std::to_string(gri) + std::to_string(ilerlemeli) +
+                               std::to_string(aritmetik),
+                           duz_jpeg_yap(w, h, gri, ilerlemeli, aritmetik));
+  {
+    std::vector<uint8_t> px(size_t{w} * h * 4, 90);
+    uint8_t* cikti = nullptr;
+    const size_t n = WebPEncodeRGBA(px.data(), static_cast<int>(w), static_cast<int>(h),
+                                    static_cast<int>(w * 4), 0, &cikti);
+    tablo.emplace_back("webp kayipli", std::string(reinterpret_cast<char*>(cikti), n));
+    WebPFree(cikti);
+  }
+  for (const auto& [ad, veri] : tablo) {
+    auto r = resim_coz(veri);
+    ASSERT_TRUE(r) << ad << " " << veri.size() << " bayt";
+    EXPECT_EQ(r->genislik, w) << ad;
   }
 }
 
