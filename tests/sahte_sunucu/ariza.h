@@ -22,6 +22,7 @@ enum class ArizaTuru {
   EksikAktarim,  // answer `durum` promising more body bytes than are sent, then close
   BosGovde,      // answer `durum` with an empty body
   Yonlendirme,   // answer `durum` (a 3xx) with Location `konum`
+  YanitiYut,     // handle the request normally (its change stays), then never answer: a lost reply
 };
 
 struct Ariza {
@@ -40,6 +41,7 @@ struct Ariza {
   static Ariza json_olmayan(int durum) { return {ArizaTuru::JsonOlmayan, durum, {}, {}, {}}; }
   static Ariza eksik_aktarim(int durum) { return {ArizaTuru::EksikAktarim, durum, {}, {}, {}}; }
   static Ariza bos(int durum) { return {ArizaTuru::BosGovde, durum, {}, {}, {}}; }
+  static Ariza yaniti_yut() { return {ArizaTuru::YanitiYut, 0, {}, {}, {}}; }
   static Ariza yonlendirme(int durum, std::string konum) {
     return {ArizaTuru::Yonlendirme, durum, {}, {}, std::move(konum)};
   }

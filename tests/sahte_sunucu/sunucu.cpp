@@ -51,6 +51,9 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
     case ArizaTuru::Gecikme:
       ic.arizalar.bekle(ariza->sure);
       return cevabi_yaz(isle(), yanit);
+    case ArizaTuru::YanitiYut:
+      (void)isle();
+      [[fallthrough]];
     case ArizaTuru::Sessizlik:
       ic.arizalar.bekle(ariza->sure);
       yanit.status = 500;

@@ -1,0 +1,109 @@
+// The keyring's life on this computer: set-up, the check at start and after sign-in, unlock with
+// a master key, password change and favourites, and the job of the sync password window. All of
+// these talk to the server and derive keys: worker threads only. None sends the password or the
+// recovery code anywhere, stores it, or puts it into a returned text.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "depo/depo.h"
+#include "model/bayt.h"
+#include "model/sonuc.h"
+
+inline constexpr const char* ANAHTARLIK_YOK_METNI = "Anahtarlık bulunamadı";
+inline constexpr const char* ANAHTARLIK_KURULU_METNI =
+    "Bu hesapta Velmor şifresi zaten kurulmuş; şifrenizle açın";
+inline constexpr const char* SIFRE_YANLIS_METNI = "Velmor şifresi yanlış";
+inline constexpr const char* KOD_YANLIS_METNI = "Kurtarma kodu yanlış";
+inline constexpr const char* ESITLEME_KAPALI_METNI = "Önce eşitlemeyi açın";
+inline constexpr const char* FAVORI_ESITLEME_METNI = "Favoriler için eşitlemeyi açın";
+inline constexpr const char* YAZILAMADI_METNI = "Anahtarlık şu an güncellenemedi, yeniden deneyin";
+// Read-modify-writes refused with 409 are repeated on fresh data up to this many times in all.
+inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
+
+// [BOLUM] set-up
+
+// Creates the keyring with a new vault for `sifre` (already checked by the window: 8 characters
+// or more, typed twice): writes it with version 0, publishes the public key (its outcome is not
+// looked at), caches the vault, stores the master key here and opens the state. Result: the
+// recovery code in its display form, shown once and never stored. Errors: "boş şifre", the
+// account call's texts, the 409 text when the account already has a keyring. When the write got
+// no reply, the keyring is read back once: if the vault just written is there, set-up goes on. If
+// even that cannot tell, the new vault is kept in memory, and the next set-up of the same account
+// finishes it when it finds it on the server, so a code that reached the server is always shown.
+Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre);
+
+// [BOLUM] check and unlock
+
+// "anahtarlik_al": the vault, cached in the keyring state. Errors: the account call's texts,
+// "Anahtarlık bulunamadı" (no version), "kasa" (vault text not JSON).
+Sonuc<nlohmann::json> anahtarlik_oku(Depo& depo);
+
+// The keyring check: decides the keyring state from the stored token, the server's record and
+// the stored master key (removed when the account has no keyring or it does not open the
+// content). A failure leaves the state as it was and keeps its text in `hata` while the state is
+// still Bilinmiyor.
+void anahtarlik_denetle(Depo& depo);
+
+// True while the state is Bilinmiyor and a token is stored: a check that failed at start (no
+// network) is worth repeating.
+bool anahtarlik_denetimi_gerekli_mi(Depo& depo);
+
+// The frame loop's 60 s tick: when anahtarlik_denetimi_gerekli_mi, starts anahtarlik_denetle on
+// a detached thread (one at a time) and returns true.
+bool anahtarlik_denetimini_yinele(std::shared_ptr<Depo> depo);
+
+// Opens the keyring with a master key: reads the record, opens its content (its error is
+// returned), loads the favourites, stores the key here, publishes the public key when the vault
+// parses (outcome ignored), and opens the state.
+Sonuc<std::monostate> anahtarlik_ac(Depo& depo, const Anahtar& ana);
+
+// Replaces the favourites of the state with the "e" of every entry of "f" that is an object with
+// a non-empty text "e" and "s" not true, sorted by bytes (duplicates kept).
+void favorileri_yukle(const nlohmann::json& icerik);
+
+// [BOLUM] password change and favourites
+
+// A new password for the open keyring: only "tuz", "yin" and "m" of the server's vault change.
+// Errors: "Önce eşitlemeyi açın" (no master key here), the record and content texts, the account
+// call's texts, and after five writes refused with 409, "Anahtarlık şu an güncellenemedi,
+// yeniden deneyin".
+Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view yeni);
+
+// Adds (`ekle`) or removes an e-mail (trimmed, lower-cased) in the favourites of the content,
+// leaving one entry {"e", "g": now, "s": removed} for it. Errors as above, with "Favoriler için
+// eşitlemeyi açın" when there is no master key here.
+Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle);
+
+// [BOLUM] the jobs of the keyring windows (bodies of detached worker threads)
+
+// The keyring job's result: an error text, or success with the new recovery code (created) or
+// without (opened).
+using AnahtarlikIsiSonucu = Sonuc<std::optional<std::string>>;
+// The change-password job's result: an error text, or success.
+using SifreIsiSonucu = Sonuc<std::monostate>;
+
+struct AnahtarlikAcmaIstegi {
+  std::string sifre;          // the password, or the new one when creating or recovering
+  std::string kurtarma_kodu;  // as typed
+  std::shared_ptr<Depo> depo;
+  bool kur = false;       // create the keyring (wins over `kurtarma`)
+  bool kurtarma = false;  // open with the recovery code, then set `sifre` as the new password
+  // Receives the result once, at the very end (the window's result slot: store, then repaint).
+  std::function<void(AnahtarlikIsiSonucu)> sonuc;
+};
+
+// Creates, or opens with the password or the recovery code; a successful open runs one full sync
+// (the sync hook) before the result is handed over.
+void anahtarlik_ac_isi(AnahtarlikAcmaIstegi istek);
+
+// Sets a new password and hands over the result.
+void sifre_degistir_isi(std::string yeni, std::shared_ptr<Depo> depo,
+                        std::function<void(SifreIsiSonucu)> sonuc);

@@ -1,0 +1,118 @@
+// Reading the keyring record, the keyring check, and opening the keyring with a master key.
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "depo/ana_anahtar.h"
+#include "hesap/anahtarlik.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/hesap_api.h"
+#include "hesap/kancalar.h"
+#include "hesap/kasa.h"
+#include "model/metin.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<json> kasa_metni_coz(const json& kayit) {
+  json kasa = json::parse(metin_alani_oku(kayit, "kasa"), nullptr, false);
+  if (kasa.is_discarded()) return std::nullopt;
+  return kasa;
+}
+
+// A failed check leaves the state; its text is kept only while nothing was decided yet (after a
+// 401 the state is already OturumYok, so that text goes).
+void denetim_hatasi(const std::string& metin) {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  if (d.hal == AnahtarlikHali::Bilinmiyor) d.hata = metin;
+}
+
+Sonuc<json> anahtarlik_kaydi_al(Depo& depo) {
+  auto yanit = hesap_api_cagir(depo, "anahtarlik_al", json::object());
+  if (!yanit) return Hata(yanit.hata());
+  return api_sonucu_denetle(std::move(*yanit));
+}
+
+}  // namespace
+
+Sonuc<json> anahtarlik_oku(Depo& depo) {
+  auto kayit = anahtarlik_kaydi_al(depo);
+  if (!kayit) return Hata(kayit.hata());
+  if (surum_oku(*kayit) == 0) return Hata(ANAHTARLIK_YOK_METNI);
+  auto kasa = kasa_metni_coz(*kayit);
+  if (!kasa) return Hata("kasa");
+  kasa_sakla(*kasa);
+  return std::move(*kasa);
+}
+
+void anahtarlik_denetle(Depo& depo) {
+  if (!ayar_metni_oku(depo, "hesap_jeton")) return anahtarlik_durumu_yaz(AnahtarlikHali::OturumYok);
+  auto kayit = anahtarlik_kaydi_al(depo);
+  if (!kayit) return denetim_hatasi(kayit.hata());
+  if (surum_oku(*kayit) == 0) {
+    ayar_yaz(depo, "anahtarlik_m", nullptr);
+    return anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
+  }
+  auto kasa = kasa_metni_coz(*kayit);
+  if (!kasa) return denetim_hatasi("kasa");
+  kasa_sakla(std::move(*kasa));
+  if (auto ana = ana_anahtar_oku(depo)) {
+    auto icerik = anahtarlik_icerigi_coz(*ana, metin_alani_oku(*kayit, "veri"));
+    if (icerik) {
+      favorileri_yukle(*icerik);
+      return anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+    }
+  }
+  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
+}
+
+bool anahtarlik_denetimi_gerekli_mi(Depo& depo) {
+  return anahtarlik_hali_oku() == AnahtarlikHali::Bilinmiyor &&
+         ayar_metni_oku(depo, "hesap_jeton").has_value();
+}
+
+bool anahtarlik_denetimini_yinele(std::shared_ptr<Depo> depo) {
+  static std::atomic<bool>& suruyor = *new std::atomic<bool>(false);
+  if (!anahtarlik_denetimi_gerekli_mi(*depo) || suruyor.exchange(true)) return false;
+  std::thread([depo = std::move(depo)] {
+    anahtarlik_denetle(*depo);
+    suruyor = false;
+    kanca_ekrani_yenile();
+  }).detach();
+  return true;
+}
+
+Sonuc<std::monostate> anahtarlik_ac(Depo& depo, const Anahtar& ana) {
+  auto kayit = anahtarlik_kaydi_al(depo);
+  if (!kayit) return Hata(kayit.hata());
+  auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
+  if (!icerik) return Hata(icerik.hata());
+  favorileri_yukle(*icerik);
+  ana_anahtar_yaz(depo, ana);
+  if (auto kasa = kasa_metni_coz(*kayit)) {
+    const json* acik = kasa->is_object() ? json_alani(*kasa, "acik") : nullptr;
+    (void)hesap_api_cagir(depo, "acik_yaz", json{{"acik", acik ? *acik : json()}});
+  }
+  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+  return std::monostate{};
+}
+
+void favorileri_yukle(const json& icerik) {
+  std::vector<std::string> liste;
+  const json* f = icerik.is_object() ? json_alani(icerik, "f") : nullptr;
+  if (f && f->is_array()) {
+    for (const json& e : *f) {
+      if (!e.is_object()) continue;
+      if (const json* s = json_alani(e, "s"); s && *s == true) continue;
+      std::string eposta = metin_alani_oku(e, "e");
+      if (!eposta.empty()) liste.push_back(std::move(eposta));
+    }
+  }
+  std::stable_sort(liste.begin(), liste.end());
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  d.favoriler = std::move(liste);
+}

@@ -1,0 +1,85 @@
+#include "hesap/hesap_durumu.h"
+
+#include "depo/ayarlar.h"
+#include "depo/dosya.h"
+#include "hesap/anahtarlik.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/hesap_api.h"
+#include "hesap/kancalar.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Runs `degistir` on the settings map and rewrites "ayarlar.json", all under one hold of the
+// settings lock, but only while "hesap_jeton" still holds `jeton`. False when it no longer does.
+bool jeton_hala_buysa(Depo& depo, const std::string& jeton,
+                      const std::function<void(json& ayarlar)>& degistir) {
+  std::lock_guard kilit(depo.ayar_kilidi);
+  auto it = depo.ayarlar.find("hesap_jeton");
+  if (it == depo.ayarlar.end() || !it->is_string() || it->get_ref<const std::string&>() != jeton) {
+    return false;
+  }
+  degistir(depo.ayarlar);
+  (void)dosya_guvenli_yaz(ayar_dosyasi_yolu(depo), ayarlar_metni_yaz(depo.ayarlar));
+  return true;
+}
+
+void hesap_ayarlarini_sil(json& ayarlar) {
+  for (const char* anahtar : {"hesap_jeton", "hesap_eposta", "hesap_kimlik"}) ayarlar.erase(anahtar);
+}
+
+}  // namespace
+
+void oturumu_kapat(Depo& depo) {
+  ayar_yaz(depo, "hesap_jeton", nullptr);
+  ayar_yaz(depo, "hesap_eposta", nullptr);
+  ayar_yaz(depo, "hesap_kimlik", nullptr);
+  anahtarlik_kilitle(depo);
+}
+
+void hesap_durumu_yenile(Depo& depo) {
+  auto jeton = ayar_metni_oku(depo, "hesap_jeton");
+  if (!jeton) return;
+  auto yanit = hesap_api_jetonsuz_cagir(json{{"islem", "durum"}, {"jeton", *jeton}});
+  if (!yanit) {
+    if (yanit.hata().durum == 401 && jeton_hala_buysa(depo, *jeton, hesap_ayarlarini_sil)) {
+      anahtarlik_kilitle(depo);
+    }
+    return;
+  }
+  std::string kimlik = metin_alani_oku(*yanit, "kimlik");
+  jeton_hala_buysa(depo, *jeton, [&](json& ayarlar) {
+    if (kimlik.empty()) {
+      ayarlar.erase("hesap_kimlik");
+    } else {
+      ayarlar["hesap_kimlik"] = kimlik;
+    }
+  });
+}
+
+void hesap_yenile_isi(std::shared_ptr<Depo> depo) {
+  hesap_durumu_yenile(*depo);
+  anahtarlik_denetle(*depo);
+  kanca_oda_kapat_isi(depo);
+  kanca_ekrani_yenile();
+}
+
+void cikis_bildir_isi(std::string jeton) {
+  (void)hesap_api_jetonsuz_cagir(json{{"islem", "cikis"}, {"jeton", std::move(jeton)}});
+}
+
+void hesap_sil_isi(std::shared_ptr<Depo> depo) {
+  if (auto jeton = ayar_metni_oku(*depo, "hesap_jeton")) {
+    auto yanit = hesap_api_jetonsuz_cagir(json{{"islem", "sil"}, {"jeton", *jeton}});
+    if (yanit || yanit.hata().durum == 401) {
+      oturumu_kapat(*depo);
+      kanca_durum_goster(HESAP_SILINDI_METNI);
+    } else {
+      kanca_durum_goster(giris_hatasi_cevir(yanit.hata().durum, yanit.hata().metin));
+    }
+  } else {
+    kanca_durum_goster(HESAP_SILINDI_METNI);
+  }
+  kanca_ekrani_yenile();
+}

@@ -1,0 +1,152 @@
+// Keyring set-up against the fake server.
+#include <regex>
+
+#include "hesap/anahtarlik_test_ortak.h"
+#include "model/taban64.h"
+#include "sifre/muhur.h"
+#include "sifre/p256.h"
+#include "sifre/turetme.h"
+
+using nlohmann::json;
+
+TEST_F(AnahtarlikTesti, KurulumKasayiVeKoduDogruYazar) {
+  auto kod = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_TRUE(std::regex_match(*kod, std::regex("[A-HJ-NP-Z2-9]{4}(-[A-HJ-NP-Z2-9]{4}){5}"))) << *kod;
+
+  SahteAnahtarlik k = kayit();
+  EXPECT_EQ(k.surum, 1);
+  EXPECT_EQ(k.odalar, json::array());
+  json v = kasa();
+  std::vector<std::string> anahtarlar;
+  for (const auto& [ad, deger] : v.items()) anahtarlar.push_back(ad);
+  EXPECT_EQ(anahtarlar, (std::vector<std::string>{"acik", "km", "ktuz", "kyin", "m", "ozel", "tuz",
+                                                  "v", "yin"}));
+  EXPECT_EQ(v["v"], 1);
+  EXPECT_EQ(v["yin"], 200000);
+  EXPECT_EQ(v["kyin"], 200000);
+  EXPECT_EQ(v["acik"].get<std::string>().size(), 124u);
+  EXPECT_EQ(v["m"].get<std::string>().size(), 80u);
+  EXPECT_EQ(v["ozel"].get<std::string>().size(), 224u);
+  EXPECT_EQ(v["tuz"].get<std::string>().size(), 24u);
+  EXPECT_EQ(k.kasa, v.dump());  // compact, sorted keys
+
+  // The password, the recovery code typed back loosely, and the key kept here all agree.
+  std::optional<Anahtar> saklanan = ana_anahtar_oku(depo);
+  ASSERT_TRUE(saklanan);
+  auto sifreyle = kasayi_ac(v, "şifrem 1234", "tuz", "yin", "m");
+  std::string gevsek = *kod;
+  for (char& c : gevsek) c = c == '-' ? ' ' : static_cast<char>(std::tolower(c));
+  auto kodla = kasayi_ac(v, kurtarma_kodu_temizle(gevsek), "ktuz", "kyin", "km");
+  ASSERT_TRUE(sifreyle);
+  ASSERT_TRUE(kodla);
+  EXPECT_EQ(*sifreyle, *saklanan);
+  EXPECT_EQ(*kodla, *saklanan);
+  EXPECT_EQ(icerik(*saklanan).dump(), R"({"f":[],"n":[]})");
+
+  auto ozel = veri_coz(alt_anahtar_turet(ANAHTARLIK_ETIKETI, *saklanan), v["ozel"].get<std::string>());
+  ASSERT_TRUE(ozel);
+  ASSERT_EQ(ozel->size(), 138u);
+  Anahtar skaler;
+  std::copy_n(ozel->begin() + 36, 32, skaler.begin());
+  EXPECT_EQ(taban64_yaz(acik_anahtar_der_yaz(skaler)), v["acik"]);
+
+  EXPECT_EQ(hesap_bul(sunucu.depo(), hesap)->acik, v["acik"]);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_EQ(kasa_kopyala(), v);
+  EXPECT_EQ(kancalar->esitleme, 0);  // set-up starts no sync
+  // Nothing secret went over the wire: no request body holds the password or the code.
+  for (const IstekKaydi& r : sunucu.kayitlar()) {
+    EXPECT_EQ(r.govde.find("şifrem"), std::string::npos);
+    EXPECT_EQ(r.govde.find(kod->substr(0, 4)), std::string::npos);
+  }
+}
+
+TEST_F(AnahtarlikTesti, IkinciKurulum409MetniVerirHicbirSeyDegismez) {
+  baska_bilgisayarda_kur();
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
+  std::string ayarlar_once = dosya_metni(g.ayar_dosyasi());
+  auto kod = anahtarlik_kur(depo, "başka şifre 1");
+  ASSERT_FALSE(kod);
+  EXPECT_EQ(kod.hata(), "Bu hesapta Velmor şifresi zaten kurulmuş; şifrenizle açın");
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis);
+  EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), ayarlar_once);
+  EXPECT_FALSE(kasa_kopyala());
+  EXPECT_EQ(kayit().surum, 1);
+}
+
+TEST_F(AnahtarlikTesti, AcikYazilamasaDaKurulumBasarir) {
+  sunucu.ariza_ekle("acik_yaz", Ariza::yanit(500));
+  auto kod = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_FALSE(hesap_bul(sunucu.depo(), hesap)->acik);
+}
+
+TEST_F(AnahtarlikTesti, KorumaBozuksaAnahtarSaklanmazAmaDurumAcik) {
+  auto bozuk = std::make_shared<std::atomic<bool>>(true);
+  GeciciDepo korumasiz(sahte_veri_koruma(bozuk));
+  ayar_yaz(*korumasiz.depo, "hesap_jeton", jeton);
+  auto kod = anahtarlik_kur(*korumasiz.depo, "şifrem 1234");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_FALSE(ayar_oku(*korumasiz.depo, "anahtarlik_m"));
+}
+
+TEST_F(AnahtarlikTesti, HataliKurulumHicbirSeyBirakmaz) {
+  struct Durum {
+    Ariza ariza;
+    const char* metin;
+  } durumlar[] = {
+      {Ariza::yanit(500), "Sunucu hatası (500)"},
+      {Ariza::yanit(401), "Oturum kapanmış; yeniden Google ile oturum açın"},
+  };
+  for (Durum& d : durumlar) {
+    anahtarlik_durumu_sifirla();
+    sunucu.ariza_ekle("anahtarlik_yaz", d.ariza);
+    auto kod = anahtarlik_kur(depo, "şifrem 1234");
+    ASSERT_FALSE(kod);
+    EXPECT_EQ(kod.hata(), d.metin);
+    EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m"));
+    EXPECT_FALSE(kasa_kopyala());
+    EXPECT_FALSE(hesap_bul(sunucu.depo(), hesap)->anahtarlik);
+  }
+  auto bos = anahtarlik_kur(depo, "");
+  ASSERT_FALSE(bos);
+  EXPECT_EQ(bos.hata(), "boş şifre");
+}
+
+// The write lands but its reply is lost: the read-back finds the vault, so the code is shown.
+TEST_F(AnahtarlikTesti, KayipYanittaGeriOkumaKoduKurtarir) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());
+  auto kod = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  auto kodla = kasayi_ac(kasa(), kurtarma_kodu_temizle(*kod), "ktuz", "kyin", "km");
+  ASSERT_TRUE(kodla);
+  EXPECT_EQ(*kodla, *ana_anahtar_oku(depo));
+}
+
+// Neither the write's reply nor the read-back comes: the next attempt finds the vault of the
+// first and shows its code, not a new one that the server never stored.
+TEST_F(AnahtarlikTesti, GeriOkumaDaYanitsizsaSonrakiDenemeAyniKoduGosterir) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());
+  sunucu.ariza_ekle("anahtarlik_al", Ariza::sessizlik());
+  auto ilk = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_FALSE(ilk);
+  EXPECT_EQ(ilk.hata(), "İnternet bağlantısı yok");
+  EXPECT_NE(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_EQ(kayit().surum, 1);  // it did land
+
+  auto ikinci = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_TRUE(ikinci) << ikinci.hata();
+  EXPECT_EQ(kayit().surum, 1);
+  auto kodla = kasayi_ac(kasa(), kurtarma_kodu_temizle(*ikinci), "ktuz", "kyin", "km");
+  ASSERT_TRUE(kodla);
+  EXPECT_EQ(*kodla, *ana_anahtar_oku(depo));
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+}
