@@ -1,9 +1,9 @@
 #include "belge/belge_dosyasi.h"
 
+#include <new>
 #include <optional>
 #include <utility>
 
-#include "belge/json_metni.h"
 #include "depo/dosya.h"
 #include "depo/not_yolu.h"
 #include "model/metin.h"
@@ -44,15 +44,14 @@ Belge belge_nesnesinden(const json& j) {
 Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
   const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
   if (!yol) return {};
-  const DosyaIcerigi icerik = dosya_oku(*yol);
-  if (!icerik.var) return {};
-  std::optional<json> j;
-  if (icerik.veri) j = json_metni_ayristir(*icerik.veri);
-  if (!j || !j->is_object()) {
-    bozuk_dosyayi_ayir(*yol);
+  const std::optional<json> j = json_dosyasi_oku(*yol, json::value_t::object);
+  if (!j) return {};
+  try {
+    return belge_nesnesinden(*j);
+  } catch (const std::bad_alloc&) {
+    bozuk_dosyayi_ayir(*yol);  // too large for memory: unreadable, kept from the next save
     return {};
   }
-  return belge_nesnesinden(*j);
 }
 
 std::string belge_json_yaz(const Belge& b) {

@@ -1,6 +1,7 @@
 #include "depo/depo.h"
 
 #include "depo/dosya.h"
+#include "model/json_metni.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -12,7 +13,11 @@ void ayarlari_kaydet(Depo& depo) {
   (void)dosya_guvenli_yaz(ayar_dosyasi_yolu(depo), ayarlar_metni_yaz(depo.ayarlar));
 }
 
+// Every value in the map stays within the reading gate's depth limit, so each copy (ayar_oku) and
+// each write of the file (nlohmann's copy and dump recurse) is bounded. A deeper value comes
+// from no writer of this program; it is dropped and the key keeps its old value.
 void ayari_koy(Depo& depo, std::string_view anahtar, json deger) {
+  if (json_cok_derin_mi(deger, JSON_EN_DERIN - 1)) return;
   if (deger.is_null()) {
     if (auto it = depo.ayarlar.find(anahtar); it != depo.ayarlar.end()) depo.ayarlar.erase(it);
   } else {
@@ -25,7 +30,7 @@ void ayari_koy(Depo& depo, std::string_view anahtar, json deger) {
 std::shared_ptr<Depo> depo_olustur(fs::path klasor, json ayarlar, VeriKoruma koruma) {
   auto depo = std::make_shared<Depo>();
   depo->klasor = std::move(klasor);
-  if (ayarlar.is_object()) depo->ayarlar = std::move(ayarlar);
+  if (ayarlar.is_object() && !json_cok_derin_mi(ayarlar)) depo->ayarlar = std::move(ayarlar);
   depo->veri_koruma = std::move(koruma);
   return depo;
 }
@@ -37,15 +42,8 @@ std::error_code not_klasoru_olustur(const fs::path& taban) {
 }
 
 json ayarlar_dosyasi_oku(const fs::path& taban) {
-  const fs::path yol = taban / "ayarlar.json";
-  DosyaIcerigi icerik = dosya_oku(yol);
-  if (!icerik.var) return json::object();
-  if (icerik.veri) {
-    json ayarlar = json::parse(*icerik.veri, nullptr, /*allow_exceptions=*/false);
-    if (ayarlar.is_object()) return ayarlar;
-  }
-  bozuk_dosyayi_ayir(yol);
-  return json::object();
+  std::optional<json> ayarlar = json_dosyasi_oku(taban / "ayarlar.json", json::value_t::object);
+  return ayarlar ? std::move(*ayarlar) : json::object();
 }
 
 std::shared_ptr<Depo> depo_ac(const fs::path& taban, VeriKoruma koruma) {

@@ -36,8 +36,8 @@ struct Depo {
   std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
 };
 
-// Builds the store from the notes folder and a settings map (a value that is not an object gives
-// an empty map). Touches no file.
+// Builds the store from the notes folder and a settings map (a value that is not an object, or
+// one nested deeper than JSON_EN_DERIN, gives an empty map). Touches no file.
 std::shared_ptr<Depo> depo_olustur(std::filesystem::path klasor, nlohmann::json ayarlar,
                                    VeriKoruma koruma = {});
 
@@ -47,9 +47,10 @@ std::filesystem::path not_klasoru_yolu(const std::filesystem::path& taban);
 // Creates the base folder and its notes folder (mode 0700) when missing.
 std::error_code not_klasoru_olustur(const std::filesystem::path& taban);
 
-// Reads "ayarlar.json" of the base folder. A missing file, or one that does not hold a JSON
-// object, gives an empty object; a file that exists but cannot be read or parsed as an object is
-// first kept aside (bozuk_dosyayi_ayir), since the next settings write replaces it.
+// Reads "ayarlar.json" of the base folder through json_dosyasi_oku. A missing file, or one that
+// does not hold a JSON object, gives an empty object; a file that exists but cannot be read or
+// parsed as an object (too deep included) is first kept aside, since the next settings write
+// replaces it. A number beyond double range reads as +-1e308 and costs nothing else.
 nlohmann::json ayarlar_dosyasi_oku(const std::filesystem::path& taban);
 
 // depo_olustur on base/"notlar" with the settings of ayarlar_dosyasi_oku. Creates no folder.
@@ -69,7 +70,9 @@ std::optional<nlohmann::json> ayar_oku(Depo& depo, std::string_view anahtar);
 std::optional<std::string> ayar_metni_oku(Depo& depo, std::string_view anahtar);
 
 // Sets the key (null removes it) and rewrites "ayarlar.json", under one hold of the settings
-// lock. A failed write is ignored: the map keeps the change and the next write carries it.
+// lock. A failed write is ignored: the map keeps the change and the next write carries it. A
+// value nested so deep that the map would pass JSON_EN_DERIN is not stored (the file is still
+// rewritten).
 void ayar_yaz(Depo& depo, std::string_view anahtar, nlohmann::json deger);
 
 // The one way to change a setting that depends on its current value: `degistir` gets the value

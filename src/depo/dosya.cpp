@@ -8,6 +8,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
+
+#include "model/json_metni.h"
 
 namespace fs = std::filesystem;
 
@@ -107,25 +111,49 @@ std::error_code dosya_guvenli_yaz(const fs::path& hedef, std::string_view veri) 
 }
 
 DosyaIcerigi dosya_oku(const fs::path& yol) {
-  Fd fd(::open(yol.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It changes nothing
+  // for a regular file, and nothing else is read.
+  Fd fd(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return {errno != ENOENT && errno != ENOTDIR, std::nullopt};
-  std::string veri;
-  char tampon[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), tampon, sizeof tampon);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {true, std::nullopt};
+  struct stat bilgi {};
+  if (::fstat(fd.get(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) return {true, std::nullopt};
+  try {
+    std::string veri;
+    veri.reserve(static_cast<size_t>(bilgi.st_size));
+    char tampon[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd.get(), tampon, sizeof tampon);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return {true, std::nullopt};
+      }
+      veri.append(tampon, static_cast<size_t>(n));
     }
-    veri.append(tampon, static_cast<size_t>(n));
+    return {true, std::move(veri)};
+  } catch (const std::bad_alloc&) {
+    return {true, std::nullopt};  // a file larger than memory allows is unreadable, not a crash
+  } catch (const std::length_error&) {
+    return {true, std::nullopt};
   }
-  return {true, std::move(veri)};
+}
+
+std::optional<nlohmann::json> json_dosyasi_oku(const fs::path& yol, nlohmann::json::value_t tur) {
+  const DosyaIcerigi icerik = dosya_oku(yol);
+  if (!icerik.var) return std::nullopt;
+  std::optional<nlohmann::json> deger;
+  if (icerik.veri) deger = json_metni_ayristir(*icerik.veri);
+  if (!deger || deger->type() != tur) {
+    bozuk_dosyayi_ayir(yol);
+    return std::nullopt;
+  }
+  return deger;
 }
 
 void bozuk_dosyayi_ayir(const fs::path& yol) {
+  // lstat, as link() below links a symbolic link itself, not what it points to.
   struct stat asil {};
-  if (::stat(yol.c_str(), &asil) != 0) return;
+  if (::lstat(yol.c_str(), &asil) != 0) return;
   for (int i = 0; i < 100; ++i) {
     fs::path aday = yol;
     aday += i == 0 ? std::string(".bozuk") : ".bozuk." + std::to_string(i);

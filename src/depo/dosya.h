@@ -1,4 +1,4 @@
-// The one way data files are written, and the keeping aside of damaged ones.
+// The one way data files are written and read, and the keeping aside of damaged ones.
 #pragma once
 
 #include <filesystem>
@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 // Writes `veri` to `hedef` atomically: the bytes go to the target's path with its extension
 // replaced by "yeni" (notlar.json -> notlar.yeni), are flushed to disk, and that file then
@@ -19,12 +21,22 @@ std::error_code dosya_guvenli_yaz(const std::filesystem::path& hedef, std::strin
 std::filesystem::path gecici_yol(const std::filesystem::path& hedef);
 
 // Whole content of a file. Absent when the file is missing; otherwise the bytes, or the error
-// when the file exists but cannot be read.
+// when the file exists but cannot be read. Only a regular file (or a link to one) is read:
+// anything else (a device, a FIFO, a folder) reads as unreadable without waiting, and so does a
+// file too large for memory.
 struct DosyaIcerigi {
   bool var = false;                  // the file exists
   std::optional<std::string> veri;   // absent when it exists but reading failed
 };
 DosyaIcerigi dosya_oku(const std::filesystem::path& yol);
+
+// A data file's JSON value of type `tur` (object or array), read with dosya_oku and parsed
+// through the shared gate json_metni_ayristir (depth limit, out-of-range numbers as +-1e308).
+// Absent when the file is missing, and when it is damaged: unreadable, not JSON, nested too
+// deep, or of another type. A damaged file is first kept aside (bozuk_dosyayi_ayir), since the
+// next write of it replaces it. Never throws.
+std::optional<nlohmann::json> json_dosyasi_oku(const std::filesystem::path& yol,
+                                               nlohmann::json::value_t tur);
 
 // Keeps a data file that exists but cannot be read (or parsed) aside under its name plus
 // ".bozuk" (".bozuk.1", ".bozuk.2", ... when taken), never overwriting an earlier kept copy and

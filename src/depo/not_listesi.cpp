@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "depo/ayarlar.h"
 #include "depo/dosya.h"
@@ -24,24 +25,27 @@ bool ust_veri_farkli(const NotKaydi& a, const NotKaydi& b) {
          a.oda_sahibi != b.oda_sahibi;
 }
 
-}  // namespace
-
-std::vector<NotKaydi> not_listesi_dosyasi_oku(const fs::path& klasor) {
-  const fs::path yol = liste_yolu(klasor);
-  DosyaIcerigi icerik = dosya_oku(yol);
-  if (!icerik.var) return {};
-  json dizi;
-  if (icerik.veri) dizi = json::parse(*icerik.veri, nullptr, /*allow_exceptions=*/false);
-  if (!dizi.is_array()) {
-    bozuk_dosyayi_ayir(yol);
-    return {};
-  }
+std::vector<NotKaydi> kayitlari_oku(const json& dizi) {
   std::vector<NotKaydi> liste;
   for (const json& e : dizi) {
     auto kayit = not_kaydi_json_oku(e);
     if (kayit && not_kimligi_gecerli_mi(kayit->kimlik)) liste.push_back(std::move(*kayit));
   }
   return liste;
+}
+
+}  // namespace
+
+std::vector<NotKaydi> not_listesi_dosyasi_oku(const fs::path& klasor) {
+  const fs::path yol = liste_yolu(klasor);
+  const std::optional<json> dizi = json_dosyasi_oku(yol, json::value_t::array);
+  if (!dizi) return {};
+  try {
+    return kayitlari_oku(*dizi);
+  } catch (const std::bad_alloc&) {
+    bozuk_dosyayi_ayir(yol);  // too large for memory: unreadable, kept from the next write
+    return {};
+  }
 }
 
 std::vector<NotKaydi> not_listesi_yukle(Depo& depo) {

@@ -7,6 +7,7 @@
 
 #include "belge_test_ortak.h"
 #include "depo/dosya.h"
+#include "depo/ozel_dosyalar.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,8 @@ TEST(BelgeYukle, DosyaKurallariTablosu) {
                          R"({"i":"dddddddd","t":"k","p":[0,0,1],"w":-2E+999},)" +
                          R"({"i":"eeeeeeee","t":"y","p":[0,0,1],"y":"1e400 \"1e999\""}]})",
        {"aaaaaaaa", "eeeeeeee"}, {}, 0, false},
+      {"cok derin", R"({"ogeler":[)" + A + "," + std::string(200000, '[') +
+                        std::string(200000, ']') + "]}", {}, {}, 0, true},
   };
   for (const auto& d : durumlar) {
     GeciciKlasor k;
@@ -107,6 +110,24 @@ TEST(BelgeYukle, EksikVeOkunamazDosyaBosBelge) {
 
   fs::create_directory(k.yol / "klasor.json");  // exists, but reading it fails
   EXPECT_TRUE(belge_yukle(k.yol, "klasor").ogeler.empty());
+}
+
+// A note file that is a link to /dev/zero or a FIFO loads at once as an empty document and is
+// kept aside; the next save puts a regular file in its place.
+TEST(BelgeYukle, DuzenliDosyaDegilseBosBelge) {
+  for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
+    SCOPED_TRACE(ozel_dosya_adi(tur));
+    GeciciKlasor k;
+    ozel_dosya_olustur(k.yol / "n.json", tur);
+    Belge b;
+    oge_uygula(b, kalem_ogesi("aaaaaaaa"));
+    EXPECT_TRUE(okuma_biter(k.yol / "n.json", [&] { b = belge_yukle(k.yol, "n"); }));
+    EXPECT_TRUE(b.ogeler.empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(k.yol / "n.json.bozuk")));
+    oge_uygula(b, kalem_ogesi("bbbbbbbb"));
+    ASSERT_FALSE(belge_dosyasi_yaz(k.yol, "n", belge_json_yaz(b)));
+    EXPECT_EQ(oge_kimlikleri(belge_yukle(k.yol, "n")), std::vector<std::string>{"bbbbbbbb"});
+  }
 }
 
 // A damaged file is kept aside before the next save replaces it.

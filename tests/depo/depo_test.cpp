@@ -12,9 +12,20 @@
 
 #include "depo/ayarlar.h"
 #include "depo/gecici_depo.h"
+#include "depo/ozel_dosyalar.h"
+#include "model/json_metni.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+
+namespace {
+
+// A settings text that nests `derinlik` levels: an object holding arrays.
+std::string derin_ayar(size_t derinlik) {
+  return "{\"x\":" + std::string(derinlik - 1, '[') + std::string(derinlik - 1, ']') + "}";
+}
+
+}  // namespace
 
 TEST(AyarDosyasi, BaytBaytYazilir) {
   GeciciDepo g;
@@ -108,7 +119,11 @@ TEST(AyarDosyasi, AcilistaOkunur) {
       {"json degil", "{\"tema\":", json::object(), true},
       {"bos dosya", "", json::object(), true},
       {"utf8 degil", "{\"ad\":\"\xff\"}", json::object(), true},
-      {"tasan sayi", "{\"n\":1e400}", json::object(), true},
+      // A number beyond a double costs nothing but itself; nesting beyond the limit is damage.
+      {"tasan sayi", "{\"n\":1e400}", {{"n", 1e308}}, false},
+      {"sinirda derin", derin_ayar(JSON_EN_DERIN), json::parse(derin_ayar(JSON_EN_DERIN)), false},
+      {"cok derin", derin_ayar(JSON_EN_DERIN + 1), json::object(), true},
+      {"200000 derin", derin_ayar(200000), json::object(), true},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
@@ -126,6 +141,53 @@ TEST(AyarDosyasi, AcilistaOkunur) {
     }
     fs::remove_all(taban);
   }
+}
+
+// One number beyond double range used to fail the whole file, and the next write then kept only
+// the new key: the account token was gone from the file.
+TEST(AyarDosyasi, TasanSayiJetonuKaybettirmez) {
+  const fs::path taban = gecici_klasor_olustur();
+  const std::string jeton(64, 'a');
+  dosyaya_yaz(taban / "ayarlar.json",
+              R"({"esitleme_silinme":-1e400,"hesap_jeton":")" + jeton + R"("})");
+  auto depo = depo_ac(taban);
+  ayar_yaz(*depo, "tema", "ACIK");
+  EXPECT_EQ(json::parse(dosya_metni(taban / "ayarlar.json")),
+            json({{"esitleme_silinme", -1e308}, {"hesap_jeton", jeton}, {"tema", "ACIK"}}));
+  EXPECT_FALSE(fs::exists(taban / "ayarlar.json.bozuk"));
+  fs::remove_all(taban);
+}
+
+TEST(AyarDosyasi, DuzenliDosyaDegilseBosAyarlar) {
+  for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
+    SCOPED_TRACE(ozel_dosya_adi(tur));
+    const fs::path taban = gecici_klasor_olustur();
+    ozel_dosya_olustur(taban / "ayarlar.json", tur);
+    std::shared_ptr<Depo> depo;
+    EXPECT_TRUE(okuma_biter(taban / "ayarlar.json", [&] { depo = depo_ac(taban); }));
+    EXPECT_EQ(depo->ayarlar, json::object());
+    ayar_yaz(*depo, "tema", "ACIK");
+    EXPECT_EQ(dosya_metni(taban / "ayarlar.json"), "{\n  \"tema\": \"ACIK\"\n}");
+    fs::remove_all(taban);
+  }
+}
+
+// A value nested past the limit never enters the map, so no copy or write of a setting recurses
+// without bound (10,000 levels made every write a 200 MB file, 200,000 overflowed the stack).
+TEST(Ayarlar, CokDerinDegerSaklanmaz) {
+  GeciciDepo g;
+  ayar_yaz(*g.depo, "tema", "ACIK");
+  const json derin = json::parse(derin_ayar(10000));
+  ayar_yaz(*g.depo, "x", derin);
+  ayar_degistir(*g.depo, "tema", [&](json& d) { d = derin; });
+  EXPECT_FALSE(ayar_oku(*g.depo, "x"));
+  EXPECT_EQ(ayar_metni_oku(*g.depo, "tema"), "ACIK");
+  EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), "{\n  \"tema\": \"ACIK\"\n}");
+  // The map itself stays within the limit: a value one level less deep is the deepest kept.
+  const json sinirda = json::parse(derin_ayar(JSON_EN_DERIN))["x"];
+  ayar_yaz(*g.depo, "x", sinirda);
+  EXPECT_EQ(ayar_oku(*g.depo, "x"), sinirda);
+  EXPECT_EQ(depo_olustur(g.depo->klasor, derin)->ayarlar, json::object());
 }
 
 TEST(Depo, OlusturmakDosyaDokunmaz) {

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
+
+#include "depo/ozel_dosyalar.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +57,33 @@ TEST(DosyaOku, YokOkunamazVeVar) {
   EXPECT_FALSE(klasor.veri);
   ASSERT_FALSE(dosya_guvenli_yaz(k.yol / "bos.json", ""));
   EXPECT_EQ(dosya_oku(k.yol / "bos.json").veri, std::string());
+}
+
+// A link to /dev/zero and a FIFO read as unreadable, at once: neither an endless read that
+// ends in std::bad_alloc nor an open that waits for a writer. A JSON data file of either kind is
+// damaged: kept aside, and a write then puts a regular file in its place.
+TEST(DosyaOku, DuzenliOlmayanDosyaOkunamaz) {
+  for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
+    SCOPED_TRACE(ozel_dosya_adi(tur));
+    GeciciKlasor k;
+    const fs::path yol = k.yol / "notlar.json";
+    ozel_dosya_olustur(yol, tur);
+    DosyaIcerigi icerik;
+    std::optional<nlohmann::json> deger = nlohmann::json();
+    EXPECT_TRUE(okuma_biter(yol, [&] {
+      icerik = dosya_oku(yol);
+      deger = json_dosyasi_oku(yol, nlohmann::json::value_t::array);
+    }));
+    EXPECT_TRUE(icerik.var);
+    EXPECT_FALSE(icerik.veri);
+    EXPECT_FALSE(deger);
+    EXPECT_TRUE(fs::is_symlink(k.yol / "notlar.json.bozuk") ||
+                fs::is_fifo(k.yol / "notlar.json.bozuk"));
+    (void)json_dosyasi_oku(yol, nlohmann::json::value_t::array);  // not kept twice
+    EXPECT_FALSE(fs::exists(fs::symlink_status(k.yol / "notlar.json.bozuk.1")));
+    ASSERT_FALSE(dosya_guvenli_yaz(yol, "[]"));
+    EXPECT_EQ(json_dosyasi_oku(yol, nlohmann::json::value_t::array), nlohmann::json::array());
+  }
 }
 
 TEST(BozukDosya, AyriTutulurVeUzerineYazilmaz) {

@@ -12,6 +12,7 @@
 
 #include "depo/ayarlar.h"
 #include "depo/gecici_depo.h"
+#include "depo/ozel_dosyalar.h"
 #include "depo/not_yolu.h"
 
 using nlohmann::json;
@@ -165,7 +166,9 @@ TEST(NotListesiOkuma, DosyaDuzeyi) {
       {"nesne", R"({"i":"n1"})", 0, true},
       {"json degil", "[{\"i\":", 0, true},
       {"utf8 degil", "[{\"i\":\"n1\",\"b\":\"\xff\"}]", 0, true},
-      {"tasan sayi", R"([{"i":"n1","g":1e400}])", 0, true},
+      // A number beyond a double drops only an entry that then fails its checks.
+      {"tasan sayi", R"([{"i":"n1","g":1e400},{"i":-1e400},{"i":"n3","b":"1e400"}])", 2, false},
+      {"cok derin", "[" + std::string(200000, '[') + std::string(200000, ']') + "]", 0, true},
       {"iyi", R"([{"i":"n1"},{"i":"n2"}])", 2, false},
   };
   for (const Durum& d : durumlar) {
@@ -180,6 +183,29 @@ TEST(NotListesiOkuma, DosyaDuzeyi) {
       EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), std::vector<std::string>{"yeni"});
       EXPECT_EQ(dosya_metni(ayrik), *d.icerik);  // ... whose bytes were kept
     }
+  }
+}
+
+TEST(NotListesiOkuma, TasanSayiAlaniSifirOlur) {
+  GeciciDepo g;
+  dosyaya_yaz(g.liste_dosyasi(), R"([{"i":"n1","b":"A","g":1e400,"o":-1e999}])");
+  const std::vector<NotKaydi> liste = not_listesi_yukle(*g.depo);
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(liste[0].baslik, "A");
+  EXPECT_EQ(liste[0].guncelleme, 0);
+  EXPECT_EQ(liste[0].olusturma, 0);
+}
+
+TEST(NotListesiOkuma, DuzenliDosyaDegilseBosListe) {
+  for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
+    SCOPED_TRACE(ozel_dosya_adi(tur));
+    GeciciDepo g;
+    ozel_dosya_olustur(g.liste_dosyasi(), tur);
+    std::vector<NotKaydi> liste = {kayit("x")};
+    EXPECT_TRUE(okuma_biter(g.liste_dosyasi(), [&] { liste = not_listesi_yukle(*g.depo); }));
+    EXPECT_TRUE(liste.empty());
+    not_kaydi_guncelle(*g.depo, kayit("yeni"));  // a regular file takes its place
+    EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), std::vector<std::string>{"yeni"});
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include "depo/ana_anahtar.h"
 #include "depo/depo.h"
+#include "depo/ozel_dosyalar.h"
 #include "model/kimlik.h"
 #include "destek/gecici_klasor.h"
 #include "destek/ortam_degiskeni.h"
@@ -160,6 +161,24 @@ TEST(AnahtarDosyasi, BozukAnahtarDosyasinaDokunulmaz) {
   EXPECT_FALSE(k.koru(ornek(32)));
   EXPECT_EQ(dosya_metni(g.yol / "sarma_anahtari"), "kisa");
   EXPECT_FALSE(veri_koruma_olustur(dosyasiz_servissiz()).koru(ornek(32)));
+}
+
+// A key file that is a link to /dev/zero or a FIFO reads as damaged at once: no endless read, no
+// wait for a writer, and it is left where it is.
+TEST(AnahtarDosyasi, DuzenliDosyaDegilseOkunmaz) {
+  for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
+    SCOPED_TRACE(ozel_dosya_adi(tur));
+    GeciciKlasor g;
+    const fs::path yol = g.yol / "sarma_anahtari";
+    ozel_dosya_olustur(yol, tur);
+    VeriKoruma k = veri_koruma_olustur(dosyali(g.yol));
+    std::optional<Baytlar> blob = ornek(1);
+    EXPECT_TRUE(okuma_biter(yol, [&] { blob = k.koru(ornek(32)); }));
+    EXPECT_FALSE(blob);
+    EXPECT_TRUE(okuma_biter(yol, [&] { blob = k.coz(Baytlar(60, VERI_KORUMA_ANAHTAR_DOSYASI)); }));
+    EXPECT_FALSE(blob);
+    EXPECT_TRUE(fs::is_symlink(yol) || fs::is_fifo(yol));
+  }
 }
 
 // Threads sealing at once on a fresh folder agree on one wrapping key.

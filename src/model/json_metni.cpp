@@ -1,6 +1,8 @@
-#include "belge/json_metni.h"
+#include "model/json_metni.h"
 
+#include <new>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 
@@ -56,19 +58,59 @@ std::string tasan_sayilari_degistir(std::string_view metin) {
   return sonuc;
 }
 
+// True when brackets outside strings nest deeper than `sinir`. Run before parsing, so a hostile
+// text never becomes a value that deep. Brackets of a text that is not JSON at all may be
+// miscounted; the parser refuses such a text anyway.
+bool metin_cok_derin_mi(std::string_view metin, size_t sinir) {
+  size_t derinlik = 0;
+  size_t i = 0;
+  while (i < metin.size()) {
+    const char c = metin[i++];
+    if (c == '"') {
+      // Skip the string: up to the next quote that no backslash escapes.
+      for (;;) {
+        i = metin.find_first_of("\\\"", i);
+        if (i == std::string_view::npos) return false;
+        if (metin[i++] == '"') break;
+        ++i;  // the escaped character
+      }
+    } else if (c == '[' || c == '{') {
+      if (++derinlik > sinir) return true;
+    } else if ((c == ']' || c == '}') && derinlik > 0) {
+      --derinlik;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<json> json_metni_ayristir(std::string_view metin) {
   try {
-    return json::parse(metin);
-  } catch (const json::out_of_range&) {
-    // Only a number overflow (406) gets here; the slow path runs for such texts alone.
-  } catch (const json::exception&) {
-    return std::nullopt;
-  }
-  try {
+    if (metin_cok_derin_mi(metin, JSON_EN_DERIN)) return std::nullopt;
+    try {
+      return json::parse(metin);
+    } catch (const json::out_of_range&) {
+      // Only a number overflow (406) gets here; the slow path runs for such texts alone.
+    }
     return json::parse(tasan_sayilari_degistir(metin));
   } catch (const json::exception&) {
     return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // a text too large for memory reads as unreadable, never as a crash
   }
+}
+
+bool json_cok_derin_mi(const json& deger, size_t sinir) {
+  std::vector<const json*> katman{&deger};
+  for (size_t derinlik = 0; !katman.empty(); ++derinlik) {
+    std::vector<const json*> sonraki;
+    for (const json* d : katman) {
+      if (!d->is_structured()) continue;
+      if (derinlik >= sinir) return true;  // a container at depth derinlik + 1
+      for (const json& e : *d) sonraki.push_back(&e);
+    }
+    katman = std::move(sonraki);
+  }
+  return false;
 }

@@ -1,0 +1,26 @@
+// Parsing of a whole stored or received JSON text: the one gate every data file (note file, notes
+// index, settings) passes before its own reader looks at it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// Deepest nesting of arrays and objects a text may have (a scalar is depth 0, [] is 1, [[]] 2).
+// The data files go four levels deep at most; this leaves room for growth while keeping every
+// recursive walk of a value (nlohmann's copy and dump are recursive) far from the stack's end.
+inline constexpr size_t JSON_EN_DERIN = 64;
+
+// Parses `metin` as one JSON value; absent when it is not JSON (invalid UTF-8 included: the
+// nlohmann 3.11 parser refuses it inside strings, and any byte above 0x7F outside a string is a
+// syntax error), when it nests deeper than JSON_EN_DERIN, or when memory runs out. A number too
+// large for a double does not fail the whole text: it reads as +-1e308, which is still no
+// integer and still infinite as a 32-bit float, so the item reader rejects just the item that
+// holds it, as it would an infinite value. Never throws.
+std::optional<nlohmann::json> json_metni_ayristir(std::string_view metin);
+
+// True when `deger` nests arrays and objects deeper than `sinir` levels. Measured level by level
+// without recursion, so a value of any depth can be checked.
+bool json_cok_derin_mi(const nlohmann::json& deger, size_t sinir = JSON_EN_DERIN);

@@ -1,0 +1,64 @@
+#include "model/json_metni.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using nlohmann::json;
+
+namespace {
+
+std::string ic_ice_dizi(size_t derinlik) {
+  return std::string(derinlik, '[') + std::string(derinlik, ']');
+}
+
+}  // namespace
+
+// Nesting is counted before parsing, outside strings only, arrays and objects alike.
+TEST(JsonMetni, DerinlikSiniri) {
+  const std::string tirnakli = R"(["[[[[ \"{{{{ \\", "]]"])";
+  const std::string nesneler = [] {
+    std::string m;
+    for (size_t i = 0; i < JSON_EN_DERIN; ++i) m += "{\"a\":";
+    m += "1";
+    m += std::string(JSON_EN_DERIN, '}');
+    return m;
+  }();
+  const struct {
+    std::string metin;
+    bool kabul;
+  } durumlar[] = {
+      {ic_ice_dizi(JSON_EN_DERIN), true},
+      {ic_ice_dizi(JSON_EN_DERIN + 1), false},
+      {ic_ice_dizi(200000), false},
+      {nesneler, true},
+      {"[" + nesneler + "]", false},
+      {"[\"" + std::string(10000, '[') + "\"]", true},
+      {"[" + tirnakli + "," + ic_ice_dizi(JSON_EN_DERIN - 1) + "]", true},
+      {"\"" + std::string(200, '[') + "\"", true},
+      {"\"[[[", false},  // an unterminated string is no JSON
+  };
+  for (const auto& d : durumlar) {
+    EXPECT_EQ(json_metni_ayristir(d.metin).has_value(), d.kabul) << d.metin.substr(0, 80);
+  }
+  EXPECT_EQ(json_metni_ayristir(tirnakli), json::parse(tirnakli));
+}
+
+TEST(JsonMetni, TasanSayiEnBuyukDoubleOlur) {
+  EXPECT_EQ(json_metni_ayristir(R"({"a":1e400,"b":[-2E+999],"c":"1e400"})"),
+            json({{"a", 1e308}, {"b", {-1e308}}, {"c", "1e400"}}));
+  EXPECT_FALSE(json_metni_ayristir("[1e400"));
+}
+
+// The check of a value in memory does not recurse, so it holds for depths that would overflow
+// the stack in a copy.
+TEST(JsonMetni, DegerDerinligi) {
+  EXPECT_FALSE(json_cok_derin_mi(json(5), 0));
+  EXPECT_TRUE(json_cok_derin_mi(json::array(), 0));
+  EXPECT_FALSE(json_cok_derin_mi(json::parse(ic_ice_dizi(3)), 3));
+  EXPECT_TRUE(json_cok_derin_mi(json::parse(ic_ice_dizi(4)), 3));
+  EXPECT_TRUE(json_cok_derin_mi(json({{"a", 1}, {"b", {{"c", json::array()}}}}), 2));
+  EXPECT_FALSE(json_cok_derin_mi(json::parse(ic_ice_dizi(JSON_EN_DERIN))));
+  EXPECT_TRUE(json_cok_derin_mi(json::parse(ic_ice_dizi(JSON_EN_DERIN + 1))));
+  EXPECT_TRUE(json_cok_derin_mi(json::parse(ic_ice_dizi(200000))));
+}
