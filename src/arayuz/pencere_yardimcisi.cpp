@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,21 @@ bool en_ustteki_acilir_mi(const ImGuiWindow* pencere) {
   return g.OpenPopupStack.Size > 0 && g.OpenPopupStack.back().Window == pencere;
 }
 
+// Which opening of dialog `kimlik` this call belongs to. A call that does not follow a call in the
+// previous frame starts a new opening (`yeni`). Kept in the calling window's storage.
+int acilis_nesli(std::string_view kimlik, bool& yeni) {
+  const ImGuiID tohum = ImHashData(kimlik.data(), kimlik.size(), ImHashStr("modal_pencere_goster"));
+  const ImGuiID kare_anahtari = ImHashStr("son_kare", 0, tohum);
+  const ImGuiID nesil_anahtari = ImHashStr("nesil", 0, tohum);
+  ImGuiStorage* hafiza = ImGui::GetStateStorage();
+  const int kare = ImGui::GetFrameCount();
+  yeni = hafiza->GetInt(kare_anahtari, INT_MIN) != kare - 1;
+  hafiza->SetInt(kare_anahtari, kare);
+  int nesil = hafiza->GetInt(nesil_anahtari, 0);
+  if (yeni) hafiza->SetInt(nesil_anahtari, ++nesil);
+  return nesil;
+}
+
 bool kapatma_istegi(const ImGuiWindow* pencere) {
   if (!en_ustteki_acilir_mi(pencere)) return false;
   if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return true;
@@ -59,9 +75,20 @@ bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::strin
   constexpr ImGuiWindowFlags bayraklar =
       ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
+  bool yeni = false;
+  const int nesil = acilis_nesli(kimlik, yeni);
   bool kapat = false;
   if (ImGui::BeginPopupModal(ad.c_str(), nullptr, bayraklar)) {
-    pencere_govdesi_ciz(ui, genislik, baslik, kimlik, icerik);
+    // ImGui 1.86 keeps a text field's cursor, selection and undo by the field's ID and reuses
+    // them when a field of the same ID is focused again, so a dialog opened a second time would
+    // start where the last one stopped (a title no longer selected, typing appended). Each
+    // opening draws its content under an ID of its own and scrolled to the top.
+    pencere_govdesi_ciz(ui, genislik, baslik, kimlik, [&] {
+      if (yeni) ImGui::SetScrollY(0);
+      ImGui::PushID(nesil);
+      icerik();
+      ImGui::PopID();
+    });
     kapat = kapatma_istegi(ImGui::GetCurrentWindow());
     ImGui::EndPopup();
   }

@@ -114,3 +114,43 @@ TEST(Adlandirma, UzunEskiBaslikIlkKaredeKesilir) {
   EXPECT_EQ(d.durum.ad, std::string(80, 'a'));
   EXPECT_EQ(d.durum.eski_ad, uzun);
 }
+
+// Every opening starts fresh: the title is selected again and typing replaces it, whatever the
+// previous rename left in ImGui's field state (cursor, selection, undo) and however it ended.
+TEST(Adlandirma, HerAcilisAlaniYenidenSecer) {
+  DiyalogSurucusu d;
+  std::optional<AdlandirmaDurumu> durum;
+  AdlandirmaCevabi cevap;
+  d.ciz = [&] {
+    if (!durum) return;
+    cevap = adlandirma_penceresi_goster(d.ui, *durum);
+    if (cevap.sonuc != PencereSonucu::ACIK) durum.reset();  // the owner drops the state
+  };
+  const auto ac = [&](const char* baslik) {
+    NotKaydi k;
+    k.kimlik = "n1";
+    k.baslik = baslik;
+    durum = adlandirma_baslat(k);
+    d.kareler(3);
+  };
+  const std::function<void()> bitirenler[] = {
+      [&] { d.tus(TUS_GIRIS); },
+      [&] { d.tikla("Vazgeç"); },
+      [&] {
+        d.imgui.esc(true);
+        d.kare();
+        d.imgui.esc(false);
+      },
+  };
+  for (int tur = 0; tur < 3; ++tur) {
+    for (const auto& bitir : bitirenler) {
+      ac("Eski başlık");
+      d.yaz("Yeni");
+      ASSERT_TRUE(durum);
+      EXPECT_EQ(durum->ad, "Yeni") << "round " << tur;
+      bitir();
+      EXPECT_FALSE(durum);
+      d.kareler(2);
+    }
+  }
+}
