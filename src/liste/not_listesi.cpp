@@ -6,7 +6,7 @@
 #include <functional>
 
 #include <imgui_internal.h>
-#include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include "arayuz/soluk_metin.h"
@@ -90,21 +90,25 @@ void bos_liste_metni_ciz(bool not_var) {
 
 }  // namespace
 
-std::string kucuk_harfe_cevir(std::string_view metin) {
+std::string aramaya_katla(std::string_view metin) {
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(
       icu::StringPiece(metin.data(), static_cast<int32_t>(metin.size())));
+  // The Turkic folding maps I to ı and İ to i; the two lower-case letters are then made one.
+  u.foldCase(U_FOLD_CASE_EXCLUDE_SPECIAL_I);
+  u.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0x0131)), icu::UnicodeString(u'i'));
+  u.findAndReplace(icu::UnicodeString(u"i\u0307"), icu::UnicodeString(u'i'));
   std::string sonuc;
-  u.toLower(icu::Locale::getRoot()).toUTF8String(sonuc);
+  u.toUTF8String(sonuc);
   return sonuc;
 }
 
-std::string arama_ignesi(std::string_view arama) { return kucuk_harfe_cevir(bosluk_kirp(arama)); }
+std::string arama_ignesi(std::string_view arama) { return aramaya_katla(bosluk_kirp(arama)); }
 
 std::optional<NotKaydi> not_ara(const std::vector<NotKaydi>& notlar, size_t& konum,
                                 std::string_view igne) {
   for (; konum < notlar.size(); ++konum) {
     const NotKaydi& k = notlar[konum];
-    if (igne.empty() || kucuk_harfe_cevir(k.baslik).find(igne) != std::string::npos) {
+    if (igne.empty() || aramaya_katla(k.baslik).find(igne) != std::string::npos) {
       ++konum;
       return k;
     }

@@ -27,15 +27,19 @@ inline constexpr size_t ARAMA_KUTUSU_ESIGI = 6;
 void not_listesi_ciz(ListeDurumu& liste, ArayuzBaglami& ui, const std::shared_ptr<Depo>& depo,
                      Komutlar& komutlar, bool koyu);
 
-// `metin` with the Unicode default lower-case mapping (no locale rules: "I" gives "i", "İ" gives
-// "i" and U+0307).
-std::string kucuk_harfe_cevir(std::string_view metin);
+// `metin` folded for the search, so that a title and a search text that a Turkish reader takes
+// for the same words compare equal: Unicode case folding (Greek final sigma, ß as ss) with the
+// four Turkish I letters made one: I, ı, İ and i all fold to "i" (and a dot above written after
+// an I, i or ı as U+0307 goes with it). "ilk" finds "İlk", "ırmak" finds "IRMAK" and, for text
+// typed on a keyboard without ı, "irmak" finds "Irmak"; the price is that "ılık" also finds
+// "ilik". Other letters keep their marks: "s" does not find "ş". Only for comparing, never stored.
+std::string aramaya_katla(std::string_view metin);
 
-// The needle of a search text: white space at its ends removed, then lower-cased.
+// The needle of a search text: white space at its ends removed, then folded.
 std::string arama_ignesi(std::string_view arama);
 
-// The next entry at or after `konum` whose lower-cased title contains `igne` (every entry when it
-// is empty), as a copy; `konum` moves past it. None at the end of the list.
+// The next entry at or after `konum` whose folded title contains `igne` (every entry when it is
+// empty), as a copy; `konum` moves past it. None at the end of the list.
 std::optional<NotKaydi> not_ara(const std::vector<NotKaydi>& notlar, size_t& konum,
                                 std::string_view igne);
 

@@ -26,12 +26,44 @@ std::vector<std::string> basliklar(const std::vector<NotKaydi>& notlar) {
 
 }  // namespace
 
-TEST(NotArama, UnicodeVarsayilanKucukHarf) {
-  EXPECT_EQ(kucuk_harfe_cevir("Toplantı NOTLARI"), "toplantı notlari");
-  EXPECT_EQ(kucuk_harfe_cevir("İlk"), "i\u0307lk");
-  EXPECT_EQ(kucuk_harfe_cevir("ΟΔΟΣ"), "οδος") << "final sigma";
+TEST(NotArama, IgneKirpilirVeKatlanir) {
   EXPECT_EQ(arama_ignesi("  NOT \t"), "not");
   EXPECT_EQ(arama_ignesi(" \u3000 "), "");
+  EXPECT_EQ(aramaya_katla("Toplantı NOTLARI"), "toplanti notlari");
+  EXPECT_EQ(aramaya_katla("İIıi"), "iiii");
+  EXPECT_EQ(aramaya_katla("I\u0307lk"), "ilk") << "a capital dotted I written with U+0307";
+  EXPECT_EQ(aramaya_katla("ΟΔΟΣ"), "οδοσ") << "final sigma folds like the other sigma";
+}
+
+// What a Turkish reader expects the search to find, with the needle as typed and a title.
+TEST(NotArama, TurkceIHarfleriBirbirineUyar) {
+  struct Durum {
+    const char* arama;
+    const char* baslik;
+    bool bulur;
+  };
+  const Durum durumlar[] = {
+      {"ilk", "İlk not", true},
+      {"İLK", "ilk adım", true},
+      {"ırmak", "IRMAK kenarı", true},
+      {"IRMAK", "ırmak kenarı", true},
+      {"irmak", "Irmak", true},  // typed without a dotless key
+      {"ıı", "İİ", true},
+      {"kenarı", "KENARI", true},
+      {"NOT", "Toplantı notları", true},
+      {"straße", "STRASSE", true},
+      {"σοφός", "ΣΟΦΌΣ", true},
+      {"şeker", "Seker", false},  // other marks still count
+      {"s", "Ş", false},
+      {"ğ", "g", false},
+      {"ilk", "İl", false},
+  };
+  for (const Durum& d : durumlar) {
+    const auto notlar = basliklarla({d.baslik});
+    size_t konum = 0;
+    EXPECT_EQ(not_ara(notlar, konum, arama_ignesi(d.arama)).has_value(), d.bulur)
+        << d.arama << " / " << d.baslik;
+  }
 }
 
 TEST(NotArama, YediNottaKutuGorunurVeSuzer) {
@@ -39,14 +71,14 @@ TEST(NotArama, YediNottaKutuGorunurVeSuzer) {
       basliklarla({"Toplantı notları", "İlk", "ilk adım", "Alışveriş", "Ödev", "Çizim", "Plan"});
   EXPECT_EQ(basliklar(gosterilen_notlar(notlar, "NOT")),
             std::vector<std::string>{"Toplantı notları"});
-  EXPECT_EQ(basliklar(gosterilen_notlar(notlar, "ilk")), std::vector<std::string>{"ilk adım"})
-      << "\"İlk\" lower-cases to i + U+0307 and does not contain \"ilk\"";
+  EXPECT_EQ(basliklar(gosterilen_notlar(notlar, "ilk")),
+            (std::vector<std::string>{"İlk", "ilk adım"}));
   EXPECT_EQ(gosterilen_notlar(notlar, "   ").size(), 7u) << "a needle of spaces matches all";
   EXPECT_TRUE(gosterilen_notlar(notlar, "yok").empty());
   size_t konum = 0;
-  EXPECT_EQ(not_ara(notlar, konum, "i")->baslik, "İlk");  // "i̇lk" contains "i"
-  EXPECT_EQ(konum, 2u);
-  EXPECT_EQ(not_ara(notlar, konum, "i")->baslik, "ilk adım");
+  EXPECT_EQ(not_ara(notlar, konum, "ş")->baslik, "Alışveriş");
+  EXPECT_EQ(konum, 4u);
+  EXPECT_FALSE(not_ara(notlar, konum, "ş"));
 }
 
 TEST(NotArama, AltiVeDahaAzNotGizliAramayaTakilmaz) {
