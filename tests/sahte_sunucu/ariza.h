@@ -16,7 +16,8 @@
 enum class ArizaTuru {
   Gecikme,       // wait `sure`, then handle the request normally
   Sessizlik,     // accept and never answer (until the server stops or `sure` ends, when >0)
-  Durum,         // answer `durum` with `govde` (default {"hata": "ariza"}) without handling
+  Durum,         // after `sure` (when >0), answer `durum` with `govde` (default {"hata": "ariza"})
+                 // without handling
   KesikGovde,    // handle normally, then send only the first half of the reply's JSON text
   JsonOlmayan,   // answer `durum` with an HTML page
   EksikAktarim,  // answer `durum` promising more body bytes than are sent, then close
@@ -36,6 +37,11 @@ struct Ariza {
   static Ariza sessizlik() { return {ArizaTuru::Sessizlik, 0, {}, {}, {}}; }
   static Ariza yanit(int durum, std::optional<nlohmann::json> govde = {}) {
     return {ArizaTuru::Durum, durum, std::move(govde), {}, {}};
+  }
+  // The same, answered only after `s`.
+  static Ariza gec_yanit(std::chrono::milliseconds s, int durum,
+                         std::optional<nlohmann::json> govde = {}) {
+    return {ArizaTuru::Durum, durum, std::move(govde), s, {}};
   }
   static Ariza kesik() { return {ArizaTuru::KesikGovde, 200, {}, {}, {}}; }
   static Ariza json_olmayan(int durum) { return {ArizaTuru::JsonOlmayan, durum, {}, {}, {}}; }

@@ -59,6 +59,7 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
       yanit.status = 500;
       return;
     case ArizaTuru::Durum:
+      if (ariza->sure.count() > 0) ic.arizalar.bekle(ariza->sure);
       return cevabi_yaz(
           Cevap(ariza->durum, ariza->govde.value_or(nlohmann::json{{"hata", "ariza"}})), yanit);
     case ArizaTuru::KesikGovde: {

@@ -1,0 +1,149 @@
+// Password change and favourites: read-modify-writes under the server's version check.
+#include "hesap/anahtarlik_test_ortak.h"
+
+using nlohmann::json;
+
+namespace {
+
+class YazmaTesti : public AnahtarlikTesti {
+ protected:
+  std::string kod;
+  void SetUp() override {
+    kod = baska_bilgisayarda_kur("eski şifre 123");
+    ana_anahtar_yaz(depo, *ana);
+    kasa_sakla(kasa());  // as an unlock on this computer leaves it
+    sunucu.kayitlari_sil();
+  }
+};
+
+}  // namespace
+
+TEST_F(YazmaTesti, SifreDegisimiYalnizSifreAlanlariniDegistirir) {
+  json once = kasa();
+  once["baska_bilgisayar"] = "kalsın";  // a vault key this program does not know
+  json i = icerik(*ana);
+  i["n"] = json::array({json{{"i", "not1"}, {"o", "oda1"}}, json{{"i", "not2"}, {"o", "oda2"}, {"s", true}}});
+  i["f"] = json::array({json{{"e", "z@x"}, {"s", false}}});
+  kaydi_degistir(once, i, *ana);
+  int64_t surum_once = kayit().surum;
+
+  auto r = anahtarlik_sifresi_degistir(depo, "yeni şifre 456");
+  ASSERT_TRUE(r) << r.hata();
+  json sonra = kasa();
+  for (const char* ayni : {"acik", "km", "ktuz", "kyin", "ozel", "v", "baska_bilgisayar"}) {
+    EXPECT_EQ(sonra[ayni], once[ayni]) << ayni;
+  }
+  EXPECT_NE(sonra["tuz"], once["tuz"]);
+  EXPECT_NE(sonra["m"], once["m"]);
+  EXPECT_EQ(sonra["yin"], 200000);
+  EXPECT_EQ(kayit().surum, surum_once + 1);
+  EXPECT_EQ(kayit().odalar, json({"oda1"}));
+  EXPECT_EQ(icerik(*ana)["n"], i["n"]);
+  EXPECT_EQ(kasa_kopyala(), sonra);
+  EXPECT_EQ(*kasayi_ac(sonra, "yeni şifre 456", "tuz", "yin", "m"), *ana);
+  EXPECT_FALSE(kasayi_ac(sonra, "eski şifre 123", "tuz", "yin", "m"));
+  EXPECT_EQ(*kasayi_ac(sonra, kurtarma_kodu_temizle(kod), "ktuz", "kyin", "km"), *ana);
+  {
+    AnahtarlikDurumu& d = anahtarlik_durumu();
+    std::lock_guard k(d.kilit);
+    EXPECT_EQ(d.favoriler, std::vector<std::string>{"z@x"});
+  }
+  // Every write body is the record's shape and never holds the password.
+  for (const json& b : sunucu.govdeler("anahtarlik_yaz")) {
+    EXPECT_EQ(b["surum"], surum_once);
+    EXPECT_EQ(b.dump().find("yeni şifre"), std::string::npos);
+  }
+}
+
+TEST_F(YazmaTesti, Dort409SonrasiBesinciDenemeYazar) {
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yanit(409, json{{"hata", "surum"}}), 4);
+  auto r = anahtarlik_sifresi_degistir(depo, "yeni şifre 456");
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), 5u);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 5u);
+  EXPECT_TRUE(kasayi_ac(kasa(), "yeni şifre 456", "tuz", "yin", "m"));
+}
+
+TEST_F(YazmaTesti, Bes409SonrasiVazgecer) {
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yanit(409), 5);
+  auto r = anahtarlik_sifresi_degistir(depo, "yeni şifre 456");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), "Anahtarlık şu an güncellenemedi, yeniden deneyin");
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), 5u);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 5u);
+  EXPECT_TRUE(kasayi_ac(kasa(), "eski şifre 123", "tuz", "yin", "m"));
+}
+
+// Another computer writes between our read and our write: the real version check refuses ours,
+// and the next attempt keeps that computer's change.
+TEST_F(YazmaTesti, AradaYazanBilgisayarinDegisikligiKorunur) {
+  json araya = icerik(*ana);
+  araya["n"] = json::array({json{{"i", "baska"}, {"o", "odaB"}}});
+  // Our first write is held back; meanwhile the other computer writes.
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::milliseconds(300)));
+  std::thread baska([&] {
+    while (sunucu.istek_sayisi("anahtarlik_yaz") == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kaydi_degistir(kasa(), araya, *ana);
+  });
+  auto r = favori_degistir(depo, "ayse@x.com", true);
+  baska.join();
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 2u);
+  json son = icerik(*ana);
+  EXPECT_EQ(son["n"], araya["n"]);
+  EXPECT_EQ(son["f"].size(), 1u);
+  EXPECT_EQ(kayit().odalar, json({"odaB"}));
+}
+
+TEST_F(YazmaTesti, FavoriEklemeVeCikarma) {
+  auto r = favori_degistir(depo, "  Ali@X.com ", true);
+  ASSERT_TRUE(r) << r.hata();
+  json f = icerik(*ana)["f"];
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0]["e"], "ali@x.com");
+  EXPECT_EQ(f[0]["s"], false);
+  int64_t g1 = f[0]["g"];
+  EXPECT_GT(g1, 0);
+  depo.saat = [g1] { return g1 + 1000; };
+
+  ASSERT_TRUE(favori_degistir(depo, "ALİ@x.com", true));  // İ lower-cases to i + dot: another address
+  ASSERT_TRUE(favori_degistir(depo, "ali@x.com", true));
+  f = icerik(*ana)["f"];
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[1]["e"], "ali@x.com");
+  EXPECT_EQ(f[1]["g"], g1 + 1000);
+  {
+    AnahtarlikDurumu& d = anahtarlik_durumu();
+    std::lock_guard k(d.kilit);
+    EXPECT_EQ(d.favoriler.size(), 2u);
+  }
+
+  ASSERT_TRUE(favori_degistir(depo, "ali@x.com", false));
+  f = icerik(*ana)["f"];
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[1]["e"], "ali@x.com");
+  EXPECT_EQ(f[1]["s"], true);
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard k(d.kilit);
+  EXPECT_EQ(std::count(d.favoriler.begin(), d.favoriler.end(), "ali@x.com"), 0);
+}
+
+TEST_F(AnahtarlikTesti, AnahtarYoksaHicbirIstekGitmez) {
+  baska_bilgisayarda_kur();
+  EXPECT_EQ(anahtarlik_sifresi_degistir(depo, "yeni şifre 456").hata(), "Önce eşitlemeyi açın");
+  EXPECT_EQ(favori_degistir(depo, "a@b", true).hata(), "Favoriler için eşitlemeyi açın");
+  EXPECT_TRUE(sunucu.kayitlar().empty());
+}
+
+TEST_F(YazmaTesti, SifreDegistirmeIsiSonucuVerir) {
+  std::optional<SifreIsiSonucu> sonuc;
+  sifre_degistir_isi("yeni şifre 456", g.depo, [&](SifreIsiSonucu s) { sonuc = std::move(s); });
+  ASSERT_TRUE(sonuc && *sonuc);
+  sunucu.ariza_ekle("anahtarlik_al", Ariza::yanit(401));
+  sifre_degistir_isi("yeni şifre 789", g.depo, [&](SifreIsiSonucu s) { sonuc = std::move(s); });
+  ASSERT_TRUE(sonuc && !*sonuc);
+  EXPECT_EQ(sonuc->hata(), "Oturum kapanmış; yeniden Google ile oturum açın");
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::OturumYok);
+}
