@@ -7,6 +7,24 @@ function(velmor_katman ad)
   endif()
   add_library(${ad} STATIC ${kaynaklar})
   target_include_directories(${ad} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # Decided once the folder's CMakeLists.txt has said what the layer links (a deferred call
+  # reads its arguments when it runs, hence the EVAL that fixes them now).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL velmor_onderleme [[${ad}]])")
+endfunction()
+
+# Every test program that is a unit test (not an end-to-end test) joins the target
+# birim_testleri and its tests get the label "birim"; the threaded ones (VELMOR_ESZAMANLI_KATMANLAR)
+# also join eszamanli_testleri with the label "eszamanli". The sanitizer runs of scripts/test.sh
+# build and run by these.
+add_custom_target(birim_testleri)
+add_custom_target(eszamanli_testleri)
+function(velmor_birim_testi program)
+  add_dependencies(birim_testleri ${program})
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS birim)
+endfunction()
+function(velmor_eszamanli_testi program)
+  add_dependencies(eszamanli_testleri ${program})
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS eszamanli)
 endfunction()
 
 # One GoogleTest program per layer: every *_test.cpp of the test folder plus the shared test main.
@@ -24,6 +42,62 @@ function(velmor_test katman)
   add_test(NAME ${katman} COMMAND ${ad})
   add_test(NAME ${katman}_tr COMMAND ${ad})
   set_tests_properties(${katman}_tr PROPERTIES ENVIRONMENT "VELMOR_TEST_YEREL=tr_TR.UTF-8")
+  velmor_birim_testi(${ad} ${katman} ${katman}_tr)
+  if(katman IN_LIST VELMOR_ESZAMANLI_KATMANLAR)
+    velmor_eszamanli_testi(${ad} ${katman} ${katman}_tr)
+  endif()
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL velmor_onderleme [[${ad}]] [[<gtest/gtest.h>]])")
+endfunction()
+
+# Precompiled headers. Most of a translation unit's time here goes to parsing the same few large
+# headers (GoogleTest, nlohmann/json, Dear ImGui, the standard library), so each library and test
+# program precompiles the ones it can see: ImGui only where the target links the platform layer
+# (headless layers never get its include path), JSON from the model layer up. VELMOR_ONDERLEME=OFF
+# turns this off, e.g. to check that every file includes what it uses.
+option(VELMOR_ONDERLEME "precompile the heavy common headers of each target" ON)
+set(VELMOR_ONDERLEME_STD <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map>
+    <memory> <mutex> <optional> <set> <span> <string> <string_view> <vector>)
+
+# True in `sonuc` when `hedef` links `aranan` directly or through the project's own libraries.
+function(velmor_baglar_mi hedef aranan sonuc)
+  set(${sonuc} FALSE PARENT_SCOPE)
+  get_target_property(baglar ${hedef} LINK_LIBRARIES)
+  if(NOT baglar)
+    return()
+  endif()
+  foreach(b IN LISTS baglar)
+    if(b STREQUAL aranan)
+      set(${sonuc} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(TARGET ${b} AND b IN_LIST VELMOR_KATMANLAR)
+      velmor_baglar_mi(${b} ${aranan} alt)
+      if(alt)
+        set(${sonuc} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+function(velmor_onderleme hedef)
+  if(NOT VELMOR_ONDERLEME)
+    return()
+  endif()
+  set(basliklar ${VELMOR_ONDERLEME_STD} ${ARGN})
+  velmor_baglar_mi(${hedef} model json_var)
+  if(json_var OR hedef STREQUAL "model")
+    list(APPEND basliklar <nlohmann/json.hpp>)
+  endif()
+  velmor_baglar_mi(${hedef} platform imgui_var)
+  if(imgui_var OR hedef STREQUAL "platform")
+    list(APPEND basliklar <imgui.h> <imgui_internal.h>)
+    # A file that wants ImGui's vector operators defines this before its first include, which
+    # the precompiled imgui.h has already passed; so every file of the target gets it (empty,
+    # the same as such a file's own #define, so that one is no redefinition).
+    target_compile_definitions(${hedef} PRIVATE IMGUI_DEFINE_MATH_OPERATORS=)
+  endif()
+  target_precompile_headers(${hedef} PRIVATE ${basliklar})
 endfunction()
 
 find_package(GTest REQUIRED)

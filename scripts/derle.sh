@@ -1,12 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds. VELMOR_SANITIZER=asan (or tsan) builds
-# the sanitizer variant in its own folder.
+# Prepares a build folder and builds the given targets (all of them when none is named); the last
+# line printed is the folder. VELMOR_SANITIZER=asan (or tsan) uses the sanitizer variant's own
+# folder, build-asan (build-tsan), where the benchmarks are left out; VELMOR_SANITIZER=fuzz is the
+# fuzz build of scripts/fuzz.sh in build-fuzz, with clang 16.
+#
+# The package check and the CMake configuration run only when the folder is new or scripts/kur.sh
+# changed since they last ran there (a stamp in the folder holds its hash): a later start goes
+# straight to the build, which re-runs CMake by itself when a CMakeLists.txt changed.
 set -euo pipefail
 kok="$(cd "$(dirname "$0")/.." && pwd)"
-"$kok/scripts/kur.sh" >&2
-
 san="${VELMOR_SANITIZER:-}"
 klasor="$kok/build${san:+-$san}"
-cmake -S "$kok" -B "$klasor" -G Ninja -DVELMOR_SANITIZER="$san" >&2
-cmake --build "$klasor" >&2
+damga="$klasor/.kurulum_damgasi"
+
+secenekler=(-G Ninja -DVELMOR_SANITIZER="$san")
+kur=("$kok/scripts/kur.sh")
+if [ -n "$san" ]; then
+  secenekler+=(-DVELMOR_BENCH=OFF)
+fi
+if [ "$san" = "fuzz" ]; then
+  secenekler+=(-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16)
+  kur+=(fuzz)
+fi
+beklenen="$(sha256sum < "$kok/scripts/kur.sh" | cut -d' ' -f1) ${secenekler[*]}"
+
+if [ ! -f "$klasor/build.ninja" ] || [ "$(cat "$damga" 2>/dev/null)" != "$beklenen" ]; then
+  "${kur[@]}" >&2
+  cmake -S "$kok" -B "$klasor" "${secenekler[@]}" >&2
+  echo "$beklenen" > "$damga"
+fi
+
+hedefler=()
+for h in "$@"; do hedefler+=(--target "$h"); done
+cmake --build "$klasor" "${hedefler[@]}" >&2
 echo "$klasor"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# One short libFuzzer run of a harness: program, seed folder, folder for crashing inputs. It runs
+# for VELMOR_FUZZ_SURE seconds (20 when unset).
+# The seeds are only read; what the run finds joins a temporary corpus that is dropped afterwards.
+# A crash, a leak, a time-out of one input or running out of memory fails the run, and the input
+# that did it is left in the findings folder as "<harness>-crash-<sha1>" (or leak-, timeout-, oom-).
+set -euo pipefail
+program="$1" tohumlar="$2" bulgular="$3" sure="${VELMOR_FUZZ_SURE:-20}"
+ad="$(basename "$program")"
+# Stack traces with function names: the sanitizers look for llvm-symbolizer only by that name.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
+  ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)"
+  export ASAN_SYMBOLIZER_PATH
+fi
+mkdir -p "$bulgular"
+calisma="$(mktemp -d "${TMPDIR:-/tmp}/velmor-fuzz-derlem-XXXXXX")"
+trap 'rm -rf "$calisma"' EXIT
+# -max_len: room for the larger seeds (pictures); -timeout: one input that takes longer than this
+# is a finding (a gate that hangs); -rss_limit_mb: libFuzzer's default, spelt out.
+"$program" "$calisma" "$tohumlar" -max_total_time="$sure" -max_len=65536 -timeout=30 \
+  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$bulgular/$ad-"
