@@ -49,14 +49,14 @@ xvfb_baslat
 program_baslat "$velmor"
 w="$(pencere_bul)"
 [ -n "$w" ] || basarisiz "pencere açılmadı; stderr: $(cat "$gecici/program.err")"
-sleep 0.5
+liste_bekle "$w"
 
 xdotool key ctrl+n
 veri_bekle 'any(k["b"].startswith("Not ") for k in notlar)' \
   || basarisiz "Ctrl+N yeni not oluşturmadı"
 kimlik="$(veri_degeri '[k["i"] for k in notlar if k["b"].startswith("Not ")][0]')"
 not_dosyasi="$gecici/veri/notlar/$kimlik.json"
-sleep 0.7
+editor_bekle "$w"
 
 # A pen stroke in the upper left of the canvas.
 xdotool mousemove --window "$w" 200 250
@@ -69,11 +69,10 @@ for nokta in "240 270" "280 250" "320 230" "360 250" "400 270"; do
   sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.3
 
 # A text box at the right, away from the stroke and from where the picture is centred.
 xdotool key t
-sleep 0.3
+veri_bekle 'ayarlar["arac"].startswith("YAZI|")' || basarisiz "yazı aracı seçilmedi"
 xdotool mousemove --window "$w" 950 200 click 1
 # Keys typed before the window shows would be lost: wait for its white field in the middle.
 acik=""
@@ -85,9 +84,7 @@ while [ "$SECONDS" -le "$son" ]; do
   sleep 0.25
 done
 [ -n "$acik" ] || basarisiz "yazı penceresi açılmadı (editor_yazi_penceresi.png)"
-sleep 0.3  # the field takes the keyboard focus in the first frame that shows it
 xdotool type --delay 50 "$yazi"
-sleep 0.3
 # Confirm with the dialog's "Tamam" button (centred dialog, fixed layout at 1200 x 820).
 xdotool mousemove --window "$w" 418 466 click 1
 
@@ -112,8 +109,12 @@ done
 xclip -quiet -selection clipboard -t image/png -i "$gecici/resim.png" \
   >"$gecici/xclip.log" 2>&1 &
 xclip_pid=$!
-sleep 0.5
-kill -0 "$xclip_pid" 2>/dev/null || basarisiz "xclip panoya koyamadı: $(cat "$gecici/xclip.log")"
+son=$((SECONDS + 10))
+until xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q image/png; do
+  [ "$SECONDS" -le "$son" ] && kill -0 "$xclip_pid" 2>/dev/null \
+    || basarisiz "xclip panoya koyamadı: $(cat "$gecici/xclip.log")"
+  sleep 0.1
+done
 xdotool key ctrl+v
 
 # Python over the note file: exits 0 when it holds the three items, else prints what it holds.

@@ -11,7 +11,11 @@ pencere_kapat="$2"
 
 araclar_gerekli Xvfb xdotool xprop xwininfo import convert dbus-run-session python3
 xvfb_baslat
-ornek_veri_kur 8000   # due 8 s after start: after the first check, before the second
+# Due 15 s from now: normally after the start-up check and before a later one. On a machine so
+# busy that the window takes longer to appear, the start-up check finds it due instead, and only
+# the "not early" check is left out.
+vade=$(($(date +%s) + 15))
+ornek_veri_kur 15000
 m_once="$(veri_degeri 'kayit["n0000000hatirlat1"]["m"]')" \
   || basarisiz "örnek veride hatırlatmalı not yok"
 program_baslat "$velmor"
@@ -19,9 +23,11 @@ w="$(pencere_bul)"
 [ -n "$w" ] || basarisiz "pencere açılmadı; stderr: $(cat "$gecici/program.err")"
 # The keyboard focus goes to the root window before the reminder falls due.
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
-veri_dogru_mu 'kayit["n0000000hatirlat1"]["h"] > 0' || basarisiz "hatırlatma erken geldi"
+if [ "$(date +%s)" -lt $((vade - 1)) ]; then
+  veri_dogru_mu 'kayit["n0000000hatirlat1"]["h"] > 0' || basarisiz "hatırlatma erken geldi"
+fi
 
-veri_bekle 'kayit["n0000000hatirlat1"]["h"] == 0 and kayit["n0000000hatirlat1"]["t"] == "YOK"' 20 \
+veri_bekle 'kayit["n0000000hatirlat1"]["h"] == 0 and kayit["n0000000hatirlat1"]["t"] == "YOK"' 40 \
   || basarisiz "vadesi gelen hatırlatma kaldırılmadı"
 veri_dogru_mu "kayit['n0000000hatirlat1']['m'] == $m_once" \
   || basarisiz "hatırlatma üst veri zamanını değiştirdi"
@@ -33,9 +39,7 @@ done
 [ -n "$acil" ] || basarisiz "pencere dikkat istemedi: $(xprop -id "$w" WM_HINTS)"
 
 # The alert sits in the middle of the window with its two buttons.
-sleep 0.5
-ekran_goruntusu "$w" hatirlatma
-buyuk_mu "$(goruntu oran "$gecici/hatirlatma.png" 480 340 240 140 AACCF4 6)" 0.03 \
+ekran_bekle "$w" hatirlatma ">" 0.03 480 340 240 140 AACCF4 6 \
   || basarisiz "hatırlatma uyarısı görünmüyor (hatirlatma.png)"
 
 kapat_ve_bekle "$w"

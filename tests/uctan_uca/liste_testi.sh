@@ -54,18 +54,12 @@ buyuk_mu 0.05 "$(goruntu oran "$gecici/liste.png" $satir2_kart4 FFFDF7 4)" \
 
 # Search: "ortak" leaves only "Ortak plan" (its green rectangle) in the first slot.
 xdotool mousemove --window "$w" 600 70 click 1
-sleep 0.3
 xdotool type --delay 50 ortak
-sleep 0.7
-ekran_goruntusu "$w" arama
+ekran_bekle "$w" arama "<" 0.05 $kart2 FFFDF7 4 || basarisiz "arama listeyi daraltmadı"
 buyuk_mu "$(goruntu oran "$gecici/arama.png" $kart1 2F9E44)" 0.02 \
   || basarisiz "arama 'Ortak plan' notunu ilk sıraya getirmedi"
-buyuk_mu 0.05 "$(goruntu oran "$gecici/arama.png" $kart2 FFFDF7 4)" \
-  || basarisiz "arama listeyi daraltmadı"
 xdotool key ctrl+a BackSpace
-sleep 0.5
-ekran_goruntusu "$w" arama_bos
-buyuk_mu "$(goruntu oran "$gecici/arama_bos.png" $kart2 1E1E1E 40)" 0.01 \
+ekran_bekle "$w" arama_bos ">" 0.01 $kart2 1E1E1E 40 \
   || basarisiz "arama temizlenince liste geri gelmedi"
 
 # Rename the first card ("Çizimler") through its menu: the second entry, 26 points apart.
@@ -104,10 +98,7 @@ veri_dogru_mu '"silinen_notlar" not in ayarlar' \
 xdotool key ctrl+n
 veri_bekle 'any(k["b"].startswith("Not ") for k in notlar)' \
   || basarisiz "Ctrl+N yeni not oluşturmadı"
-sleep 0.7
-ekran_goruntusu "$w" editor
-buyuk_mu "$(goruntu oran "$gecici/editor.png" 100 120 1000 450 FFFDF7 4)" 0.85 \
-  || basarisiz "yeni not düzenleyicide açılmadı (editor.png)"
+editor_bekle "$w"
 
 kapat_ve_bekle "$w"
 veri_dogru_mu 'ayarlar.get("arac", "").startswith("KALEM|")' \

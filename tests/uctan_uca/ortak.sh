@@ -90,6 +90,42 @@ goruntu() { python3 "$betikler/goruntu.py" "$@"; }
 # True when the number $1 is larger than $2.
 buyuk_mu() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
+# Waits up to $EKRAN_SURESI seconds (default 20) for a screen condition on window $1: screenshots
+# are taken as $gecici/$2.png until the share of the pixels of rectangle X Y G Y that lie within
+# PAY (default 24) of colour RRGGBB is above (">") or below ("<") the share $4.
+#   ekran_bekle W AD ">" 0.8 X Y G Y RRGGBB [PAY]
+ekran_bekle() {
+  local w="$1" ad="$2" yon="$3" pay_orani="$4"
+  shift 4
+  local son=$((SECONDS + ${EKRAN_SURESI:-20})) oran
+  while [ "$SECONDS" -le "$son" ]; do
+    ekran_goruntusu "$w" "$ad"
+    oran="$(goruntu oran "$gecici/$ad.png" "$@")"
+    if [ "$yon" = ">" ]; then buyuk_mu "$oran" "$pay_orani" && return 0
+    else buyuk_mu "$pay_orani" "$oran" && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# The notes list has drawn its first frame: its grey background fills the lower right.
+liste_bekle() {
+  ekran_bekle "$1" liste_ilk ">" 0.9 700 450 300 200 F0F0F0 4 \
+    || basarisiz "liste çizilmedi (liste_ilk.png)"
+}
+
+# The editor shows its paper across the middle of the window (1200 x 820, default paper).
+editor_bekle() {
+  ekran_bekle "$1" editor_ilk ">" 0.85 100 120 1000 450 FFFDF7 4 \
+    || basarisiz "düzenleyici açılmadı (editor_ilk.png)"
+}
+
+# A modal dialog dims what lies behind it: the list's grey leaves the lower right corner.
+modal_bekle() {
+  ekran_bekle "$1" modal "<" 0.5 1000 620 150 100 F0F0F0 4 \
+    || basarisiz "pencere açılmadı (modal.png)"
+}
+
 # A Python expression over `notlar` (the parsed "notlar.json"), `kayit` (its entries by id) and
 # `ayarlar` ("ayarlar.json"): veri_dogru_mu exits 0 when it is true, veri_degeri prints it.
 veri_dogru_mu() { veri_ifadesi "$1" dogru; }

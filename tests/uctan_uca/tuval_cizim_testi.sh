@@ -17,7 +17,7 @@ program_baslat "$program" "$gecici/not"
 w="$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmor tuval$' 2>/dev/null \
   | head -n 1)"
 [ -n "$w" ] || basarisiz "pencere açılmadı; stderr: $(cat "$gecici/program.err")"
-sleep 0.5
+ekran_bekle "$w" tuval_ilk ">" 0.8 100 100 400 300 FFFDF7 4 || basarisiz "tuval çizilmedi"
 
 # Window points. The note is empty, so the canvas opens at zoom 1 with the world origin at
 # (64, 16): world = screen - (64, 16).
@@ -34,8 +34,7 @@ done
 xdotool mouseup 1
 sleep 0.1
 xdotool mousemove --window "$w" 700 550  # the pen preview follows the pointer: keep it away
-sleep 0.5
-import -window "$w" "$gecici/tuval.png" 2>/dev/null || basarisiz "ekran görüntüsü alınamadı"
+ekran_bekle "$w" tuval ">" 0.01 185 265 230 80 E03131 || basarisiz "çizgi görünmedi (tuval.png)"
 
 "$pencere_kapat" "$w" || basarisiz "WM_DELETE_WINDOW gönderilemedi"
 for _ in $(seq 100); do
