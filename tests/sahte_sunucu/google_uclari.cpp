@@ -36,7 +36,9 @@ Cevap yetkilendir(SahteSunucuIci& ic, const httplib::Request& i) {
   } else {
     std::string kod = "4/" + rastgele_onaltilik(12);
     std::lock_guard kilit(ic.google_kilidi);
-    ic.kodlar[kod] = {p("code_challenge"), p("redirect_uri"), p("client_id"), ic.google.kisi};
+    std::string meydan = p("code_challenge");
+    if (ic.google.meydan_okumayi_boz) meydan[0] = meydan[0] == 'A' ? 'B' : 'A';
+    ic.kodlar[kod] = {meydan, p("redirect_uri"), p("client_id"), ic.google.kisi};
     hedef += "&code=" + kod + "&scope=email%20profile%20openid";
   }
   return Cevap::yonlendirme(hedef);

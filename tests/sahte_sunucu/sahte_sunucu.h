@@ -32,6 +32,7 @@ struct SahteGoogleAyari {
   std::string istemci_sirri = "velmor-test-sirri";
   GoogleKimligi kisi{"deneme@ornek.com", "Deneme Kişi"};
   bool reddet = false;  // the user refuses: the redirect carries "error" and no "code"
+  bool meydan_okumayi_boz = false;  // remember a wrong code_challenge: the PKCE check must fail
 };
 
 struct SahteSunucuIci;
