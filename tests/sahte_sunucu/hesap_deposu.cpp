@@ -52,3 +52,9 @@ void anahtarlik_koy(HesapDeposu& d, const std::string& kimlik, std::optional<Sah
   std::lock_guard kilit(d.kilit);
   d.hesaplar.at(kimlik).anahtarlik = std::move(a);
 }
+
+void oda_kaydet(HesapDeposu& d, const std::string& oda, const std::string& yetki,
+                const std::string& sahip) {
+  std::lock_guard kilit(d.kilit);
+  d.odalar[oda] = SahteOda{yetki, sahip, {}, false, 0};
+}

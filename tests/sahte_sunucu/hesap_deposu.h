@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,13 +33,40 @@ struct GoogleKimligi {
   std::string ad;
 };
 
+// A room as far as the account API sees it (the room API adds its items). Registered by the room
+// API's first push; tests register rooms with oda_kaydet.
+struct SahteOda {
+  std::string yetki;                // the access value the room was registered with
+  std::string sahip;                // account id of the owner
+  std::vector<std::string> uyeler;  // invited members' e-mails, in order
+  bool kisitli = false;             // set when a member was removed, until "kisit_kaldir"
+  int64_t seq = 0;                  // the room's sequence number
+};
+
+struct SahteDavet {
+  std::string id;
+  std::string oda;
+  std::string gonderen;  // account id of the inviter
+  std::string alici;     // the invitee's e-mail
+  std::optional<std::string> zarf;  // the envelope; none until the invitee has a key and it is sealed
+};
+
 struct HesapDeposu {
   std::mutex kilit;
   std::map<std::string, SahteHesap> hesaplar;       // by account id
   std::map<std::string, std::string> jetonlar;      // account token -> account id
   std::map<std::string, GoogleKimligi> id_jetonlari;  // ID token -> identity
   int64_t silinme = 0;  // "silinme" of every keyring record (ms since 1970)
+  std::map<std::string, SahteOda> odalar;  // by room id
+  std::vector<SahteDavet> davetler;
+  std::map<std::string, std::vector<std::string>> gecmis;  // account id -> e-mails invited
+  std::map<std::string, int> davet_sayisi;                 // account id -> invitations sent
+  int davet_siniri = 20;  // invitations per account before "sinir"
 };
+
+// Registers a room owned by the account.
+void oda_kaydet(HesapDeposu& d, const std::string& oda, const std::string& yetki,
+                const std::string& sahip);
 
 // A new ID token that "giris" accepts for this identity.
 std::string id_jetonu_ver(HesapDeposu& d, GoogleKimligi kimlik);

@@ -1,25 +1,12 @@
 // The account API, POST /api/hesap: one handler per "islem". The fake is strict about the request
 // shape (types, and no field an operation does not take), so a client that sends something else
 // gets 400 {"hata": "istek"} instead of a quiet success.
-#include <map>
-#include <set>
-
 #include "model/metin.h"
-#include "sahte_sunucu/sunucu_ici.h"
+#include "sahte_sunucu/hesap_islemi.h"
 
 using nlohmann::json;
 
 namespace {
-
-struct Islem {
-  bool jetonlu;                  // needs "jeton" of a signed-in account
-  std::set<std::string> alanlar;  // every field it accepts besides "islem" (and "jeton")
-  std::function<Cevap(HesapDeposu&, const json&, const std::string& hesap)> isle;
-};
-
-Cevap hata(int durum, const char* kelime) { return Cevap(durum, json{{"hata", kelime}}); }
-
-bool metin_mi(const json& g, const char* a) { return g.contains(a) && g[a].is_string(); }
 
 // [BOLUM] keyring record
 
@@ -121,7 +108,8 @@ Cevap sil(HesapDeposu& d, const json& g, const std::string&) {
 }
 
 const std::map<std::string, Islem>& islemler() {
-  static const std::map<std::string, Islem> tablo = {
+  static const std::map<std::string, Islem> tablo = [] {
+    std::map<std::string, Islem> t = {
       {"anahtarlik_al", {true, {}, anahtarlik_al}},
       {"anahtarlik_yaz", {true, {"surum", "kasa", "veri", "odalar"}, anahtarlik_yaz}},
       {"acik_yaz", {true, {"acik"}, acik_yaz}},
@@ -129,7 +117,10 @@ const std::map<std::string, Islem>& islemler() {
       {"durum", {false, {"jeton"}, durum}},
       {"cikis", {false, {"jeton"}, cikis}},
       {"sil", {false, {"jeton"}, sil}},
-  };
+    };
+    davet_islemlerini_ekle(t);
+    return t;
+  }();
   return tablo;
 }
 
