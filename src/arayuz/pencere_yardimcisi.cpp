@@ -37,19 +37,26 @@ bool en_ustteki_acilir_mi(const ImGuiWindow* pencere) {
   return g.OpenPopupStack.Size > 0 && g.OpenPopupStack.back().Window == pencere;
 }
 
-// Which opening of dialog `kimlik` this call belongs to. A call that does not follow a call in the
-// previous frame starts a new opening (`yeni`). Kept in the calling window's storage.
-int acilis_nesli(std::string_view kimlik, bool& yeni) {
+// True when this call opens dialog `kimlik` afresh: it does not follow a call in the previous
+// frame. The last frame is kept in the calling window's storage.
+bool yeni_acilis_mi(std::string_view kimlik) {
   const ImGuiID tohum = ImHashData(kimlik.data(), kimlik.size(), ImHashStr("modal_pencere_goster"));
-  const ImGuiID kare_anahtari = ImHashStr("son_kare", 0, tohum);
-  const ImGuiID nesil_anahtari = ImHashStr("nesil", 0, tohum);
+  const ImGuiID anahtar = ImHashStr("son_kare", 0, tohum);
   ImGuiStorage* hafiza = ImGui::GetStateStorage();
   const int kare = ImGui::GetFrameCount();
-  yeni = hafiza->GetInt(kare_anahtari, INT_MIN) != kare - 1;
-  hafiza->SetInt(kare_anahtari, kare);
-  int nesil = hafiza->GetInt(nesil_anahtari, 0);
-  if (yeni) hafiza->SetInt(nesil_anahtari, ++nesil);
-  return nesil;
+  const bool yeni = hafiza->GetInt(anahtar, INT_MIN) != kare - 1;
+  hafiza->SetInt(anahtar, kare);
+  return yeni;
+}
+
+// ImGui 1.86 keeps one text-edit state (cursor, selection, undo; also behind a drag value typed
+// into) for the last text field used and reuses it when a field of the same ID is focused again,
+// so a dialog opened a second time would start where the last one stopped: the rename dialog's
+// title no longer selected, typing appended. Called when a dialog opens: the state is dropped
+// unless its field is still active (a field elsewhere, which keeps its own state).
+void metin_durumunu_unut() {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (g.InputTextState.ID != 0 && g.InputTextState.ID != g.ActiveId) g.InputTextState.ID = 0;
 }
 
 bool kapatma_istegi(const ImGuiWindow* pencere) {
@@ -75,19 +82,15 @@ bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::strin
   constexpr ImGuiWindowFlags bayraklar =
       ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
-  bool yeni = false;
-  const int nesil = acilis_nesli(kimlik, yeni);
+  // Every opening starts fresh: no field keeps an earlier opening's edit state, and the body is
+  // scrolled to the top.
+  const bool yeni = yeni_acilis_mi(kimlik);
+  if (yeni) metin_durumunu_unut();
   bool kapat = false;
   if (ImGui::BeginPopupModal(ad.c_str(), nullptr, bayraklar)) {
-    // ImGui 1.86 keeps a text field's cursor, selection and undo by the field's ID and reuses
-    // them when a field of the same ID is focused again, so a dialog opened a second time would
-    // start where the last one stopped (a title no longer selected, typing appended). Each
-    // opening draws its content under an ID of its own and scrolled to the top.
     pencere_govdesi_ciz(ui, genislik, baslik, kimlik, [&] {
       if (yeni) ImGui::SetScrollY(0);
-      ImGui::PushID(nesil);
       icerik();
-      ImGui::PopID();
     });
     kapat = kapatma_istegi(ImGui::GetCurrentWindow());
     ImGui::EndPopup();

@@ -14,8 +14,8 @@ inline constexpr float PENCERE_BASLIK_BOYUTU = 18;
 // modal asks to be closed: Escape while it is the top-most modal, or a click on the backdrop
 // (outside the dialog while no popup of its own is open above it). Call once per frame while the
 // dialog is open, from the same ImGui ID scope. A call that does not follow one in the previous
-// frame opens the dialog afresh: its content gets new ImGui IDs, so no field keeps the cursor,
-// selection or typed text of an earlier opening.
+// frame opens the dialog afresh: no field keeps the cursor, selection or undo of an earlier
+// opening, and the body starts scrolled to the top.
 bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::string_view baslik,
                           float genislik, const std::function<void()>& icerik);
 
