@@ -51,12 +51,25 @@ std::atomic<Tema> TEMA_TERCIHI{Tema::SISTEM};
 void tema_tercihi_ayarla(Tema tema) { TEMA_TERCIHI.store(tema); }
 Tema tema_tercihi() { return TEMA_TERCIHI.load(); }
 
-void tema_tercihini_uygula(bool sistem_koyu) {
-  const Tema t = tema_tercihi();
-  const bool koyu = t == Tema::KOYU || (t == Tema::SISTEM && sistem_koyu);
-  if (koyu == gorunum_koyu_mu()) return;
+void gorunum_renklerini_kur(bool koyu) {
   if (koyu) ImGui::StyleColorsDark();
   else ImGui::StyleColorsLight();
+  ImGuiStyle& s = ImGui::GetStyle();
+  // ImGui's stock windows and popups are slightly see-through (94 % in the dark style), which
+  // shows the note under a dialog and card titles through a menu. Child areas stay transparent:
+  // they show their window's background.
+  s.Colors[ImGuiCol_WindowBg].w = 1;
+  s.Colors[ImGuiCol_PopupBg].w = 1;
+  // A field's frame: a 1-point border of at least 3:1 against the window background. The light
+  // style fills fields white on a near-white window, so without it a field reads as plain text.
+  s.FrameBorderSize = 1;
+  s.Colors[ImGuiCol_Border] =
+      koyu ? ImVec4(0.43f, 0.43f, 0.50f, 1) : ImVec4(0.52f, 0.52f, 0.52f, 1);
+}
+
+void tema_tercihini_uygula(bool sistem_koyu) {
+  const Tema t = tema_tercihi();
+  gorunum_renklerini_kur(t == Tema::KOYU || (t == Tema::SISTEM && sistem_koyu));
 }
 
 // [BOLUM] Buttons

@@ -56,10 +56,13 @@ bool gorunum_koyu_mu();
 void tema_tercihi_ayarla(Tema tema);
 Tema tema_tercihi();
 
-// Before ImGui::NewFrame: switches ImGui's colours to the dark or the light style when the
-// preference (SISTEM following `sistem_koyu`) asks for other visuals than the current ones.
-// Sizes and spacing of the style are left alone.
+// Before ImGui::NewFrame: sets ImGui's colours to the dark or the light visuals the preference
+// (SISTEM following `sistem_koyu`) asks for, with gorunum_renklerini_kur. Spacing is left alone.
 void tema_tercihini_uygula(bool sistem_koyu);
+
+// ImGui's dark or light colours as the program uses them: opaque window and popup backgrounds,
+// and fields framed by a 1-point border of at least 3:1 contrast against the window background.
+void gorunum_renklerini_kur(bool koyu);
 
 // [BOLUM] Buttons
 

@@ -116,7 +116,7 @@ void not_karti_menusu_ciz(const NotKaydi& kayit, Komutlar& komutlar, ListeDurumu
     liste.hatirlatma_ayari = hatirlatma_baslat(kayit);
     ImGui::CloseCurrentPopup();
   }
-  if (yazi_dugmesi("Sil", SIL_KIRMIZISI)) {
+  if (tehlikeli_dugme("Sil")) {
     liste.silme_onayi = SilmeOnayi{kayit, kayit.oda_sahibi};
     ImGui::CloseCurrentPopup();
   }

@@ -37,6 +37,16 @@ bool yazi_dugmesi(const char* etiket, std::optional<ImVec4> renk) {
   return tik;
 }
 
+bool tehlikeli_dugme(const char* etiket) {
+  const TehlikeliDugmeRenkleri& r = TEHLIKELI_DUGME;
+  ImGui::PushStyleColor(ImGuiCol_Button, r.zemin);
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, r.uzerinde);
+  ImGui::PushStyleColor(ImGuiCol_ButtonActive, r.basili);
+  const bool tik = yazi_dugmesi(etiket, r.yazi);
+  ImGui::PopStyleColor(3);
+  return tik;
+}
+
 bool secim_etiketi(const char* etiket, bool secili) {
   const ImVec2 boyut(ImGui::CalcTextSize(etiket, nullptr, true).x, 0);
   // A label inside a dialog or menu chooses a value; it never closes the popup around it.

@@ -8,11 +8,25 @@
 
 #include <imgui.h>
 
-// Red of destructive buttons and error lines, #E03131.
+// Red of error lines, #E03131 (destructive buttons use TEHLIKELI_DUGME).
 inline const ImVec4 SIL_KIRMIZISI(224 / 255.0f, 49 / 255.0f, 49 / 255.0f, 1);
 
 // ImGui::Button with its text in `renk` when given. True when clicked.
 bool yazi_dugmesi(const char* etiket, std::optional<ImVec4> renk = std::nullopt);
+
+// Colours of a destructive button ("Sil", "Kaldır") in both themes: white text on a red fill,
+// at least 5:1 in every state (red text on ImGui's blue button gave about 2:1 dark, 2.8:1 light).
+struct TehlikeliDugmeRenkleri {
+  ImVec4 yazi, zemin, uzerinde, basili;
+};
+inline const TehlikeliDugmeRenkleri TEHLIKELI_DUGME{
+    ImVec4(1, 1, 1, 1),
+    ImVec4(201 / 255.0f, 42 / 255.0f, 42 / 255.0f, 1),   // #C92A2A
+    ImVec4(176 / 255.0f, 32 / 255.0f, 32 / 255.0f, 1),   // #B02020
+    ImVec4(140 / 255.0f, 24 / 255.0f, 24 / 255.0f, 1)};  // #8C1818
+
+// A destructive button: yazi_dugmesi in TEHLIKELI_DUGME's colours. True when clicked.
+bool tehlikeli_dugme(const char* etiket);
 
 // A selectable label as wide as its text, shown selected when `secili`. True when clicked.
 bool secim_etiketi(const char* etiket, bool secili);

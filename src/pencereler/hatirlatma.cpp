@@ -106,7 +106,7 @@ void dugme_satiri_ciz(HatirlatmaDurumu& d, HatirlatmaCevabi& cevap, int64_t simd
   }
   if (d.var_mi) {
     ImGui::SameLine();
-    if (yazi_dugmesi("Kaldır", SIL_KIRMIZISI)) {
+    if (tehlikeli_dugme("Kaldır")) {
       cevap = HatirlatmaCevabi{PencereSonucu::KARAR, 0, Tekrar::YOK};
     }
   }

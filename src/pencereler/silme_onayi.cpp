@@ -44,7 +44,7 @@ void silme_onayi_icerigi_ciz(SilmeOnayi& onay, Depo& depo, std::optional<SilmeKa
   }
   ImGui::Dummy(ImVec2(0, 6));
 
-  if (yazi_dugmesi("Sil", SIL_KIRMIZISI)) {
+  if (tehlikeli_dugme("Sil")) {
     karar = onay.baglantiyi_kapat ? SilmeKarari::SIL_VE_KAPAT : SilmeKarari::SIL;
   }
   ImGui::SameLine();

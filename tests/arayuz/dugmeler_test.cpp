@@ -297,6 +297,45 @@ TEST(TemaTercihi, SistemTercihiSistemiIzler) {
   tema_tercihi_ayarla(Tema::SISTEM);
 }
 
+namespace {
+
+float kanal(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+// WCAG 2 contrast ratio of two opaque colours.
+float kontrast(ImVec4 a, ImVec4 b) {
+  auto l = [](ImVec4 c) {
+    return 0.2126f * kanal(c.x) + 0.7152f * kanal(c.y) + 0.0722f * kanal(c.z);
+  };
+  const float la = l(a), lb = l(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+}  // namespace
+
+// Dialogs, menus and tooltips hide what lies under them, and a text field shows its frame on the
+// window and dialog backgrounds of both themes (non-text contrast of at least 3:1).
+TEST(GorunumRenkleri, ArkaPlanlarOpakAlanlarCerceveli) {
+  ImGuiSurucu surucu;
+  for (bool koyu : {true, false}) {
+    SCOPED_TRACE(koyu ? "dark" : "light");
+    gorunum_renklerini_kur(koyu);
+    EXPECT_EQ(gorunum_koyu_mu(), koyu);
+    const ImGuiStyle& s = ImGui::GetStyle();
+    EXPECT_EQ(s.Colors[ImGuiCol_WindowBg].w, 1.0f);
+    EXPECT_EQ(s.Colors[ImGuiCol_PopupBg].w, 1.0f);
+    EXPECT_GE(s.FrameBorderSize, 1.0f);
+    const ImVec4 cerceve = s.Colors[ImGuiCol_Border];
+    ASSERT_EQ(cerceve.w, 1.0f);
+    EXPECT_GE(kontrast(cerceve, s.Colors[ImGuiCol_WindowBg]), 3.0f);
+    EXPECT_GE(kontrast(cerceve, s.Colors[ImGuiCol_PopupBg]), 3.0f);
+  }
+  // The preference applies the same colours, also when the visuals already match (ImGui's
+  // context starts with its own, see-through dark style).
+  ImGui::StyleColorsDark();
+  tema_tercihi_ayarla(Tema::SISTEM);
+  tema_tercihini_uygula(true);
+  EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_PopupBg].w, 1.0f);
+}
+
 TEST(RenkImgui, ArgbdenImguiRengine) {
   EXPECT_EQ(renk_imgui(0xff1971c2), IM_COL32(0x19, 0x71, 0xc2, 0xff));
   EXPECT_EQ(renk_imgui(0x80102030), IM_COL32(0x10, 0x20, 0x30, 0x80));
