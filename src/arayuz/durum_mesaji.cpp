@@ -1,6 +1,7 @@
 #include "arayuz/durum_mesaji.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <imgui.h>
 
@@ -11,6 +12,7 @@ namespace {
 constexpr float DURUM_ALT_BOSLUGU = 150;  // points from the window's bottom edge
 constexpr float DURUM_KENAR_PAYI = 12;
 constexpr float DURUM_EN_GENIS = 460;
+constexpr float ENGEL_ARALIGI = 8;  // points between the toast and a control below it
 
 std::chrono::nanoseconds gecen_sure(MonotonAn an, MonotonAn simdi) {
   return std::max(simdi - an, std::chrono::steady_clock::duration::zero());
@@ -55,12 +57,21 @@ void durum_etiketi_ciz(std::string_view metin) {
   ImGui::PopTextWrapPos();
 }
 
+void durum_mesaji_engeli_ekle(DurumMesaji& m, float ust_kenar) {
+  m.engel_ustu = std::min(m.engel_ustu.value_or(ust_kenar), ust_kenar);
+}
+
 void durum_mesaji_ciz(ArayuzBaglami& ui, DurumMesaji& m, MonotonAn simdi, MonotonAn (*saat)()) {
+  const std::optional<float> engel = std::exchange(m.engel_ustu, std::nullopt);
   const auto durum = durum_mesaji_oku(m, simdi);
   if (!durum) return;
   const ImGuiViewport* ekran = ImGui::GetMainViewport();
-  const ImVec2 konum(ekran->WorkPos.x + ekran->WorkSize.x * 0.5f,
-                     ekran->WorkPos.y + ekran->WorkSize.y - DURUM_ALT_BOSLUGU);
+  float alt = ekran->WorkPos.y + ekran->WorkSize.y - DURUM_ALT_BOSLUGU;
+  // Never higher than the usual distance from the top, so the toast stays on the screen.
+  if (engel) {
+    alt = std::max(std::min(alt, *engel - ENGEL_ARALIGI), ekran->WorkPos.y + DURUM_ALT_BOSLUGU);
+  }
+  const ImVec2 konum(ekran->WorkPos.x + ekran->WorkSize.x * 0.5f, alt);
   ImGui::SetNextWindowPos(konum, ImGuiCond_Always, ImVec2(0.5f, 1.0f));
   const ImGuiStyle& stil = ImGui::GetStyle();
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(DURUM_KENAR_PAYI, DURUM_KENAR_PAYI));

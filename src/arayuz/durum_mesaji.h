@@ -22,6 +22,9 @@ struct DurumKaydi {
 struct DurumMesaji {
   std::mutex kilit;  // the innermost lock of the program: taken only for the swap of `deger`
   std::optional<DurumKaydi> deger;
+  // UI thread only, no lock: the highest top edge (screen points) of the floating controls
+  // reported in this frame; the toast's next drawing uses and forgets it.
+  std::optional<float> engel_ustu;
 };
 
 // The process-wide toast (never destroyed).
@@ -44,7 +47,13 @@ struct GosterilenDurum {
 // carries the time stamp read: a text another thread stored in between survives.
 std::optional<GosterilenDurum> durum_mesaji_oku(DurumMesaji& m, MonotonAn simdi);
 
-// Draws the toast of `m` when it is still shown: bottom centre of the window, 150 points up, in
+// UI thread, each frame before the toast is drawn: a floating control near the bottom of the
+// window (an editor toolbar row) has its top edge at `ust_kenar`, screen points. The toast of
+// this frame keeps 8 points above the highest control reported.
+void durum_mesaji_engeli_ekle(DurumMesaji& m, float ust_kenar);
+
+// Draws the toast of `m` when it is still shown: bottom centre of the window, 150 points up or
+// higher when the controls reported with durum_mesaji_engeli_ekle reach above that, in
 // ImGui's tooltip layer in front of windows and modals, in a popup-style frame with a 12-point
 // margin, wrapped at 460 points. Then asks `ui` for a repaint when its time runs out, measured
 // again with `saat` after drawing.

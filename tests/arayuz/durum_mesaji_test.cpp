@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include <imgui.h>
@@ -96,6 +97,30 @@ TEST(DurumMesaji, AltOrtadaAraBilgiKatmanindaCizilirVeBitinceYenilemeIster) {
   std::lock_guard k(ui.kilit);
   ASSERT_FALSE(ui.gecikmeler.empty());
   EXPECT_EQ(ui.gecikmeler.back(), 2300ms);
+}
+
+// The toast never covers a floating control near the bottom (the editor's toolbar rows, whose
+// top row reaches above the usual place): it sits above the highest one reported in the frame,
+// and back in its usual place once none is reported.
+TEST(DurumMesaji, BildirilenDenetimlerinUstundeDurur) {
+  SayacBaglami ui;
+  ImGuiSurucu surucu;
+  DurumMesaji m;
+  koy(m, "Panoda resim yok", T0);
+  const auto alt_kenar = [&](std::initializer_list<float> engeller) {
+    for (int i = 0; i < 2; ++i) {  // an auto-sized window takes its size in the second frame
+      surucu.kare([&] {
+        for (float e : engeller) durum_mesaji_engeli_ekle(m, e);
+        durum_mesaji_ciz(ui, m, T0, &sahte_saat);
+      });
+    }
+    const ImGuiWindow* w = ImGui::FindWindowByName("##durum_mesaji");
+    return w ? w->Pos.y + w->Size.y : NAN;
+  };
+  EXPECT_NEAR(alt_kenar({820 - 10 - 44, 820 - 160 - 44, 820 - 60 - 44}), 820 - 204 - 8, 0.5);
+  EXPECT_NEAR(alt_kenar({}), 820 - 150, 0.5);
+  EXPECT_NEAR(alt_kenar({780}), 820 - 150, 0.5) << "a low control leaves the usual place";
+  EXPECT_NEAR(alt_kenar({-50}), 150, 0.5) << "kept on the screen";
 }
 
 TEST(DurumMesaji, UzunMetin460NoktadaKaydirilir) {
