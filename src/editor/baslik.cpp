@@ -10,6 +10,7 @@
 #include <unicode/utf8.h>
 
 #include "arayuz/dugmeler.h"
+#include "arayuz/metin_sigdir.h"
 #include "arayuz/soluk_metin.h"
 #include "arayuz/tarih.h"
 #include "editor/editor_menusu.h"
@@ -133,7 +134,7 @@ bool baslik_blogu(float genislik, const std::optional<std::string>& durum,
   dugme_izi_ekle({"Yeniden adlandır", std::nullopt, p, q, true, false});
   ImGui::PushClipRect(p, q, true);
   ImGui::SetCursorScreenPos(p);
-  not_basligi_goster(durum, baslik);
+  not_basligi_goster(durum, baslik, genislik);
   ImGui::PopClipRect();
   ipucu_goster(uzerinde, "Yeniden adlandır");
   return tiklandi;
@@ -168,16 +169,19 @@ void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& 
   baslik_dugmeleri_goster(ui, e, depo, komutlar, tema, {ImVec2(x, alan.min.y), alan.max});
 }
 
-void not_basligi_goster(const std::optional<std::string>& durum, std::string_view baslik) {
+void not_basligi_goster(const std::optional<std::string>& durum, std::string_view baslik,
+                        float genislik) {
   const ImVec2 p = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + (durum ? 2 : 10)));
-  ImGui::PushFont(yazi_tipi(15));
-  ImGui::TextUnformatted(baslik.data(), baslik.data() + baslik.size());
+  ImGui::PushFont(yazi_tipi(BASLIK_YAZI_BOYUTU));
+  ImGui::TextUnformatted(
+      satira_sigdir(baslik, *ImGui::GetFont(), ImGui::GetFontSize(), genislik).c_str());
   ImGui::PopFont();
   if (!durum) return;
   ImGui::SetCursorScreenPos(ImVec2(p.x, ImGui::GetCursorScreenPos().y));
   ImGui::PushStyleColor(ImGuiCol_Text, soluk_metin_olustur("").renk);
-  ImGui::TextUnformatted(durum->c_str());
+  ImGui::TextUnformatted(
+      satira_sigdir(*durum, *ImGui::GetFont(), ImGui::GetFontSize(), genislik).c_str());
   ImGui::PopStyleColor();
 }
 

@@ -35,9 +35,13 @@ void baslik_paneli_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e
 void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
                            Tema& tema, BaslikAlani alan);
 
+inline constexpr float BASLIK_YAZI_BOYUTU = 15;
+
 // The title block's content at the cursor: 2 points of space with a status line (10 without),
-// the title at size 15, then the status in the weak text colour. Both are drawn as plain text.
-void not_basligi_goster(const std::optional<std::string>& durum, std::string_view baslik);
+// the title at size 15, then the status in the weak text colour. Both are drawn as plain text on
+// one line `genislik` points wide, cut with "…" when longer (satira_sigdir).
+void not_basligi_goster(const std::optional<std::string>& durum, std::string_view baslik,
+                        float genislik);
 
 // Right to left from the right edge of `alan`: menu (editor menu popup), sharing, reminder,
 // theme switch, and the faces of up to four people reported in the last minute.

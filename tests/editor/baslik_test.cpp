@@ -301,6 +301,30 @@ TEST(BaslikPaneli, BaslikKonumuVeDuzMetin) {
   EXPECT_NEAR(yalniz - durumlu, 8, 0.01);
 }
 
+// A title longer than its block ends in "…" inside the block, like the cards, instead of being
+// clipped in the middle of a letter; so does a long status line.
+TEST(BaslikPaneli, UzunBaslikUcNoktaylaKesilir) {
+  Baslik b;
+  std::string uzun;
+  for (int i = 0; i < 20; ++i) uzun += "Haftalık toplantı notları ";
+  b.e.not_kaydi.baslik = uzun;
+  b.kare();
+  const DugmeIzi& blok = b.ad("Yeniden adlandır");
+  const ImFontGlyph* uc = yazi_tipi(15)->FindGlyph(0x2026);
+  ASSERT_NE(uc, nullptr);
+  float sag = -1e9;
+  bool uc_nokta = false;
+  const ImVec2 beyaz = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  for (const ImDrawVert& k : koseler(blok.min, ImVec2(1200, blok.min.y + 24))) {
+    if (k.uv.x == beyaz.x && k.uv.y == beyaz.y) continue;  // glyphs only, not the icons
+    sag = std::max(sag, k.pos.x);
+    uc_nokta |= k.uv.x == uc->U0 && k.uv.y == uc->V0;
+  }
+  EXPECT_TRUE(uc_nokta);
+  EXPECT_LE(sag, blok.max.x);
+  EXPECT_GT(sag, blok.max.x - 40) << "the block is used up to its end";
+}
+
 TEST(BaslikPaneli, YuzlerYalnizOrtakCalisirkenEnFazlaDort) {
   Baslik b;
   b.gd.depo->saat = [] { return int64_t{1'700'000'000'000}; };
