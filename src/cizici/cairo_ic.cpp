@@ -1,7 +1,10 @@
 #include "cizici/cairo_ic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "cizici/yol_kirp.h"
 
 CairoHedefi::CairoHedefi(PikselHaritasi& h) {
   if (!piksel_haritasi_gecerli(h)) return;
@@ -49,7 +52,9 @@ bool cairo_donusum_ayarla(cairo_t* cr, const Donusum& d) {
   return true;
 }
 
-void cairo_yol_ekle(cairo_t* cr, const Yol& y) {
+namespace {
+
+void yolu_aynen_ekle(cairo_t* cr, const Yol& y) {
   const double* s = y.sayilar.data();
   for (YolKomutu k : y.komutlar) {
     switch (k) {
@@ -61,6 +66,50 @@ void cairo_yol_ekle(cairo_t* cr, const Yol& y) {
   }
 }
 
+// The clip's extents in device pixels, grown by `pay`.
+CihazKutusu gorunur_kutu(cairo_t* cr, double pay) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_restore(cr);
+  return {x0 - pay, y0 - pay, x1 + pay, y1 + pay};
+}
+
+constexpr double EN_BUYUK_ERIM = 1 << 20;  // keeps the safe box inside cairo's fixed point
+
+}  // namespace
+
+void cairo_yol_ekle(cairo_t* cr, const Yol& y, double erim) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const Donusum d{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+  const double pay = std::isfinite(erim) ? std::clamp(erim, 0.0, EN_BUYUK_ERIM) : EN_BUYUK_ERIM;
+  Yol cihaz;
+  switch (yolu_kirp(y, d, gorunur_kutu(cr, pay), cihaz)) {
+    case YolKirpimi::BOS: return;
+    case YolKirpimi::AYNEN: yolu_aynen_ekle(cr, y); return;
+    case YolKirpimi::KIRPILDI:
+      // cairo keeps the path in device space, so the matrix can change before the paint.
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      yolu_aynen_ekle(cr, cihaz);
+      cairo_restore(cr);
+      return;
+  }
+}
+
+double cairo_cizgi_erimi(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  // The matrix's Frobenius norm bounds how much it can stretch a length.
+  const double olcek = std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy);
+  double erim = cairo_get_line_width(cr) / 2 * olcek;
+  if (cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER) erim *= std::max(cairo_get_miter_limit(cr), 1.0);
+  if (cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE) erim *= std::numbers::sqrt2;
+  return std::isfinite(erim) ? std::min(erim + DOLGU_ERIMI, EN_BUYUK_ERIM) : EN_BUYUK_ERIM;
+}
+
 void cairo_renk_ayarla(cairo_t* cr, uint32_t argb) {
   cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
                         (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
@@ -68,9 +117,10 @@ void cairo_renk_ayarla(cairo_t* cr, uint32_t argb) {
 
 void cairo_daire_doldur(cairo_t* cr, double x, double y, double yaricap) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
-  const double r = yaricap > 0.01 ? yaricap : 0.01;  // NaN also becomes 0.01
+  double r = yaricap > 0.01 ? yaricap : 0.01;  // NaN also becomes 0.01
+  if (!std::isfinite(r)) r = 0.01;
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, std::isfinite(r) ? r : 0.01, 0, 2 * std::numbers::pi);
+  cairo_yol_ekle(cr, elips_yolu_olustur(x - r, y - r, x + r, y + r), DOLGU_ERIMI);
   cairo_fill(cr);
 }
 

@@ -32,9 +32,20 @@ cairo_surface_t* cairo_kaynak_yuzeyi(const PikselHaritasi& h);
 // which would put cairo into a permanent error state.
 bool cairo_donusum_ayarla(cairo_t* cr, const Donusum& d);
 
-void cairo_yol_ekle(cairo_t* cr, const Yol& y);
+// Adds a path given in the current user space to cr's path, its cost bounded whatever its
+// coordinates (yolu_kirp against the clip): unchanged when it lies near the target, nothing when
+// it cannot reach it, else brought onto a box around the target in device space. `erim`: device
+// pixels the paint reaches beyond the path (cairo_cizgi_erimi for a stroke, DOLGU_ERIMI for a
+// fill). Every path of the renderer reaches cairo through here.
+void cairo_yol_ekle(cairo_t* cr, const Yol& y, double erim);
+inline constexpr double DOLGU_ERIMI = 2;  // anti-aliasing reaches a pixel; one more to spare
+// How far the current stroke settings reach beyond the path, in device pixels: half the width
+// through the transform, times the miter limit for miter joins, at most 2^20.
+double cairo_cizgi_erimi(cairo_t* cr);
+
 void cairo_renk_ayarla(cairo_t* cr, uint32_t argb);
-// A filled circle; the radius is never below 0.01. Nothing at a non-finite centre.
+// A filled circle as four cubic arcs; the radius is never below 0.01. Nothing at a non-finite
+// centre.
 void cairo_daire_doldur(cairo_t* cr, double x, double y, double yaricap);
 // The item stroke: width in canvas units, round caps and joins, miter limit 4, no dash.
 void cairo_oge_cizgisi_ayarla(cairo_t* cr, double kalinlik);

@@ -125,6 +125,7 @@ void ogeleri_ciz(PikselHaritasi& harita, std::span<const Oge> ogeler, const Donu
     // it keeps the peak memory at one item's instead of the whole note's.
     baglam.yollar.clear();
     baglam.resimler.clear();
+    baglam.resim_bayti = 0;
   }
 }
 

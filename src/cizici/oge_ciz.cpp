@@ -1,7 +1,6 @@
 // The renderer's entry points and the drawing of each kind of item.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "cizici/cairo_ic.h"
 #include "cizim/kalem_cevresi.h"
@@ -17,8 +16,8 @@ uint32_t murekkep_bul(const CiziciBaglami& b, const Oge& o) {
 
 void yolu_ciz(cairo_t* cr, const Yol& y, double kalinlik) {
   cairo_new_path(cr);
-  cairo_yol_ekle(cr, y);
   cairo_oge_cizgisi_ayarla(cr, kalinlik);
+  cairo_yol_ekle(cr, y, cairo_cizgi_erimi(cr));
   cairo_stroke(cr);
 }
 
@@ -46,7 +45,7 @@ void kalem_ciz(CiziciBaglami& b, cairo_t* cr, const Oge& o) {
     return;
   }
   cairo_new_path(cr);
-  cairo_yol_ekle(cr, *g.yol);
+  cairo_yol_ekle(cr, *g.yol, DOLGU_ERIMI);
   cairo_fill(cr);
   cairo_daire_doldur(cr, g.bas_ucu.x, g.bas_ucu.y, g.bas_ucu.yaricap);
   cairo_daire_doldur(cr, g.son_ucu.x, g.son_ucu.y, g.son_ucu.yaricap);
@@ -81,21 +80,13 @@ void dikdortgen_ciz(const CiziciBaglami& b, cairo_t* cr, const Oge& o, const Oge
   yolu_ciz(cr, y, o.kalinlik);
 }
 
-// The inscribed ellipse as cairo's arc of a unit circle under a scale, so it stays exact at any
-// zoom; the stroke is made after the scale is undone so its width is not distorted.
+// The inscribed ellipse as four cubic quarter arcs: a path like any other, so its cost does not
+// grow with its size on the target.
 void elips_ciz(const CiziciBaglami& b, cairo_t* cr, const Oge& o, const OgeKutusu& k) {
-  if (!std::isfinite(k.l) || !std::isfinite(k.t) || !std::isfinite(k.r) || !std::isfinite(k.b))
-    return;
-  cairo_new_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, (k.l + k.r) / 2, (k.t + k.b) / 2);
-  cairo_scale(cr, (k.r - k.l) / 2, (k.b - k.t) / 2);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-  cairo_close_path(cr);
-  cairo_restore(cr);
+  const Yol y = elips_yolu_olustur(k.l, k.t, k.r, k.b);
+  if (!y.sonlu) return;
   cairo_renk_ayarla(cr, murekkep_bul(b, o));
-  cairo_oge_cizgisi_ayarla(cr, o.kalinlik);
-  cairo_stroke(cr);
+  yolu_ciz(cr, y, o.kalinlik);
 }
 
 }  // namespace

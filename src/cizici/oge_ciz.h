@@ -33,13 +33,23 @@ struct OnbellekliYol {
 struct OnbellekliResim {
   GorselVeri gorsel;                    // the item's picture text that was decoded
   std::optional<PikselHaritasi> resim;  // absent when the picture cannot be decoded
+  uint64_t son_kullanim = 0;            // CiziciBaglami::saat when it was last drawn
 };
 
+// Bytes of decoded pixels a renderer context keeps at most, beyond the picture being drawn: a
+// canvas keeps its context while the note is open, and a note may hold many large pictures.
+inline constexpr size_t RESIM_ONBELLEGI_BUTCESI = size_t{192} << 20;
+
 struct CiziciBaglami {
-  // Entries are replaced but never removed; they live as long as the context.
+  // Path entries are replaced but never removed; they live as long as the context.
   std::unordered_map<std::string, OnbellekliYol> yollar;
+  // Picture entries are replaced, and the least recently drawn are dropped (decoded again when
+  // drawn next) while their pixels exceed resim_butcesi; the one being drawn always stays.
   std::unordered_map<std::string, OnbellekliResim> resimler;
-  bool koyu = false;  // draw ink colours for the dark theme
+  size_t resim_butcesi = RESIM_ONBELLEGI_BUTCESI;
+  size_t resim_bayti = 0;  // pixel bytes held in resimler
+  uint64_t saat = 0;       // counts picture draws, for son_kullanim
+  bool koyu = false;       // draw ink colours for the dark theme
 };
 
 // Draws one item through the view transform (canvas units to pixmap pixels). Deleted items and
@@ -65,6 +75,10 @@ std::optional<Yol> iz_yolu_olustur(const Oge& o);
 // The outline of a rectangle item's box (l, t, r, b) with rounded corners of radius
 // min(min(width, height) / 4, 8), or the plain rectangle when that radius is 0.01 or less.
 Yol dikdortgen_yolu_olustur(double l, double t, double r, double b);
+
+// The ellipse inscribed in the box (l, t, r, b) as four cubic quarter arcs (control distance
+// 0.5522848 of each radius), from the right end clockwise on a y-down screen, closed.
+Yol elips_yolu_olustur(double l, double t, double r, double b);
 
 // The dark-theme ink of an ARGB colour: colours darker than half lightness get their HSL
 // lightness inverted, keeping hue, saturation and alpha; lighter ones stay. Cached for the whole

@@ -120,8 +120,26 @@ const OnbellekliYol& oge_yolu_al(CiziciBaglami& b, const Oge& o) {
   return it->second;
 }
 
+namespace {
+constexpr double K = 0.5522848;  // cubic control distance of a quarter circle, per radius
+}  // namespace
+
+Yol elips_yolu_olustur(double l, double t, double r, double b) {
+  const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
+  const double kx = K * rx, ky = K * ry;
+  Yol y;
+  y.komutlar.reserve(6);
+  y.sayilar.reserve(26);
+  yol_git(y, cx + rx, cy);
+  yol_ucuncu(y, cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+  yol_ucuncu(y, cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+  yol_ucuncu(y, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+  yol_ucuncu(y, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+  yol_kapat(y);
+  return y;
+}
+
 Yol dikdortgen_yolu_olustur(double l, double t, double r, double b) {
-  constexpr double K = 0.5522848;  // cubic control distance of a quarter circle, per radius
   const double p = std::min(std::min(r - l, b - t) * 0.25, 8.0);
   Yol y;
   if (!(p > 0.01)) {

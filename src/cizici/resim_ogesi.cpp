@@ -16,14 +16,47 @@ std::optional<PikselHaritasi> gorseli_coz(const std::string& metin) {
   return rgba_resmini_carp(*resim);
 }
 
+size_t resim_bayti(const OnbellekliResim& g) {
+  return g.resim ? g.resim->pikseller.size() * sizeof(uint32_t) : 0;
+}
+
+// Drops the least recently drawn pictures other than `tutulan` until the rest fit the budget.
+void butceye_indir(CiziciBaglami& b, const std::string& tutulan) {
+  while (b.resim_bayti > b.resim_butcesi) {
+    auto eski = b.resimler.end();
+    for (auto it = b.resimler.begin(); it != b.resimler.end(); ++it)
+      if (it->first != tutulan && resim_bayti(it->second) > 0 &&
+          (eski == b.resimler.end() || it->second.son_kullanim < eski->second.son_kullanim))
+        eski = it;
+    if (eski == b.resimler.end()) return;  // only the picture being drawn is left
+    b.resim_bayti -= resim_bayti(eski->second);
+    b.resimler.erase(eski);
+  }
+}
+
 // The entry is reused for the same shared text or an equal one, decoded anew otherwise.
 const OnbellekliResim& resim_girdisi_al(CiziciBaglami& b, const Oge& o) {
   auto [it, yeni] = b.resimler.try_emplace(o.kimlik);
   OnbellekliResim& g = it->second;
+  g.son_kullanim = ++b.saat;
   if (!yeni && g.gorsel && (g.gorsel == o.gorsel || *g.gorsel == *o.gorsel)) return g;
+  b.resim_bayti -= resim_bayti(g);
   g.gorsel = o.gorsel;
+  g.resim.reset();  // the old pixels go before the new ones are had
   g.resim = gorseli_coz(*o.gorsel);
+  b.resim_bayti += resim_bayti(g);
+  butceye_indir(b, o.kimlik);
   return g;
+}
+
+Yol kutu_yolu(double l, double t, double r, double b) {
+  Yol y;
+  yol_git(y, l, t);
+  yol_dogru(y, r, t);
+  yol_dogru(y, r, b);
+  yol_dogru(y, l, b);
+  yol_kapat(y);
+  return y;
 }
 
 // The picture's pixel (u, v) lands on (l + u * width / pw, t + v * height / ph): it fills the
@@ -37,7 +70,8 @@ void resmi_boya(cairo_t* cr, cairo_surface_t* yuzey, const PikselHaritasi& r, co
   cairo_pattern_t* desen = cairo_get_source(cr);
   cairo_pattern_set_filter(desen, CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(desen, CAIRO_EXTEND_PAD);
-  cairo_rectangle(cr, 0, 0, r.genislik, r.yukseklik);
+  cairo_new_path(cr);
+  cairo_yol_ekle(cr, kutu_yolu(0, 0, r.genislik, r.yukseklik), DOLGU_ERIMI);
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -45,14 +79,22 @@ void resmi_boya(cairo_t* cr, cairo_surface_t* yuzey, const PikselHaritasi& r, co
 // cairo 1.16 has no hairline stroke (cairo_set_hairline came with 1.18): the path is built in
 // the item's space and stroked with the identity transform at width 1, one device pixel at
 // any zoom.
-void kil_cizgisi_cerceve(cairo_t* cr, const OgeKutusu& k) {
-  cairo_new_path(cr);
-  cairo_rectangle(cr, k.l, k.t, k.r - k.l, k.b - k.t);
-  cairo_save(cr);
+void kil_cizgisi_ayarla(cairo_t* cr) {
   cairo_identity_matrix(cr);
   cairo_set_line_width(cr, 1);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+}
+
+void kil_cizgisi_cerceve(cairo_t* cr, const OgeKutusu& k) {
+  cairo_save(cr);
+  kil_cizgisi_ayarla(cr);
+  const double erim = cairo_cizgi_erimi(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_yol_ekle(cr, kutu_yolu(k.l, k.t, k.r, k.b), erim);
+  cairo_save(cr);
+  kil_cizgisi_ayarla(cr);
   cairo_set_source_rgba(cr, 128 / 255.0, 128 / 255.0, 128 / 255.0, 64 / 255.0);
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -72,7 +114,7 @@ void resim_ogesi_ciz(CiziciBaglami& b, cairo_t* cr, const Oge& o) {
   } else {
     cairo_new_path(cr);
     cairo_set_source_rgb(cr, 0xE6 / 255.0, 0xE9 / 255.0, 0xEE / 255.0);
-    cairo_rectangle(cr, k.l, k.t, k.r - k.l, k.b - k.t);
+    cairo_yol_ekle(cr, kutu_yolu(k.l, k.t, k.r, k.b), DOLGU_ERIMI);
     cairo_fill(cr);
   }
   kil_cizgisi_cerceve(cr, k);

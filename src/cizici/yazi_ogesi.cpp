@@ -49,7 +49,7 @@ void yazi_ogesi_ciz(cairo_t* cr, const Oge& o, uint32_t murekkep) {
     glifi_ekle(yol, g, glif_anahati(*yt, g.glif));
   if (!yol.sonlu || yol.komutlar.empty()) return;
   cairo_new_path(cr);
-  cairo_yol_ekle(cr, yol);
+  cairo_yol_ekle(cr, yol, DOLGU_ERIMI);
   cairo_renk_ayarla(cr, murekkep);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);

@@ -26,6 +26,28 @@ inline std::string png_yap(const RgbaResim& r) {
   return s;
 }
 
+// A one-bit grey PNG of zeros, the best case for deflate (written row by row with libpng).
+inline std::string sifir_png_yap(uint32_t w, uint32_t h) {
+  std::string s;
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop i = png_create_info_struct(p);
+  png_set_write_fn(
+      p, &s,
+      [](png_structp pp, png_bytep veri, size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(pp))->append(reinterpret_cast<char*>(veri), n);
+      },
+      nullptr);
+  png_set_IHDR(p, i, w, h, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(p, 9);
+  png_write_info(p, i);
+  std::vector<uint8_t> satir((w + 7) / 8, 0);
+  for (uint32_t y = 0; y < h; ++y) png_write_row(p, satir.data());
+  png_write_end(p, i);
+  png_destroy_write_struct(&p, &i);
+  return s;
+}
+
 inline std::string webp_yap(const RgbaResim& r) {
   uint8_t* cikti = nullptr;
   const size_t boy = WebPEncodeLosslessRGBA(r.pikseller.data(), static_cast<int>(r.genislik),
