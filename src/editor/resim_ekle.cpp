@@ -51,18 +51,28 @@ ResimIsiSonucu coz_ve_sigdir(std::string_view veri) {
   return resim_sigdir(*resim);
 }
 
+std::string pano_cok_buyuk_metni() {
+  const std::string kenar = std::to_string(RESIM_EN_BUYUK_KENAR);
+  return "Panodaki resim çok büyük (en çok " + kenar + " × " + kenar + " piksel)";
+}
+
 // The clipboard job: the clipboard is read here, off the UI thread. No picture, or one that does
 // not decode: an empty error text, or "Panoda resim yok" when the user asked through the popup.
+// A picture that is there but too large to take is said to be so, whichever way it was asked for.
 void pano_okuma_isi(const std::function<std::optional<PanoResmi>()>& okuyucu, bool bos_ise_bildir,
                     YuvaTutamagi<ResimIsiSonucu> yuva) {
   std::optional<PanoResmi> pano = okuyucu();
   std::optional<RgbaResim> resim;
-  if (pano) {
+  bool cok_buyuk = pano && pano->cok_buyuk;
+  if (pano && !cok_buyuk) {
     auto cozulen = resim_coz(std::span<const uint8_t>(pano->veri));
     if (cozulen) resim = std::move(*cozulen);
+    else cok_buyuk = cozulen.hata() == ResimHatasi::CokBuyuk;
   }
   if (!resim) {
-    sonucu_koy(std::move(yuva), ResimIsiSonucu(Hata(bos_ise_bildir ? "Panoda resim yok" : "")));
+    const std::string metin =
+        cok_buyuk ? pano_cok_buyuk_metni() : (bos_ise_bildir ? "Panoda resim yok" : "");
+    sonucu_koy(std::move(yuva), ResimIsiSonucu(Hata(metin)));
     return;
   }
   pano_resmi_isi(std::move(resim->pikseller), resim->genislik, resim->yukseklik, std::move(yuva));

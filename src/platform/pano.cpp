@@ -19,6 +19,7 @@ struct PanoBaglantisi {
   Window pencere = 0;
   Atom clipboard = 0, targets = 0, png = 0, bmp = 0, incr = 0, ozellik = 0;
   std::chrono::milliseconds zaman_asimi{};
+  size_t en_cok_bayt = 0;  // transfer limit
 
   ~PanoBaglantisi() {
     if (!d) return;
@@ -93,34 +94,40 @@ std::optional<OzellikParcasi> donustur(PanoBaglantisi& b, Atom hedef) {
   return ozellik_oku(b);
 }
 
+// What a transfer gave: the bytes, or nothing (asiri set when it outgrew the limit).
+struct Icerik {
+  std::optional<std::vector<uint8_t>> veri;
+  bool asiri = false;
+};
+
 // Collects an INCR transfer: pieces arrive as new property values until an empty one.
-std::optional<std::vector<uint8_t>> parcali_oku(PanoBaglantisi& b) {
+Icerik parcali_oku(PanoBaglantisi& b) {
   std::vector<uint8_t> toplam;
   for (;;) {
     XEvent olay;
     const bool geldi = olay_bekle(b, PropertyNotify, olay, [&](const XEvent& o) {
       return o.xproperty.atom == b.ozellik && o.xproperty.state == PropertyNewValue;
     });
-    if (!geldi) return std::nullopt;
+    if (!geldi) return {};
     auto parca = ozellik_oku(b);
-    if (!parca) return std::nullopt;
+    if (!parca) return {};
     // A notice can be older than the property it names (the INCR marker itself raised one): a
     // property that does not exist yet is no piece. The end is an empty piece that does exist.
     if (parca->tur == None) continue;
-    if (parca->bayt.empty()) return toplam;
-    if (toplam.size() + parca->bayt.size() > PANO_EN_BUYUK_BAYT) return std::nullopt;
+    if (parca->bayt.empty()) return {std::move(toplam)};
+    // The owner is left mid-transfer; it gives up on its own when no one deletes the property.
+    if (toplam.size() + parca->bayt.size() > b.en_cok_bayt) return {std::nullopt, true};
     toplam.insert(toplam.end(), parca->bayt.begin(), parca->bayt.end());
   }
 }
 
-std::optional<std::vector<uint8_t>> icerik_al(PanoBaglantisi& b, Atom hedef) {
+Icerik icerik_al(PanoBaglantisi& b, Atom hedef) {
   auto ilk = donustur(b, hedef);
-  if (!ilk) return std::nullopt;
+  if (!ilk) return {};
   if (ilk->tur == b.incr) return parcali_oku(b);
-  if (ilk->bicim != 8 || ilk->bayt.empty() || ilk->bayt.size() > PANO_EN_BUYUK_BAYT) {
-    return std::nullopt;
-  }
-  return std::move(ilk->bayt);
+  if (ilk->bicim != 8 || ilk->bayt.empty()) return {};
+  if (ilk->bayt.size() > b.en_cok_bayt) return {std::nullopt, true};
+  return {std::move(ilk->bayt)};
 }
 
 std::optional<Atom> resim_bicimi_sec(PanoBaglantisi& b) {
@@ -139,14 +146,18 @@ std::optional<Atom> resim_bicimi_sec(PanoBaglantisi& b) {
 
 }  // namespace
 
-std::optional<PanoResmi> pano_resmi_oku(std::chrono::milliseconds zaman_asimi) {
+std::optional<PanoResmi> pano_resmi_oku(std::chrono::milliseconds zaman_asimi,
+                                        size_t en_cok_bayt) {
   PanoBaglantisi b;
   b.zaman_asimi = zaman_asimi;
+  b.en_cok_bayt = en_cok_bayt;
   if (!baglan(b)) return std::nullopt;
   if (XGetSelectionOwner(b.d, b.clipboard) == None) return std::nullopt;
   const auto bicim = resim_bicimi_sec(b);
   if (!bicim) return std::nullopt;
-  auto veri = icerik_al(b, *bicim);
-  if (!veri) return std::nullopt;
-  return PanoResmi{*bicim == b.png ? PanoBicimi::PNG : PanoBicimi::BMP, std::move(*veri)};
+  Icerik icerik = icerik_al(b, *bicim);
+  const PanoBicimi tur = *bicim == b.png ? PanoBicimi::PNG : PanoBicimi::BMP;
+  if (icerik.asiri) return PanoResmi{tur, {}, true};
+  if (!icerik.veri) return std::nullopt;
+  return PanoResmi{tur, std::move(*icerik.veri)};
 }

@@ -172,6 +172,26 @@ TEST(ResimEkleme, PanodaResimYoksaCtrlVSessizMenuBildirir) {
   EXPECT_EQ(n.belge().degisiklik_sayaci, 0u);
 }
 
+// A picture that is on the clipboard but too large says so, from the menu and from Ctrl+V: one
+// whose header is beyond the side limit, and one whose transfer the reader gave up on.
+TEST(ResimEkleme, PanodakiCokBuyukResimBildirilir) {
+  ResimliNot n;
+  const std::string metin = "Panodaki resim çok büyük (en çok 8192 × 8192 piksel)";
+  for (const PanoResmi& pano : {PanoResmi{PanoBicimi::PNG, baytlar(sifir_png_yap(20000, 20000))},
+                                PanoResmi{PanoBicimi::BMP, {}, true}}) {
+    n.servis.pano = pano;
+    for (bool menuden : {false, true}) {
+      SahteServisler::durum_temizle();
+      panodan_resim_yapistir(*n.e, menuden);
+      n.servis.isleri_calistir();
+      n.al();
+      EXPECT_EQ(durum_metni(), metin) << menuden;
+      EXPECT_FALSE(n.e->resim_isi);
+    }
+  }
+  EXPECT_TRUE(n.resimler().empty());
+}
+
 TEST(ResimEkleme, DosyaHatasiBildirilirOgeEklenmez) {
   ResimliNot n;
   Dosyalar d;

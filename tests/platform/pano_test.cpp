@@ -219,3 +219,19 @@ TEST_F(Pano, ParcaliAktarimBirlestirilir) {
   EXPECT_EQ(r->veri.size(), png.size());
   EXPECT_EQ(r->veri, png);
 }
+
+// A picture is there but its transfer outgrows the limit, in one piece or in many: it is marked
+// too large rather than read as no picture.
+TEST_F(Pano, SiniriAsanAktarimCokBuyuk) {
+  for (size_t parca : {size_t{65'536}, size_t{1} << 20}) {
+    PanoSahibi sahip(ekran_.ad(), {{"image/png", ornek(300'000, 5)}}, parca);
+    const auto r = pano_resmi_oku(std::chrono::milliseconds(2000), 200'000);
+    ASSERT_TRUE(r) << parca;
+    EXPECT_TRUE(r->cok_buyuk);
+    EXPECT_TRUE(r->veri.empty());
+    const auto sinirda = pano_resmi_oku(std::chrono::milliseconds(2000), 300'000);
+    ASSERT_TRUE(sinirda) << parca;
+    EXPECT_FALSE(sinirda->cok_buyuk);
+    EXPECT_EQ(sinirda->veri.size(), 300'000u);
+  }
+}
