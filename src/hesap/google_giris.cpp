@@ -2,13 +2,13 @@
 
 #include <openssl/evp.h>
 
-#include <mutex>
 #include <thread>
 
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik.h"
 #include "hesap/hesap_api.h"
 #include "hesap/istek.h"
+#include "hesap/korunan_deger.h"
 #include "hesap/sorgu.h"
 #include "hesap/sunucu.h"
 #include "hesap/yerel_dinleyici.h"
@@ -18,15 +18,6 @@
 using nlohmann::json;
 
 namespace {
-
-std::mutex& sure_kilidi() {
-  static std::mutex& k = *new std::mutex;
-  return k;
-}
-GirisSureleri& sureler() {
-  static GirisSureleri& s = *new GirisSureleri;
-  return s;
-}
 
 std::string sha256_taban64url(std::string_view metin) {
   uint8_t ozet[32];
@@ -133,15 +124,9 @@ GirisSonucu hesaba_gir(Depo& depo, const std::string& id_jetonu) {
 
 }  // namespace
 
-GirisSureleri giris_sureleri_oku() {
-  std::lock_guard kilit(sure_kilidi());
-  return sureler();
-}
+GirisSureleri giris_sureleri_oku() { return korunan_deger<GirisSureleri>().oku(); }
 
-void giris_sureleri_yaz(const GirisSureleri& yeni) {
-  std::lock_guard kilit(sure_kilidi());
-  sureler() = yeni;
-}
+void giris_sureleri_yaz(const GirisSureleri& yeni) { korunan_deger<GirisSureleri>().yaz(yeni); }
 
 PkceDegerleri pkce_uret() {
   PkceDegerleri p;

@@ -5,20 +5,13 @@
 #include <memory>
 #include <mutex>
 
+#include "hesap/korunan_deger.h"
+
 namespace {
 
 // Replies beyond this size are cut: nothing the program reads comes near it (the keyring content
 // inflates to under 8 MB), and a faulty server cannot make the program hold unbounded data.
 constexpr size_t YANIT_SINIRI = 64u << 20;
-
-std::mutex& sure_kilidi() {
-  static std::mutex& k = *new std::mutex;
-  return k;
-}
-IstekSureleri& sureler() {
-  static IstekSureleri& s = *new IstekSureleri;
-  return s;
-}
 
 // curl_global_init is not thread-safe in every libcurl build; the first request of any thread
 // runs it once, and it is never undone (detached workers may still be sending at exit).
@@ -102,15 +95,9 @@ void secenekleri_kur(CURL* c, const std::string& adres, const std::string& govde
 
 }  // namespace
 
-IstekSureleri istek_sureleri_oku() {
-  std::lock_guard kilit(sure_kilidi());
-  return sureler();
-}
+IstekSureleri istek_sureleri_oku() { return korunan_deger<IstekSureleri>().oku(); }
 
-void istek_sureleri_yaz(const IstekSureleri& yeni) {
-  std::lock_guard kilit(sure_kilidi());
-  sureler() = yeni;
-}
+void istek_sureleri_yaz(const IstekSureleri& yeni) { korunan_deger<IstekSureleri>().yaz(yeni); }
 
 Sonuc<HamYanit> http_istegi_gonder(const std::string& adres, std::string_view icerik_turu,
                                    std::string govde, std::chrono::milliseconds zaman_asimi) {

@@ -1,30 +1,19 @@
 #include "hesap/kancalar.h"
 
-#include <mutex>
+#include "hesap/korunan_deger.h"
 
 namespace {
-
-std::mutex& kanca_kilidi() {
-  static std::mutex& k = *new std::mutex;
-  return k;
-}
-HesapKancalari& kancalar() {
-  static HesapKancalari& k = *new HesapKancalari;
-  return k;
-}
 
 // A copy of one hook taken under the lock, so the call itself runs without it.
 template <class F>
 F kanca_al(F HesapKancalari::*alan) {
-  std::lock_guard kilit(kanca_kilidi());
-  return kancalar().*alan;
+  return korunan_deger<HesapKancalari>().oku().*alan;
 }
 
 }  // namespace
 
 void hesap_kancalarini_kur(HesapKancalari yeni) {
-  std::lock_guard kilit(kanca_kilidi());
-  kancalar() = std::move(yeni);
+  korunan_deger<HesapKancalari>().yaz(std::move(yeni));
 }
 
 void kanca_ekrani_yenile() {
