@@ -52,6 +52,10 @@ std::string buyuk_harfli(std::string s) {
 
 // [BOLUM] GTK
 
+// Runs inside GTK's handling of the click or key that answered the dialog: it only records the
+// answer. Destroying the dialog here would unrealize its widgets while GTK still delivers that
+// event (and the release after it) to them, which GTK reports on stderr as a failed
+// WIDGET_REALIZED_FOR_EVENT assertion; gtk_kapat does it once the event is handled.
 void gtk_yaniti(GtkNativeDialog* pencere, gint yanit, gpointer) {
   auto& s = secici();
   s.sonuc.durum = SecimDurumu::IPTAL;
@@ -61,8 +65,21 @@ void gtk_yaniti(GtkNativeDialog* pencere, gint yanit, gpointer) {
       g_free(ad);
     }
   }
-  g_object_unref(pencere);
+}
+
+void gtk_olaylarini_isle() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+// After the answer: destroys the dialog outside any event handler, then lets GTK handle what that
+// queued (unmap, focus and pointer crossing, the rest of the click). GTK runs only while a dialog
+// is open, so anything left queued now would reach the dead dialog's widgets at the next one.
+void gtk_kapat(SeciciDurumu& s) {
+  if (!s.gtk_penceresi) return;
+  gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(s.gtk_penceresi));
+  g_object_unref(s.gtk_penceresi);
   s.gtk_penceresi = nullptr;
+  gtk_olaylarini_isle();
 }
 
 bool gtk_ile_ac(SeciciDurumu& s, const DosyaSecimIstegi& istek) {
@@ -156,11 +173,12 @@ DosyaSecimSonucu dosya_secici_pompala() {
   auto& s = secici();
   if (!s.acik) return {SecimDurumu::IPTAL, {}};
   if (s.gtk_hazir) {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gtk_olaylarini_isle();
   } else if (s.zenity) {
     zenity_pompala(s);
   }
   if (s.sonuc.durum == SecimDurumu::SURUYOR) return s.sonuc;
+  gtk_kapat(s);
   s.acik = false;
   return std::exchange(s.sonuc, {});
 }
