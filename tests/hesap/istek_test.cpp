@@ -6,6 +6,7 @@
 
 #include "hesap/hesap_api.h"
 #include "hesap/hesap_test_ortak.h"
+#include "sahte_sunucu/tls_sunucu.h"
 
 using nlohmann::json;
 using std::chrono::seconds;
@@ -97,4 +98,14 @@ TEST_F(IstekTesti, GecikenYanitSureyiAsmadikcaBeklenir) {
   ASSERT_TRUE(y) << y.hata();
   EXPECT_EQ(y->durum, 200);
   EXPECT_EQ(y->govde["surum"], 0);
+}
+
+// A certificate that no system authority vouches for: the handshake fails, nothing is sent.
+TEST(IstekTls, DogrulanmayanSertifikaReddedilir) {
+  SahteTlsSunucu tls;
+  auto y = json_istek_gonder(tls.adres() + "/api/hesap", json{{"islem", "durum"}, {"jeton", "gizli"}},
+                             seconds(5));
+  ASSERT_FALSE(y);
+  EXPECT_NE(y.hata().find("certificate"), std::string::npos) << y.hata();
+  EXPECT_EQ(tls.istek_sayisi(), 0);
 }
