@@ -177,9 +177,9 @@ TEST(AyarDosyasi, DuzenliDosyaDegilseBosAyarlar) {
 TEST(Ayarlar, CokDerinDegerSaklanmaz) {
   GeciciDepo g;
   ayar_yaz(*g.depo, "tema", "ACIK");
-  const json derin = json::parse(derin_ayar(10000));
-  ayar_yaz(*g.depo, "x", derin);
-  ayar_degistir(*g.depo, "tema", [&](json& d) { d = derin; });
+  // Values built in place and moved: a copy of one in the test itself would recurse.
+  ayar_yaz(*g.depo, "x", json::parse(derin_ayar(10000)));
+  ayar_degistir(*g.depo, "tema", [](json& d) { d = json::parse(derin_ayar(10000)); });
   EXPECT_FALSE(ayar_oku(*g.depo, "x"));
   EXPECT_EQ(ayar_metni_oku(*g.depo, "tema"), "ACIK");
   EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), "{\n  \"tema\": \"ACIK\"\n}");
@@ -187,7 +187,7 @@ TEST(Ayarlar, CokDerinDegerSaklanmaz) {
   const json sinirda = json::parse(derin_ayar(JSON_EN_DERIN))["x"];
   ayar_yaz(*g.depo, "x", sinirda);
   EXPECT_EQ(ayar_oku(*g.depo, "x"), sinirda);
-  EXPECT_EQ(depo_olustur(g.depo->klasor, derin)->ayarlar, json::object());
+  EXPECT_EQ(depo_olustur(g.depo->klasor, json::parse(derin_ayar(10000)))->ayarlar, json::object());
 }
 
 TEST(Depo, OlusturmakDosyaDokunmaz) {
