@@ -9,6 +9,7 @@
 
 #include <imgui_internal.h>
 
+#include "arayuz/pencere_yardimcisi.h"
 #include "arayuz/soluk_metin.h"
 #include "cizici/oge_ciz.h"
 #include "platform/yazi_tipi.h"
@@ -60,6 +61,7 @@ void gorunum_renklerini_kur(bool koyu) {
   // they show their window's background.
   s.Colors[ImGuiCol_WindowBg].w = 1;
   s.Colors[ImGuiCol_PopupBg].w = 1;
+  s.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, PENCERE_KARARTMA_ALFASI);
   // A field's frame: a 1-point border of at least 3:1 against the window background. The light
   // style fills fields white on a near-white window, so without it a field reads as plain text.
   s.FrameBorderSize = 1;

@@ -61,7 +61,8 @@ Tema tema_tercihi();
 void tema_tercihini_uygula(bool sistem_koyu);
 
 // ImGui's dark or light colours as the program uses them: opaque window and popup backgrounds,
-// and fields framed by a 1-point border of at least 3:1 contrast against the window background.
+// a black dialog backdrop at alpha 100 in both themes, and fields framed by a 1-point border of
+// at least 3:1 contrast against the window background.
 void gorunum_renklerini_kur(bool koyu);
 
 // [BOLUM] Buttons

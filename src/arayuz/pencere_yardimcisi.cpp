@@ -17,7 +17,6 @@ namespace {
 constexpr float EN_COK_YUKSEKLIK_ORANI = 0.78f;
 constexpr float EN_AZ_KAYDIRMA = 64;
 constexpr float BASLIK_SONRASI_BOSLUK = 6;
-constexpr float KARARTMA_ALFASI = 100.0f / 255.0f;
 
 ImGuiID yukseklik_anahtari(std::string_view kimlik) {
   const ImGuiID tohum = ImHashStr("pencere_govdesi_ciz");
@@ -78,7 +77,6 @@ bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::strin
   ImGui::SetNextWindowPos(ekran->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   const float dis_genislik = genislik + 2 * ImGui::GetStyle().WindowPadding.x;
   ImGui::SetNextWindowSizeConstraints(ImVec2(dis_genislik, 0), ImVec2(dis_genislik, FLT_MAX));
-  ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, ImVec4(0, 0, 0, KARARTMA_ALFASI));
   constexpr ImGuiWindowFlags bayraklar =
       ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
@@ -95,7 +93,6 @@ bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::strin
     kapat = kapatma_istegi(ImGui::GetCurrentWindow());
     ImGui::EndPopup();
   }
-  ImGui::PopStyleColor();
   return kapat;
 }
 

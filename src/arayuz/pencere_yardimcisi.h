@@ -10,6 +10,11 @@ struct ArayuzBaglami;
 // The heading's text size, points.
 inline constexpr float PENCERE_BASLIK_BOYUTU = 18;
 
+// The backdrop behind a dialog: black at alpha 100. ImGui 1.86 paints it at the end of the frame
+// with the style's colour then in force, so it is part of the style (gorunum_renklerini_kur),
+// not a colour pushed around the modal.
+inline constexpr float PENCERE_KARARTMA_ALFASI = 100.0f / 255.0f;
+
 // Shows the dialog `kimlik` for this frame with `icerik` drawn in its body. Returns whether the
 // modal asks to be closed: Escape while it is the top-most modal, or a click on the backdrop
 // (outside the dialog while no popup of its own is open above it). Call once per frame while the

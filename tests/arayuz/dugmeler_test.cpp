@@ -322,6 +322,11 @@ TEST(GorunumRenkleri, ArkaPlanlarOpakAlanlarCerceveli) {
     const ImGuiStyle& s = ImGui::GetStyle();
     EXPECT_EQ(s.Colors[ImGuiCol_WindowBg].w, 1.0f);
     EXPECT_EQ(s.Colors[ImGuiCol_PopupBg].w, 1.0f);
+    // ImGui paints the backdrop with the style's colour at the end of the frame; the dark style's
+    // own is a light grey that brightened the dark window behind a dialog.
+    const ImVec4 karartma = s.Colors[ImGuiCol_ModalWindowDimBg];
+    EXPECT_EQ(karartma.x + karartma.y + karartma.z, 0.0f);
+    EXPECT_FLOAT_EQ(karartma.w, 100.0f / 255);
     EXPECT_GE(s.FrameBorderSize, 1.0f);
     const ImVec4 cerceve = s.Colors[ImGuiCol_Border];
     ASSERT_EQ(cerceve.w, 1.0f);
