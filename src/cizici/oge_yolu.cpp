@@ -141,15 +141,8 @@ Yol elips_yolu_olustur(double l, double t, double r, double b) {
 
 Yol dikdortgen_yolu_olustur(double l, double t, double r, double b) {
   const double p = std::min(std::min(r - l, b - t) * 0.25, 8.0);
+  if (!(p > 0.01)) return kutu_yolu_olustur(l, t, r, b);
   Yol y;
-  if (!(p > 0.01)) {
-    yol_git(y, l, t);
-    yol_dogru(y, r, t);
-    yol_dogru(y, r, b);
-    yol_dogru(y, l, b);
-    yol_kapat(y);
-    return y;
-  }
   const double kp = K * p;
   yol_git(y, l + p, t);
   yol_dogru(y, r - p, t);

@@ -49,16 +49,6 @@ const OnbellekliResim& resim_girdisi_al(CiziciBaglami& b, const Oge& o) {
   return g;
 }
 
-Yol kutu_yolu(double l, double t, double r, double b) {
-  Yol y;
-  yol_git(y, l, t);
-  yol_dogru(y, r, t);
-  yol_dogru(y, r, b);
-  yol_dogru(y, l, b);
-  yol_kapat(y);
-  return y;
-}
-
 // The picture's pixel (u, v) lands on (l + u * width / pw, t + v * height / ph): it fills the
 // box exactly, aspect ratio not kept. Edge pixels are padded outwards so that bilinear sampling
 // does not fade the picture's border into transparency.
@@ -71,7 +61,7 @@ void resmi_boya(cairo_t* cr, cairo_surface_t* yuzey, const PikselHaritasi& r, co
   cairo_pattern_set_filter(desen, CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(desen, CAIRO_EXTEND_PAD);
   cairo_new_path(cr);
-  cairo_yol_ekle(cr, kutu_yolu(0, 0, r.genislik, r.yukseklik), DOLGU_ERIMI);
+  cairo_yol_ekle(cr, kutu_yolu_olustur(0, 0, r.genislik, r.yukseklik), DOLGU_ERIMI);
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -92,7 +82,7 @@ void kil_cizgisi_cerceve(cairo_t* cr, const OgeKutusu& k) {
   const double erim = cairo_cizgi_erimi(cr);
   cairo_restore(cr);
   cairo_new_path(cr);
-  cairo_yol_ekle(cr, kutu_yolu(k.l, k.t, k.r, k.b), erim);
+  cairo_yol_ekle(cr, kutu_yolu_olustur(k.l, k.t, k.r, k.b), erim);
   cairo_save(cr);
   kil_cizgisi_ayarla(cr);
   cairo_set_source_rgba(cr, 128 / 255.0, 128 / 255.0, 128 / 255.0, 64 / 255.0);
@@ -114,7 +104,7 @@ void resim_ogesi_ciz(CiziciBaglami& b, cairo_t* cr, const Oge& o) {
   } else {
     cairo_new_path(cr);
     cairo_set_source_rgb(cr, 0xE6 / 255.0, 0xE9 / 255.0, 0xEE / 255.0);
-    cairo_yol_ekle(cr, kutu_yolu(k.l, k.t, k.r, k.b), DOLGU_ERIMI);
+    cairo_yol_ekle(cr, kutu_yolu_olustur(k.l, k.t, k.r, k.b), DOLGU_ERIMI);
     cairo_fill(cr);
   }
   kil_cizgisi_cerceve(cr, k);

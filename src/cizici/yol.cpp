@@ -48,3 +48,13 @@ void yol_kapat(Yol& y) {
   y.son_x = y.alt_yol_x;
   y.son_y = y.alt_yol_y;
 }
+
+Yol kutu_yolu_olustur(double l, double t, double r, double b) {
+  Yol y;
+  yol_git(y, l, t);
+  yol_dogru(y, r, t);
+  yol_dogru(y, r, b);
+  yol_dogru(y, l, b);
+  yol_kapat(y);
+  return y;
+}

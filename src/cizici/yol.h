@@ -24,3 +24,6 @@ void yol_dogru(Yol& y, double x, double yy);
 void yol_ikinci(Yol& y, double kx, double ky, double x, double yy);
 void yol_ucuncu(Yol& y, double x1, double y1, double x2, double y2, double x3, double y3);
 void yol_kapat(Yol& y);
+
+// The closed rectangle (l, t) - (r, b), clockwise on a y-down screen from the top-left corner.
+Yol kutu_yolu_olustur(double l, double t, double r, double b);

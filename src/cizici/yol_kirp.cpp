@@ -109,24 +109,31 @@ struct Kirpici {
 YolKirpimi yolu_kirp(const Yol& yol, const Donusum& d, const CihazKutusu& gorunur, Yol& cikti) {
   const CihazKutusu guvenli{gorunur.x0 - YOL_GUVENLI_PAY, gorunur.y0 - YOL_GUVENLI_PAY,
                             gorunur.x1 + YOL_GUVENLI_PAY, gorunur.y1 + YOL_GUVENLI_PAY};
-  std::vector<Nokta> noktalar(yol.sayilar.size() / 2);
-  CihazKutusu k{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  for (size_t i = 0; i < noktalar.size(); ++i) {
+  auto nokta = [&](size_t i) {
     const DonusmusNokta p = donusum_uygula(d, yol.sayilar[2 * i], yol.sayilar[2 * i + 1]);
+    return Nokta{p.x, p.y};
+  };
+  // First the box of every point (control points included, so it holds the curves too); most
+  // paths end here, without a copy.
+  const size_t adet = yol.sayilar.size() / 2;
+  CihazKutusu k{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (size_t i = 0; i < adet; ++i) {
+    const Nokta p = nokta(i);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return YolKirpimi::BOS;
-    noktalar[i] = {p.x, p.y};
     k.x0 = std::min(k.x0, p.x), k.y0 = std::min(k.y0, p.y);
     k.x1 = std::max(k.x1, p.x), k.y1 = std::max(k.y1, p.y);
   }
-  if (noktalar.empty() || !kesisir(k, gorunur)) return YolKirpimi::BOS;
+  if (adet == 0 || !kesisir(k, gorunur)) return YolKirpimi::BOS;
   if (kapsar(guvenli, k)) return YolKirpimi::AYNEN;
   Kirpici kirpici{gorunur, guvenli, cikti, {}, {}};
-  const Nokta* p = noktalar.data();
+  size_t i = 0;
   for (YolKomutu komut : yol.komutlar) {
     switch (komut) {
-      case YolKomutu::Git: kirpici.git(p[0]), p += 1; break;
-      case YolKomutu::Dogru: kirpici.dogru(p[0]), p += 1; break;
-      case YolKomutu::Egri: kirpici.egri(kirpici.gercek, p[0], p[1], p[2], 0), p += 3; break;
+      case YolKomutu::Git: kirpici.git(nokta(i)), i += 1; break;
+      case YolKomutu::Dogru: kirpici.dogru(nokta(i)), i += 1; break;
+      case YolKomutu::Egri:
+        kirpici.egri(kirpici.gercek, nokta(i), nokta(i + 1), nokta(i + 2), 0), i += 3;
+        break;
       case YolKomutu::Kapat: kirpici.kapat(); break;
     }
   }

@@ -125,9 +125,11 @@ TEST(ResimCoz, JpegRenkleriKorunur) {
   EXPECT_TRUE(renk_yakin(rgba_piksel(*r, 13, 8), 0xFF0000FF, 8));
 }
 
-// A CMYK JPEG as print software writes it: libjpeg adds the Adobe marker, whose files store the
-// inks inverted (255 = no ink).
-std::string cmyk_jpeg_yap(const uint8_t murekkep[4]) {
+// A JPEG written by libjpeg from `satir` repeated on every row; `ayarla` sets the encoder up
+// after its defaults.
+template <class Ayarla>
+std::string jpeg_yaz(uint32_t w, uint32_t h, int bilesen, J_COLOR_SPACE uzay,
+                     const std::vector<uint8_t>& satir, Ayarla ayarla) {
   jpeg_compress_struct c;
   jpeg_error_mgr hata;
   c.err = jpeg_std_error(&hata);
@@ -135,14 +137,12 @@ std::string cmyk_jpeg_yap(const uint8_t murekkep[4]) {
   unsigned char* cikti = nullptr;
   unsigned long boy = 0;
   jpeg_mem_dest(&c, &cikti, &boy);
-  c.image_width = 8, c.image_height = 8, c.input_components = 4, c.in_color_space = JCS_CMYK;
+  c.image_width = w, c.image_height = h, c.input_components = bilesen, c.in_color_space = uzay;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
+  ayarla(c);
   jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> satir;
-  for (int i = 0; i < 8; ++i) satir.insert(satir.end(), murekkep, murekkep + 4);
-  while (c.next_scanline < 8) {
-    JSAMPROW p = satir.data();
+  while (c.next_scanline < h) {
+    JSAMPROW p = const_cast<uint8_t*>(satir.data());
     jpeg_write_scanlines(&c, &p, 1);
   }
   jpeg_finish_compress(&c);
@@ -150,6 +150,15 @@ std::string cmyk_jpeg_yap(const uint8_t murekkep[4]) {
   std::string s(reinterpret_cast<char*>(cikti), boy);
   std::free(cikti);
   return s;
+}
+
+// A CMYK JPEG as print software writes it: libjpeg adds the Adobe marker, whose files store the
+// inks inverted (255 = no ink).
+std::string cmyk_jpeg_yap(const uint8_t murekkep[4]) {
+  std::vector<uint8_t> satir;
+  for (int i = 0; i < 8; ++i) satir.insert(satir.end(), murekkep, murekkep + 4);
+  return jpeg_yaz(8, 8, 4, JCS_CMYK, satir,
+                  [](jpeg_compress_struct& c) { jpeg_set_quality(&c, 100, TRUE); });
 }
 
 TEST(ResimCoz, CmykJpegRgbOlur) {
@@ -241,31 +250,13 @@ TEST(ResimCoz, KesikVeriHicbirYerdenKabulEdilmez) {
 // A flat picture made by libjpeg: grey or colour, baseline or progressive, Huffman tables
 // optimised for it, or arithmetic coding. These compress a flat colour as far as JPEG can.
 std::string duz_jpeg_yap(uint32_t w, uint32_t h, bool gri, bool ilerlemeli, bool aritmetik) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr hata;
-  c.err = jpeg_std_error(&hata);
-  jpeg_create_compress(&c);
-  unsigned char* cikti = nullptr;
-  unsigned long boy = 0;
-  jpeg_mem_dest(&c, &cikti, &boy);
-  c.image_width = w, c.image_height = h;
-  c.input_components = gri ? 1 : 3, c.in_color_space = gri ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 10, TRUE);
-  c.optimize_coding = !aritmetik;  // libjpeg refuses both at once
-  c.arith_code = aritmetik;
-  if (ilerlemeli) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> satir(size_t{w} * 3, 140);
-  while (c.next_scanline < h) {
-    JSAMPROW p = satir.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string s(reinterpret_cast<char*>(cikti), boy);
-  std::free(cikti);
-  return s;
+  return jpeg_yaz(w, h, gri ? 1 : 3, gri ? JCS_GRAYSCALE : JCS_RGB,
+                  std::vector<uint8_t>(size_t{w} * 3, 140), [&](jpeg_compress_struct& c) {
+                    jpeg_set_quality(&c, 10, TRUE);
+                    c.optimize_coding = !aritmetik;  // libjpeg refuses both at once
+                    c.arith_code = aritmetik;
+                    if (ilerlemeli) jpeg_simple_progression(&c);
+                  });
 }
 
 // A lossless WebP of one colour whose five prefix codes each hold a single symbol: its pixels
