@@ -88,6 +88,8 @@ struct YaziPenceresi {
   std::optional<Oge> oge;     // the item as the window was opened with; absent for a new text
   Konum konum;                // world point of the request; a new text is placed there
   bool odak_istendi = false;  // the text field has already asked for the keyboard focus
+  bool odak_alindi = false;   // the text field has had the keyboard focus since the window opened
+  std::string erken_yazilan;  // UTF-8 typed before the field first had the focus, kept for it
 };
 
 // Outcome of a picture job: the fitted picture, or the error text shown as a toast.

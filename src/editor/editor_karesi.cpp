@@ -133,17 +133,24 @@ void arac_satirlarini_goster(ArayuzBaglami& ui, EditorDurumu& e, TuvalCiktisi& c
     ImGui::PopStyleVar(2);
     const ImVec2 ust = ImGui::GetWindowPos();
     const ImVec2 boyut = ImGui::GetWindowSize();
-    golge_ciz(tuval_cizimi, ust, ImVec2(ust.x + boyut.x, ust.y + boyut.y), YARICAP);
+    // ImGui 1.86 hides a new auto-sized window in its first frame while it measures itself, at
+    // a place and size that mean nothing yet; its shadow waits for the frame that shows it.
+    if (!ImGui::GetCurrentWindow()->Hidden) {
+      golge_ciz(tuval_cizimi, ust, ImVec2(ust.x + boyut.x, ust.y + boyut.y), YARICAP);
+    }
     satir_icerigi(yer.satir, ui, e, cikti, depo, koyu);
     ImGui::End();
   }
 }
 
-void tuval_sonuclarini_al(EditorDurumu& e, const TuvalCiktisi& cikti,
-                          const std::optional<SiraKonumu>& onceki_sekme) {
+// The reading-order position stays only while the selection is the one it names: any other
+// change of the selection this frame drops it. Reading-order steps (Tab, the navigation row) run
+// after the canvas in the frame and mark the out-values, so their position always stands, also
+// when it equals the one shown before.
+void tuval_sonuclarini_al(EditorDurumu& e, const TuvalCiktisi& cikti) {
   if (cikti.secim_sayisi) {
     e.secim_sayisi = *cikti.secim_sayisi;
-    if (e.sekme_konumu == onceki_sekme) e.sekme_konumu.reset();  // not moved by Tab this frame
+    if (!cikti.okuma_sirasiyla) e.sekme_konumu.reset();
   }
   kendi_imlecini_yaz(e, cikti);
   if (cikti.yazi_istegi == YaziIstegi::Yok) return;
@@ -177,7 +184,6 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
                    const std::shared_ptr<Depo>& depo_tutamagi, bool koyu,
                    bool uygulama_penceresi_acik, Komutlar& komutlar, Tema& tema) {
   Depo& depo = *depo_tutamagi;
-  const std::optional<SiraKonumu> onceki_sekme = e.sekme_konumu;
   ortak_adimlarini_isle(e, depo_tutamagi, ui);
   TuvalCiktisi cikti;
   const bool resim_bekliyor = !resim_isini_al(e, depo, cikti);
@@ -195,7 +201,7 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
   arac_satirlarini_goster(ui, e, cikti, depo, koyu, tuval_cizimi);
   if (girdi_acik && !klavye_odakta())
     kisayollari_isle(e, girdi, cikti, depo, komutlar, acilir_acikti);
-  tuval_sonuclarini_al(e, cikti, onceki_sekme);
+  tuval_sonuclarini_al(e, cikti);
   editor_pencerelerini_goster(e, ui, depo, komutlar);
   degisiklik_denetle(e, depo, ui, editor_servisleri().saat());
   if (e.ortak_durum) ui.yenile_sonra(ORTAK_YENILEME);

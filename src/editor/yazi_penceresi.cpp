@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "arayuz/soluk_metin.h"
@@ -26,11 +27,39 @@ ImU32 renk_cevir(uint32_t argb) {
   return IM_COL32((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
 }
 
+// Characters typed while the window shows but before the field has the keyboard focus would be
+// lost: ImGui 1.86 hands the frame's characters only to an active field, and the field that a
+// focus request activates drops the characters of that very frame. Until the field has been
+// active at the start of a frame they are taken out of ImGui's queue and kept, then put back in
+// front of that frame's characters.
+void erken_yazilanlari_tut(YaziPenceresi& p, ImGuiID alan) {
+  if (p.odak_alindi) return;
+  ImGuiIO& io = ImGui::GetIO();
+  if (ImGui::GetActiveID() != alan) {
+    ImVector<ImWchar>& kuyruk = io.InputQueueCharacters;
+    if (kuyruk.empty()) return;
+    std::string utf8(static_cast<size_t>(kuyruk.Size) * 4 + 1, '\0');  // with the terminator
+    const int n = ImTextStrToUtf8(utf8.data(), static_cast<int>(utf8.size()), kuyruk.Data,
+                                  kuyruk.Data + kuyruk.Size);
+    p.erken_yazilan.append(utf8.data(), static_cast<size_t>(n));
+    kuyruk.resize(0);
+    return;
+  }
+  p.odak_alindi = true;
+  if (p.erken_yazilan.empty()) return;
+  ImVector<ImWchar> simdiki;
+  simdiki.swap(io.InputQueueCharacters);
+  io.AddInputCharactersUTF8(p.erken_yazilan.c_str());
+  for (ImWchar c : simdiki) io.InputQueueCharacters.push_back(c);
+  p.erken_yazilan.clear();
+}
+
 }  // namespace
 
 void yazi_penceresi_icerigi_goster(ArayuzBaglami&, YaziPenceresi& p, YaziKarari& karar) {
   const float yukseklik =
       ImGui::GetTextLineHeight() * 4 + ImGui::GetStyle().FramePadding.y * 2;
+  erken_yazilanlari_tut(p, ImGui::GetID("##yazi"));
   ImGui::InputTextMultiline("##yazi", &p.metin, ImVec2(-FLT_MIN, yukseklik),
                             ImGuiInputTextFlags_CallbackEdit, sinira_kes);
   std::string_view ilk = ilk_karakterler(p.metin, YAZI_EN_COK_KARAKTER);

@@ -126,6 +126,7 @@ void basma_isle(Tuval& t, const Belge& b, Konum q, bool kalem_girdisi, TuvalCikt
   t.durum = IsaretciDurumu::Hareket;
   t.kalem_girdisi = kalem_girdisi;
   t.basma_konumu = q;
+  t.hareket_konumu = q;
   t.hareket_araci = t.arac;
   t.canli_yazildi = false;
   const Konum w = dunyaya_cevir(t, q);
@@ -144,6 +145,7 @@ void basma_isle(Tuval& t, const Belge& b, Konum q, bool kalem_girdisi, TuvalCikt
 
 void hareket_ilerlet(Tuval& t, Belge& b, Konum q, int64_t simdi, const RastgeleKaynak& kaynak) {
   const Konum w = dunyaya_cevir(t, q);
+  t.hareket_konumu = q;
   switch (t.hareket_araci) {
     case Arac::KALEM:
     case Arac::FOSFOR:
@@ -180,6 +182,15 @@ void hareket_bitir(Tuval& t, Belge& b, Konum q, TuvalCiktisi& cikti,
     case Arac::SEC: secim_bitir(t, b, q, cikti, kaynak); break;
     case Arac::YAZI: yazi_bitir(t, b, q, w, cikti); break;
   }
+}
+
+void hareket_yarida_bitir(Tuval& t, Belge& b, TuvalCiktisi& cikti,
+                          const RastgeleKaynak& kaynak) {
+  t.durum = IsaretciDurumu::Bosta;
+  TuvalCiktisi birakma;
+  hareket_bitir(t, b, t.hareket_konumu, birakma, kaynak);
+  if (birakma.secim_sayisi) cikti.secim_sayisi = birakma.secim_sayisi;
+  t.basinc_var = false;
 }
 
 std::optional<Oge> canli_iz_ogeye_cevir(const Tuval& t) {

@@ -27,6 +27,14 @@ void hareket_ilerlet(Tuval& t, Belge& b, Konum q, int64_t simdi,
 void hareket_bitir(Tuval& t, Belge& b, Konum q, TuvalCiktisi& cikti,
                    const RastgeleKaynak& kaynak = rastgele_bayt_uret);
 
+// Ends the running tool gesture where it stands when the canvas stops receiving input before its
+// release (a dialog took the input, or the release was lost): the release step of hareket_araci
+// at the gesture's last pointer position, so what was drawn, erased, moved or marqueed so far is
+// kept as one undoable action. Of the release's out-values only the selection count is passed
+// on: a text click opens nothing, since the input now belongs elsewhere. durum becomes Bosta.
+void hareket_yarida_bitir(Tuval& t, Belge& b, TuvalCiktisi& cikti,
+                          const RastgeleKaynak& kaynak = rastgele_bayt_uret);
+
 // The live item as an item of version 0; none without an id or points. Changes nothing.
 std::optional<Oge> canli_iz_ogeye_cevir(const Tuval& t);
 

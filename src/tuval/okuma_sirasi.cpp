@@ -49,6 +49,7 @@ void ogeyi_goster(Tuval& t, const Kutu& k) {
 
 std::optional<SiraKonumu> komsu_oge_sec(Tuval& t, const Belge& b, int yon, TuvalCiktisi& cikti) {
   const std::vector<SiraOgesi> liste = okuma_sirasi_al(b);
+  cikti.okuma_sirasiyla = true;
   if (liste.empty()) {
     t.secim.clear();
     cikti.secim_sayisi = 0;

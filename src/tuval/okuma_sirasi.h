@@ -20,6 +20,8 @@ struct SiraKonumu {
 // centres it in the uncovered part of the canvas, zooming out (never in) until it fits with a
 // 24-point margin. Reading order: items that are not deleted by (row, left edge), ties in id
 // order. From a selection that is not exactly one listed item it starts at the first (+1) or the
-// last (-1). None, with the selection emptied, when the note has no items. Does not stamp
+// last (-1). None, with the selection emptied, when the note has no items. Marks
+// cikti.okuma_sirasiyla, so the editor keeps the position it returns even when it equals the
+// one shown before (a note with one item gives 1 / 1 at every step). Does not stamp
 // son_gorunum_degisimi, so the cached layer is rendered again at once.
 std::optional<SiraKonumu> komsu_oge_sec(Tuval& t, const Belge& b, int yon, TuvalCiktisi& cikti);

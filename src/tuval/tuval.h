@@ -53,6 +53,7 @@ struct Tuval {
   PikselHaritasi canli_haritasi;  // the live layer's pixels, cleared and redrawn every frame
   Kutu alan;                               // canvas rectangle on screen, stored every frame
   Konum basma_konumu;                      // screen position of the gesture's press
+  Konum hareket_konumu;  // screen position of the gesture's last press or move step
   std::map<std::string, Oge> silinenler;   // items erased by the running eraser gesture
   Konum olcek_capasi;       // world point held fixed while scaling
   Konum tutulan_kose;       // world position of the grabbed corner when scaling started
@@ -113,6 +114,7 @@ struct IsaretciBilgisi {
 // of the same frame), read by the editor afterwards.
 struct TuvalCiktisi {
   std::optional<size_t> secim_sayisi;  // set whenever the selection was replaced or changed
+  bool okuma_sirasiyla = false;  // komsu_oge_sec made the selection (Tab or the navigation row)
   Konum yazi_konumu;                   // world; meaningful when yazi_istegi is not Yok
   YaziIstegi yazi_istegi = YaziIstegi::Yok;
   std::optional<Oge> yazi_ogesi;  // the text item to edit, with Duzenle

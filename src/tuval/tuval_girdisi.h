@@ -41,6 +41,12 @@ struct IkiParmakJesti {
   Konum kayma;              // movement of the centre this frame
 };
 
+struct BasiliDugmeler {
+  bool birincil = false;
+  bool ikincil = false;
+  bool orta = false;
+};
+
 struct TuvalGirdisi {
   Kutu alan;                      // canvas rectangle, screen points (not clipped: the view
                                   // is placed from its top-left corner)
@@ -54,6 +60,10 @@ struct TuvalGirdisi {
   float yakinlastirma = 1;        // zoom factor of the frame (Ctrl + wheel, touchpad pinch)
   std::optional<IkiParmakJesti> iki_parmak;
   bool ctrl = false;              // the command modifier is held
+  // Buttons held once the frame's events are over, when the toolkit knows them. A gesture whose
+  // button is not held although no release came has lost its release: the platform lets go of
+  // every button when the window loses the keyboard focus, without a release event.
+  std::optional<BasiliDugmeler> basili;
 };
 
 // Milliseconds of a monotonic clock, for the canvas's view and live-write stamps.

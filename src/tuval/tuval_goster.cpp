@@ -73,7 +73,9 @@ void tuval_goster(Tuval& t, const KareGirdisi& girdi, Belge& b, Kutu alan, Tuval
                   bool girdi_acik) {
   ImRect kirpilmis;
   const bool uzerinde = etkilesim_alani_kaydet(alan, kirpilmis);
-  const TuvalGirdisi g = tuval_girdisi_cevir(girdi, alan, uzerinde, girdi_acik);
+  TuvalGirdisi g = tuval_girdisi_cevir(girdi, alan, uzerinde, girdi_acik);
+  const ImGuiIO& io = ImGui::GetIO();  // the platform layer keeps it in step with the events
+  g.basili = BasiliDugmeler{io.MouseDown[0], io.MouseDown[1], io.MouseDown[2]};
   const int64_t simdi = tuval_saati_ms();
   const TuvalKaresi kare = tuval_karesi_isle(t, b, g, simdi, cikti);
   // Nothing of a canvas without visible area would show; its layers wait for a real size.

@@ -10,8 +10,9 @@
 // (between Begin and End) on the main thread, with the document's lock held by the caller:
 //  1. registers the canvas as an interactive area, clipped to the window, that senses the three
 //     mouse buttons and lets widgets submitted after it in the same window take the pointer;
-//  2. turns the frame's input into TuvalGirdisi and runs tuval_karesi_isle (girdi_acik false:
-//     no input is read, the canvas only paints);
+//  2. turns the frame's input into TuvalGirdisi, with the buttons ImGui holds, and runs
+//     tuval_karesi_isle (girdi_acik false: no input is read and a running gesture ends where it
+//     stands, then the canvas only paints);
 //  3. paints, clipped to the area: the paper, the cached layer, the live layer, the overlays
 //     and the remote cursors;
 //  4. while the view is settling, asks ARAYUZ_BAGLAMI for a repaint a little later.

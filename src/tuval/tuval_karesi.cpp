@@ -132,6 +132,31 @@ void girdiyi_isle(Tuval& t, Belge& b, const TuvalGirdisi& g, int64_t simdi, Tuva
   for (const TuvalOlayi& olay : g.olaylar) std::visit(isleyici, olay);
 }
 
+// [BOLUM] input cut off
+
+// The gesture's button is known to be up although its release never came.
+bool birakma_kayboldu(const Tuval& t, const TuvalGirdisi& g) {
+  if (!g.basili) return false;
+  switch (t.durum) {
+    case IsaretciDurumu::Bosta: return false;
+    case IsaretciDurumu::Hareket: return !g.basili->birincil;
+    case IsaretciDurumu::Kaydirma: return !g.basili->ikincil && !g.basili->orta;
+  }
+  return false;
+}
+
+// A gesture the canvas will see no release of ends now, so that nothing (autosave, Escape, a tool
+// change, the next press) waits on it: panning stops, a tool gesture keeps what it did so far.
+void kesilen_hareketi_bitir(Tuval& t, Belge& b, int64_t simdi, TuvalCiktisi& cikti,
+                            const RastgeleKaynak& kaynak) {
+  if (t.durum == IsaretciDurumu::Kaydirma) {
+    t.durum = IsaretciDurumu::Bosta;
+    t.son_gorunum_degisimi = simdi;
+  } else if (t.durum == IsaretciDurumu::Hareket) {
+    hareket_yarida_bitir(t, b, cikti, kaynak);
+  }
+}
+
 }  // namespace
 
 bool gorunum_hareketli_mi(const Tuval& t, int64_t simdi) {
@@ -148,6 +173,7 @@ TuvalKaresi tuval_karesi_isle(Tuval& t, Belge& b, const TuvalGirdisi& g, int64_t
   }
   secimi_temizle(t, b, cikti);
   if (g.girdi_acik) girdiyi_isle(t, b, g, simdi, cikti, kaynak);
+  if (!g.girdi_acik || birakma_kayboldu(t, g)) kesilen_hareketi_bitir(t, b, simdi, cikti, kaynak);
 
   TuvalKaresi kare;
   if (t.son_gorunum_degisimi && simdi - *t.son_gorunum_degisimi < GORUNUM_YERLESME_MS) {

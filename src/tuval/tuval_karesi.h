@@ -21,7 +21,9 @@ struct TuvalKaresi {
 // In order: stores the canvas rectangle; fits the view once, on the first frame wider than 10
 // points; drops selected ids whose items are gone or deleted; then, with input open, takes the
 // pointer, a two-finger gesture (which aborts a running tool gesture and swallows the frame's
-// events) or else the wheel pan or zoom, and the frame's events in order. `simdi` is the
+// events) or else the wheel pan or zoom, and the frame's events in order. A gesture that will see
+// no release (input closed, or its button known to be up without a release) then ends: panning
+// stops and a tool gesture keeps what it did so far (hareket_yarida_bitir). `simdi` is the
 // monotonic clock in ms (tuval_saati_ms); `kaynak` feeds the random tie-breaks.
 TuvalKaresi tuval_karesi_isle(Tuval& t, Belge& b, const TuvalGirdisi& g, int64_t simdi,
                               TuvalCiktisi& cikti,

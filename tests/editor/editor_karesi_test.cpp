@@ -148,7 +148,7 @@ TEST_F(EditorKaresi, AracDugmesiAyariYazarVeHemenYenilemeIster) {
 }
 
 TEST_F(EditorKaresi, DiyalogAcikkenVeUygulamaPenceresiAcikkenTuslarOlu) {
-  e->yazi_penceresi = YaziPenceresi{"", std::nullopt, {0, 0}, false};
+  e->yazi_penceresi = yazi_penceresi();
   tus('e');
   EXPECT_EQ(e->tuval.arac, Arac::KALEM);
   e->yazi_penceresi.reset();
@@ -200,6 +200,60 @@ TEST_F(EditorKaresi, SekmeKonumuBaskaSecimleSilinirSekmeyleKalir) {
   tus('a', true);  // select all: the position goes
   EXPECT_FALSE(e->sekme_konumu);
   EXPECT_EQ(e->secim_sayisi, 2u);
+}
+
+// With one item every Tab gives 1 / 1 again: the position is set anew at every press, and a
+// click elsewhere (a marquee that selects nothing) still takes it away.
+TEST_F(EditorKaresi, TekOgedeHerSekmeKonumuGosterir) {
+  for (const Oge& o : silinmemis_ogeler_al(belge())) {
+    if (o.kimlik != "0000000010000001") belge().ogeler.at(o.kimlik).silindi = true;
+  }
+  e->tuval.arac = Arac::SEC;
+  kare();
+  for (int i = 0; i < 4; ++i) {
+    tus(TUS_SEKME);
+    EXPECT_EQ(e->sekme_konumu, (SiraKonumu{1, 1})) << i;
+    kare();
+    EXPECT_EQ(e->sekme_konumu, (SiraKonumu{1, 1})) << i;
+  }
+  tikla(ImVec2(700, 400));
+  EXPECT_FALSE(e->sekme_konumu);
+}
+
+// The reminder alert opens by itself while the pen is down: the stroke ends as drawn so far,
+// autosave writes it, and the tool change and Escape work again once the alert is gone; the
+// button's late release and a new click do not touch the kept stroke.
+TEST_F(EditorKaresi, UygulamaPenceresiCizgiyiOlduguYerdeBitirir) {
+  fare(ImVec2(400, 300), std::nullopt);
+  fare(ImVec2(400, 300), true);
+  fare(ImVec2(450, 320), std::nullopt);
+  ASSERT_EQ(e->tuval.durum, IsaretciDurumu::Hareket);
+  uygulama_penceresi = true;
+  fare(ImVec2(600, 500), std::nullopt);  // the pointer wanders while the alert shows
+  EXPECT_EQ(e->tuval.durum, IsaretciDurumu::Bosta);
+  ASSERT_EQ(belge().ogeler.size(), 3u);
+  const Oge cizgi = belge().ogeler.rbegin()->second;
+  const std::vector<float> beklenen = {400, 300, 1, 450, 320, 1};
+  std::vector<float> dunyada;
+  for (size_t i = 0; i < cizgi.noktalar->size(); i += 3) {
+    const Konum ekran = ekrana_cevir(e->tuval, {(*cizgi.noktalar)[i], (*cizgi.noktalar)[i + 1]});
+    dunyada.insert(dunyada.end(), {ekran.x, ekran.y, (*cizgi.noktalar)[i + 2]});
+  }
+  ASSERT_EQ(dunyada.size(), beklenen.size());
+  for (size_t i = 0; i < beklenen.size(); ++i) EXPECT_NEAR(dunyada[i], beklenen[i], 1e-3) << i;
+
+  servis.ilerle(milliseconds(2600));
+  kare();
+  EXPECT_TRUE(std::filesystem::exists(not_dosyasi()));  // nothing waits on the gesture
+
+  uygulama_penceresi = false;
+  fare(ImVec2(600, 500), false);  // the late release
+  tus('e');
+  EXPECT_EQ(e->tuval.arac, Arac::SILGI);
+  tus('p');
+  tikla(ImVec2(700, 200));
+  ASSERT_EQ(belge().ogeler.size(), 4u);
+  EXPECT_EQ(belge().ogeler.at(cizgi.kimlik).surum, cizgi.surum);
 }
 
 TEST_F(EditorKaresi, KayitSessizlikSonrasiKareIcindeYapilir) {

@@ -17,7 +17,7 @@ struct YaziNotu : AcikNot {
 TEST(YaziSonucu, YeniYaziSondakiBosluklarAtilarakEklenir) {
   YaziNotu n;
   n.e->tuval.arac_rengi = 0xff1971c2;
-  YaziPenceresi p{"", std::nullopt, {100, 200}, true};
+  YaziPenceresi p = yazi_penceresi("", {}, {100, 200}, true);
   yazi_sonucunu_uygula(*n.e, p, "  kelime  ");
   ASSERT_EQ(n.canli_ogeler().size(), 1u);
   const Oge o = n.canli_ogeler()[0];
@@ -33,7 +33,7 @@ TEST(YaziSonucu, YeniYaziSondakiBosluklarAtilarakEklenir) {
 
 TEST(YaziSonucu, YalnizcaBoslukEklenmez) {
   YaziNotu n;
-  YaziPenceresi p{"", std::nullopt, {0, 0}, true};
+  YaziPenceresi p = yazi_penceresi("", {}, {}, true);
   yazi_sonucunu_uygula(*n.e, p, " \n\t\u00a0\n ");
   EXPECT_TRUE(n.belge().ogeler.empty());
   EXPECT_EQ(n.belge().degisiklik_sayaci, 0u);
@@ -43,7 +43,7 @@ TEST(YaziSonucu, DuzenlemeDurumlari) {
   YaziNotu n;
   const Oge ilk = yazi_ogesi("0000000010000001", "merhaba");
   ogeler_ekle(*n.e, {ilk});
-  YaziPenceresi p{"merhaba", ilk, {10, 10}, true};
+  YaziPenceresi p = yazi_penceresi("merhaba", ilk, {10, 10}, true);
 
   yazi_sonucunu_uygula(*n.e, p, "merhaba ");  // same text plus a trailing blank
   EXPECT_EQ(n.geri_sayisi(), 1u);
@@ -64,7 +64,7 @@ TEST(YaziSonucu, DuzenlemeDurumlari) {
   EXPECT_EQ(n.belge().ogeler.at(ilk.kimlik).surum, surum);
   EXPECT_TRUE(n.belge().ogeler.at(ilk.kimlik).silindi);
 
-  YaziPenceresi yok{"x", yazi_ogesi("0000000010000009", "x"), {0, 0}, true};
+  YaziPenceresi yok = yazi_penceresi("x", yazi_ogesi("0000000010000009", "x"), {}, true);
   yazi_sonucunu_uygula(*n.e, yok, "y");
   EXPECT_EQ(n.geri_sayisi(), 3u);
   EXPECT_FALSE(n.belge().ogeler.count("0000000010000009"));
@@ -74,7 +74,7 @@ TEST(YaziSonucu, BosMetinSilmesiGeriAlinabilir) {
   YaziNotu n;
   const Oge ilk = yazi_ogesi("0000000010000001", "merhaba");
   ogeler_ekle(*n.e, {ilk});
-  yazi_sonucunu_uygula(*n.e, YaziPenceresi{"", ilk, {}, true}, "  ");
+  yazi_sonucunu_uygula(*n.e, yazi_penceresi("", ilk, {}, true), "  ");
   ASSERT_EQ(n.geri_sayisi(), 2u);
   const Eylem& son = n.belge().geri.back();
   ASSERT_EQ(son.degisimler.size(), 1u);

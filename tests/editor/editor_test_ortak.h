@@ -94,6 +94,17 @@ inline Oge yazi_ogesi(std::string kimlik, std::string metin, float x = 10, float
                      nokta_listesi_olustur({x, y, 1}), std::move(metin));
 }
 
+// A text window as the editor opens it (Yeni without `oge`, Duzenle with it).
+inline YaziPenceresi yazi_penceresi(std::string metin = {}, std::optional<Oge> oge = {},
+                                    Konum konum = {}, bool odak_istendi = false) {
+  YaziPenceresi p;
+  p.metin = std::move(metin);
+  p.oge = std::move(oge);
+  p.konum = konum;
+  p.odak_istendi = odak_istendi;
+  return p;
+}
+
 // Adds items as one undoable action, as a drawing tool would.
 inline void ogeler_ekle(EditorDurumu& e, const std::vector<Oge>& ogeler) {
   std::vector<OgeDegisimi> ciftler;

@@ -15,7 +15,7 @@ struct YaziPenceresiTesti : testing::Test, AcikNot {
     imgui.ciz = [this] { editor_pencerelerini_goster(*e, ui, depo(), komutlar); };
   }
   void ac(std::optional<Oge> oge = std::nullopt) {
-    e->yazi_penceresi = YaziPenceresi{oge ? oge->yazi : "", oge, {100, 200}, false};
+    e->yazi_penceresi = yazi_penceresi(oge ? oge->yazi : "", oge, {100, 200});
     // The first frame measures the dialog (its field is clipped), the second asks for the
     // focus, the third gives it.
     for (int i = 0; i < 3; ++i) imgui.kare();
@@ -42,6 +42,20 @@ TEST_F(YaziPenceresiTesti, AcilinceOdakAlanaGelirVe5000KarakterdeKesilir) {
   EXPECT_EQ(e->yazi_penceresi->metin, "a" + tekrarla("b", 4999));
   imgui.kare();
   EXPECT_EQ(e->yazi_penceresi->metin.size(), 5000u);  // ImGui's own buffer was cut too
+}
+
+// Typing starts while the window is still settling: one character in each of its first frames,
+// before the field has the focus and in the frame the focus request activates it. None is lost,
+// and they keep their order ahead of what follows.
+TEST_F(YaziPenceresiTesti, OdakGelmedenYazilanKaybolmaz) {
+  e->yazi_penceresi = yazi_penceresi("", {}, {100, 200});
+  for (const char* c : {"x", "y", "ş", "z"}) yaz(c);
+  yaz("w");
+  imgui.kare();
+  ASSERT_TRUE(e->yazi_penceresi);
+  EXPECT_EQ(e->yazi_penceresi->metin, "xyşzw");
+  EXPECT_TRUE(e->yazi_penceresi->odak_alindi);
+  EXPECT_TRUE(e->yazi_penceresi->erken_yazilan.empty());
 }
 
 TEST_F(YaziPenceresiTesti, TurkceKarakterlerBaytlaDegilKarakterleSayilir) {
