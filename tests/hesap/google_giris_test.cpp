@@ -1,13 +1,19 @@
 // Google sign-in end to end against the fake Google and the fake server, with the fake browser.
 #include "hesap/google_giris.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <regex>
+#include <thread>
 
 #include "hesap/hesap_test_ortak.h"
 #include "hesap/sorgu.h"
 #include "sahte_sunucu/sahte_tarayici.h"
 
 using nlohmann::json;
+
+extern char** environ;
 
 TEST(YuzdeKodla, AyrilmisKarakterlerKalir) {
   EXPECT_EQ(yuzde_kodla("http://127.0.0.1:8080"), "http%3A%2F%2F127.0.0.1%3A8080");
@@ -256,4 +262,23 @@ TEST_F(GirisTesti, GirisYanitindakiAlanlar) {
   ASSERT_TRUE(r) << r.hata();
   EXPECT_EQ(*r, "");
   EXPECT_EQ(ayar_metni_oku(depo, "ad"), "Uzun Bir Ad Soyad Daha D");  // never replaced
+}
+
+// The same sign-in with the fake browser as its own process, started as the platform layer starts
+// xdg-open (an argument vector, no shell).
+TEST_F(GirisTesti, AyriSurectekiSahteTarayiciIle) {
+  auto r = google_ile_giris_yap(depo, [](const std::string& adres) -> std::optional<std::string> {
+    std::string program = SAHTE_XDG_OPEN;
+    std::string arguman = adres;
+    char* argv[] = {program.data(), arguman.data(), nullptr};
+    pid_t cocuk = 0;
+    if (posix_spawn(&cocuk, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+      return "başlatılamadı";
+    }
+    std::thread([cocuk] { waitpid(cocuk, nullptr, 0); }).detach();
+    return std::nullopt;
+  });
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_EQ(*r, "deneme@ornek.com");
+  EXPECT_EQ(ayar_metni_oku(depo, "hesap_jeton").value_or("").size(), 64u);
 }
