@@ -14,10 +14,6 @@
 
 namespace {
 
-std::string_view metin(FuzzGirdisi veri) {
-  return {reinterpret_cast<const char*>(veri.data()), veri.size()};
-}
-
 const OdaAnahtari& sabit_oda() {
   static const OdaAnahtari oda = [] {
     std::array<uint8_t, 32> sir{};
@@ -37,7 +33,7 @@ bool genisletme_hatasi_mi(const std::string& h) { return h == "çok büyük" || 
 // Strict decoding gives one text per byte string: a decoded text is exactly what the encoder
 // writes for those bytes.
 void fuzz_taban64(FuzzGirdisi veri) {
-  const std::string_view yazi = metin(veri);
+  const std::string_view yazi = fuzz_metni(veri);
   if (auto b = taban64_coz(yazi)) fuzz_denetle(taban64_yaz(*b) == yazi, "taban64 tek değil");
   if (auto b = taban64url_coz(yazi)) {
     fuzz_denetle(taban64url_yaz(*b) == yazi, "taban64url tek değil");
@@ -55,8 +51,8 @@ void fuzz_muhur(FuzzGirdisi veri) {
   const FuzzGirdisi govde = veri.subspan(1);
   const OdaAnahtari& oda = sabit_oda();
   if (veri[0] % 2 == 0) {
-    (void)veri_coz(oda.sifre_anahtari, metin(govde));
-    (void)oda_verisi_coz(oda, metin(govde));
+    (void)veri_coz(oda.sifre_anahtari, fuzz_metni(govde));
+    (void)oda_verisi_coz(oda, fuzz_metni(govde));
     return;
   }
   const std::string muhurlu = veri_sifrele(oda.sifre_anahtari, govde, sifir_baytlar);
@@ -92,7 +88,7 @@ void fuzz_genislet(FuzzGirdisi veri) {
 // A link found is written back as a link and found again the same; the two stored fields (before
 // and after the first line break) that open as a room key write back to the key text they were.
 void fuzz_baglanti(FuzzGirdisi veri) {
-  const std::string_view yazi = metin(veri);
+  const std::string_view yazi = fuzz_metni(veri);
   if (const auto oda = oda_baglantisi_bul(yazi)) {
     const auto geri = oda_baglantisi_bul(oda_baglantisi_yaz(*oda, "https://ornek.invalid"));
     fuzz_denetle(geri && geri->oda == oda->oda && geri->anahtar == oda->anahtar &&

@@ -19,14 +19,17 @@ using nlohmann::json;
 
 namespace {
 
-std::string_view metin(FuzzGirdisi veri) {
-  return {reinterpret_cast<const char*>(veri.data()), veri.size()};
-}
-
 void dosyaya_yaz(const fs::path& yol, std::string_view icerik) {
   std::ofstream f(yol, std::ios::binary | std::ios::trunc);
   f.write(icerik.data(), static_cast<std::streamsize>(icerik.size()));
   fuzz_denetle(static_cast<bool>(f), "geçici dosya yazılamadı");
+}
+
+std::vector<NotKaydi> listeyi_yazip_oku(const fs::path& klasor, const std::vector<NotKaydi>& liste) {
+  json dizi = json::array();
+  for (const NotKaydi& k : liste) dizi.push_back(not_kaydi_json_yaz(k));
+  dosyaya_yaz(klasor / "notlar.json", dizi.dump());
+  return not_listesi_dosyasi_oku(klasor);
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ void dosyaya_yaz(const fs::path& yol, std::string_view icerik) {
 // must pass the same gate (or the item vanishes at the next load and on every peer), and writing
 // that again must give the same text.
 void fuzz_oge(FuzzGirdisi veri) {
-  const std::optional<json> j = json_metni_ayristir(metin(veri));
+  const std::optional<json> j = json_metni_ayristir(fuzz_metni(veri));
   if (!j) return;
   const std::optional<Oge> oge = oge_json_oku(*j);
   if (!oge) return;
@@ -51,7 +54,7 @@ void fuzz_oge(FuzzGirdisi veri) {
 // Whatever loads is saved and loaded again with every item.
 void fuzz_not_dosyasi(FuzzGirdisi veri) {
   const fs::path klasor = fuzz_bos_klasor();
-  dosyaya_yaz(klasor / "not1.json", metin(veri));
+  dosyaya_yaz(klasor / "not1.json", fuzz_metni(veri));
   const Belge belge = belge_yukle(klasor, "not1");
   const std::string yazilan = belge_json_yaz(belge);
   fuzz_denetle(!belge_dosyasi_yaz(klasor, "not2", yazilan), "not dosyası yazılamadı");
@@ -60,22 +63,11 @@ void fuzz_not_dosyasi(FuzzGirdisi veri) {
   fuzz_denetle(geri.kirli == belge.kirli && geri.seq == belge.seq, "kaydedilen not değişti");
 }
 
-namespace {
-
-std::vector<NotKaydi> listeyi_yazip_oku(const fs::path& klasor, const std::vector<NotKaydi>& liste) {
-  json dizi = json::array();
-  for (const NotKaydi& k : liste) dizi.push_back(not_kaydi_json_yaz(k));
-  dosyaya_yaz(klasor / "notlar.json", dizi.dump());
-  return not_listesi_dosyasi_oku(klasor);
-}
-
-}  // namespace
-
 // The index as written is a fixed point: the first write may drop what the format does not keep
 // (a room id without its key), but what it wrote reads back and writes again unchanged.
 void fuzz_not_listesi(FuzzGirdisi veri) {
   const fs::path klasor = fuzz_bos_klasor();
-  dosyaya_yaz(klasor / "notlar.json", metin(veri));
+  dosyaya_yaz(klasor / "notlar.json", fuzz_metni(veri));
   const std::vector<NotKaydi> liste = not_listesi_dosyasi_oku(klasor);
   const std::vector<NotKaydi> bir = listeyi_yazip_oku(klasor, liste);
   fuzz_denetle(bir.size() == liste.size(), "not listesi yazılınca kayıt kaybetti");
@@ -86,7 +78,7 @@ void fuzz_not_listesi(FuzzGirdisi veri) {
 // frame, and what is written reads back as the same map.
 void fuzz_ayarlar(FuzzGirdisi veri) {
   const fs::path taban = fuzz_bos_klasor();
-  dosyaya_yaz(taban / "ayarlar.json", metin(veri));
+  dosyaya_yaz(taban / "ayarlar.json", fuzz_metni(veri));
   const json ayarlar = ayarlar_dosyasi_oku(taban);
   fuzz_denetle(ayarlar.is_object(), "ayarlar nesne değil");
   const std::shared_ptr<Depo> depo = depo_olustur(not_klasoru_yolu(taban), ayarlar);

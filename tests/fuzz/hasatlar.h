@@ -15,6 +15,11 @@
 
 using FuzzGirdisi = std::span<const uint8_t>;
 
+// The input's bytes as text, for the gates that take text.
+inline std::string_view fuzz_metni(FuzzGirdisi veri) {
+  return {reinterpret_cast<const char*>(veri.data()), veri.size()};
+}
+
 // Reports a broken property. Under libFuzzer it prints `ne` and aborts, so the input is kept as
 // a crash; under GoogleTest it records a failure for the seed being fed.
 void fuzz_denetle(bool kosul, const char* ne);
