@@ -45,6 +45,9 @@ void imgui_baglantisi_kur() {
   io.LogFilename = nullptr;
   io.BackendPlatformName = "velmor_sdl2";
   io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
+  // The loop draws no frame while nothing changes, so a blinking text cursor would freeze in
+  // whichever phase the last frame caught, often the hidden one after an idle pause.
+  io.ConfigInputTextCursorBlink = false;
   io.GetClipboardTextFn = pano_metni_al;
   io.SetClipboardTextFn = pano_metni_koy_imgui;
   tuslari_esle(io);

@@ -1,6 +1,7 @@
 #include "platform/pencere.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui_internal.h>
 
 #include "platform/girdi_toplayici.h"
 #include "platform/imgui_baglantisi.h"
@@ -120,6 +122,26 @@ Uyanis olaylari_bekle(AnaPencere& p, bool hemen) {
   return u;
 }
 
+// [BOLUM] settling
+
+// A window still being laid out: hidden while it measures itself, fitting its size, or scrolling
+// to a requested place in the next frame.
+bool pencere_yerlesiyor_mu(const ImGuiWindow& w) {
+  return w.HiddenFramesCannotSkipItems > 0 || w.AutoFitFramesX > 0 || w.AutoFitFramesY > 0 ||
+         w.ScrollTarget.x != FLT_MAX || w.ScrollTarget.y != FLT_MAX;
+}
+
+// Keyboard focus and navigation requests are carried out at the start of a later frame.
+bool odak_bekliyor_mu(const ImGuiContext& g) {
+  return g.NavMoveSubmitted || g.NavMoveScoringItems || g.NavMoveForwardToNextFrame ||
+         g.NavInitRequest || g.NavNextActivateId != 0 || g.NavActivateId != 0 ||
+         g.ActiveIdIsJustActivated;
+}
+
+bool karartma_suruyor_mu(const ImGuiContext& g) {
+  return ImGui::GetTopMostPopupModal() != nullptr && g.DimBgRatio < 1.0f;
+}
+
 // [BOLUM] one frame
 
 void kare_ciz(AnaPencere& p, const PencereKancalari& k) {
@@ -163,12 +185,14 @@ void pencere_kapat(AnaPencere& p) {
   SDL_Quit();
 }
 
-// Frames until the window is closed. After every wake-up two more frames are drawn: ImGui 1.86
-// settles hover, popups and auto-sized windows one or two frames after the input that changed
-// them, and an event-driven loop would otherwise show that only at the next unrelated event.
+// Frames until the window is closed. After every wake-up two more frames are drawn, and more for
+// as long as the interface is still settling (arayuz_yerlesiyor_mu): ImGui 1.86 settles hover,
+// popups, auto-sized windows, a modal's backdrop and keyboard focus over the frames after the
+// change, and an event-driven loop would otherwise show that only at the next unrelated event.
 void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanimi& t) {
   int ek_kare = 2;
   bool ilk_olaylar_islendi = false;
+  YerlesmeIzi yerlesme;
   for (;;) {
     const Uyanis u = olaylari_bekle(p, ek_kare > 0 || !p.girdi.bekleyen.empty());
     if (u.kapat) return;
@@ -176,6 +200,9 @@ void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanim
     if (!u.ciz && !zamani_geldi && ek_kare == 0 && p.girdi.bekleyen.empty()) continue;
     kare_ciz(p, k);
     ek_kare = u.ciz ? 2 : std::max(0, ek_kare - 1);
+    if (arayuz_yerlesiyor_mu(yerlesme, std::chrono::steady_clock::now())) {
+      ek_kare = std::max(ek_kare, 1);
+    }
     if (!ilk_olaylar_islendi) {
       // SDL 2.26 on X11 drops a minimum size set before the window was mapped.
       SDL_SetWindowMinimumSize(p.sdl, t.en_az_genislik, t.en_az_yukseklik);
@@ -185,6 +212,31 @@ void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanim
 }
 
 }  // namespace
+
+bool arayuz_yerlesiyor_mu(YerlesmeIzi& iz, MonotonAn simdi) {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  bool yerlesiyor = odak_bekliyor_mu(g) || karartma_suruyor_mu(g);
+  std::vector<YerlesmeIzi::Pencere> pencereler;
+  for (const ImGuiWindow* w : g.Windows) {
+    if (!w->Active) continue;
+    yerlesiyor = yerlesiyor || pencere_yerlesiyor_mu(*w);
+    const ImVec2 bas = w->DC.CursorStartPos;
+    pencereler.push_back({w->ID,
+                          {w->Pos.x, w->Pos.y, w->Size.x, w->Size.y, w->DC.CursorMaxPos.x - bas.x,
+                           w->DC.CursorMaxPos.y - bas.y, w->DC.IdealMaxPos.x - bas.x,
+                           w->DC.IdealMaxPos.y - bas.y}});
+  }
+  yerlesiyor = yerlesiyor || pencereler != iz.pencereler;
+  iz.pencereler = std::move(pencereler);
+  if (!yerlesiyor) {
+    iz.baslangic.reset();
+    iz.kare = 0;
+    return false;
+  }
+  if (!iz.baslangic) iz.baslangic = simdi;
+  ++iz.kare;
+  return iz.kare <= YERLESME_EN_AZ_KARE || simdi - *iz.baslangic <= YERLESME_EN_AZ_SURE;
+}
 
 int pencere_calistir(const PencereTanimi& t, const PencereKancalari& k) {
   auto& p = ana_pencere();
