@@ -154,7 +154,9 @@ TEST_F(GirisTesti, DurumYuzdeKodluGelseDeEslesir) {
 }
 
 TEST_F(GirisTesti, IptalSayfasiGosterilirHicbirSeyYazilmaz) {
-  sunucu.google().reddet = true;
+  SahteGoogleAyari ayar = sunucu.google();
+  ayar.reddet = true;
+  sunucu.google_yaz(ayar);
   auto r = giris_yap();
   ASSERT_TRUE(r) << r.hata();
   EXPECT_FALSE(r->has_value());
@@ -193,7 +195,9 @@ TEST_F(GirisTesti, TarayiciAcilamazsaVeyaDonmezse) {
 }
 
 TEST_F(GirisTesti, PkceDenetimiBozulursaJetonAlinamaz) {
-  sunucu.google().meydan_okumayi_boz = true;
+  SahteGoogleAyari ayar = sunucu.google();
+  ayar.meydan_okumayi_boz = true;
+  sunucu.google_yaz(ayar);
   auto r = giris_yap();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.hata(), "Google jetonu alınamadı: HTTP 400");

@@ -21,9 +21,15 @@ std::string s256(const std::string& dogrulayici) {
 
 bool yerel_yonlendirme_mi(const std::string& uri) { return uri.starts_with("http://127.0.0.1:"); }
 
+SahteGoogleAyari ayar_oku(SahteSunucuIci& ic) {
+  std::lock_guard kilit(ic.google_kilidi);
+  return ic.google;
+}
+
 Cevap yetkilendir(SahteSunucuIci& ic, const httplib::Request& i) {
   auto p = [&](const char* ad) { return i.get_param_value(ad); };
-  if (p("client_id") != ic.google.istemci_kimligi) return google_hatasi(400, "invalid_client");
+  SahteGoogleAyari google = ayar_oku(ic);
+  if (p("client_id") != google.istemci_kimligi) return google_hatasi(400, "invalid_client");
   if (p("response_type") != "code" || p("scope") != "openid email profile" ||
       p("code_challenge_method") != "S256" || p("code_challenge").size() != 43 ||
       p("prompt") != "select_account" || !yerel_yonlendirme_mi(p("redirect_uri")) ||
@@ -31,14 +37,14 @@ Cevap yetkilendir(SahteSunucuIci& ic, const httplib::Request& i) {
     return google_hatasi(400, "invalid_request");
   }
   std::string hedef = p("redirect_uri") + "?state=" + p("state");
-  if (ic.google.reddet) {
+  if (google.reddet) {
     hedef += "&error=access_denied";
   } else {
     std::string kod = "4/" + rastgele_onaltilik(12);
     std::lock_guard kilit(ic.google_kilidi);
     std::string meydan = p("code_challenge");
-    if (ic.google.meydan_okumayi_boz) meydan[0] = meydan[0] == 'A' ? 'B' : 'A';
-    ic.kodlar[kod] = {meydan, p("redirect_uri"), p("client_id"), ic.google.kisi};
+    if (google.meydan_okumayi_boz) meydan[0] = meydan[0] == 'A' ? 'B' : 'A';
+    ic.kodlar[kod] = {meydan, p("redirect_uri"), p("client_id"), google.kisi};
     hedef += "&code=" + kod + "&scope=email%20profile%20openid";
   }
   return Cevap::yonlendirme(hedef);
@@ -49,7 +55,8 @@ Cevap jeton_ver(SahteSunucuIci& ic, const httplib::Request& i) {
     return google_hatasi(400, "invalid_request");
   }
   auto p = [&](const char* ad) { return i.get_param_value(ad); };
-  if (p("client_id") != ic.google.istemci_kimligi || p("client_secret") != ic.google.istemci_sirri) {
+  SahteGoogleAyari google = ayar_oku(ic);
+  if (p("client_id") != google.istemci_kimligi || p("client_secret") != google.istemci_sirri) {
     return google_hatasi(401, "invalid_client");
   }
   if (p("grant_type") != "authorization_code") return google_hatasi(400, "unsupported_grant_type");

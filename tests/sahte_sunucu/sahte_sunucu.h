@@ -49,7 +49,10 @@ class SahteSunucu {
   int port() const;
 
   HesapDeposu& depo();
-  SahteGoogleAyari& google();
+  // The fake Google's settings, read and replaced under the server's lock (its handlers run on
+  // other threads).
+  SahteGoogleAyari google() const;
+  void google_yaz(SahteGoogleAyari ayar);
 
   // A signed-in account of that identity: its token (64 characters).
   std::string hesap_ac(const std::string& eposta, const std::string& ad = "");

@@ -104,7 +104,15 @@ SahteSunucu::~SahteSunucu() {
 std::string SahteSunucu::adres() const { return "http://127.0.0.1:" + std::to_string(ic_->port); }
 int SahteSunucu::port() const { return ic_->port; }
 HesapDeposu& SahteSunucu::depo() { return ic_->depo; }
-SahteGoogleAyari& SahteSunucu::google() { return ic_->google; }
+SahteGoogleAyari SahteSunucu::google() const {
+  std::lock_guard kilit(ic_->google_kilidi);
+  return ic_->google;
+}
+
+void SahteSunucu::google_yaz(SahteGoogleAyari ayar) {
+  std::lock_guard kilit(ic_->google_kilidi);
+  ic_->google = std::move(ayar);
+}
 
 std::string SahteSunucu::hesap_ac(const std::string& eposta, const std::string& ad) {
   return oturum_ac(ic_->depo, {eposta, ad});

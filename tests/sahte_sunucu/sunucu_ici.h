@@ -49,9 +49,9 @@ struct SahteSunucuIci {
   std::thread dongu;
   int port = 0;
   HesapDeposu depo;
-  SahteGoogleAyari google;
   ArizaListesi arizalar;
-  std::mutex google_kilidi;
+  mutable std::mutex google_kilidi;  // guards `google` and `kodlar`
+  SahteGoogleAyari google;
   std::map<std::string, YetkiKodu> kodlar;  // unused authorization codes
   mutable std::mutex gunluk_kilidi;
   std::vector<IstekKaydi> gunluk;
