@@ -90,6 +90,19 @@ json kalinlik_yaz(float kalinlik) {
   return w;
 }
 
+// The angle at four decimals, kept inside (-pi, pi]: an angle near pi would otherwise round to
+// 3.1416 (above pi), read back as -3.1416 and write as -3.1416 (below -pi), its sign flipping at
+// every save. Pulling it in by 0.0001 turns the same way and stays put.
+json aci_yuvarla(float aci) {
+  constexpr double pi = 3.14159265358979323846;
+  json a = sayi_yuvarla(aci, 10000);
+  if (!a.is_number()) return a;
+  const double r = a.get<double>();
+  if (r > pi) return 3.1415;
+  if (r <= -pi) return -3.1415;
+  return a;
+}
+
 }  // namespace
 
 // [BOLUM] kinds and construction
@@ -168,7 +181,7 @@ json oge_json_yaz(const Oge& o) {
   j["p"] = std::move(p);
   if (!o.yazi.empty()) j["y"] = o.yazi;
   // Decided on the written value: an angle that rounds to 0 (or is no number) reads as 0.
-  json a = sayi_yuvarla(o.aci, 10000);
+  json a = aci_yuvarla(o.aci);
   if (a.is_number() && a != 0 && tur_aci_tasir(o.tur)) j["a"] = std::move(a);
   if (!o.gorsel->empty()) j["g"] = *o.gorsel;
   return j;

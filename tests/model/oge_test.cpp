@@ -222,3 +222,18 @@ TEST(OgeKopyalari, PaylasimVeSinirlar) {
   EXPECT_FALSE(y.sinirlar.has_value());
   EXPECT_EQ(y.noktalar.get(), o.noktalar.get());
 }
+
+// Angles at the ends of (-pi, pi] are written so that reading and writing again gives the same
+// text; before, an angle near pi changed sign at every save.
+TEST(OgeYazici, PiKenarindakiAciYazilinicaDegismez) {
+  for (float aci : {3.14159f, 3.1416f, -3.14159f, 3.14154f, -3.14155f}) {
+    Oge d = oge_olustur("abcdefgh", OgeTuru::Dikdortgen, 0xFF000000, 1,
+                        nokta_listesi_olustur({0, 0, 1, 5, 5, 1}), "");
+    d.aci = aci;
+    const json ilk = oge_json_yaz(d);
+    auto geri = oge_json_oku(ilk);
+    ASSERT_TRUE(geri) << aci;
+    EXPECT_EQ(oge_json_yaz(*geri), ilk) << aci;
+    EXPECT_NEAR(std::remainder(geri->aci - aci, 6.283185307179586), 0, 2e-4) << aci;
+  }
+}
