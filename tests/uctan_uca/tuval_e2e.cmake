@@ -9,4 +9,4 @@ add_test(NAME uctan_uca_tuval_cizimi
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/tuval_cizim_testi.sh $<TARGET_FILE:tuval_penceresi>
           $<TARGET_FILE:pencere_kapat>)
 set_tests_properties(uctan_uca_tuval_cizimi PROPERTIES
-  SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+  SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE LABELS uctan_uca)
