@@ -6,6 +6,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "arayuz/durum_mesaji.h"
 #include "editor/arac_ayari.h"
 #include "editor/arac_cubugu.h"
 #include "editor/baslik.h"
@@ -133,6 +134,7 @@ void arac_satirlarini_goster(ArayuzBaglami& ui, EditorDurumu& e, TuvalCiktisi& c
     ImGui::PopStyleVar(2);
     const ImVec2 ust = ImGui::GetWindowPos();
     const ImVec2 boyut = ImGui::GetWindowSize();
+    durum_mesaji_engeli_ekle(durum_mesaji(), ust.y);  // the toast keeps above the rows
     // ImGui 1.86 hides a new auto-sized window in its first frame while it measures itself, at
     // a place and size that mean nothing yet; its shadow waits for the frame that shows it.
     if (!ImGui::GetCurrentWindow()->Hidden) {

@@ -8,6 +8,7 @@
 
 #include "arayuz/soluk_metin.h"
 #include "model/metin.h"
+#include "pencereler/dugme.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ int sinira_kes(ImGuiInputTextCallbackData* veri) {
     veri->DeleteChars(bas, veri->BufTextLen - bas);
   }
   return 0;
-}
-
-ImU32 renk_cevir(uint32_t argb) {
-  return IM_COL32((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
 }
 
 // Characters typed while the window shows but before the field has the keyboard focus would be
@@ -82,9 +79,7 @@ void yazi_penceresi_dugmeleri_goster(bool ctrl_enter, YaziKarari& karar, const s
   if (ImGui::Button("Tamam") || ctrl_enter) karar = YaziKarari{PencereSonucu::KARAR, metin};
   if (var_olan_oge) {
     ImGui::SameLine();
-    ImGui::PushStyleColor(ImGuiCol_Text, renk_cevir(SIL_RENGI));
-    const bool sil = ImGui::Button("Sil");
-    ImGui::PopStyleColor();
+    const bool sil = tehlikeli_dugme("Sil");
     if (sil) karar = YaziKarari{PencereSonucu::KARAR, {}};
   }
   ImGui::SameLine();

@@ -10,7 +10,6 @@
 
 // Longest text, in Unicode scalar values.
 inline constexpr size_t YAZI_EN_COK_KARAKTER = 5000;
-inline constexpr uint32_t SIL_RENGI = 0xffe03131;
 
 // One frame's decision: ACIK none, IPTAL cancel, KARAR confirm with `metin`.
 struct YaziKarari {
