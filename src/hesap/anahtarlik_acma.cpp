@@ -9,6 +9,7 @@
 #include "hesap/hesap_api.h"
 #include "hesap/kancalar.h"
 #include "hesap/kasa.h"
+#include "model/json_metni.h"
 #include "model/metin.h"
 
 using nlohmann::json;
@@ -16,9 +17,7 @@ using nlohmann::json;
 namespace {
 
 std::optional<json> kasa_metni_coz(const json& kayit) {
-  json kasa = json::parse(metin_alani_oku(kayit, "kasa"), nullptr, false);
-  if (kasa.is_discarded()) return std::nullopt;
-  return kasa;
+  return json_metni_ayristir(metin_alani_oku(kayit, "kasa"));
 }
 
 // A failed check leaves the state; its text is kept only while nothing was decided yet (after a

@@ -6,6 +6,7 @@
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
 #include "hesap/kasa.h"
+#include "model/json_metni.h"
 #include "model/metin.h"
 
 using nlohmann::json;
@@ -56,7 +57,7 @@ SunucudakiKasa sunucudaki_kasa(Depo& depo, const json& kasa, std::string& hata) 
     return SunucudakiKasa::Bilinmiyor;
   }
   if (surum_oku(*kayit) == 0) return SunucudakiKasa::Yok;
-  json sunucudaki = json::parse(metin_alani_oku(*kayit, "kasa"), nullptr, false);
+  json sunucudaki = json_metni_ayristir(metin_alani_oku(*kayit, "kasa")).value_or(json());
   return sunucudaki == kasa ? SunucudakiKasa::Bu : SunucudakiKasa::Baska;
 }
 

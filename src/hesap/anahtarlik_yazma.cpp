@@ -8,6 +8,7 @@
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
+#include "model/json_metni.h"
 #include "hesap/kancalar.h"
 #include "hesap/kasa.h"
 #include "model/metin.h"
@@ -37,8 +38,9 @@ Deneme bir_kez_dene(Depo& depo, const Anahtar& ana,
   if (!kayit) return {{}, kayit.hata()};
   int64_t surum = surum_oku(*kayit);
   if (surum == 0) return {{}, ANAHTARLIK_YOK_METNI};
-  json kasa = json::parse(metin_alani_oku(*kayit, "kasa"), nullptr, false);
-  if (kasa.is_discarded()) return {{}, "kasa"};
+  std::optional<json> okunan = json_metni_ayristir(metin_alani_oku(*kayit, "kasa"));
+  if (!okunan) return {{}, "kasa"};
+  json kasa = std::move(*okunan);
   auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
   if (!icerik) return {{}, icerik.hata()};
   degistir(kasa, *icerik);

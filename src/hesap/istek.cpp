@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "hesap/korunan_deger.h"
+#include "model/json_metni.h"
 
 namespace {
 
@@ -135,9 +136,8 @@ Sonuc<HamYanit> http_istegi_gonder(const std::string& adres, std::string_view ic
 }
 
 nlohmann::json yanit_govdesi_coz(std::string_view govde) {
-  auto deger = nlohmann::json::parse(govde, nullptr, false);
-  if (deger.is_discarded()) return nlohmann::json::object();
-  return deger;
+  // Through the reading gate the data files use: depth limit, out-of-range numbers kept.
+  return json_metni_ayristir(govde).value_or(nlohmann::json::object());
 }
 
 std::string json_metni_yaz(const nlohmann::json& deger) {

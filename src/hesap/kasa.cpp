@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include "model/metin.h"
+#include "model/json_metni.h"
 #include "model/taban64.h"
 #include "sifre/muhur.h"
 #include "sifre/p256.h"
@@ -79,7 +80,9 @@ Sonuc<json> anahtarlik_icerigi_coz(const Anahtar& ana, std::string_view metin) {
   if (!acik) return Hata(acik.hata());
   auto genis = veri_genislet(*acik);
   if (!genis) return Hata(genis.hata());
-  json icerik = json::parse(genis->begin(), genis->end(), nullptr, false);
+  json icerik = json_metni_ayristir(std::string_view(reinterpret_cast<const char*>(genis->data()),
+                                                     genis->size()))
+                    .value_or(json());
   if (!icerik.is_object()) return Hata("json");
   if (!icerik.contains("n")) icerik["n"] = json::array();
   if (!icerik.contains("f")) icerik["f"] = json::array();
