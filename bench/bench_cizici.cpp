@@ -19,6 +19,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+// The baseline's resizer; the renderer has its own, so the implementation is compiled here.
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb/stb_image_resize.h>
 
 #include "cizici/kodlayicilar.h"
