@@ -24,6 +24,10 @@ class PanoSahibi {
   PanoSahibi(const std::string& ekran, std::map<std::string, std::vector<uint8_t>> bicimler,
              size_t parca)
       : parca_(parca) {
+    // A reader that gives up on an oversize transfer destroys its window while this owner may
+    // still be writing the next piece there; a real owner shrugs off that BadWindow, but Xlib's
+    // default handler would end the test program.
+    eski_isleyici_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     d_ = XOpenDisplay(ekran.c_str());
     w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
     for (auto& [ad, veri] : bicimler) {
@@ -37,6 +41,7 @@ class PanoSahibi {
     dur_ = true;
     is_.join();
     XCloseDisplay(d_);
+    XSetErrorHandler(eski_isleyici_);
   }
 
  private:
@@ -112,6 +117,7 @@ class PanoSahibi {
   Window w_ = 0;
   std::map<Atom, std::vector<uint8_t>> bicimler_;
   size_t parca_;
+  XErrorHandler eski_isleyici_ = nullptr;
   std::optional<Aktarim> aktarim_;
   std::atomic<bool> dur_{false};
   std::thread is_;
@@ -179,7 +185,12 @@ TEST_F(Pano, ParcaliAktarimBirlestirilir) {
 // too large rather than read as no picture.
 TEST_F(Pano, SiniriAsanAktarimCokBuyuk) {
   for (size_t parca : {size_t{65'536}, size_t{1} << 20}) {
-    PanoSahibi sahip(ekran_.ad(), {{"image/png", ornek(300'000, 5)}}, parca);
+    // An X server of its own for each case: after an abandoned INCR transfer, Xvfb sometimes
+    // stops accepting connections, which would fail the next case for a reason of its own.
+    SanalEkran ekran;
+    ASSERT_FALSE(ekran.ad().empty());
+    setenv("DISPLAY", ekran.ad().c_str(), 1);
+    PanoSahibi sahip(ekran.ad(), {{"image/png", ornek(300'000, 5)}}, parca);
     const auto r = pano_resmi_oku(std::chrono::milliseconds(2000), 200'000);
     ASSERT_TRUE(r) << parca;
     EXPECT_TRUE(r->cok_buyuk);
