@@ -1,8 +1,18 @@
 // Sealing and opening items as rooms and the keyring carry them (compress then seal; open then
-// inflate), beside raw OpenSSL AES-256-GCM over the same bytes, and the password derivation.
+// inflate), beside the raw zlib and OpenSSL calls over the same bytes, and the password derivation.
+//
+// The raw baseline (ham_*) is the least any caller of the two libraries can pay per item: one
+// z_stream per direction and one cipher context made once and reset for every item
+// (deflateReset, inflateReset, EVP_*Init_ex2 with the cipher left as it is), buffers allocated
+// once, a fixed nonce, no base64. A baseline that made its contexts afresh per item (ham_taze_*)
+// would itself pay for the allocator handing zlib's ~270 KB of deflate state back to the system
+// after every item and would hide that cost; it is measured for comparison only.
+// The figure to watch is muhurle/N over ham_muhurle/N and ac/N over ham_ac/N.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+#include <zlib.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,30 +39,16 @@ std::vector<uint8_t> ornek_veri(size_t boy) {
 
 const Anahtar ANAHTAR = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+const std::array<uint8_t, 12> NONCE = {};
+
+void boyutlar(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
+}
 
 void muhurle(benchmark::State& durum) {
   const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
   for (auto _ : durum) {
     std::string metin = veri_sifrele(ANAHTAR, veri_sikistir(veri));
-    benchmark::DoNotOptimize(metin);
-  }
-  durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
-}
-
-// The two halves of sealing apart: compression, then seal and base64 of the compressed bytes.
-void sikistir(benchmark::State& durum) {
-  const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
-  for (auto _ : durum) {
-    std::vector<uint8_t> z = veri_sikistir(veri);
-    benchmark::DoNotOptimize(z);
-  }
-  durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
-}
-
-void yalniz_muhurle(benchmark::State& durum) {
-  const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
-  for (auto _ : durum) {
-    std::string metin = veri_sifrele(ANAHTAR, veri);
     benchmark::DoNotOptimize(metin);
   }
   durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
@@ -69,20 +65,135 @@ void ac(benchmark::State& durum) {
   durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
 }
 
-// The same bytes through EVP AES-256-GCM alone: no compression, no base64, fixed nonce.
-void ham_gcm(benchmark::State& durum) {
+// The two halves of sealing apart: compression, then seal and base64 of the compressed bytes.
+void sikistir(benchmark::State& durum) {
   const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
-  std::vector<uint8_t> cikti(veri.size());
-  uint8_t nonce[12] = {}, etiket[16];
   for (auto _ : durum) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    int boy = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, ANAHTAR.data(), nonce);
-    EVP_EncryptUpdate(ctx, cikti.data(), &boy, veri.data(), static_cast<int>(veri.size()));
-    EVP_EncryptFinal_ex(ctx, cikti.data() + boy, &boy);
-    EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, 16, etiket);
+    std::vector<uint8_t> z = veri_sikistir(veri);
+    benchmark::DoNotOptimize(z);
+  }
+  durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
+}
+
+void yalniz_muhurle(benchmark::State& durum) {
+  const std::vector<uint8_t> veri = veri_sikistir(ornek_veri(static_cast<size_t>(durum.range(0))));
+  for (auto _ : durum) {
+    std::string metin = veri_sifrele(ANAHTAR, veri);
+    benchmark::DoNotOptimize(metin);
+  }
+  durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
+}
+
+// [BOLUM] The raw library calls
+
+const EVP_CIPHER* gcm() {
+  static EVP_CIPHER* const c = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+  return c;
+}
+
+// A raw item's buffers, allocated once: the zlib stream, the ciphertext and the tag.
+struct HamOge {
+  std::vector<uint8_t> z, sifreli, acik;
+  std::array<uint8_t, 16> etiket{};
+};
+
+// deflate of `veri` into o.z (resized to the stream), then AES-256-GCM of it into o.sifreli;
+// `s` is freshly initialised or reset, `ctx` already holds the cipher.
+void ham_muhurle_bir(z_stream& s, EVP_CIPHER_CTX* ctx, const std::vector<uint8_t>& veri, HamOge& o) {
+  o.z.resize(o.z.capacity());
+  s.next_in = const_cast<Bytef*>(veri.data());
+  s.avail_in = static_cast<uInt>(veri.size());
+  s.next_out = o.z.data();
+  s.avail_out = static_cast<uInt>(o.z.size());
+  if (deflate(&s, Z_FINISH) != Z_STREAM_END) std::abort();
+  o.z.resize(o.z.size() - s.avail_out);
+  o.sifreli.resize(o.z.size());
+  int boy = 0;
+  if (EVP_EncryptInit_ex2(ctx, nullptr, ANAHTAR.data(), NONCE.data(), nullptr) != 1 ||
+      EVP_EncryptUpdate(ctx, o.sifreli.data(), &boy, o.z.data(), static_cast<int>(o.z.size())) != 1 ||
+      EVP_EncryptFinal_ex(ctx, o.sifreli.data() + boy, &boy) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, 16, o.etiket.data()) != 1) {
+    std::abort();
+  }
+}
+
+// Opens o.sifreli with o.etiket into o.z, then inflates it into o.acik (sized to the item).
+void ham_ac_bir(z_stream& s, EVP_CIPHER_CTX* ctx, HamOge& o) {
+  int boy = 0;
+  if (EVP_DecryptInit_ex2(ctx, nullptr, ANAHTAR.data(), NONCE.data(), nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, o.etiket.data()) != 1 ||
+      EVP_DecryptUpdate(ctx, o.z.data(), &boy, o.sifreli.data(), static_cast<int>(o.sifreli.size())) != 1 ||
+      EVP_DecryptFinal_ex(ctx, o.z.data() + boy, &boy) != 1) {
+    std::abort();
+  }
+  s.next_in = o.z.data();
+  s.avail_in = static_cast<uInt>(o.z.size());
+  s.next_out = o.acik.data();
+  s.avail_out = static_cast<uInt>(o.acik.size());
+  if (inflate(&s, Z_FINISH) != Z_STREAM_END) std::abort();
+}
+
+// Contexts kept across items, as the baseline wants them.
+struct HamBaglam {
+  z_stream sik{}, gen{};
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  HamBaglam() {
+    deflateInit(&sik, 6);
+    inflateInit(&gen);
+    EVP_EncryptInit_ex2(ctx, gcm(), nullptr, nullptr, nullptr);
+  }
+  ~HamBaglam() {
+    deflateEnd(&sik);
+    inflateEnd(&gen);
     EVP_CIPHER_CTX_free(ctx);
-    benchmark::DoNotOptimize(cikti.data());
+  }
+};
+
+HamOge ham_oge(const std::vector<uint8_t>& veri) {
+  HamOge o;
+  o.z.reserve(compressBound(veri.size()));
+  o.acik.resize(veri.size());
+  return o;
+}
+
+void ham_muhurle(benchmark::State& durum) {
+  const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
+  HamBaglam b;
+  HamOge o = ham_oge(veri);
+  for (auto _ : durum) {
+    deflateReset(&b.sik);
+    ham_muhurle_bir(b.sik, b.ctx, veri, o);
+    benchmark::DoNotOptimize(o.etiket.data());
+  }
+  durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
+}
+
+void ham_ac(benchmark::State& durum) {
+  const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
+  HamBaglam b;
+  HamOge o = ham_oge(veri);
+  ham_muhurle_bir(b.sik, b.ctx, veri, o);
+  for (auto _ : durum) {
+    inflateReset(&b.gen);
+    ham_ac_bir(b.gen, b.ctx, o);
+    benchmark::DoNotOptimize(o.acik.data());
+  }
+  durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
+}
+
+// The same calls with the contexts made and freed for every item.
+void ham_taze_muhurle(benchmark::State& durum) {
+  const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
+  HamOge o = ham_oge(veri);
+  for (auto _ : durum) {
+    z_stream s{};
+    deflateInit(&s, 6);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex2(ctx, gcm(), nullptr, nullptr, nullptr);
+    ham_muhurle_bir(s, ctx, veri, o);
+    EVP_CIPHER_CTX_free(ctx);
+    deflateEnd(&s);
+    benchmark::DoNotOptimize(o.etiket.data());
   }
   durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
 }
@@ -97,11 +208,13 @@ void sifreden_anahtar(benchmark::State& durum) {
 
 }  // namespace
 
-BENCHMARK(muhurle)->Arg(10 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(sikistir)->Arg(10 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(yalniz_muhurle)->Arg(10 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ac)->Arg(10 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ham_gcm)->Arg(10 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(muhurle)->Apply(boyutlar);
+BENCHMARK(ham_muhurle)->Apply(boyutlar);
+BENCHMARK(ac)->Apply(boyutlar);
+BENCHMARK(ham_ac)->Apply(boyutlar);
+BENCHMARK(ham_taze_muhurle)->Apply(boyutlar);
+BENCHMARK(sikistir)->Apply(boyutlar);
+BENCHMARK(yalniz_muhurle)->Apply(boyutlar);
 BENCHMARK(sifreden_anahtar)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -28,6 +28,21 @@ bool dilim_dilim(EVP_CIPHER_CTX* ctx, Donustur islem, std::span<const uint8_t> g
   return true;
 }
 
+// One AES-256-GCM context per thread, re-keyed for every seal and open. A context made per call
+// allocates OpenSSL's cipher state again each time; passing no cipher to EVP_*Init_ex2 keeps
+// the state the first call made and only sets the key, the nonce and the direction, which also
+// clears everything a previous message left (tag, counters, a failed check).
+EVP_CIPHER_CTX* gcm_baglami() {
+  thread_local const OpensslPtr<EVP_CIPHER_CTX> ctx = [] {
+    OpensslPtr<EVP_CIPHER_CTX> yeni(EVP_CIPHER_CTX_new());
+    if (!yeni || EVP_EncryptInit_ex2(yeni.get(), aes_gcm_algoritmasi(), nullptr, nullptr, nullptr) != 1) {
+      kitaplik_coktu("AES-256-GCM bağlamı");
+    }
+    return yeni;
+  }();
+  return ctx.get();
+}
+
 }  // namespace
 
 std::string veri_sifrele(const Anahtar& anahtar, std::span<const uint8_t> veri,
@@ -37,15 +52,13 @@ std::string veri_sifrele(const Anahtar& anahtar, std::span<const uint8_t> veri,
   std::vector<uint8_t> bayt(EK_BOYU + veri.size());
   std::copy(nonce.begin(), nonce.end(), bayt.begin());
 
-  OpensslPtr<EVP_CIPHER_CTX> ctx(EVP_CIPHER_CTX_new());
+  EVP_CIPHER_CTX* ctx = gcm_baglami();
   int son = 0;
   uint8_t* sifreli = bayt.data() + MUHUR_NONCE_BOYU;
-  if (!ctx ||
-      EVP_EncryptInit_ex2(ctx.get(), aes_gcm_algoritmasi(), anahtar.data(), nonce.data(), nullptr) != 1 ||
-      !dilim_dilim(ctx.get(), EVP_EncryptUpdate, veri, sifreli) ||
-      EVP_EncryptFinal_ex(ctx.get(), sifreli + veri.size(), &son) != 1 ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, MUHUR_ETIKET_BOYU,
-                          sifreli + veri.size()) != 1) {
+  if (EVP_EncryptInit_ex2(ctx, nullptr, anahtar.data(), nonce.data(), nullptr) != 1 ||
+      !dilim_dilim(ctx, EVP_EncryptUpdate, veri, sifreli) ||
+      EVP_EncryptFinal_ex(ctx, sifreli + veri.size(), &son) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, MUHUR_ETIKET_BOYU, sifreli + veri.size()) != 1) {
     kitaplik_coktu("AES-256-GCM şifreleme");
   }
   return taban64_yaz(bayt);
@@ -64,18 +77,17 @@ Sonuc<std::vector<uint8_t>> veri_coz(const Anahtar& anahtar, std::string_view me
   std::copy(tum.end() - MUHUR_ETIKET_BOYU, tum.end(), etiket.begin());
 
   std::vector<uint8_t> acik(sifreli.size());
-  OpensslPtr<EVP_CIPHER_CTX> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx ||
-      EVP_DecryptInit_ex2(ctx.get(), aes_gcm_algoritmasi(), anahtar.data(), nonce.data(), nullptr) != 1 ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, MUHUR_ETIKET_BOYU, etiket.data()) != 1) {
+  EVP_CIPHER_CTX* ctx = gcm_baglami();
+  if (EVP_DecryptInit_ex2(ctx, nullptr, anahtar.data(), nonce.data(), nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, MUHUR_ETIKET_BOYU, etiket.data()) != 1) {
     kitaplik_coktu("AES-256-GCM çözme");
   }
   // Fails only for a ciphertext just under the bound above but over GCM's own limit.
-  if (!dilim_dilim(ctx.get(), EVP_DecryptUpdate, sifreli, acik.data())) return Hata("çözülemedi");
+  if (!dilim_dilim(ctx, EVP_DecryptUpdate, sifreli, acik.data())) return Hata("çözülemedi");
   // The final step compares all 16 tag bytes in constant time (CRYPTO_memcmp). GCM is a stream
   // mode, so nothing is written there; a mismatch drops the whole plaintext.
   int son = 0;
-  if (EVP_DecryptFinal_ex(ctx.get(), acik.data() + acik.size(), &son) != 1) return Hata("çözülemedi");
+  if (EVP_DecryptFinal_ex(ctx, acik.data() + acik.size(), &son) != 1) return Hata("çözülemedi");
   return acik;
 }
 
