@@ -4,14 +4,17 @@
 // The raw baseline (ham_*) is the least any caller of the two libraries can pay per item: one
 // z_stream per direction and one cipher context made once and reset for every item
 // (deflateReset, inflateReset, EVP_*Init_ex2 with the cipher left as it is), buffers allocated
-// once, a fixed nonce, no base64. A baseline that made its contexts afresh per item (ham_taze_*)
-// would itself pay for the allocator handing zlib's ~270 KB of deflate state back to the system
-// after every item and would hide that cost; it is measured for comparison only.
+// once, a fixed nonce, no base64. Contexts made afresh per item would be no fair baseline: whether
+// freeing zlib's ~270 KB of deflate state hands it back to the system (and the next item faults it
+// in again) depends on what else lies on the heap, so their cost swings by two orders of magnitude
+// with the allocator's state. Benchmarks in one process share that state: run a size alone to
+// see it as a program's first items would.
 // The figure to watch is muhurle/N over ham_muhurle/N and ac/N over ham_ac/N.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -91,43 +94,43 @@ const EVP_CIPHER* gcm() {
   return c;
 }
 
-// A raw item's buffers, allocated once: the zlib stream, the ciphertext and the tag.
+// A raw item's buffers, allocated once and never resized (a resize that grows zero-fills): the
+// zlib stream (its first `zboy` bytes), its ciphertext, the tag and the opened item.
 struct HamOge {
   std::vector<uint8_t> z, sifreli, acik;
+  size_t zboy = 0;
   std::array<uint8_t, 16> etiket{};
 };
 
-// deflate of `veri` into o.z (resized to the stream), then AES-256-GCM of it into o.sifreli;
+// deflate of `veri` into o.z, then AES-256-GCM of the stream into o.sifreli;
 // `s` is freshly initialised or reset, `ctx` already holds the cipher.
 void ham_muhurle_bir(z_stream& s, EVP_CIPHER_CTX* ctx, const std::vector<uint8_t>& veri, HamOge& o) {
-  o.z.resize(o.z.capacity());
   s.next_in = const_cast<Bytef*>(veri.data());
   s.avail_in = static_cast<uInt>(veri.size());
   s.next_out = o.z.data();
   s.avail_out = static_cast<uInt>(o.z.size());
   if (deflate(&s, Z_FINISH) != Z_STREAM_END) std::abort();
-  o.z.resize(o.z.size() - s.avail_out);
-  o.sifreli.resize(o.z.size());
+  o.zboy = o.z.size() - s.avail_out;
   int boy = 0;
   if (EVP_EncryptInit_ex2(ctx, nullptr, ANAHTAR.data(), NONCE.data(), nullptr) != 1 ||
-      EVP_EncryptUpdate(ctx, o.sifreli.data(), &boy, o.z.data(), static_cast<int>(o.z.size())) != 1 ||
+      EVP_EncryptUpdate(ctx, o.sifreli.data(), &boy, o.z.data(), static_cast<int>(o.zboy)) != 1 ||
       EVP_EncryptFinal_ex(ctx, o.sifreli.data() + boy, &boy) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, 16, o.etiket.data()) != 1) {
     std::abort();
   }
 }
 
-// Opens o.sifreli with o.etiket into o.z, then inflates it into o.acik (sized to the item).
+// Opens o.sifreli with o.etiket into o.z, then inflates the stream into o.acik.
 void ham_ac_bir(z_stream& s, EVP_CIPHER_CTX* ctx, HamOge& o) {
   int boy = 0;
   if (EVP_DecryptInit_ex2(ctx, nullptr, ANAHTAR.data(), NONCE.data(), nullptr) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, o.etiket.data()) != 1 ||
-      EVP_DecryptUpdate(ctx, o.z.data(), &boy, o.sifreli.data(), static_cast<int>(o.sifreli.size())) != 1 ||
+      EVP_DecryptUpdate(ctx, o.z.data(), &boy, o.sifreli.data(), static_cast<int>(o.zboy)) != 1 ||
       EVP_DecryptFinal_ex(ctx, o.z.data() + boy, &boy) != 1) {
     std::abort();
   }
   s.next_in = o.z.data();
-  s.avail_in = static_cast<uInt>(o.z.size());
+  s.avail_in = static_cast<uInt>(o.zboy);
   s.next_out = o.acik.data();
   s.avail_out = static_cast<uInt>(o.acik.size());
   if (inflate(&s, Z_FINISH) != Z_STREAM_END) std::abort();
@@ -151,7 +154,8 @@ struct HamBaglam {
 
 HamOge ham_oge(const std::vector<uint8_t>& veri) {
   HamOge o;
-  o.z.reserve(compressBound(veri.size()));
+  o.z.resize(compressBound(veri.size()));
+  o.sifreli.resize(o.z.size());
   o.acik.resize(veri.size());
   return o;
 }
@@ -164,6 +168,12 @@ void ham_muhurle(benchmark::State& durum) {
     deflateReset(&b.sik);
     ham_muhurle_bir(b.sik, b.ctx, veri, o);
     benchmark::DoNotOptimize(o.etiket.data());
+  }
+  // The baseline must do the same work: the stream it compressed to is the one sealed above.
+  const std::vector<uint8_t> z = veri_sikistir(veri);
+  if (!std::equal(z.begin(), z.end(), o.z.begin(), o.z.begin() + static_cast<std::ptrdiff_t>(o.zboy)) ||
+      z.size() != o.zboy) {
+    durum.SkipWithError("ham sıkıştırma başka bir akış verdi");
   }
   durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
 }
@@ -178,23 +188,7 @@ void ham_ac(benchmark::State& durum) {
     ham_ac_bir(b.gen, b.ctx, o);
     benchmark::DoNotOptimize(o.acik.data());
   }
-  durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
-}
-
-// The same calls with the contexts made and freed for every item.
-void ham_taze_muhurle(benchmark::State& durum) {
-  const std::vector<uint8_t> veri = ornek_veri(static_cast<size_t>(durum.range(0)));
-  HamOge o = ham_oge(veri);
-  for (auto _ : durum) {
-    z_stream s{};
-    deflateInit(&s, 6);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex2(ctx, gcm(), nullptr, nullptr, nullptr);
-    ham_muhurle_bir(s, ctx, veri, o);
-    EVP_CIPHER_CTX_free(ctx);
-    deflateEnd(&s);
-    benchmark::DoNotOptimize(o.etiket.data());
-  }
+  if (o.acik != veri) durum.SkipWithError("ham açma veriyi geri vermedi");
   durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * veri.size()));
 }
 
@@ -212,7 +206,6 @@ BENCHMARK(muhurle)->Apply(boyutlar);
 BENCHMARK(ham_muhurle)->Apply(boyutlar);
 BENCHMARK(ac)->Apply(boyutlar);
 BENCHMARK(ham_ac)->Apply(boyutlar);
-BENCHMARK(ham_taze_muhurle)->Apply(boyutlar);
 BENCHMARK(sikistir)->Apply(boyutlar);
 BENCHMARK(yalniz_muhurle)->Apply(boyutlar);
 BENCHMARK(sifreden_anahtar)->Unit(benchmark::kMillisecond);
