@@ -15,11 +15,12 @@ constexpr int DEFLATE_DUZEYI = 6;
 constexpr size_t ILK_CIKTI = 16 * 1024;
 
 // zlib's deflate state is about 270 KB (window, hash chains, pending buffer) and inflate's about
-// 40 KB. Made and freed for every call, that memory goes back to the system at each free (glibc
-// trims the heap top) and the next call faults it in again: for a 10 KB item this cost some twenty
-// times the compression itself. So each thread keeps one stream per direction, made on its first
-// use and reset for every call (a reset stream gives the same bytes as a new one), and frees it
-// when the thread ends. The functions stay re-entrant across threads: no stream is shared.
+// 40 KB. Made and freed for every call, that memory can go back to the system at each free (glibc
+// trims the heap top when nothing lies above it) and the next call faults it in again: for items of
+// 1 to 10 KB that cost tens to hundreds of times the compression itself. So each thread keeps one
+// stream per direction, made on its first use and reset for every call (a reset stream gives the
+// same bytes as a new one), and frees it when the thread ends. No stream is shared between
+// threads, so the functions may still run on any number of threads at once.
 struct Akis {
   z_stream z{};
   bool hazir = false;
