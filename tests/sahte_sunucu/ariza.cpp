@@ -6,9 +6,9 @@ void ArizaListesi::ekle(std::string hedef, Ariza ariza, int adet) {
   kurallar_.push_back({std::move(hedef), std::move(ariza), adet});
 }
 
-std::optional<Ariza> ArizaListesi::al(const std::string& hedef) {
+std::optional<Ariza> ArizaListesi::al(const std::string& hedef, bool joker) {
   std::lock_guard kilit(kilit_);
-  for (const std::string& aranan : {hedef, std::string("*")}) {
+  for (const std::string& aranan : {hedef, std::string(joker ? "*" : "")}) {
     for (auto it = kurallar_.begin(); it != kurallar_.end(); ++it) {
       if (it->hedef != aranan) continue;
       Ariza a = it->ariza;

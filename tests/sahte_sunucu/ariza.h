@@ -1,7 +1,21 @@
 // Fault injection: rules that the next requests of one target meet before (or instead of) the
-// normal handling. A target is an account operation ("anahtarlik_yaz"), a path ("/token",
-// "/auth") or "*" for any request. Rules of a target are used in the order they were added, each
-// for its count of requests, then dropped; a request meets at most one rule.
+// normal handling. A target is an account or room operation ("anahtarlik_yaz", "al"), a path
+// ("/token", "/auth"), "*" for any HTTP request, or a part of the live channel: "ws" (the
+// upgrade request), "ws:katil", "ws:varlik", "ws:gonder" (a client's message) and "ws>veri",
+// "ws>varlik", "ws>onay", "ws>hata", "ws>ham" (a server's message to one channel). Rules of a
+// target are used in the order they were added, each for its count of requests, then dropped; a
+// request meets at most one rule.
+//
+// On the live channel the kinds mean:
+//   upgrade "ws": Durum answers the upgrade with `durum` (no WebSocket); Sessizlik never answers;
+//     Gecikme answers after `sure`; Kopar completes the upgrade and drops the connection at once.
+//   client message: Durum refuses it with {"tip":"hata","hata": govde's "hata"} in place of the
+//     handling (after "yetki", "hesap", "kapali" the server closes the session); Sessizlik drops
+//     it and the channel sends nothing more (pings included) for `sure`, or for good when 0;
+//     YanitiYut handles it, then goes silent the same way; Gecikme handles it after `sure`;
+//     Kopar drops the connection without handling it.
+//   server message: YavasCerceve writes its one frame in pieces of `parca` bytes with `sure`
+//     between them; Kopar drops the connection in its place; Sessizlik drops it and goes silent.
 #pragma once
 
 #include <chrono>
@@ -24,6 +38,9 @@ enum class ArizaTuru {
   BosGovde,      // answer `durum` with an empty body
   Yonlendirme,   // answer `durum` (a 3xx) with Location `konum`
   YanitiYut,     // handle the request normally (its change stays), then never answer: a lost reply
+  Kopar,         // drop the connection: on HTTP as EksikAktarim with status 200, on the live
+                 // channel at once, without a close frame
+  YavasCerceve,  // live channel only (HTTP handles normally): a server frame in pieces with pauses
 };
 
 struct Ariza {
@@ -32,6 +49,7 @@ struct Ariza {
   std::optional<nlohmann::json> govde;
   std::chrono::milliseconds sure{0};
   std::string konum;
+  size_t parca = 0;  // YavasCerceve: bytes per piece
 
   static Ariza gecikme(std::chrono::milliseconds s) { return {ArizaTuru::Gecikme, 200, {}, s, {}}; }
   static Ariza sessizlik() { return {ArizaTuru::Sessizlik, 0, {}, {}, {}}; }
@@ -51,14 +69,26 @@ struct Ariza {
   static Ariza yonlendirme(int durum, std::string konum) {
     return {ArizaTuru::Yonlendirme, durum, {}, {}, std::move(konum)};
   }
+  // Silence for `s` only.
+  static Ariza sessizlik(std::chrono::milliseconds s) { return {ArizaTuru::Sessizlik, 0, {}, s, {}}; }
+  // A refusal word, on HTTP with its status, on the live channel as {"tip":"hata"}.
+  static Ariza ret(int durum, const char* kelime) {
+    return {ArizaTuru::Durum, durum, nlohmann::json{{"hata", kelime}}, {}, {}};
+  }
+  static Ariza kopar() { return {ArizaTuru::Kopar, 0, {}, {}, {}}; }
+  static Ariza yavas_cerceve(size_t parca, std::chrono::milliseconds ara) {
+    Ariza a{ArizaTuru::YavasCerceve, 0, {}, ara, {}};
+    a.parca = parca;
+    return a;
+  }
 };
 
 class ArizaListesi {
  public:
   void ekle(std::string hedef, Ariza ariza, int adet);
-  // The rule the next request of `hedef` meets (a rule for the target itself first, then "*"),
-  // its count taken down by one; none when no rule is left.
-  std::optional<Ariza> al(const std::string& hedef);
+  // The rule the next request of `hedef` meets (a rule for the target itself first, then "*"
+  // when `joker`), its count taken down by one; none when no rule is left.
+  std::optional<Ariza> al(const std::string& hedef, bool joker = true);
   void temizle();
 
   // Waits `sure` (forever when 0) or until durdur(); false when stopped.

@@ -56,5 +56,8 @@ void anahtarlik_koy(HesapDeposu& d, const std::string& kimlik, std::optional<Sah
 void oda_kaydet(HesapDeposu& d, const std::string& oda, const std::string& yetki,
                 const std::string& sahip) {
   std::lock_guard kilit(d.kilit);
-  d.odalar[oda] = SahteOda{yetki, sahip, {}, false, 0};
+  SahteOda o;
+  o.yetki = yetki;
+  o.sahip = sahip;
+  d.odalar[oda] = std::move(o);
 }

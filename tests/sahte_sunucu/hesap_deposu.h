@@ -3,6 +3,7 @@
 // here takes it by itself.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "sahte_sunucu/oda_deposu.h"
 
 struct SahteAnahtarlik {
   int64_t surum = 0;  // 1 after the first write, +1 with every accepted write
@@ -33,16 +36,6 @@ struct GoogleKimligi {
   std::string ad;
 };
 
-// A room as far as the account API sees it (the room API adds its items). Registered by the room
-// API's first push; tests register rooms with oda_kaydet.
-struct SahteOda {
-  std::string yetki;                // the access value the room was registered with
-  std::string sahip;                // account id of the owner
-  std::vector<std::string> uyeler;  // invited members' e-mails, in order
-  bool kisitli = false;             // set when a member was removed, until "kisit_kaldir"
-  int64_t seq = 0;                  // the room's sequence number
-};
-
 struct SahteDavet {
   std::string id;
   std::string oda;
@@ -57,14 +50,17 @@ struct HesapDeposu {
   std::map<std::string, std::string> jetonlar;      // account token -> account id
   std::map<std::string, GoogleKimligi> id_jetonlari;  // ID token -> identity
   int64_t silinme = 0;  // "silinme" of every keyring record (ms since 1970)
-  std::map<std::string, SahteOda> odalar;  // by room id
+  std::map<std::string, SahteOda> odalar;  // by room id (registered by tests or made by the room API)
+  OdaAyari oda_ayari;
+  std::condition_variable oda_degisti;  // notified with `kilit` when a room's `degisim` moves
+  bool durdu = false;                   // the server is stopping: long polls answer at once
   std::vector<SahteDavet> davetler;
   std::map<std::string, std::vector<std::string>> gecmis;  // account id -> e-mails invited
   std::map<std::string, int> davet_sayisi;                 // account id -> invitations sent
   int davet_siniri = 20;  // invitations per account before "sinir"
 };
 
-// Registers a room owned by the account.
+// Registers a room owned by the account (an empty, open room; an existing one is replaced).
 void oda_kaydet(HesapDeposu& d, const std::string& oda, const std::string& yetki,
                 const std::string& sahip);
 

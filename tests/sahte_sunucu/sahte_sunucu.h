@@ -1,11 +1,14 @@
 // The fake service server for tests: started in-process on 127.0.0.1 with a port the OS chooses,
 // stopped when the object goes. It speaks the account API (POST /api/hesap) over an in-memory
-// store and Google's OAuth endpoints (GET /auth, POST /token), injects faults on request, and
-// logs every request with its body. Point the program at it with VELMOR_TEST_SUNUCU and
-// VELMOR_TEST_GOOGLE set to adres().
+// store, the room API (POST /api) with long polls, the live channel (WebSocket on GET /ws, the
+// same port) and Google's OAuth endpoints (GET /auth, POST /token), injects faults on request,
+// and logs every request and channel message with its body. Point the program at it with
+// VELMOR_TEST_SUNUCU and VELMOR_TEST_GOOGLE set to adres().
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,20 @@ struct SahteGoogleAyari {
   bool meydan_okumayi_boz = false;  // remember a wrong code_challenge: the PKCE check must fail
 };
 
+// A room as a test sees it (a copy taken under the server's lock).
+struct OdaGorunumu {
+  std::string yetki;
+  std::string sahip;  // account id of the owner
+  std::vector<std::string> uyeler;
+  bool kisitli = false;
+  bool kapali = false;
+  int64_t seq = 0;
+  std::map<std::string, OdaKaydi> ogeler;        // by item id
+  std::map<std::string, std::string> imlecler;   // person id -> sealed cursor
+  std::vector<std::string> burada;               // person ids present now
+  size_t kanal_sayisi = 0;                       // joined live channels
+};
+
 struct SahteSunucuIci;
 
 class SahteSunucu {
@@ -56,6 +73,27 @@ class SahteSunucu {
 
   // A signed-in account of that identity: its token (64 characters).
   std::string hesap_ac(const std::string& eposta, const std::string& ad = "");
+
+  // [BOLUM] rooms
+  // Registers an open, empty room; owned by the account of `sahip_jetonu` when given.
+  void oda_ac(const std::string& oda, const std::string& yetki, const std::string& sahip_jetonu = "");
+  // The room, or none when the server does not know it.
+  std::optional<OdaGorunumu> oda(const std::string& oda) const;
+  // Stores items ("ogeler" entries) as a push would, and tells the live channels.
+  void oda_ogesi_koy(const std::string& oda, const nlohmann::json& ogeler);
+  // Adds a member by e-mail; a restricted room admits only its owner and members.
+  void oda_uye_ekle(const std::string& oda, const std::string& eposta);
+  void oda_kisitla(const std::string& oda, bool kisitli);
+  // Closes the room as "kapat" does: its channels get "kapali" and every later use is refused.
+  void oda_kapat(const std::string& oda);
+  OdaAyari oda_ayari() const;
+  void oda_ayari_yaz(OdaAyari ayar);
+
+  // [BOLUM] live channels
+  // Ends every live channel: by dropping the connection (sert), or with a close frame.
+  void kanallari_kes(bool sert = true);
+  // Sends a text frame as it is to every channel joined to the room (malformed or huge messages).
+  void kanala_yaz(const std::string& oda, std::string metin);
 
   // The next `adet` requests of `hedef` meet `ariza` (see ariza.h).
   void ariza_ekle(std::string hedef, Ariza ariza, int adet = 1);

@@ -1,6 +1,7 @@
 // Start and stop of the fake server, the request log, and how a fault rule shapes a reply.
 #include <stdexcept>
 
+#include "sahte_sunucu/kanal.h"
 #include "sahte_sunucu/sunucu_ici.h"
 
 namespace {
@@ -14,8 +15,7 @@ void kaydet(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request
   for (const auto& [ad, deger] : istek.params) {
     k.sorgu += (k.sorgu.empty() ? "" : "&") + ad + "=" + deger;
   }
-  std::lock_guard kilit(ic.gunluk_kilidi);
-  ic.gunluk.push_back(std::move(k));
+  kayit_ekle(ic, std::move(k));
 }
 
 void cevabi_yaz(const Cevap& c, httplib::Response& yanit) {
@@ -41,6 +41,11 @@ void eksik_aktar(int durum, httplib::Response& yanit) {
 }
 
 }  // namespace
+
+void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit) {
+  std::lock_guard kilit(ic.gunluk_kilidi);
+  ic.gunluk.push_back(std::move(kayit));
+}
 
 void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
                     httplib::Response& yanit, const std::function<Cevap()>& isle) {
@@ -73,6 +78,10 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
       return cevabi_yaz(Cevap::ham_govde(ariza->durum, HTML_SAYFASI, "text/html"), yanit);
     case ArizaTuru::EksikAktarim:
       return eksik_aktar(ariza->durum, yanit);
+    case ArizaTuru::Kopar:
+      return eksik_aktar(200, yanit);
+    case ArizaTuru::YavasCerceve:
+      return cevabi_yaz(isle(), yanit);
     case ArizaTuru::Yonlendirme: {
       Cevap c = Cevap::yonlendirme(ariza->konum);
       c.durum = ariza->durum;
@@ -88,15 +97,30 @@ SahteSunucu::SahteSunucu() : ic_(std::make_unique<SahteSunucuIci>()) {
   ic_->sunucu.new_task_queue = [] { return new httplib::ThreadPool(16); };
   hesap_yollarini_kur(*ic_);
   google_yollarini_kur(*ic_);
-  ic_->port = ic_->sunucu.bind_to_any_port("127.0.0.1");
-  if (ic_->port <= 0) throw std::runtime_error("sahte sunucu: port açılamadı");
+  oda_yollarini_kur(*ic_);
+  int http_portu = ic_->sunucu.bind_to_any_port("127.0.0.1");
+  if (http_portu <= 0) throw std::runtime_error("sahte sunucu: port açılamadı");
   ic_->dongu = std::thread([this] { ic_->sunucu.listen_after_bind(); });
   // stop() does nothing before the accept loop runs, so the destructor could otherwise hang.
   while (!ic_->sunucu.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ic_->kanal = kanal_sunucusu_baslat(*ic_, http_portu);
+  ic_->port = kanal_sunucusu_portu(*ic_->kanal);
 }
 
 SahteSunucu::~SahteSunucu() {
   ic_->arizalar.durdur();
+  {
+    std::lock_guard kilit(ic_->depo.kilit);
+    ic_->depo.durdu = true;
+  }
+  ic_->depo.oda_degisti.notify_all();
+  // The sessions go first: the rooms hold them, and HTTP handlers reach them through the rooms.
+  kanal_sunucusu_durdur(ic_->kanal);
+  {
+    std::lock_guard kilit(ic_->depo.kilit);
+    for (auto& [ad, oda] : ic_->depo.odalar) oda.kanallar.clear();
+  }
+  kanal_sunucusu_sil(ic_->kanal);
   ic_->sunucu.stop();
   if (ic_->dongu.joinable()) ic_->dongu.join();
 }

@@ -44,10 +44,13 @@ struct YetkiKodu {
   GoogleKimligi kisi;
 };
 
+struct KanalSunucusu;
+
 struct SahteSunucuIci {
-  httplib::Server sunucu;
+  httplib::Server sunucu;  // HTTP, on an internal port behind the front door
   std::thread dongu;
-  int port = 0;
+  int port = 0;            // the front door's port: HTTP and the live channel
+  KanalSunucusu* kanal = nullptr;
   HesapDeposu depo;
   ArizaListesi arizalar;
   mutable std::mutex google_kilidi;  // guards `google` and `kodlar`
@@ -57,6 +60,9 @@ struct SahteSunucuIci {
   std::vector<IstekKaydi> gunluk;
 };
 
+// Adds a request (or a live channel's message) to the log.
+void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit);
+
 // Logs the request under `hedef`, applies the fault rule it meets, and otherwise answers with
 // `isle`'s Cevap.
 void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
@@ -65,3 +71,4 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
 // Routes of each part.
 void hesap_yollarini_kur(SahteSunucuIci& ic);
 void google_yollarini_kur(SahteSunucuIci& ic);
+void oda_yollarini_kur(SahteSunucuIci& ic);
