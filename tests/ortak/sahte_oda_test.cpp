@@ -3,10 +3,16 @@
 // answers, so they are pinned here: replies and refusals, the merge of versions and the room's
 // sequence numbers, long polls and pages, presence, fault rules, and a join and a broadcast
 // between two channels.
+#include <utility>  // Boost 1.74's asio/awaitable.hpp uses std::exchange without including it
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <future>
 #include <string>
 #include <thread>
@@ -15,6 +21,9 @@
 
 using nlohmann::json;
 using namespace std::chrono_literals;
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
 
 namespace {
 
@@ -56,6 +65,95 @@ json oge(const std::string& i, int v, int n, const std::string& d) {
   return json{{"d", d}, {"i", i}, {"n", n}, {"v", v}};
 }
 
+// [BOLUM] WebSocket
+
+// A channel client: reads run asynchronously and stay pending between calls, so a message that
+// arrives in pieces is never cut.
+class WsIstemci {
+ public:
+  // Connects and upgrades; false when the upgrade failed.
+  bool baglan(int port) {
+    beast::error_code ec;
+    beast::get_lowest_layer(ws_).connect(
+        net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)), ec);
+    if (!ec) ws_.handshake("127.0.0.1:" + std::to_string(port), "/ws", ec);
+    if (ec) return false;
+    ws_.read_message_max(64u << 20);
+    ws_.control_callback([this](websocket::frame_type tur, beast::string_view) {
+      pingler_ += tur == websocket::frame_type::ping;
+    });
+    oku();
+    return true;
+  }
+
+  void yaz(const json& mesaj) {
+    std::string metin = mesaj.dump();
+    bool bitti = false;
+    ws_.async_write(net::buffer(metin), [&](beast::error_code, size_t) { bitti = true; });
+    calistir([&] { return bitti; }, 5s);
+  }
+
+  // The next text message, or none when nothing came within `sure` or the channel ended.
+  std::optional<std::string> metin_al(std::chrono::milliseconds sure = 5s) {
+    calistir([&] { return !gelenler_.empty() || kapandi_; }, sure);
+    if (gelenler_.empty()) return std::nullopt;
+    std::string m = std::move(gelenler_.front());
+    gelenler_.pop_front();
+    return m;
+  }
+  json al(std::chrono::milliseconds sure = 5s) {
+    auto m = metin_al(sure);
+    return m ? json::parse(*m) : json();
+  }
+  // The next message whose "tip" is `tip`, skipping others.
+  json tipli_al(const char* tip) {
+    for (json m = al(); !m.is_null(); m = al()) {
+      if (m["tip"] == tip) return m;
+    }
+    return json();
+  }
+
+  // Waits until the server ends the channel; the error says how (websocket::error::closed for a
+  // close frame).
+  beast::error_code kapanisi_bekle(std::chrono::milliseconds sure = 5s) {
+    calistir([&] { return kapandi_; }, sure);
+    return hata_;
+  }
+  bool kapandi() const { return kapandi_; }
+  int pingler() const { return pingler_; }
+
+ private:
+  void oku() {
+    ws_.async_read(tampon_, [this](beast::error_code ec, size_t) {
+      if (ec) {
+        kapandi_ = true;
+        hata_ = ec;
+        return;
+      }
+      gelenler_.push_back(beast::buffers_to_string(tampon_.data()));
+      tampon_.consume(tampon_.size());
+      oku();
+    });
+  }
+
+  template <typename Kosul>
+  void calistir(Kosul kosul, std::chrono::milliseconds sure) {
+    auto son = std::chrono::steady_clock::now() + sure;
+    while (!kosul() && std::chrono::steady_clock::now() < son) {
+      baglam_.restart();
+      baglam_.run_one_until(son);
+    }
+  }
+
+  net::io_context baglam_;
+  websocket::stream<beast::tcp_stream> ws_{baglam_};
+  beast::flat_buffer tampon_;
+  std::deque<std::string> gelenler_;
+  bool kapandi_ = false;
+  beast::error_code hata_;
+  int pingler_ = 0;
+};
+
 class SahteOdaTesti : public ::testing::Test {
  protected:
   SahteSunucu sunucu;
@@ -75,6 +173,23 @@ class SahteOdaTesti : public ::testing::Test {
     ek["sonra"] = sonra;
     ek["istemci"] = "windows";
     return cagir("al", std::move(ek));
+  }
+  json katil(const std::string& kisi, int64_t sonra = 0, json ek = json::object()) {
+    json m = istek("katil", std::move(ek));
+    m["kisi"] = kisi;
+    m["sonra"] = sonra;
+    m["istemci"] = "windows";
+    m["varlik"] = "V-" + kisi;
+    return m;
+  }
+  // A channel that joined the room as `kisi`, its catch-up read.
+  std::unique_ptr<WsIstemci> katilan(const std::string& kisi, json* yetisme = nullptr) {
+    auto w = std::make_unique<WsIstemci>();
+    EXPECT_TRUE(w->baglan(sunucu.port()));
+    w->yaz(katil(kisi));
+    json v = w->tipli_al("veri");
+    if (yetisme) *yetisme = v;
+    return w;
   }
   static std::vector<std::string> kimlikler(const json& ogeler) {
     std::vector<std::string> k;
@@ -235,4 +350,158 @@ TEST_F(SahteOdaTesti, ArizaKuraliBirIstegeUygulanir) {
   EXPECT_EQ(cagir("gonder", {{"ogeler", {oge("a", 1, 0, "A")}}}).durum, 200);
   EXPECT_EQ(sunucu.istek_sayisi("gonder"), 2u);
   EXPECT_EQ(sunucu.govdeler("gonder")[1]["ogeler"][0]["i"], "a");
+}
+
+// [BOLUM] the live channel
+
+static json kisiler(const json& varlik) {
+  json k = json::array();
+  for (const json& e : varlik) k.push_back(e["k"]);
+  return k;
+}
+
+// A join gets the catch-up with presence; a push is acknowledged to the sender and reaches the
+// other channel with the new "seq" and the cursors; long polls see the same room.
+TEST_F(SahteOdaTesti, KatilmaVeYayin) {
+  json yetisme;
+  auto a = katilan("kisiAAAAAAAA", &yetisme);
+  EXPECT_EQ(yetisme["seq"], 0);
+  EXPECT_EQ(yetisme["varlik"], json({{{"k", "kisiAAAAAAAA"}, {"d", "V-kisiAAAAAAAA"}}}));
+  EXPECT_FALSE(yetisme.contains("ogeler"));
+  auto b = katilan("kisiBBBBBBBB", &yetisme);
+  EXPECT_EQ(kisiler(yetisme["varlik"]), json({"kisiAAAAAAAA", "kisiBBBBBBBB"}));
+  EXPECT_EQ(kisiler(a->tipli_al("varlik")["varlik"]), json({"kisiAAAAAAAA", "kisiBBBBBBBB"}));
+
+  // Two pushes without waiting: two acknowledgements, in order, and two messages to B.
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("x", 1, 0, "X1")}},
+          {"imlec", {{"k", "kisiAAAAAAAA"}, {"d", "I"}}}});
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("y", 1, 0, "Y1"), oge("x", 2, 0, "X2")}}});
+  EXPECT_EQ(a->al(), json({{"tip", "onay"}}));
+  EXPECT_EQ(a->al(), json({{"tip", "onay"}}));
+  json v1 = b->tipli_al("veri"), v2 = b->tipli_al("veri");
+  EXPECT_EQ(v1["ogeler"], json({oge("x", 1, 0, "X1")}));
+  EXPECT_EQ(v1["seq"], 1);
+  EXPECT_EQ(v1["imlecler"], json({{{"k", "kisiAAAAAAAA"}, {"d", "I"}, {"yas", 0}}}));
+  EXPECT_EQ(kisiler(v1["varlik"]), json({"kisiAAAAAAAA", "kisiBBBBBBBB"}));
+  EXPECT_EQ(v2["ogeler"], json({oge("y", 1, 0, "Y1"), oge("x", 2, 0, "X2")}));
+  EXPECT_EQ(v2["seq"], 3);
+  EXPECT_FALSE(v2.contains("imlecler"));  // no cursor in that push: B keeps what it has
+  EXPECT_FALSE(a->metin_al(100ms));         // the sender gets no echo
+
+  // A push over HTTP reaches the channels; a later join catches up from its "sonra".
+  ASSERT_EQ(cagir("gonder", {{"ogeler", {oge("z", 1, 0, "Z1")}}}).durum, 200);
+  EXPECT_EQ(a->tipli_al("veri")["seq"], 4);
+  WsIstemci c;
+  ASSERT_TRUE(c.baglan(sunucu.port()));
+  c.yaz(katil("kisiCCCCCCCC", 2));
+  json v = c.tipli_al("veri");
+  EXPECT_EQ(kimlikler(v["ogeler"]), (std::vector<std::string>{"x", "z"}));  // y has seq 2
+  EXPECT_EQ(v["seq"], 4);
+  EXPECT_EQ(sunucu.istek_sayisi("ws:gonder"), 2u);
+
+  // The channel that leaves is no longer present.
+  EXPECT_EQ(kisiler(a->tipli_al("varlik")["varlik"]),
+            json({"kisiAAAAAAAA", "kisiBBBBBBBB", "kisiCCCCCCCC"}));
+  b.reset();
+  EXPECT_EQ(kisiler(a->tipli_al("varlik")["varlik"]), json({"kisiAAAAAAAA", "kisiCCCCCCCC"}));
+}
+
+TEST_F(SahteOdaTesti, KanalRetleri) {
+  std::string jeton = sunucu.hesap_ac("ali@ornek.com");
+  sunucu.oda_ac(oda_adi, yetki, jeton);
+  // A refused join ends the session after the word.
+  WsIstemci yanlis;
+  ASSERT_TRUE(yanlis.baglan(sunucu.port()));
+  json m = katil("kisiAAAAAAAA");
+  m["yetki"] = std::string(64, 'c');
+  yanlis.yaz(m);
+  EXPECT_EQ(yanlis.al(), json({{"tip", "hata"}, {"hata", "yetki"}}));
+  EXPECT_EQ(yanlis.kapanisi_bekle(), websocket::error::closed);
+
+  // "dolu" and "sinir" take the place of an acknowledgement, in order, and the session goes on.
+  OdaAyari ayar = sunucu.oda_ayari();
+  ayar.boyut_siniri = 4;
+  sunucu.oda_ayari_yaz(ayar);
+  auto a = katilan("kisiAAAAAAAA");
+  sunucu.ariza_ekle("ws:gonder", Ariza::ret(429, "sinir"));
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("x", 1, 0, "X")}}});
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("y", 1, 0, "uzun-ogE")}}});
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("z", 1, 0, "Z")}}});
+  EXPECT_EQ(a->al(), json({{"tip", "hata"}, {"hata", "sinir"}}));
+  EXPECT_EQ(a->al(), json({{"tip", "hata"}, {"hata", "dolu"}}));
+  EXPECT_EQ(a->al(), json({{"tip", "onay"}}));
+  EXPECT_EQ(sunucu.oda(oda_adi)->seq, 1);
+  EXPECT_EQ(sunucu.oda(oda_adi)->ogeler.count("z"), 1u);
+
+  // Closing the room ends every channel with "kapali"; a new join is refused the same way.
+  sunucu.oda_kapat(oda_adi);
+  EXPECT_EQ(a->al(), json({{"tip", "hata"}, {"hata", "kapali"}}));
+  EXPECT_EQ(a->kapanisi_bekle(), websocket::error::closed);
+  WsIstemci sonra;
+  ASSERT_TRUE(sonra.baglan(sunucu.port()));
+  sonra.yaz(katil("kisiBBBBBBBB"));
+  EXPECT_EQ(sonra.al(), json({{"tip", "hata"}, {"hata", "kapali"}}));
+}
+
+TEST_F(SahteOdaTesti, YukseltmeArizalari) {
+  sunucu.ariza_ekle("ws", Ariza::yanit(503));
+  WsIstemci reddedilen;
+  EXPECT_FALSE(reddedilen.baglan(sunucu.port()));
+
+  // Dropped right after the upgrade: no close frame.
+  sunucu.ariza_ekle("ws", Ariza::kopar());
+  WsIstemci kopan;
+  ASSERT_TRUE(kopan.baglan(sunucu.port()));
+  beast::error_code ec = kopan.kapanisi_bekle();
+  EXPECT_TRUE(ec && ec != websocket::error::closed) << ec.message();
+  EXPECT_EQ(sunucu.istek_sayisi("ws"), 2u);
+}
+
+// Pings keep coming until a silence rule stops everything the channel would send.
+TEST_F(SahteOdaTesti, PinglerVeSessizlik) {
+  OdaAyari ayar = sunucu.oda_ayari();
+  ayar.ping_araligi = 50ms;
+  sunucu.oda_ayari_yaz(ayar);
+  auto a = katilan("kisiAAAAAAAA");
+  a->metin_al(300ms);
+  EXPECT_GE(a->pingler(), 3);
+  sunucu.ariza_ekle("ws:gonder", Ariza::yaniti_yut());
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("x", 1, 0, "X")}}});
+  a->metin_al(100ms);
+  int pingler = a->pingler();
+  EXPECT_FALSE(a->metin_al(300ms));  // no "onay"
+  EXPECT_EQ(a->pingler(), pingler);
+  EXPECT_EQ(sunucu.oda(oda_adi)->seq, 1);  // the push itself was stored
+  EXPECT_FALSE(a->kapandi());
+
+  // The test's way to kill the connection.
+  sunucu.kanallari_kes();
+  beast::error_code ec = a->kapanisi_bekle();
+  EXPECT_TRUE(ec && ec != websocket::error::closed) << ec.message();
+}
+
+// A large message written as one frame in pieces, with pauses between them, arrives whole.
+TEST_F(SahteOdaTesti, YavasCerceveButunGelir) {
+  auto a = katilan("kisiAAAAAAAA");
+  auto b = katilan("kisiBBBBBBBB");
+  a->tipli_al("varlik");
+  std::string buyuk(3 << 20, 'r');
+  for (size_t i = 0; i < buyuk.size(); i += 4099) buyuk[i] = static_cast<char>('a' + i % 26);
+  sunucu.ariza_ekle("ws>veri", Ariza::yavas_cerceve(256 << 10, 40ms));
+  auto basla = std::chrono::steady_clock::now();
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("resim", 1, 0, buyuk)}}});
+  json v = b->tipli_al("veri");
+  EXPECT_GE(std::chrono::steady_clock::now() - basla, 12 * 40ms);
+  ASSERT_EQ(v["ogeler"].size(), 1u);
+  EXPECT_TRUE(v["ogeler"][0]["d"] == buyuk);
+  // The channel goes on after it.
+  a->yaz({{"islem", "gonder"}, {"ogeler", {oge("k", 1, 0, "K")}}});
+  EXPECT_EQ(b->tipli_al("veri")["seq"], 2);
+}
+
+// Test-injected text reaches the channel as it is.
+TEST_F(SahteOdaTesti, HamMetinKanalaGider) {
+  auto a = katilan("kisiAAAAAAAA");
+  sunucu.kanala_yaz(oda_adi, "bu json değil");
+  EXPECT_EQ(a->metin_al(), "bu json değil");
 }
