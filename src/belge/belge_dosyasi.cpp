@@ -1,41 +1,73 @@
 #include "belge/belge_dosyasi.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "belge/not_okuyucu.h"
 #include "depo/dosya.h"
 #include "depo/not_yolu.h"
-#include "model/metin.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-void ogeleri_oku(const json* ogeler, Belge& b) {
-  if (!ogeler || !ogeler->is_array()) return;
-  for (const json& e : *ogeler) {
-    std::optional<Oge> o = oge_json_oku(e);
-    if (o) b.ogeler.insert_or_assign(o->kimlik, std::move(*o));
-  }
-}
+// Bytes read at a time: the reader never holds more of the text than this.
+constexpr size_t PARCA_BOYUTU = 256 * 1024;
 
-// Only ids of loaded items: a dirty id without an item has nothing to send.
-void kirliyi_oku(const json* kirli, Belge& b) {
-  if (!kirli || !kirli->is_array()) return;
-  for (const json& e : *kirli) {
-    if (e.is_string() && b.ogeler.count(e.get_ref<const std::string&>())) {
-      b.kirli.insert(e.get<std::string>());
+// An open note file read piece by piece, as dosya_oku would read it whole.
+class NotDosyasi {
+ public:
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It changes nothing
+  // for a regular file, and nothing else is read.
+  explicit NotDosyasi(const fs::path& yol)
+      : fd_(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    var_ = fd_ >= 0 || (errno != ENOENT && errno != ENOTDIR);
+    struct stat bilgi {};
+    okunur_ = fd_ >= 0 && ::fstat(fd_, &bilgi) == 0 && S_ISREG(bilgi.st_mode);
+  }
+  ~NotDosyasi() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  NotDosyasi(const NotDosyasi&) = delete;
+  NotDosyasi& operator=(const NotDosyasi&) = delete;
+
+  bool var() const { return var_; }
+  // A regular file that has not failed a read so far.
+  bool okunur() const { return okunur_; }
+
+  // The next piece; empty at the end and after a read error (which clears okunur).
+  std::string_view parca() {
+    if (!okunur_) return {};
+    tampon_.resize(PARCA_BOYUTU);
+    for (;;) {
+      const ssize_t n = ::read(fd_, tampon_.data(), tampon_.size());
+      if (n >= 0) return {tampon_.data(), static_cast<size_t>(n)};
+      if (errno != EINTR) break;
     }
+    okunur_ = false;
+    return {};
   }
-}
 
-Belge belge_nesnesinden(const json& j) {
-  Belge b;
-  ogeleri_oku(json_alani(j, "ogeler"), b);
-  b.seq = int64_oku(json_alani(j, "seq")).value_or(0);
-  kirliyi_oku(json_alani(j, "kirli"), b);
+ private:
+  int fd_;
+  bool var_ = false;
+  bool okunur_ = false;
+  std::vector<char> tampon_;
+};
+
+// The document of an existing note file; absent when the file cannot be read or is damaged.
+std::optional<Belge> dosyadan_oku(NotDosyasi& dosya) {
+  if (!dosya.okunur()) return std::nullopt;
+  std::optional<Belge> b = belge_metni_oku([&dosya] { return dosya.parca(); });
+  if (!dosya.okunur()) return std::nullopt;  // a read failed part way: what came is not the file
   return b;
 }
 
@@ -44,14 +76,15 @@ Belge belge_nesnesinden(const json& j) {
 Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
   const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
   if (!yol) return {};
-  const std::optional<json> j = json_dosyasi_oku(*yol, json::value_t::object);
-  if (!j) return {};
+  NotDosyasi dosya(*yol);
+  if (!dosya.var()) return {};
   try {
-    return belge_nesnesinden(*j);
+    if (std::optional<Belge> b = dosyadan_oku(dosya)) return std::move(*b);
   } catch (const std::bad_alloc&) {
-    bozuk_dosyayi_ayir(*yol);  // too large for memory: unreadable, kept from the next save
-    return {};
+    // too large for memory: unreadable, kept from the next save like any damaged file
   }
+  bozuk_dosyayi_ayir(*yol);
+  return {};
 }
 
 std::string belge_json_yaz(const Belge& b) {

@@ -1,5 +1,7 @@
 #include "liste/kucuk_resim.h"
 
+#include <malloc.h>
+
 #include <thread>
 
 #include "belge/belge.h"
@@ -107,4 +109,8 @@ void kucuk_resim_isi(NotKaydi kayit, std::shared_ptr<Depo> depo, bool koyu,
                      YuvaTutamagi<KucukResimSonucu> yuva) {
   KucukResimSonucu sonuc{kucuk_resim_ciz(depo->klasor, kayit, koyu)};
   sonucu_koy(std::move(yuva), std::move(sonuc));
+  // The note's document (some 150 MB for 100,000 strokes) was freed in pieces of a few KB, which
+  // glibc keeps in this thread's arena rather than giving them back; without this the list
+  // would hold the memory of the largest note it ever drew.
+  malloc_trim(0);
 }

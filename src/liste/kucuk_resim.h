@@ -81,7 +81,8 @@ void kucuk_resmi_birak(KucukResimler& k, std::string_view kimlik);
 
 // The body of one job's thread: loads the note file, renders the items that are not deleted on
 // the note's paper at 400 x 300 in the theme, stores the result in the slot and asks for a
-// repaint. Reads the note file without the notes lock.
+// repaint, then gives the freed memory of the job back to the system. Reads the note file without
+// the notes lock.
 void kucuk_resim_isi(NotKaydi kayit, std::shared_ptr<Depo> depo, bool koyu,
                      YuvaTutamagi<KucukResimSonucu> yuva);
 

@@ -22,17 +22,34 @@ bool kimlik_gecerli(const std::string& k) {
   return true;
 }
 
-std::optional<std::vector<float>> noktalari_oku(const json* p) {
-  std::vector<float> noktalar;
-  if (!p || !p->is_array()) return noktalar;
-  if (p->size() % 3 != 0 || p->size() > OGE_EN_COK_NOKTA_SAYISI) return std::nullopt;
-  noktalar.reserve(p->size());
+// "p" of a JSON value into the members, as OgeAlanlari describes.
+void noktalari_oku(const json* p, OgeAlanlari& a) {
+  if (!p || !p->is_array()) return;
+  if (!nokta_sayisi_gecerli(p->size())) {
+    a.p_gecersiz = true;
+    return;
+  }
+  a.p.reserve(p->size());
   for (const json& e : *p) {
     const float f = e.is_number() ? floata_cevir(e.get<double>()) : 0.0f;
-    if (!std::isfinite(f)) return std::nullopt;
-    noktalar.push_back(f);
+    if (!std::isfinite(f)) {
+      a.p_gecersiz = true;
+      return;
+    }
+    a.p.push_back(f);
   }
-  return noktalar;
+}
+
+std::optional<std::string> metin_alani(const json& j, const char* anahtar) {
+  const json* d = json_alani(j, anahtar);
+  if (!d || !d->is_string()) return std::nullopt;
+  return d->get<std::string>();
+}
+
+std::optional<double> sayi_alani(const json& j, const char* anahtar) {
+  const json* d = json_alani(j, anahtar);
+  if (!d || !d->is_number()) return std::nullopt;
+  return d->get<double>();
 }
 
 size_t en_az_nokta(OgeTuru t) {
@@ -46,33 +63,14 @@ size_t en_az_nokta(OgeTuru t) {
   }
 }
 
-struct OkunanTemel {
-  std::string kimlik;
-  OgeTuru tur;
-};
-
-std::optional<OkunanTemel> temel_oku(const json& j) {
-  const json* i = json_alani(j, "i");
-  const json* t = json_alani(j, "t");
-  if (!i || !i->is_string() || !kimlik_gecerli(i->get_ref<const std::string&>())) return std::nullopt;
-  if (!t || !t->is_string()) return std::nullopt;
-  const auto& kod = t->get_ref<const std::string&>();
-  if (kod.size() != 1) return std::nullopt;
-  auto tur = tur_kodundan(kod[0]);
-  if (!tur) return std::nullopt;
-  return OkunanTemel{i->get<std::string>(), *tur};
-}
-
-bool silindi_oku(const json* s) {
-  auto v = int64_oku(s);
-  return v && *v == 1;
+bool tur_gecerli(const std::optional<std::string>& t) {
+  return t && t->size() == 1 && tur_kodundan((*t)[0]);
 }
 
 // Picture data: absent means reject. Only a Resim carries it.
-std::optional<std::string> gorsel_oku(const json* g, OgeTuru tur, bool silindi) {
+std::optional<std::string> gorsel_oku(std::optional<std::string>& g, OgeTuru tur, bool silindi) {
   if (tur != OgeTuru::Resim) return std::string();
-  std::string veri;
-  if (g && g->is_string()) veri = g->get<std::string>();
+  std::string veri = g ? std::move(*g) : std::string();
   if (veri.size() > OGE_EN_COK_GORSEL) return std::nullopt;
   if (!silindi && veri.empty()) return std::nullopt;
   return veri;
@@ -189,41 +187,47 @@ json oge_json_yaz(const Oge& o) {
 
 // [BOLUM] JSON reader: every stored or received item passes here
 
+bool nokta_sayisi_gecerli(size_t n) { return n % 3 == 0 && n <= OGE_EN_COK_NOKTA_SAYISI; }
+
 std::optional<Oge> oge_json_oku(const json& j) {
   if (!j.is_object()) return std::nullopt;
-  auto temel = temel_oku(j);
-  if (!temel) return std::nullopt;
-  const OgeTuru tur = temel->tur;
+  OgeAlanlari a;
+  a.i = metin_alani(j, "i");
+  a.t = metin_alani(j, "t");
+  a.y = metin_alani(j, "y");
+  a.g = metin_alani(j, "g");
+  a.w = sayi_alani(j, "w");
+  a.a = sayi_alani(j, "a");
+  a.r = int64_oku(json_alani(j, "r"));
+  a.v = int64_oku(json_alani(j, "v"));
+  a.n = int64_oku(json_alani(j, "n"));
+  a.s = int64_oku(json_alani(j, "s"));
+  noktalari_oku(json_alani(j, "p"), a);
+  return oge_alanlarindan(std::move(a));
+}
 
-  auto noktalar = noktalari_oku(json_alani(j, "p"));
-  if (!noktalar) return std::nullopt;
-  const bool silindi = silindi_oku(json_alani(j, "s"));
-  if (!silindi && noktalar->size() < en_az_nokta(tur)) return std::nullopt;
+std::optional<Oge> oge_alanlarindan(OgeAlanlari&& a) {
+  if (!a.i || !kimlik_gecerli(*a.i) || !tur_gecerli(a.t) || a.p_gecersiz) return std::nullopt;
+  const OgeTuru tur = *tur_kodundan((*a.t)[0]);
+  const bool silindi = a.s == 1;
+  if (!silindi && a.p.size() < en_az_nokta(tur)) return std::nullopt;
 
-  const json* w = json_alani(j, "w");
-  const float kalinlik = w && w->is_number() ? floata_cevir(w->get<double>()) : 2.0f;
+  const float kalinlik = a.w ? floata_cevir(*a.w) : 2.0f;
   if (!(kalinlik > 0 && kalinlik <= 500)) return std::nullopt;
 
-  auto gorsel = gorsel_oku(json_alani(j, "g"), tur, silindi);
+  auto gorsel = gorsel_oku(a.g, tur, silindi);
   if (!gorsel) return std::nullopt;
 
-  const json* a = json_alani(j, "a");
-  float aci = a && a->is_number() ? floata_cevir(a->get<double>()) : 0.0f;
-  aci = tur_aci_tasir(tur) ? aci_normallestir(aci) : 0.0f;  // non-finite angles become 0
+  const float aci = a.a && tur_aci_tasir(tur) ? aci_normallestir(floata_cevir(*a.a)) : 0.0f;
+  std::string yazi = a.y ? std::string(ilk_karakterler(*a.y, OGE_EN_COK_YAZI)) : "";
 
-  const json* y = json_alani(j, "y");
-  std::string yazi = y && y->is_string() ? std::string(ilk_karakterler(y->get_ref<const std::string&>(), OGE_EN_COK_YAZI)) : "";
-
-  const auto renk = int64_oku(json_alani(j, "r"));
-  const auto surum = int64_oku(json_alani(j, "v"));
-  const auto kura = int64_oku(json_alani(j, "n"));
-
-  Oge o = oge_olustur(std::move(temel->kimlik), tur,
-                      renk ? static_cast<uint32_t>(*renk) : OGE_VARSAYILAN_RENK, kalinlik,
-                      nokta_listesi_olustur(std::move(*noktalar)), std::move(yazi));
+  // The exact size: the list lives as long as the item, and a reader's growth would double it.
+  if (a.p.capacity() != a.p.size()) a.p.shrink_to_fit();
+  Oge o = oge_olustur(std::move(*a.i), tur, a.r ? static_cast<uint32_t>(*a.r) : OGE_VARSAYILAN_RENK,
+                      kalinlik, nokta_listesi_olustur(std::move(a.p)), std::move(yazi));
   if (!gorsel->empty()) o.gorsel = gorsel_veri_olustur(std::move(*gorsel));
-  o.surum = surum ? static_cast<int32_t>(static_cast<uint32_t>(*surum)) : 1;
-  o.kura = kura ? static_cast<int32_t>(static_cast<uint32_t>(*kura)) : 0;
+  o.surum = a.v ? static_cast<int32_t>(static_cast<uint32_t>(*a.v)) : 1;
+  o.kura = a.n ? static_cast<int32_t>(static_cast<uint32_t>(*a.n)) : 0;
   o.silindi = silindi;
   o.aci = aci;
   return o;

@@ -70,6 +70,28 @@ nlohmann::json sayi_yuvarla(double f, double olcek);
 nlohmann::json oge_json_yaz(const Oge& o);
 std::optional<Oge> oge_json_oku(const nlohmann::json& j);
 
+// The members of one item object as a reader found them, before the item rules are applied. A
+// member that is missing or of another JSON type than the one named is absent; of two members
+// with the same key the later counts. oge_json_oku fills this from a JSON value; a streaming
+// reader fills it token by token, and both get their item from oge_alanlarindan.
+struct OgeAlanlari {
+  std::optional<std::string> i, t, y, g;  // texts; a reader may stop keeping "y" after
+                                          // OGE_EN_COK_YAZI * 4 bytes and "g" after
+                                          // OGE_EN_COK_GORSEL + 1, which changes no result
+  std::optional<double> w, a;             // any JSON number, as a double
+  std::optional<int64_t> r, v, n, s;      // JSON integers within the signed 64-bit range
+  std::vector<float> p;  // "p" when it is an array: each number as floata_cevir of its double,
+                         // any other element 0; empty when "p" is missing or no array
+  bool p_gecersiz = false;  // "p" is an array of a length nokta_sayisi_gecerli refuses, or holds
+                            // a value that is infinite as a 32-bit float
+};
+
+// The item the members give under the item rules; absent when they make no valid item.
+std::optional<Oge> oge_alanlarindan(OgeAlanlari&& a);
+
+// True when an array of `n` values is an acceptable "p".
+bool nokta_sayisi_gecerli(size_t n);
+
 // Limits of the item reader.
 inline constexpr size_t OGE_EN_COK_NOKTA_SAYISI = 60000;   // floats in "p"
 inline constexpr size_t OGE_EN_COK_YAZI = 5000;            // Unicode scalar values in "y"

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "../belge/agac_okuyucu.h"
 #include "belge/belge_dosyasi.h"
+#include "belge/not_okuyucu.h"
 #include "depo/ayarlar.h"
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
@@ -51,8 +53,19 @@ void fuzz_oge(FuzzGirdisi veri) {
   if (geri) fuzz_denetle(oge_json_yaz(*geri) == yazilan, "öğe ikinci yazışta değişti");
 }
 
-// Whatever loads is saved and loaded again with every item.
+// The note file reads as the tree reading it replaced reads it (in pieces of 3 bytes, so tokens
+// are cut everywhere), and whatever loads is saved and loaded again with every item.
 void fuzz_not_dosyasi(FuzzGirdisi veri) {
+  const std::string_view metin = fuzz_metni(veri);
+  size_t konum = 0;
+  const std::optional<Belge> akistan = belge_metni_oku([&] {
+    const std::string_view parca = metin.substr(konum, 3);
+    konum += parca.size();
+    return parca;
+  });
+  fuzz_denetle(belge_farki(agactan_oku(metin), akistan).empty(),
+               "not okuyucusu ağaçtan okumadan farklı okudu");
+
   const fs::path klasor = fuzz_bos_klasor();
   dosyaya_yaz(klasor / "not1.json", fuzz_metni(veri));
   const Belge belge = belge_yukle(klasor, "not1");
