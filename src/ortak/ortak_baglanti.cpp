@@ -1,6 +1,189 @@
 #include "ortak/ortak_baglanti.h"
 
+#include <algorithm>
+#include <future>
+#include <thread>
+#include <utility>
+
+#include "model/metin.h"
+#include "ortak/giden_parti.h"
+#include "ortak/oda_api.h"
+#include "ortak/oda_ogeleri.h"
+#include "ortak/ortak_oturum.h"
+#include "ortak/ortak_soket.h"
+
+using nlohmann::json;
+using Saat = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr milliseconds BEKLEME_DILIMI{50};
+constexpr milliseconds YENI_VERI_DURAKLAMASI{30};
+constexpr milliseconds GONDERIM_SONRASI{90};
+constexpr milliseconds GONDERILECEK_YOK{50};
+
+// Sleeps `sure` in slices of at most 50 ms, looking at the stop flag before each; false when it
+// is set.
+bool bekle(const OrtakDurum& ortak, milliseconds sure) {
+  const Saat::time_point son = Saat::now() + sure;
+  for (;;) {
+    if (ortak.durdur.load()) return false;
+    const Saat::time_point simdi = Saat::now();
+    if (simdi >= son) return true;
+    std::this_thread::sleep_for(std::min<Saat::duration>(son - simdi, BEKLEME_DILIMI));
+  }
+}
+
+milliseconds ikile(milliseconds geri_cekilme, const OrtakSureleri& s) {
+  return std::min(geri_cekilme * 2, s.en_uzun_bekleme);
+}
+
+void kapali_yaz(OrtakDurum& ortak) {
+  baglanti_durumu_yaz(ortak, BaglantiDurumu::Kapali, ODA_KAPATILDI_MESAJI);
+}
+
+// The state of one long-polling phase.
+struct Yoklama {
+  Saat::time_point son;
+  milliseconds geri_cekilme;
+  uint32_t bos_seri = 0;
+  std::optional<Saat::time_point> son_varlik;
+  bool kapali = false;
+};
+
+json yoklama_govdesi(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
+  int64_t seq = 0;
+  {
+    std::lock_guard kilit(ortak.belge->kilit);
+    seq = ortak.belge->belge.seq;
+  }
+  json govde = {{"islem", "al"}, {"sonra", seq}, {"kisi", ortak.kisi}, {"istemci", ISTEMCI_ADI},
+                {"bekle", true}};
+  const Saat::time_point simdi = Saat::now();
+  if (!y.son_varlik || simdi - *y.son_varlik >= s.varlik) {
+    govde["varlik"] = varlik_paketi_olustur(ortak);
+    y.son_varlik = simdi;
+  }
+  return govde;
+}
+
+// One poll and its pause; false when the phase is over (closed room or stop flag).
+bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
+  json govde = yoklama_govdesi(ortak, y, s);
+  const int64_t sonra = govde["sonra"].get<int64_t>();
+  const Saat::time_point basla = Saat::now();
+  auto yanit = oda_api_cagir(ortak, std::move(govde), s.yoklama);
+  if (!yanit && yanit.hata().kapali) {
+    y.kapali = true;
+    return false;
+  }
+  if (!yanit) {
+    baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, yanit.hata().metin);
+    const bool devam = bekle(ortak, y.geri_cekilme);
+    y.geri_cekilme = ikile(y.geri_cekilme, s);
+    return devam;
+  }
+  const milliseconds sure = std::chrono::duration_cast<milliseconds>(Saat::now() - basla);
+  varlik_listesi_isle(ortak, *yanit);
+  baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
+  gelen_veri_isle(ortak, *yanit);
+  const std::optional<int64_t> seq = yanit->is_object() ? int64_oku(json_alani(*yanit, "seq")) : std::nullopt;
+  const bool yeni = seq && *seq != sonra;
+  const json* devam = yanit->is_object() ? json_alani(*yanit, "devam") : nullptr;
+  const bool devam_var = devam && devam->is_boolean() && devam->get<bool>();
+  const milliseconds ara = yoklama_duraklamasi(devam_var, yeni, sure, y.bos_seri);
+  y.geri_cekilme = s.taban_bekleme;
+  return bekle(ortak, ara);
+}
+
+// One long-polling phase with its sender thread; true when the WebSocket is to be tried again.
+bool uzun_yoklama_evresi(const std::shared_ptr<OrtakDurum>& ortak, const OrtakSureleri& s) {
+  Yoklama y{Saat::now() + s.uzun_yoklama, s.taban_bekleme};
+  std::future<bool> gonderici = std::async(std::launch::async, ortak_gonderici_yurut, ortak, y.son);
+  if (!ortak->durdur.load()) {
+    while (Saat::now() < y.son && yokla(*ortak, y, s)) {
+    }
+  }
+  // The sender does not learn that the poll found the room closed: it ends at its next push,
+  // which the server refuses, or at the deadline.
+  const bool gonderici_kapali = gonderici.get();
+  if (y.kapali || gonderici_kapali) {
+    kapali_yaz(*ortak);
+    return false;
+  }
+  return !ortak->durdur.load();
+}
+
+}  // namespace
+
+std::optional<milliseconds> yeniden_baglanma_beklemesi(unsigned deneme, milliseconds taban) {
+  if (deneme > 2) return std::nullopt;
+  return taban * (1 << deneme);
+}
+
+milliseconds yoklama_duraklamasi(bool devam, bool yeni, milliseconds sure, uint32_t& bos_seri) {
+  if (devam) return milliseconds(0);
+  if (yeni) {
+    bos_seri = 0;
+    return YENI_VERI_DURAKLAMASI;
+  }
+  if (bos_seri < UINT32_MAX) ++bos_seri;
+  if (sure >= std::chrono::seconds(1)) return milliseconds(0);  // the server held the poll
+  if (bos_seri < 8) return milliseconds(500);
+  if (bos_seri < 40) return milliseconds(1000);
+  return milliseconds(2000);
+}
+
+bool ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak, Saat::time_point son) {
+  const OrtakSureleri s = ortak_sureleri_oku();
+  milliseconds geri_cekilme = s.taban_bekleme;
+  if (ortak->durdur.load()) return false;
+  while (Saat::now() < son) {
+    std::optional<GidenParti> parti = giden_parti_olustur(*ortak);
+    if (!parti) {
+      bekle(*ortak, GONDERILECEK_YOK);
+    } else if (auto yanit = oda_api_cagir(*ortak, std::move(parti->mesaj), s.gonderim)) {
+      parti_tamamlandi(*ortak, parti->iz);
+      bekle(*ortak, GONDERIM_SONRASI);
+      geri_cekilme = s.taban_bekleme;
+    } else if (yanit.hata().kapali) {
+      // Kept dirty rather than dropped: the note leaves the room and its items stay its own.
+      parti_geri_koy(*ortak, parti->iz);
+      return true;
+    } else {
+      parti_geri_koy(*ortak, parti->iz);
+      baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, yanit.hata().metin);
+      bekle(*ortak, geri_cekilme);
+      geri_cekilme = ikile(geri_cekilme, s);
+    }
+    if (ortak->durdur.load()) return false;
+  }
+  return false;
+}
+
 void ortak_baglanti_yurut(std::shared_ptr<OrtakDurum> ortak) {
-  if (ortak->durdur.load()) return;
-  baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, std::nullopt);
+  unsigned deneme = 0;
+  while (!ortak->durdur.load()) {
+    const OrtakSureleri s = ortak_sureleri_oku();
+    const Saat::time_point once = Saat::now();
+    const OturumSonucu sonuc = ortak_soket_baglan(*ortak);
+    bool iyi = false;
+    switch (sonuc.tur) {
+      case OturumSonucu::Tur::Kuruldu: iyi = Saat::now() - once > s.iyi_oturum; break;
+      case OturumSonucu::Tur::Hata:
+        baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, sonuc.metin);
+        break;
+      case OturumSonucu::Tur::Kapali: kapali_yaz(*ortak); return;
+      case OturumSonucu::Tur::Durduruldu: return;
+    }
+    if (ortak->durdur.load()) return;
+    deneme = iyi ? 0 : deneme + 1;
+    if (auto bekleme = yeniden_baglanma_beklemesi(deneme, s.taban_bekleme)) {
+      if (!bekle(*ortak, *bekleme)) return;
+      continue;
+    }
+    if (!uzun_yoklama_evresi(ortak, s)) return;
+    deneme = 0;
+  }
 }

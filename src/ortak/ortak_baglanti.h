@@ -1,13 +1,35 @@
-// The live collaboration thread of the note open in the editor.
+// The live collaboration thread of the note open in the editor. It prefers a WebSocket session;
+// after three failed attempts in a row it falls back to HTTP long polling for a fixed phase, with
+// a sender thread that pushes local changes meanwhile, then tries the WebSocket again. It ends
+// when the editor sets the stop flag or the room turns out to be closed.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "ortak/ortak_durum.h"
 
-// Body of the live collaboration thread, started detached by the editor with its own handle of
-// the state. Runs until it sees the stop flag or finds the room closed, keeping the status block
-// current. The room protocol (WebSocket, long polling, presence, cursors, item exchange) is not
-// built yet: the body reports the connection as failed, without a message, and ends at once, so
-// the header never claims a connection that does not exist.
+// Body of the collaboration thread, started detached by the editor with its own handle of the
+// state; it lets go of the handle when it ends.
 void ortak_baglanti_yurut(std::shared_ptr<OrtakDurum> ortak);
+
+// Body of the sender thread of one long-polling phase: pushes batches until `son`, the stop flag,
+// or a push that finds the room closed (then true). A failed push puts its items back and waits
+// a back-off that doubles up to its cap.
+bool ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak,
+                           std::chrono::steady_clock::time_point son);
+
+// The wait before the next WebSocket attempt, `deneme` being the count of failed attempts in a
+// row after this one (0 after a good one): `taban` times 2 to the power of `deneme`; none from
+// the third failure on, which starts long polling at once.
+std::optional<std::chrono::milliseconds> yeniden_baglanma_beklemesi(unsigned deneme,
+                                                                    std::chrono::milliseconds taban);
+
+// The pause after a poll reply and the new idle streak. `devam`: the server has more at once (no
+// pause, streak kept); `yeni`: the reply brought news (30 ms, streak 0); otherwise the streak
+// grows and a reply the server held for `sure` of 1 s or more is followed at once, a quick one
+// after 500 ms (streak 1 to 7), 1000 ms (8 to 39) or 2000 ms.
+std::chrono::milliseconds yoklama_duraklamasi(bool devam, bool yeni, std::chrono::milliseconds sure,
+                                              uint32_t& bos_seri);

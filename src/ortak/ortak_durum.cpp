@@ -34,7 +34,11 @@ void uzak_imlecler_temizle(OrtakDurum& ortak) {
 void kirli_kimlikler_geri_ekle(OrtakDurum& ortak, std::vector<std::string> kimlikler) {
   if (kimlikler.empty()) return;
   std::lock_guard kilit(ortak.belge->kilit);
-  for (std::string& k : kimlikler) ortak.belge->belge.kirli.insert(std::move(k));
+  Belge& b = ortak.belge->belge;
+  bool eklendi = false;
+  for (std::string& k : kimlikler) eklendi |= b.kirli.insert(std::move(k)).second;
+  // A save may have run since the ids left the set; the next one must record them again.
+  if (eklendi) ++b.degisiklik_sayaci;
 }
 
 DurumBlogu durum_blogu_oku(OrtakDurum& ortak) {

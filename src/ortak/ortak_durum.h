@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,13 @@ struct YerelImlec {
   bool degisti = false;
 };
 
+// The version and tie-break of an item as it was sent to the room.
+struct OgeIzi {
+  int32_t surum = 0;
+  int32_t kura = 0;
+  bool operator==(const OgeIzi&) const = default;
+};
+
 struct OrtakDurum {
   OdaAnahtari oda_anahtari;  // fixed for the object's life
   std::string kisi;          // own person id (setting "kisi"), 12 characters
@@ -65,6 +73,10 @@ struct OrtakDurum {
   YerelImlec yerel_imlec;
   int32_t renk = 0;  // own cursor colour, 0xAARRGGBB read as signed (setting "renk")
   std::atomic<bool> durdur{false};  // only ever goes from false to true
+  // Items sent to the room and not yet acknowledged, with the version that went. Guarded by the
+  // document lock of `belge`. Their ids stay in the document's dirty set until the room
+  // acknowledges that version, so a note saved meanwhile still records them as unsent.
+  std::map<std::string, OgeIzi> yoldakiler;
 };
 
 // Sets the status block. Nothing changes, and no repaint is asked for, when both the status and
@@ -75,7 +87,8 @@ void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
 // Empties the remote cursors of the shared document; asks for a repaint when there were any.
 void uzak_imlecler_temizle(OrtakDurum& ortak);
 
-// Puts item ids back into the dirty set so that they are sent again. An empty list takes no lock.
+// Puts item ids back into the dirty set so that they are sent again; the change counter goes up
+// when any id was not there, so the next save records it. An empty list takes no lock.
 void kirli_kimlikler_geri_ekle(OrtakDurum& ortak, std::vector<std::string> kimlikler);
 
 // A copy of the status block, taken under the status lock.

@@ -6,7 +6,6 @@
 #include "depo/ayarlar.h"
 #include "depo/gecici_depo.h"
 #include "ortak/oda_kapatma.h"
-#include "ortak/ortak_baglanti.h"
 #include "ortak/ortak_durum.h"
 
 namespace {
@@ -54,19 +53,6 @@ TEST(KirliKimliklerGeriEkle, KumeyeBirKezGirer) {
   // An empty list takes no lock: holding the lock here would otherwise deadlock.
   std::lock_guard kilit(t.o->belge->kilit);
   kirli_kimlikler_geri_ekle(*t.o, {});
-}
-
-TEST(OrtakBaglantiYurut, BaglantiOlmadiginiBildirirBasariUydurmaz) {
-  Ortak t;
-  ortak_baglanti_yurut(t.o);
-  DurumBlogu d = durum_blogu_oku(*t.o);
-  EXPECT_EQ(d.baglanti, BaglantiDurumu::Kopuk);
-  EXPECT_FALSE(d.mesaj);
-
-  Ortak durmus;
-  ortak_durdur(*durmus.o);
-  ortak_baglanti_yurut(durmus.o);
-  EXPECT_EQ(durum_blogu_oku(*durmus.o).baglanti, BaglantiDurumu::Baglaniyor);
 }
 
 TEST(OdaKapatmaPlanla, OdaJetonuKuyrugaBirKezGirer) {

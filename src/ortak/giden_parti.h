@@ -1,0 +1,65 @@
+// The outgoing batch of the live collaboration ("gonder" with items and the own cursor) and what
+// happens to its items when the room answers.
+//
+// Items in flight are never lost. Building a batch does not empty the dirty set: the ids it sends
+// stay in the document's `kirli` (so every save of the note file records them as unsent) and
+// their sent version is recorded in OrtakDurum::yoldakiler, which keeps the next batch from
+// sending the same version again. When the room acknowledges the batch, its ids leave `kirli`
+// unless the item changed meanwhile; when the batch is lost, only the records go and the items
+// are sent again.
+//
+// A collaboration whose stop flag is set no longer touches the document: once the editor has
+// given the note another room, `kirli` belongs to that room's collaboration.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ortak/ortak_durum.h"
+
+// Sum of the sealed "d" lengths (bytes) at which a batch is closed.
+inline constexpr size_t PARTI_SINIRI = 1'000'000;
+// Least time between two own cursors sent.
+inline constexpr std::chrono::milliseconds IMLEC_ARALIGI{140};
+
+// The items of one batch as they went: ids in the order of "ogeler" and their versions.
+struct PartiIzi {
+  std::vector<std::string> kimlikler;
+  std::vector<OgeIzi> izler;  // same length and order as kimlikler
+};
+
+// One outgoing batch. `kimlikler` (in `iz`) is empty when only a cursor goes.
+struct GidenParti {
+  PartiIzi iz;
+  nlohmann::json mesaj;  // {"islem":"gonder", "ogeler"?: [...], "imlec"?: {"d","k"}}
+};
+
+// How many of the leading sealed lengths go into one batch: the batch closes before an item
+// once it holds at least one and their sum has reached PARTI_SINIRI, so the first item always
+// goes in and a batch can pass the limit by the size of its last item.
+size_t parti_boyu(std::span<const size_t> d_uzunluklari);
+
+// The next batch: the dirty items not already in flight in their current version (document
+// lock), the own cursor when it is due (cursor lock: changed, and never sent or sent at least
+// IMLEC_ARALIGI before `simdi`), sealed; the items that do not fit wait for a later batch. None
+// when there is neither an item nor a due cursor, or when the stop flag is set. The locks are
+// taken one after the other, never together.
+std::optional<GidenParti> giden_parti_olustur(
+    OrtakDurum& ortak,
+    std::chrono::steady_clock::time_point simdi = std::chrono::steady_clock::now());
+
+// The room took the batch ("onay", a 2xx push), or refused it for good ("dolu": those versions
+// are not sent again until the item changes). Each id leaves `kirli` when the document still
+// holds the version that went. Nothing happens once the stop flag is set.
+void parti_tamamlandi(OrtakDurum& ortak, const PartiIzi& iz);
+
+// The batch is lost (a send failed, "sinir", the connection ended): its records go, so the items,
+// still dirty, go out again with a later batch. Ids that left `kirli` meanwhile come back, and
+// the change counter goes up when that happens, so the next save records them.
+void parti_geri_koy(OrtakDurum& ortak, const PartiIzi& iz);

@@ -1,0 +1,178 @@
+#include "ortak/oda_ogeleri.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
+
+#include "cizim/sayi.h"
+#include "depo/ayarlar.h"
+#include "depo/depo.h"
+#include "hesap/istek.h"
+#include "model/bayt.h"
+#include "model/json_metni.h"
+#include "model/metin.h"
+#include "sifre/muhur.h"
+#include "sifre/sikistirma.h"
+
+using nlohmann::json;
+
+namespace {
+
+void yenile(const OrtakDurum& ortak) {
+  if (ortak.arayuz) ortak.arayuz();
+}
+
+// A sealed payload opened and parsed; absent when any step fails.
+std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d) {
+  if (!d || !d->is_string()) return std::nullopt;
+  Sonuc<std::string> metin = oda_verisi_coz(oda, d->get_ref<const std::string&>());
+  if (!metin) return std::nullopt;
+  return json_metni_ayristir(*metin);
+}
+
+std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const json& giris) {
+  if (!giris.is_object()) return std::nullopt;
+  std::optional<json> yuk = yuk_ac(oda, json_alani(giris, "d"));
+  if (!yuk) return std::nullopt;
+  std::optional<Oge> oge = oge_json_oku(*yuk);
+  if (!oge) return std::nullopt;
+  const json* i = json_alani(giris, "i");
+  if (!i || !i->is_string() || i->get_ref<const std::string&>() != oge->kimlik) return std::nullopt;
+  if (int64_oku(json_alani(giris, "v")) != std::optional<int64_t>(oge->surum)) return std::nullopt;
+  return oge;
+}
+
+// A received coordinate: any JSON number as a 32-bit float; anything else, and a number that is
+// no finite float (1e300 included), reads as 0 so that no canvas sees an infinite cursor.
+float konum_oku(const json* j) {
+  if (!j || !j->is_number()) return 0;
+  const float f = floata_cevir(j->get<double>());
+  return std::isfinite(f) ? f : 0.0f;
+}
+
+std::string metin_oku(const json* j) {
+  return j && j->is_string() ? j->get<std::string>() : std::string();
+}
+
+// A key of the sender's own payload: the payload itself may be any JSON value.
+const json* yuk_alani(const json& yuk, const char* anahtar) {
+  return yuk.is_object() ? json_alani(yuk, anahtar) : nullptr;
+}
+
+std::optional<std::pair<std::string, UzakImlec>> uzak_imlec_oku(const OrtakDurum& ortak,
+                                                                  const json& giris,
+                                                                  int64_t simdi) {
+  if (!giris.is_object()) return std::nullopt;
+  std::string kisi = metin_oku(json_alani(giris, "k"));
+  if (kisi == ortak.kisi) return std::nullopt;
+  std::optional<json> yuk = yuk_ac(ortak.oda_anahtari, json_alani(giris, "d"));
+  if (!yuk) return std::nullopt;
+  UzakImlec imlec;
+  imlec.ad = std::string(ilk_karakterler(metin_oku(yuk_alani(*yuk, "a")), AD_EN_COK_KARAKTER));
+  // C++20 makes the cut to 32 bits modular, so opaque (negative) colours stay negative.
+  imlec.renk = static_cast<int32_t>(int64_oku(yuk_alani(*yuk, "r")).value_or(0));
+  imlec.x = konum_oku(yuk_alani(*yuk, "x"));
+  imlec.y = konum_oku(yuk_alani(*yuk, "y"));
+  const json* c = yuk_alani(*yuk, "c");
+  imlec.c = c && c->is_boolean() && c->get<bool>();
+  imlec.zaman = imlec_zamani_hesapla(simdi, int64_oku(json_alani(giris, "yas")).value_or(0));
+  return std::pair{std::move(kisi), std::move(imlec)};
+}
+
+std::optional<std::map<std::string, UzakImlec>> uzak_imlecleri_oku(const OrtakDurum& ortak,
+                                                                    const json& mesaj,
+                                                                    int64_t simdi) {
+  const json* liste = mesaj.is_object() ? json_alani(mesaj, "imlecler") : nullptr;
+  if (!liste || !liste->is_array()) return std::nullopt;
+  std::map<std::string, UzakImlec> imlecler;
+  for (const json& giris : *liste) {
+    auto okunan = uzak_imlec_oku(ortak, giris, simdi);
+    if (okunan) imlecler.insert_or_assign(std::move(okunan->first), std::move(okunan->second));
+  }
+  return imlecler;
+}
+
+}  // namespace
+
+std::string oda_verisi_muhurle(const OdaAnahtari& oda, std::string_view metin,
+                               const RastgeleKaynak& kaynak) {
+  return veri_sifrele(oda.sifre_anahtari, veri_sikistir(bayt_gorunumu(metin)), kaynak);
+}
+
+json oda_ogesi_yaz(const OdaAnahtari& oda, const Oge& oge) {
+  json j = json::object();
+  j["d"] = oda_verisi_muhurle(oda, json_metni_yaz(oge_json_yaz(oge)));
+  j["i"] = oge.kimlik;
+  j["n"] = oge.kura;
+  j["v"] = oge.surum;
+  return j;
+}
+
+std::string varlik_paketi_olustur(OrtakDurum& ortak) {
+  json varlik = json::object();
+  if (auto hesap = ayar_metni_oku(*ortak.depo, "hesap_kimlik")) varlik["h"] = std::move(*hesap);
+  return oda_verisi_muhurle(ortak.oda_anahtari, json_metni_yaz(varlik));
+}
+
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
+  std::vector<Oge> ogeler;
+  const json* liste = mesaj.is_object() ? json_alani(mesaj, "ogeler") : nullptr;
+  if (!liste || !liste->is_array()) return ogeler;
+  for (const json& giris : *liste) {
+    if (auto oge = oda_ogesi_oku(oda, giris)) ogeler.push_back(std::move(*oge));
+  }
+  return ogeler;
+}
+
+void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj) {
+  const std::optional<std::string> hesap = ayar_metni_oku(*ortak.depo, "hesap_kimlik");
+  uint64_t sayi = 0;
+  const json* liste = mesaj.is_object() ? json_alani(mesaj, "varlik") : nullptr;
+  if (liste && liste->is_array()) {
+    for (const json& giris : *liste) {
+      if (!giris.is_object()) continue;
+      const json* k = json_alani(giris, "k");
+      if (k && k->is_string() && k->get_ref<const std::string&>() == ortak.kisi) continue;
+      std::optional<json> yuk = yuk_ac(ortak.oda_anahtari, json_alani(giris, "d"));
+      if (!yuk) continue;
+      // The same account on another computer is not another person.
+      const json* h = yuk_alani(*yuk, "h");
+      if (hesap && h && h->is_string() && h->get_ref<const std::string&>() == *hesap) continue;
+      ++sayi;
+    }
+  }
+  {
+    std::lock_guard kilit(ortak.durum_kilidi);
+    ortak.durum_blogu.digerleri = sayi;
+  }
+  yenile(ortak);
+}
+
+void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi) {
+  std::vector<Oge> ogeler = oda_ogeleri_coz(ortak.oda_anahtari, mesaj);
+  std::optional<std::map<std::string, UzakImlec>> imlecler = uzak_imlecleri_oku(ortak, mesaj, simdi);
+  const std::optional<int64_t> seq =
+      mesaj.is_object() ? int64_oku(json_alani(mesaj, "seq")) : std::nullopt;
+  {
+    std::lock_guard kilit(ortak.belge->kilit);
+    // Once stopped, the note may already belong to another room: its items, cursors and
+    // sequence number are that room's now.
+    if (ortak.durdur.load()) return;
+    Belge& b = ortak.belge->belge;
+    if (!ogeler.empty()) gelen_ogeler_birlestir(b, ogeler);
+    if (imlecler) b.imlecler = std::move(*imlecler);
+    if (seq) b.seq = *seq;
+  }
+  yenile(ortak);
+}
+
+int64_t imlec_zamani_hesapla(int64_t simdi, int64_t yas) {
+  constexpr int64_t en_cok = std::numeric_limits<int64_t>::max();
+  constexpr int64_t en_az = std::numeric_limits<int64_t>::min();
+  int64_t yas_ms = 0;
+  if (__builtin_mul_overflow(yas, int64_t{1000}, &yas_ms)) yas_ms = yas > 0 ? en_cok : en_az;
+  int64_t zaman = 0;
+  if (__builtin_sub_overflow(simdi, yas_ms, &zaman)) zaman = yas_ms > 0 ? en_az : en_cok;
+  return zaman;
+}

@@ -1,0 +1,58 @@
+// What a room carries between its members: drawing items on the wire ("ogeler"), the presence
+// payload, and on the receiving side the presence list "varlik", the remote cursors "imlecler"
+// and the sequence number "seq". The outgoing batch is in ortak/giden_parti.h.
+// Every payload is compressed and sealed under the room's payload key; the server sees item
+// ids, versions and tie-breaks in clear and nothing else.
+//
+// None of these fails: a received payload that cannot be opened or read is skipped. Numbers
+// from peers and the server are converted with checks, so no received value can overflow or
+// make a float conversion undefined.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "model/kimlik.h"
+#include "model/oge.h"
+#include "ortak/ortak_durum.h"
+#include "sifre/oda_anahtari.h"
+
+// Least time between two presence payloads sent.
+inline constexpr std::chrono::seconds VARLIK_ARALIGI{4};
+
+// A room payload: compact JSON text, zlib, then sealed under the room's payload key with a fresh
+// nonce. The opposite of oda_verisi_coz.
+std::string oda_verisi_muhurle(const OdaAnahtari& oda, std::string_view metin,
+                               const RastgeleKaynak& kaynak = rastgele_bayt_uret);
+
+// One item on the wire: {"d": sealed item JSON, "i": id, "n": tie-break, "v": version}.
+nlohmann::json oda_ogesi_yaz(const OdaAnahtari& oda, const Oge& oge);
+
+// The own presence, sealed: {"h": account id} while "hesap_kimlik" holds a text, else {}.
+std::string varlik_paketi_olustur(OrtakDurum& ortak);
+
+// The items of a received message's "ogeler", in list order. An entry is kept only when it
+// opens under the room's key into an item that the item reader accepts and whose id and
+// version equal the entry's "i" and "v" ("n" is not compared).
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj);
+
+// Counts the others present in the message's "varlik" list (not the own person id, not the same
+// account on another computer, only payloads that open) and stores the count in the status
+// block, also 0 for a message without the list; then asks for a repaint.
+void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj);
+
+// Merges the message's items, replaces the remote cursors when it has an "imlecler" list (an
+// empty one clears them) and stores its "seq" when that is a signed 64-bit integer (a lower one
+// too). Payloads are opened before the document lock is taken. `simdi`: ms since 1970, the
+// receive time a cursor's age "yas" (seconds) is counted back from.
+void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj, int64_t simdi = simdi_ms());
+
+// The time a remote cursor was last reported: simdi - yas * 1000, saturated at the ends of the
+// signed 64-bit range instead of overflowing.
+int64_t imlec_zamani_hesapla(int64_t simdi, int64_t yas);

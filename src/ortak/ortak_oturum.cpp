@@ -1,0 +1,135 @@
+#include "ortak/ortak_oturum.h"
+
+#include <mutex>
+#include <optional>
+
+#include "hesap/hesap_api.h"
+#include "hesap/istek.h"
+#include "model/json_metni.h"
+#include "ortak/oda_api.h"
+#include "ortak/oda_ogeleri.h"
+
+using nlohmann::json;
+using Saat = std::chrono::steady_clock;
+
+namespace {
+
+std::mutex& sure_kilidi() {
+  static std::mutex& k = *new std::mutex;  // never destroyed: detached threads outlive main
+  return k;
+}
+OrtakSureleri& sureler_ref() {
+  static OrtakSureleri& s = *new OrtakSureleri;
+  return s;
+}
+
+using Son = std::optional<DonguSonucu>;
+
+DonguSonucu metin_sonucu(std::string metin) { return {DonguSonucu::Tur::Metin, std::move(metin)}; }
+
+// Removes the oldest unanswered batch; none when nothing waits.
+std::optional<PartiIzi> en_eskiyi_al(std::deque<PartiIzi>& bekleyen) {
+  if (bekleyen.empty()) return std::nullopt;
+  PartiIzi iz = std::move(bekleyen.front());
+  bekleyen.pop_front();
+  return iz;
+}
+
+Son hata_isle(OrtakDurum& ortak, std::string_view kelime, std::deque<PartiIzi>& bekleyen) {
+  if (kelime == "dolu") {
+    // Refused for good: those versions are not offered again until the items change.
+    if (auto iz = en_eskiyi_al(bekleyen)) parti_tamamlandi(ortak, *iz);
+    baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, ODA_DOLU_METNI);
+  } else if (kelime == "sinir") {
+    if (auto iz = en_eskiyi_al(bekleyen)) parti_geri_koy(ortak, *iz);
+    baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, ODA_SINIR_METNI);
+  } else if (kelime == "yetki") {
+    return metin_sonucu(ODA_YETKI_METNI);
+  } else if (kelime == "hesap") {
+    return metin_sonucu(ODA_HESAP_METNI);
+  } else if (kelime == "kapali") {
+    return DonguSonucu{DonguSonucu::Tur::Kapali, {}};
+  }
+  return std::nullopt;
+}
+
+// A text frame from the server; anything malformed or unknown is ignored.
+Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& bekleyen) {
+  const std::optional<json> mesaj = json_metni_ayristir(metin);
+  if (!mesaj || !mesaj->is_object()) return std::nullopt;
+  const std::string tip = metin_alani_oku(*mesaj, "tip");
+  if (tip == "varlik" || tip == "veri") {
+    varlik_listesi_isle(ortak, *mesaj);
+    if (tip == "veri") gelen_veri_isle(ortak, *mesaj);
+    baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
+  } else if (tip == "onay") {
+    if (auto iz = en_eskiyi_al(bekleyen)) parti_tamamlandi(ortak, *iz);
+  } else if (tip == "hata") {
+    return hata_isle(ortak, metin_alani_oku(*mesaj, "hata"), bekleyen);
+  }
+  return std::nullopt;
+}
+
+Son varlik_gonder(OturumBaglantisi& baglanti, OrtakDurum& ortak, Saat::time_point& son_varlik,
+                  const OrtakSureleri& sureler) {
+  if (Saat::now() - son_varlik < sureler.varlik) return std::nullopt;
+  const json mesaj = {{"islem", "varlik"}, {"varlik", varlik_paketi_olustur(ortak)}};
+  if (!baglanti.gonder(json_metni_yaz(mesaj))) return metin_sonucu(BAGLANTI_YOK_METNI);
+  son_varlik = Saat::now();
+  return std::nullopt;
+}
+
+Son parti_gonder(OturumBaglantisi& baglanti, OrtakDurum& ortak, std::deque<PartiIzi>& bekleyen) {
+  std::optional<GidenParti> parti = giden_parti_olustur(ortak);
+  if (!parti) return std::nullopt;
+  if (!baglanti.gonder(json_metni_yaz(parti->mesaj))) {
+    parti_geri_koy(ortak, parti->iz);
+    return metin_sonucu(BAGLANTI_YOK_METNI);
+  }
+  bekleyen.push_back(std::move(parti->iz));
+  return std::nullopt;
+}
+
+// Reads one frame; `son_alim` moves with every frame, malformed ones included.
+Son cerceve_oku(OturumBaglantisi& baglanti, OrtakDurum& ortak, std::deque<PartiIzi>& bekleyen,
+                Saat::time_point& son_alim, const OrtakSureleri& sureler) {
+  SoketOkumasi okunan = baglanti.oku(sureler.okuma);
+  switch (okunan.tur) {
+    case OkumaTuru::Yok: return std::nullopt;
+    case OkumaTuru::Kapandi: return DonguSonucu{DonguSonucu::Tur::Bitti, {}};
+    case OkumaTuru::Hata: return metin_sonucu(BAGLANTI_YOK_METNI);
+    case OkumaTuru::Diger: son_alim = Saat::now(); return std::nullopt;
+    case OkumaTuru::Metin: son_alim = Saat::now(); return mesaj_isle(ortak, okunan.metin, bekleyen);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+OrtakSureleri ortak_sureleri_oku() {
+  std::lock_guard kilit(sure_kilidi());
+  return sureler_ref();
+}
+
+void ortak_sureleri_yaz(const OrtakSureleri& sureler) {
+  std::lock_guard kilit(sure_kilidi());
+  sureler_ref() = sureler;
+}
+
+DonguSonucu ortak_oturum_surdur(OturumBaglantisi& baglanti, const json& katilma, OrtakDurum& ortak,
+                                Saat::time_point& son_varlik, std::deque<PartiIzi>& bekleyen,
+                                const OrtakSureleri& sureler) {
+  if (!baglanti.gonder(json_metni_yaz(katilma))) return metin_sonucu(BAGLANTI_YOK_METNI);
+  Saat::time_point son_alim = Saat::now();
+  for (;;) {
+    if (ortak.durdur.load()) {
+      baglanti.kapat();
+      return {DonguSonucu::Tur::Durduruldu, {}};
+    }
+    if (Son s = varlik_gonder(baglanti, ortak, son_varlik, sureler)) return *s;
+    if (Son s = parti_gonder(baglanti, ortak, bekleyen)) return *s;
+    if (Son s = cerceve_oku(baglanti, ortak, bekleyen, son_alim, sureler)) return *s;
+    // Exactly the limit still passes.
+    if (Saat::now() - son_alim > sureler.sessizlik) return metin_sonucu(ZAMAN_ASIMI_METNI);
+  }
+}

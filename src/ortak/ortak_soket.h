@@ -1,0 +1,34 @@
+// One attempt at a live session with the room over a WebSocket: connect, join, run the session,
+// and afterwards put back whatever was sent and not acknowledged, so that nothing is lost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ortak/ortak_durum.h"
+
+inline constexpr const char* ISTEMCI_ADI = "windows";  // what the room's peers expect in "istemci"
+
+struct OturumSonucu {
+  enum class Tur : uint8_t {
+    Kuruldu,     // a session ran and ended; any failure text is already in the status block
+    Kapali,      // the room was closed by its sharer
+    Durduruldu,  // the stop flag ended the session
+    Hata,        // no session came about; `metin` is the user text
+  };
+  Tur tur = Tur::Kuruldu;
+  std::string metin;
+};
+
+// The join message: {"islem":"katil", "oda", "yetki", "kisi", "sonra": the document's `seq`,
+// "istemci", "varlik": own sealed presence, "hesap": the account token while signed in}.
+nlohmann::json katilma_mesaji_olustur(OrtakDurum& ortak);
+
+// One attempt, on the collaboration thread. The status goes to Baglaniyor first. No address or
+// no TCP connection: Hata "İnternet bağlantısı yok"; TLS or upgrade failed: Hata "Bağlantı hatası
+// (...)" with the layer's description. After a session the unacknowledged batches go back,
+// oldest first, and the remote cursors are cleared, whatever ended it; a failure text of the
+// session becomes the status Kopuk and the result Kuruldu.
+OturumSonucu ortak_soket_baglan(OrtakDurum& ortak);

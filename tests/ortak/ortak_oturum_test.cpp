@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ortak/ortak_oturum.h"
+#include "ortak_test_ortak.h"
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+using Saat = std::chrono::steady_clock;
+
+namespace {
+
+// A connection played from a script: the n-th read calls `okuma(n)`; everything sent is kept.
+struct SahteBaglanti {
+  std::vector<json> giden;
+  int okuma_sayisi = 0;
+  int kapatma = 0;
+  std::function<SoketOkumasi(int)> okuma;
+  std::function<bool(const json&)> gonderim = [](const json&) { return true; };
+
+  OturumBaglantisi arayuz() {
+    return {[this](std::string_view m) {
+              giden.push_back(json::parse(m));
+              return gonderim(giden.back());
+            },
+            [this](std::chrono::milliseconds) { return okuma(okuma_sayisi++); },
+            [this] { ++kapatma; }};
+  }
+  std::vector<std::vector<std::string>> partiler() const {
+    std::vector<std::vector<std::string>> p;
+    for (const json& m : giden) {
+      if (m["islem"] != "gonder") continue;
+      p.emplace_back();
+      for (const json& g : m.value("ogeler", json::array())) p.back().push_back(g["i"]);
+    }
+    return p;
+  }
+};
+
+SoketOkumasi metin(const json& j) { return {OkumaTuru::Metin, j.dump()}; }
+SoketOkumasi hata(const char* kelime) { return metin({{"tip", "hata"}, {"hata", kelime}}); }
+const SoketOkumasi YOK{OkumaTuru::Yok, {}};
+const SoketOkumasi KAPANDI{OkumaTuru::Kapandi, {}};
+
+struct Oturum {
+  TestOrtak t;
+  SahteBaglanti b;
+  std::deque<PartiIzi> bekleyen;
+  Saat::time_point son_varlik = Saat::now();
+  OrtakSureleri sureler;
+
+  DonguSonucu calistir() {
+    OturumBaglantisi a = b.arayuz();
+    return ortak_oturum_surdur(a, json{{"islem", "katil"}}, *t.o, son_varlik, bekleyen, sureler);
+  }
+  void ciz(const std::string& kimlik) {
+    std::lock_guard kilit(t.o->belge->kilit);
+    oge_uygula(t.belge(), test_ogesi(kimlik));
+  }
+};
+
+TEST(OrtakOturum, OnaySinirDoluEnEskiPartiyeUygulanir) {
+  Oturum s;
+  s.ciz("aaaaaaaa01");
+  s.b.okuma = [&](int n) -> SoketOkumasi {
+    switch (n) {
+      case 0: s.ciz("bbbbbbbb01"); return YOK;
+      case 1: s.ciz("cccccccc01"); return YOK;
+      case 2: EXPECT_EQ(s.bekleyen.size(), 3u); return metin({{"tip", "onay"}});
+      case 3: return hata("sinir");  // b comes back and goes again in the next pass
+      case 4: return hata("dolu");   // c is dropped
+      default: return KAPANDI;
+    }
+  };
+  const DonguSonucu d = s.calistir();
+  EXPECT_EQ(d.tur, DonguSonucu::Tur::Bitti);
+  EXPECT_EQ(s.b.giden.front(), (json{{"islem", "katil"}}));
+  using Liste = std::vector<std::string>;
+  EXPECT_EQ(s.b.partiler(), (std::vector<Liste>{{"aaaaaaaa01"}, {"bbbbbbbb01"}, {"cccccccc01"}, {"bbbbbbbb01"}}));
+  ASSERT_EQ(s.bekleyen.size(), 1u);
+  EXPECT_EQ(s.bekleyen.front().kimlikler, Liste{"bbbbbbbb01"});
+  EXPECT_EQ(s.t.belge().kirli, (std::set<std::string>{"bbbbbbbb01"}));  // a acknowledged, c dropped
+  const DurumBlogu durum = durum_blogu_oku(*s.t.o);
+  EXPECT_EQ(durum.baglanti, BaglantiDurumu::Kopuk);
+  EXPECT_EQ(durum.mesaj, "Oda dolu (boyut sınırı)");
+}
+
+TEST(OrtakOturum, BozukVeBilinmeyenMesajlarYokSayilir) {
+  Oturum s;
+  const std::vector<SoketOkumasi> akis = {
+      {OkumaTuru::Metin, "json değil"}, metin(json::array({1})), metin({{"tip", "bilinmez"}}),
+      metin({{"tip", 5}}), metin({{"tip", "onay"}}), hata("baska"), metin({{"tip", "hata"}, {"hata", 5}}),
+  };
+  s.b.okuma = [&](int n) -> SoketOkumasi {
+    if (n < static_cast<int>(akis.size())) return akis[n];
+    if (n > static_cast<int>(akis.size())) return hata("yetki");
+    EXPECT_EQ(durum_blogu_oku(*s.t.o).baglanti, BaglantiDurumu::Baglaniyor);
+    return metin({{"tip", "varlik"}, {"varlik", json::array()}});
+  };
+  const DonguSonucu d = s.calistir();
+  EXPECT_EQ(d.tur, DonguSonucu::Tur::Metin);
+  EXPECT_EQ(d.metin, "Oda anahtarı geçersiz");
+  EXPECT_EQ(durum_blogu_oku(*s.t.o).baglanti, BaglantiDurumu::Bagli);
+}
+
+TEST(OrtakOturum, BitisSebepleri) {
+  struct Durum {
+    SoketOkumasi okunan;
+    DonguSonucu::Tur tur;
+    const char* metin;
+  };
+  const Durum durumlar[] = {
+      {hata("hesap"), DonguSonucu::Tur::Metin, "Yalnız davet edilen Google hesapları girebilir"},
+      {hata("kapali"), DonguSonucu::Tur::Kapali, ""},
+      {{OkumaTuru::Hata, {}}, DonguSonucu::Tur::Metin, "İnternet bağlantısı yok"},
+      {KAPANDI, DonguSonucu::Tur::Bitti, ""},
+  };
+  for (const Durum& d : durumlar) {
+    Oturum s;
+    s.b.okuma = [&](int) { return d.okunan; };
+    const DonguSonucu sonuc = s.calistir();
+    EXPECT_EQ(sonuc.tur, d.tur) << d.okunan.metin;
+    EXPECT_EQ(sonuc.metin, d.metin);
+  }
+}
+
+TEST(OrtakOturum, VeriBelgeyeIslenirImlecsizseImleclerKalir) {
+  Oturum s;
+  s.t.belge().imlecler["ayse00000001"] = UzakImlec{"Ayşe", 1, 0, 0, 0, false};
+  Oge gelen = test_ogesi("dddddddd01");
+  s.b.okuma = [&](int n) -> SoketOkumasi {
+    if (n == 0) return metin({{"tip", "veri"}, {"ogeler", {oda_ogesi_yaz(s.t.o->oda_anahtari, gelen)}}, {"seq", 12}});
+    return KAPANDI;
+  };
+  EXPECT_EQ(s.calistir().tur, DonguSonucu::Tur::Bitti);
+  EXPECT_EQ(s.t.belge().seq, 12);
+  EXPECT_EQ(s.t.belge().ogeler.count("dddddddd01"), 1u);
+  EXPECT_EQ(s.t.belge().imlecler.size(), 1u);
+  EXPECT_EQ(durum_blogu_oku(*s.t.o).baglanti, BaglantiDurumu::Bagli);
+}
+
+TEST(OrtakOturum, GonderilemeyenPartiGeriKonur) {
+  Oturum s;
+  s.ciz("aaaaaaaa01");
+  s.b.okuma = [](int) { return YOK; };
+  s.b.gonderim = [](const json& m) { return m["islem"] != "gonder"; };
+  const DonguSonucu d = s.calistir();
+  EXPECT_EQ(d.metin, "İnternet bağlantısı yok");
+  EXPECT_TRUE(s.bekleyen.empty());
+  EXPECT_EQ(s.t.belge().kirli.count("aaaaaaaa01"), 1u);
+  EXPECT_TRUE(s.t.o->yoldakiler.empty());  // goes out again with the next session
+
+  Oturum katilamayan;
+  katilamayan.b.gonderim = [](const json&) { return false; };
+  EXPECT_EQ(katilamayan.calistir().metin, "İnternet bağlantısı yok");
+}
+
+TEST(OrtakOturum, DurdurmaKapatmaCercevesiyleBiter) {
+  Oturum s;
+  s.b.okuma = [&](int n) {
+    if (n == 2) ortak_durdur(*s.t.o);
+    return YOK;
+  };
+  EXPECT_EQ(s.calistir().tur, DonguSonucu::Tur::Durduruldu);
+  EXPECT_EQ(s.b.okuma_sayisi, 3);
+  EXPECT_EQ(s.b.kapatma, 1);
+}
+
+TEST(OrtakOturum, SessizlikOturumuBitirirPingYasatir) {
+  Oturum sessiz;
+  sessiz.sureler.sessizlik = 150ms;
+  sessiz.b.okuma = [](int) {
+    std::this_thread::sleep_for(10ms);
+    return YOK;
+  };
+  const Saat::time_point once = Saat::now();
+  const DonguSonucu d = sessiz.calistir();
+  EXPECT_EQ(d.metin, "Bağlantı zaman aşımı");
+  EXPECT_GE(Saat::now() - once, 150ms);
+
+  Oturum pingli;
+  pingli.sureler.sessizlik = 150ms;
+  const Saat::time_point basla = Saat::now();
+  pingli.b.okuma = [&](int n) -> SoketOkumasi {
+    std::this_thread::sleep_for(10ms);
+    if (Saat::now() - basla > 600ms) return KAPANDI;
+    return n % 5 == 0 ? SoketOkumasi{OkumaTuru::Diger, {}} : YOK;  // a ping about every 50 ms
+  };
+  EXPECT_EQ(pingli.calistir().tur, DonguSonucu::Tur::Bitti);
+}
+
+TEST(OrtakOturum, VarlikAralikla) {
+  Oturum s;
+  s.sureler.varlik = 100ms;
+  const Saat::time_point basla = Saat::now();
+  std::vector<Saat::duration> zamanlar;
+  s.b.okuma = [&](int) -> SoketOkumasi {
+    std::this_thread::sleep_for(5ms);
+    return Saat::now() - basla > 450ms ? KAPANDI : YOK;
+  };
+  s.b.gonderim = [&](const json& m) {
+    if (m["islem"] == "varlik") {
+      zamanlar.push_back(Saat::now() - basla);
+      EXPECT_TRUE(oda_verisi_coz(s.t.o->oda_anahtari, m["varlik"].get<std::string>()));
+    }
+    return true;
+  };
+  s.calistir();
+  ASSERT_GE(zamanlar.size(), 3u);
+  EXPECT_LE(zamanlar.size(), 4u);
+  EXPECT_GE(zamanlar[0], 100ms);
+  for (size_t i = 1; i < zamanlar.size(); ++i) EXPECT_GE(zamanlar[i] - zamanlar[i - 1], 100ms);
+}
+
+}  // namespace

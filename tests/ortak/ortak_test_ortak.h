@@ -1,0 +1,61 @@
+// The fixture of the collaboration tests: a live collaboration state on a temporary store with a
+// fresh room, an empty shared document and a repaint counter, plus helpers that build what a peer
+// or the server would send.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "belge/belge.h"
+#include "depo/gecici_depo.h"
+#include "hesap/istek.h"
+#include "model/oge.h"
+#include "ortak/oda_ogeleri.h"
+#include "ortak/ortak_durum.h"
+#include "sifre/oda_anahtari.h"
+
+struct TestOrtak {
+  GeciciDepo gecici;
+  std::shared_ptr<OrtakDurum> o = std::make_shared<OrtakDurum>();
+  std::shared_ptr<std::atomic<int>> yenileme = std::make_shared<std::atomic<int>>(0);
+
+  explicit TestOrtak(const OdaAnahtari& oda = oda_anahtari_uret(), std::string kisi = "kendim000001") {
+    o->oda_anahtari = oda;
+    o->kisi = std::move(kisi);
+    o->ad = "Ben";
+    o->belge = std::make_shared<PaylasilanBelge>();
+    o->depo = gecici.depo;
+    o->arayuz = [y = yenileme] { ++*y; };
+  }
+  Belge& belge() { return o->belge->belge; }
+};
+
+// A pen stroke of one point with the given id (ids are 8 to 40 characters of 0-9a-z).
+inline Oge test_ogesi(const std::string& kimlik, float x = 1) {
+  return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF000000u, 2, nokta_listesi_olustur({x, 2, 0.5f}), "");
+}
+
+// Polls `kosul` every 5 ms until it holds (true) or `en_cok` has passed (false).
+inline bool bekle_ki(const std::function<bool()>& kosul,
+                     std::chrono::milliseconds en_cok = std::chrono::seconds(10)) {
+  const auto son = std::chrono::steady_clock::now() + en_cok;
+  while (!kosul()) {
+    if (std::chrono::steady_clock::now() > son) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// An entry {"d": sealed payload, "k": kisi} as peers send presence and cursors.
+inline nlohmann::json muhurlu_giris(const OdaAnahtari& oda, const std::string& kisi,
+                                    const nlohmann::json& yuk) {
+  return {{"d", oda_verisi_muhurle(oda, json_metni_yaz(yuk))}, {"k", kisi}};
+}

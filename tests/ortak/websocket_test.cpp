@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "ham_ws_sunucu.h"
+#include "ortak/websocket.h"
+#include "sahte_sunucu/tls_sunucu.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(SoketAdresi, TabanAdrestenCozulur) {
+  struct Durum {
+    const char* taban;
+    bool tls;
+    const char* makine;
+    uint16_t port;
+    const char* host;
+    const char* adres;
+  };
+  const Durum durumlar[] = {
+      {"https://ornek.com", true, "ornek.com", 443, "ornek.com", "wss://ornek.com/ws"},
+      {"https://ornek.com/", true, "ornek.com", 443, "ornek.com", "wss://ornek.com//ws"},
+      {"https://ornek.com:8443", true, "ornek.com", 8443, "ornek.com:8443", "wss://ornek.com:8443/ws"},
+      {"http://127.0.0.1:5000", false, "127.0.0.1", 5000, "127.0.0.1:5000", "ws://127.0.0.1:5000/ws"},
+      {"http://127.0.0.1:99999", false, "127.0.0.1", 443, "127.0.0.1:99999", "ws://127.0.0.1:99999/ws"},
+      {"https://ornek.com:abc", true, "ornek.com", 443, "ornek.com:abc", "wss://ornek.com:abc/ws"},
+      {"http://[::1]:7000", false, "::1", 7000, "[::1]:7000", "ws://[::1]:7000/ws"},
+      {"ornek", true, "", 443, "", "ornek/ws"},
+  };
+  for (const Durum& d : durumlar) {
+    const SoketAdresi a = soket_adresi_coz(d.taban);
+    EXPECT_EQ(a.tls, d.tls) << d.taban;
+    EXPECT_EQ(a.ana_makine, d.makine) << d.taban;
+    EXPECT_EQ(a.port, d.port) << d.taban;
+    EXPECT_EQ(a.host_basligi, d.host) << d.taban;
+    EXPECT_EQ(a.adres, d.adres) << d.taban;
+  }
+}
+
+TEST(WebSoket, MetinGiderGelirYalnizGerekliBasliklarla) {
+  HamWsSunucu sunucu([](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    auto gelen = HamWsSunucu::cerceve_oku(fd);
+    if (!gelen) return;
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x1, "yanıt: " + gelen->second));
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x8, ""));
+    HamWsSunucu::cerceve_oku(fd);  // the client's answering close frame
+  });
+  auto soket = websocket_baglan(sunucu.adres());
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  ASSERT_TRUE(websocket_gonder(**soket, "{\"islem\":\"katil\"}"));
+  SoketOkumasi o = websocket_oku(**soket, 2s);
+  EXPECT_EQ(o.tur, OkumaTuru::Metin);
+  EXPECT_EQ(o.metin, "yanıt: {\"islem\":\"katil\"}");
+  EXPECT_EQ(websocket_oku(**soket, 2s).tur, OkumaTuru::Kapandi);
+  EXPECT_FALSE(websocket_gonder(**soket, "x"));
+
+  const std::string& istek = sunucu.istek;
+  EXPECT_TRUE(istek.starts_with("GET /ws HTTP/1.1\r\n")) << istek;
+  EXPECT_NE(istek.find("Host: 127.0.0.1:" + std::to_string(sunucu.port) + "\r\n"), std::string::npos);
+  EXPECT_NE(istek.find("Sec-WebSocket-Version: 13\r\n"), std::string::npos);
+  EXPECT_EQ(istek.find("User-Agent"), std::string::npos) << istek;
+  EXPECT_EQ(istek.find("Origin"), std::string::npos);
+}
+
+// A 3 MB message dribbling in over many waits of 60 ms arrives whole.
+TEST(WebSoket, ParcaParcaGelenCerceveKaybolmaz) {
+  std::string buyuk(3'000'000, 'a');
+  for (size_t i = 0; i < buyuk.size(); i += 997) buyuk[i] = static_cast<char>('b' + i % 20);
+  HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    const std::string cerceve = HamWsSunucu::cerceve(0x1, buyuk);
+    for (size_t i = 0; i < cerceve.size(); i += 100'000) {
+      if (!HamWsSunucu::yaz(fd, cerceve.substr(i, 100'000))) return;
+      std::this_thread::sleep_for(25ms);
+    }
+    HamWsSunucu::cerceve_oku(fd);  // until the client goes
+  });
+  auto soket = websocket_baglan(sunucu.adres());
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  int bos = 0;
+  SoketOkumasi o;
+  const auto son = std::chrono::steady_clock::now() + 20s;
+  while ((o = websocket_oku(**soket, 60ms)).tur == OkumaTuru::Yok && std::chrono::steady_clock::now() < son) ++bos;
+  ASSERT_EQ(o.tur, OkumaTuru::Metin);
+  EXPECT_GT(bos, 3);
+  EXPECT_TRUE(o.metin == buyuk);
+}
+
+TEST(WebSoket, SinirdanBuyukMesajOkumayiBitirir) {
+  HamWsSunucu sunucu([](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x1, std::string(1000, 'x'), WEBSOCKET_EN_BUYUK_MESAJ + 1));
+    // Keeps the connection open after the client's close frame, as a misbehaving server might.
+    while (HamWsSunucu::cerceve_oku(fd)) {
+    }
+  });
+  auto soket = websocket_baglan(sunucu.adres());
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  const auto once = std::chrono::steady_clock::now();
+  EXPECT_EQ(websocket_oku(**soket, 5s).tur, OkumaTuru::Hata);
+  EXPECT_LT(std::chrono::steady_clock::now() - once, 2s);
+  EXPECT_EQ(websocket_oku(**soket, 10ms).tur, OkumaTuru::Hata);
+}
+
+TEST(WebSoket, PingCerceveSayilirVeYanitlanir) {
+  std::string pong;
+  HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x9, "p1"));
+    if (auto c = HamWsSunucu::cerceve_oku(fd); c && c->first == 0xA) pong = c->second;
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x1, "sonra"));
+    while (HamWsSunucu::cerceve_oku(fd)) {
+    }
+  });
+  auto soket = websocket_baglan(sunucu.adres());
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  EXPECT_EQ(websocket_oku(**soket, 2s).tur, OkumaTuru::Diger);
+  SoketOkumasi o = websocket_oku(**soket, 2s);
+  EXPECT_EQ(o.tur, OkumaTuru::Metin);
+  EXPECT_EQ(o.metin, "sonra");
+  soket->reset();
+  sunucu.is.join();
+  sunucu.is = std::thread();
+  EXPECT_EQ(pong, "p1");
+}
+
+TEST(WebSoket, KapatmaCercevesiDurumKodsuzGider) {
+  std::optional<std::pair<uint8_t, std::string>> kapanis;
+  HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    kapanis = HamWsSunucu::cerceve_oku(fd);
+  });
+  auto soket = websocket_baglan(sunucu.adres());
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  EXPECT_EQ(websocket_oku(**soket, 60ms).tur, OkumaTuru::Yok);  // a read pending meanwhile
+  const auto once = std::chrono::steady_clock::now();
+  websocket_kapat(**soket);
+  EXPECT_LT(std::chrono::steady_clock::now() - once, 2s);
+  soket->reset();
+  sunucu.is.join();
+  sunucu.is = std::thread();
+  ASSERT_TRUE(kapanis);
+  EXPECT_EQ(kapanis->first, 0x8);
+  EXPECT_EQ(kapanis->second, "");
+}
+
+TEST(WebSoket, BaglantiVeElSikismaHatalari) {
+  {  // nobody listens: a connection failure
+    auto s = websocket_baglan(HamWsSunucu::bos_adres());
+    ASSERT_FALSE(s);
+    EXPECT_FALSE(s.hata().el_sikisma);
+  }
+  {  // accepts and never answers the upgrade: the handshake's own wait ends it
+    HamWsSunucu sessiz([](HamWsSunucu&, int fd) { HamWsSunucu::oku(fd, 1'000'000); });
+    SoketSureleri kisa;
+    kisa.el_sikisma = 300ms;
+    const auto once = std::chrono::steady_clock::now();
+    auto s = websocket_baglan(sessiz.adres(), kisa);
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.hata().el_sikisma);
+    EXPECT_LT(std::chrono::steady_clock::now() - once, 5s);
+  }
+  {  // answers with something other than 101
+    HamWsSunucu ret([](HamWsSunucu& s, int fd) {
+      if (!s.istegi_oku(fd)) return;
+      HamWsSunucu::yaz(fd, "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+    });
+    auto s = websocket_baglan(ret.adres());
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.hata().el_sikisma);
+    EXPECT_FALSE(s.hata().aciklama.empty());
+  }
+  {  // TLS with a certificate no system authority vouches for
+    SahteTlsSunucu tls;
+    auto s = websocket_baglan(tls.adres());
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.hata().el_sikisma);
+    EXPECT_EQ(tls.istek_sayisi(), 0);
+  }
+}
+
+}  // namespace
