@@ -22,8 +22,6 @@ AnahtarlikHali anahtarlik_hali_oku() {
   return d.hal;
 }
 
-bool anahtarlik_acik_mi() { return anahtarlik_hali_oku() == AnahtarlikHali::Acik; }
-
 std::optional<nlohmann::json> kasa_kopyala() {
   AnahtarlikDurumu& d = anahtarlik_durumu();
   std::lock_guard kilit(d.kilit);

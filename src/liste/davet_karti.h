@@ -8,7 +8,7 @@
 
 #include "arayuz/komut.h"
 #include "depo/depo.h"
-#include "liste/anahtarlik_durumu.h"
+#include "hesap/anahtarlik_durumu.h"
 #include "liste/liste_durumu.h"
 
 // The invitation's sentence and its buttons, full width. Accepting raises `liste_nesli` and

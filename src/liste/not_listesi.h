@@ -17,7 +17,7 @@
 #include "arayuz/komut.h"
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
-#include "liste/anahtarlik_durumu.h"
+#include "hesap/anahtarlik_durumu.h"
 #include "liste/liste_durumu.h"
 
 // The search box is shown, and the search text filters, only above this many notes.

@@ -69,7 +69,7 @@ void ayarlar_icerigi_ciz(ArayuzBaglami& ui, Depo& depo, Komutlar& komutlar, bool
   zemin_secimi_ciz(zemin);
   ImGui::Dummy(ImVec2(0, 6));
   ImGui::Separator();
-  hesap_paneli_ciz(depo, komutlar);
+  hesap_paneli_ciz(ui, depo, komutlar);
   ImGui::Dummy(ImVec2(0, 8));
   ayarlar_dugmeleri_ciz(ad, zemin, depo, acik);
 }

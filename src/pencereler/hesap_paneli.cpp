@@ -1,5 +1,178 @@
 #include "pencereler/hesap_paneli.h"
 
-// Without the account layer there is no account to show and no action to offer: the settings
-// window ends with its own rows. The account layer replaces this body.
-void hesap_paneli_ciz(Depo&, Komutlar&) {}
+#include <algorithm>
+#include <climits>
+#include <mutex>
+
+#include <imgui.h>
+
+#include "arayuz/pencere_yardimcisi.h"
+#include "arayuz/soluk_metin.h"
+#include "arayuz/tarih.h"
+#include "depo/ayarlar.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/sunucu.h"
+#include "pencereler/dugme.h"
+
+namespace {
+
+// What the panel reads of the keyring state, copied under its lock and drawn without it.
+struct AnahtarlikGoruntusu {
+  AnahtarlikHali hal = AnahtarlikHali::Bilinmiyor;
+  int64_t son_esitleme = 0;
+  std::optional<std::string> hata;
+};
+
+AnahtarlikGoruntusu anahtarlik_goruntusu() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return {d.hal, d.son_esitleme, d.hata};
+}
+
+void etiket_ciz(const std::string& metin) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(metin.c_str());
+  ImGui::PopTextWrapPos();
+}
+
+void kirmizi_etiket_ciz(const std::string& metin) {
+  ImGui::PushStyleColor(ImGuiCol_Text, SIL_KIRMIZISI);
+  etiket_ciz(metin);
+  ImGui::PopStyleColor();
+}
+
+void soluk_ciz(std::string metin) { renkli_etiket_ciz(soluk_metin_olustur(std::move(metin))); }
+
+void oturumsuz_ciz(Komutlar& komutlar) {
+  soluk_ciz("Google hesabınızla oturum açın: İsterseniz notlarınızı da uçtan uca şifreli olarak "
+            "eşitleyebilirsiniz.");
+  if (yazi_dugmesi("Google ile oturum aç")) komutlar.push_back(komut::OturumAc{});
+}
+
+// The offer to set up or unlock sync (Kurulmamis or Kilitli).
+void esitleme_teklifi_ciz(AnahtarlikHali hal, Komutlar& komutlar) {
+  soluk_ciz("Bütün notlarınız uçtan uca şifrelenmiş olarak hesabınızla eşitlenir; web'de (" +
+            sunucu_ana_bilgisayari(SUNUCU_ADRESI) +
+            ") ve öteki cihazlarınızda görünür. Anahtarlar Velmor şifrenizle korunur.");
+  const char* etiket =
+      hal == AnahtarlikHali::Kurulmamis ? "Eşitlemeyi aç" : "Velmor şifresiyle aç";
+  if (yazi_dugmesi(etiket)) komutlar.push_back(komut::EsitlemePenceresi{});
+}
+
+void hareketsizlik_notu_ciz(Depo& depo) {
+  const std::optional<nlohmann::json> silinme = ayar_oku(depo, "esitleme_silinme");
+  const int64_t simdi = std::max<int64_t>(depo.saat(), 0);
+  if (silinme_uyarisi_mi(silinme, simdi)) {
+    kirmizi_etiket_ciz("Hesap uzun süredir kullanılmıyor: eşitlenen notlar " +
+                       tarih_saat_bicimle(silinme->get<int64_t>(), true) +
+                       " tarihinde sunucudan silinecek. Eşitlemek süreyi yeniler.");
+    return;
+  }
+  soluk_ciz("Hesap bir yıl hiç kullanılmazsa sunucudaki eşitlenmiş notlar silinir; "
+            "bilgisayardakiler kalır.");
+}
+
+void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
+  const AnahtarlikGoruntusu g = anahtarlik_goruntusu();
+  switch (g.hal) {
+    case AnahtarlikHali::Kurulmamis:
+    case AnahtarlikHali::Kilitli:
+      esitleme_teklifi_ciz(g.hal, komutlar);
+      return;
+    case AnahtarlikHali::Acik:
+      etiket_ciz(esitleme_durum_satiri(g.son_esitleme, g.hata));
+      hareketsizlik_notu_ciz(depo);
+      esitleme_dugmeleri_ciz(komutlar, depo);
+      return;
+    case AnahtarlikHali::Bilinmiyor:
+    case AnahtarlikHali::OturumYok:
+      break;
+  }
+  etiket_ciz(g.hata.value_or("Denetleniyor…"));
+}
+
+void oturumlu_ciz(const std::string& eposta, Depo& depo, Komutlar& komutlar) {
+  etiket_ciz("Google hesabı: " + eposta);
+  ImGui::Dummy(ImVec2(0, 6));
+  // ImGui 1.86 has one weight per face: the heading is set off by the full text colour, which
+  // is the strongest the style has.
+  ImGui::TextUnformatted("Not eşitleme");
+  esitleme_bolumu_ciz(depo, komutlar);
+  hesap_dugmeleri_ciz(komutlar);
+}
+
+void silme_penceresi_ciz(ArayuzBaglami& ui, Komutlar& komutlar) {
+  bool kapat = false;
+  const bool istek = modal_pencere_goster(ui, "hesap-sil", "Hesap silinsin mi?",
+                                          HESAP_SILME_GENISLIGI,
+                                          [&] { hesap_silme_metni_ciz(komutlar, kapat); });
+  if (istek || kapat) HESAP_SILME_ACIK = false;
+}
+
+}  // namespace
+
+std::string sunucu_ana_bilgisayari(std::string_view adres) {
+  if (const size_t sema = adres.find("://"); sema != std::string_view::npos) {
+    adres.remove_prefix(sema + 3);
+  }
+  adres = adres.substr(0, adres.find_first_of("/?#"));
+  if (adres.starts_with('[')) return std::string(adres.substr(0, adres.find(']') + 1));
+  return std::string(adres.substr(0, adres.find(':')));
+}
+
+std::string esitleme_durum_satiri(int64_t son_esitleme, const std::optional<std::string>& hata) {
+  std::string satir = "Açık";
+  if (son_esitleme >= 1) satir += " · son eşitleme " + tarih_saat_bicimle(son_esitleme, true);
+  if (hata) satir += " · " + *hata;
+  return satir;
+}
+
+bool silinme_uyarisi_mi(const std::optional<nlohmann::json>& silinme, int64_t simdi) {
+  if (!silinme || !silinme->is_number_integer()) return false;
+  if (silinme->is_number_unsigned() && silinme->get<uint64_t>() > uint64_t{INT64_MAX}) {
+    return false;  // far beyond any date: more than 30 days ahead
+  }
+  const int64_t zaman = silinme->get<int64_t>();
+  if (zaman < 1) return false;
+  // Both sides are at least 0 here, so the difference cannot overflow.
+  return zaman - std::max<int64_t>(simdi, 0) < SILINME_UYARI_SURESI_MS;
+}
+
+void hesap_paneli_ciz(ArayuzBaglami& ui, Depo& depo, Komutlar& komutlar) {
+  const std::optional<std::string> eposta = ayar_metni_oku(depo, "hesap_eposta");
+  if (eposta) {
+    oturumlu_ciz(*eposta, depo, komutlar);
+  } else {
+    oturumsuz_ciz(komutlar);
+  }
+  if (HESAP_SILME_ACIK) silme_penceresi_ciz(ui, komutlar);
+}
+
+void hesap_dugmeleri_ciz(Komutlar& komutlar) {
+  if (yazi_dugmesi("Oturumu kapat")) komutlar.push_back(komut::OturumKapat{});
+  ImGui::SameLine();
+  if (tehlikeli_dugme("Hesabı sil")) HESAP_SILME_ACIK = true;
+}
+
+void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo) {
+  if (yazi_dugmesi("Şimdi eşitle")) komutlar.push_back(komut::SimdiEsitle{});
+  ImGui::SameLine();
+  if (yazi_dugmesi("Şifreyi değiştir")) komutlar.push_back(komut::SifreDegistirmePenceresi{});
+  ImGui::SameLine();
+  if (yazi_dugmesi("Bu bilgisayarda kapat")) anahtarlik_kilitle(depo);
+}
+
+void hesap_silme_metni_ciz(Komutlar& komutlar, bool& kapat) {
+  etiket_ciz("Sunucudaki Velmor hesabınız (e-posta, ad, şifreli not anahtarlığı) kalıcı olarak "
+             "silinir ve tüm cihazlarda oturum kapanır. Bu bilgisayardaki notlar etkilenmez.");
+  hesap_silme_dugmeleri_ciz(komutlar, kapat);
+}
+
+void hesap_silme_dugmeleri_ciz(Komutlar& komutlar, bool& kapat) {
+  if (tehlikeli_dugme("Sil")) {
+    komutlar.push_back(komut::HesapSil{});
+    kapat = true;
+  }
+  ImGui::SameLine();
+  if (yazi_dugmesi("Vazgeç")) kapat = true;
+}

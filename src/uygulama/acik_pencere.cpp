@@ -2,10 +2,13 @@
 
 #include "arayuz/durum_mesaji.h"
 #include "arayuz/pencere_yardimcisi.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/kancalar.h"
 #include "model/metin.h"
+#include "pencereler/anahtarlik_pencereleri.h"
 #include "pencereler/ayarlar.h"
+#include "uygulama/katilma_penceresi.h"
 #include "uygulama/servisler.h"
-#include "uygulama/sonraki_pencereler.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ bool katilma_goster(pencere::OrtakNotaKatil& p, ArayuzBaglami& ui, Komutlar& kom
 
 const char* esitleme_basligi(bool kur, uint8_t kip) {
   if (kur) return "Velmor şifresi oluşturun";
-  if (kip == 1) return "Kurtarma koduyla açın";
+  if (kip == KIP_KURTARMA) return "Kurtarma koduyla açın";
   return "Notlarınızı açın";
 }
 
@@ -43,10 +46,10 @@ bool esitleme_goster(pencere::Esitleme& p, ArayuzBaglami& ui, const std::shared_
   if (p.gosterilen_kod) {
     // Closes only through its own buttons: the code must not be lost by a stray Escape.
     const std::string kod = *p.gosterilen_kod;
-    modal_pencere_goster(ui, "kurtarma", "Kurtarma kodunuz", ESITLEME_GENISLIGI, [&] {
-      kurtarma_kodu_metni_ciz(ui, kod);
-      kurtarma_kodu_dugmeleri_ciz(kod, *depo, acik);
-    });
+    bool kaydedildi = false;
+    modal_pencere_goster(ui, "kurtarma", "Kurtarma kodunuz", ESITLEME_GENISLIGI,
+                         [&] { kaydedildi = kurtarma_kodu_metni_ciz(ui, kod, acik); });
+    if (kaydedildi) ilk_esitlemeyi_baslat(depo);
     return acik;
   }
   const bool kur = anahtarlik_hali_oku() == AnahtarlikHali::Kurulmamis;
@@ -55,8 +58,7 @@ bool esitleme_goster(pencere::Esitleme& p, ArayuzBaglami& ui, const std::shared_
   const bool kapat =
       modal_pencere_goster(ui, "esitleme", esitleme_basligi(kur, p.kip), ESITLEME_GENISLIGI, [&] {
         esitleme_sifresi_formu_ciz(ui, kur, p.sifre, p.sifre_tekrar, p.kurtarma_kodu, p.kip,
-                                   p.hata, gonder);
-        esitleme_sifresi_dugmeleri_ciz(calisiyor, kur, gonder, acik);
+                                   p.hata, gonder, calisiyor, acik);
       });
   if (gonder && !calisiyor) esitleme_gonder(p, kur, depo);
   return acik && (!kapat || calisiyor);
@@ -81,8 +83,7 @@ bool sifre_degistir_goster(pencere::SifreDegistir& p, ArayuzBaglami& ui,
   bool gonder = false;
   const bool kapat = modal_pencere_goster(
       ui, "sifre-degistir", "Velmor şifresini değiştir", SIFRE_DEGISTIRME_GENISLIGI, [&] {
-        sifre_degistirme_formu_ciz(ui, p.yeni, p.yeni_tekrar, p.hata);
-        sifre_degistirme_dugmeleri_ciz(calisiyor, gonder, acik);
+        sifre_degistirme_formu_ciz(ui, p.yeni, p.yeni_tekrar, p.hata, gonder, calisiyor, acik);
       });
   if (gonder && !calisiyor) sifre_degistirme_gonder(p, depo);
   return acik && (!kapat || calisiyor);
@@ -95,23 +96,30 @@ void sifre_degistirme_gonder(pencere::SifreDegistir& p, const std::shared_ptr<De
   if (p.hata) return;
   p.is = sonuc_yuvasi_olustur<SifreIsiSonucu>();
   uygulama_servisleri().is_baslat([yeni = p.yeni, depo, yuva = p.is] {
-    sifre_degistir_isi(yeni, depo, yuva);
+    sifre_degistir_isi(yeni, depo, [yuva](SifreIsiSonucu r) { sonucu_koy(yuva, std::move(r)); });
   });
 }
 
 void esitleme_gonder(pencere::Esitleme& p, bool kur, const std::shared_ptr<Depo>& depo) {
   p.hata.reset();
-  if (kur || p.kip == 1) {
+  if (kur || p.kip == KIP_KURTARMA) {
     p.hata = yeni_sifre_denetle(p.sifre, p.sifre_tekrar);
     if (p.hata) return;
   } else if (p.sifre.empty()) {
     return;
   }
   p.is = sonuc_yuvasi_olustur<AnahtarlikIsiSonucu>();
-  AnahtarlikAcmaIstegi istek{p.sifre, p.kurtarma_kodu, depo, kur, p.kip == 1, p.is};
+  AnahtarlikAcmaIstegi istek{p.sifre, p.kurtarma_kodu, depo, kur, p.kip == KIP_KURTARMA,
+                             [yuva = p.is](AnahtarlikIsiSonucu r) {
+                               sonucu_koy(yuva, std::move(r));
+                             }};
   uygulama_servisleri().is_baslat([istek = std::move(istek)]() mutable {
     anahtarlik_ac_isi(std::move(istek));
   });
+}
+
+void ilk_esitlemeyi_baslat(const std::shared_ptr<Depo>& depo) {
+  uygulama_servisleri().is_baslat([depo] { kanca_esitleme_calistir(*depo); });
 }
 
 bool esitleme_sonucu_al(pencere::Esitleme& p) {

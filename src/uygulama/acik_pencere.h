@@ -17,7 +17,7 @@
 #include "arayuz/tema.h"
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
-#include "uygulama/sonraki_parcalar.h"
+#include "hesap/anahtarlik.h"
 
 namespace pencere {
 
@@ -75,6 +75,10 @@ std::optional<std::string> yeni_sifre_denetle(std::string_view sifre, std::strin
 // Takes the keyring job's result: an error into `hata`, a recovery code into `gosterilen_kod`.
 // False when the keyring was opened, which closes the dialog.
 bool esitleme_sonucu_al(pencere::Esitleme& p);
+
+// "Kaydettim" under a new recovery code: one full sync on a detached worker, whose outcome
+// nobody waits for (like every sync it waits for one still running).
+void ilk_esitlemeyi_baslat(const std::shared_ptr<Depo>& depo);
 
 // A submit with no job running: clears `hata`; when a new password is being set (`kur`, or
 // `kip` 1) checks it and its repetition; in the open mode an empty password does nothing; then

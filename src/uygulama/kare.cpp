@@ -23,6 +23,14 @@ void periyodik_esitleme(Uygulama& app, MonotonAn simdi) {
   app.son_esitleme = simdi;
 }
 
+// The keyring check that failed at start (no network) is tried again every 60 s, in the editor
+// as well: sync can then be set up once the network is back.
+void anahtarlik_denetimi_tiki(Uygulama& app, MonotonAn simdi) {
+  if (gecen_sure(app.son_anahtarlik_denetimi, simdi) <= ESITLEME_ARALIGI) return;
+  app.son_anahtarlik_denetimi = simdi;
+  uygulama_servisleri().anahtarlik_denetimi(app.depo);
+}
+
 void ekrani_ciz(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& girdi, Komutlar& komutlar,
                 bool koyu) {
   if (app.editor) {
@@ -78,6 +86,7 @@ void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& gird
   giris_sonucunu_al(app, komutlar);
   esitleme_durumunu_al(app);
   periyodik_esitleme(app, simdi);
+  anahtarlik_denetimi_tiki(app, simdi);
   ui.yenile_sonra(KARE_YENILEME_ARALIGI);
   if (!app.hatirlatma_uyarisi &&
       gecen_sure(app.son_hatirlatma_denetimi, simdi) >= HATIRLATMA_ARALIGI) {

@@ -6,6 +6,9 @@
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
 #include "editor/editor_acma.h"
+#include "hesap/google_giris.h"
+#include "hesap/hesap_durumu.h"
+#include "platform/tarayici.h"
 #include "uygulama/servisler.h"
 
 namespace {
@@ -41,12 +44,19 @@ void listeye_don(Uygulama& app) {
   esitlemeyi_yeniden_baslat(app);
 }
 
+// The sign-in's browser: xdg-open through the platform layer.
+std::optional<std::string> tarayicida_goster(const std::string& adres) {
+  if (tarayicida_ac(adres)) return std::nullopt;
+  return "xdg-open başlatılamadı";
+}
+
 void oturum_ac(Uygulama& app) {
   if (app.giris_yuvasi) return;
   durum_metni_goster("Tarayıcıda Google hesabınızı seçin…");
   app.giris_yuvasi = sonuc_yuvasi_olustur<GirisSonucu>();
   uygulama_servisleri().is_baslat([depo = app.depo, yuva = app.giris_yuvasi] {
-    oturum_ac_isi(depo, yuva);
+    oturum_ac_isi(depo, &tarayicida_goster,
+                  [yuva](GirisSonucu r) { sonucu_koy(yuva, std::move(r)); });
   });
 }
 

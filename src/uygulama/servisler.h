@@ -1,5 +1,5 @@
 // What the shell reaches through one replaceable seam: the monotonic clock, the starting of
-// detached worker threads, the sync starter, and the editor screen and the notes list (which
+// detached worker threads, the sync starter, the repeated keyring check, and the editor screen and the notes list (which
 // draw GL textures, so headless tests of the frame put stand-ins there). Production values by
 // default; tests put fakes in and restore the defaults afterwards. Main thread only.
 #pragma once
@@ -16,7 +16,7 @@
 #include "editor/editor_durumu.h"
 #include "liste/liste_durumu.h"
 #include "platform/girdi.h"
-#include "uygulama/sonraki_parcalar.h"
+#include "uygulama/esitleme_baglantilari.h"
 
 using MonotonAn = std::chrono::steady_clock::time_point;
 
@@ -25,6 +25,8 @@ struct UygulamaServisleri {
   // Runs `is` on a new detached thread. A thread that cannot start ends the process.
   std::function<void(std::function<void()> is)> is_baslat;
   std::function<void(Depo&, EsitlemeYuvasi&, std::optional<MonotonAn>&)> esitleme_baslat;
+  // The 60 s tick's keyring check (starts its own detached worker when one is due).
+  std::function<void(std::shared_ptr<Depo>)> anahtarlik_denetimi;
   std::function<void(EditorDurumu&, ArayuzBaglami&, const KareGirdisi&,
                      const std::shared_ptr<Depo>&, bool koyu, bool uygulama_penceresi_acik,
                      Komutlar&, Tema&)>

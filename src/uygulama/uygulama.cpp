@@ -3,8 +3,11 @@
 #include <imgui.h>
 
 #include "arayuz/dugmeler.h"
+#include "arayuz/durum_mesaji.h"
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
+#include "hesap/hesap_durumu.h"
+#include "hesap/kancalar.h"
 #include "platform/renk_semasi.h"
 #include "platform/veri_koruma.h"
 #include "uygulama/servisler.h"
@@ -24,6 +27,8 @@ Tema tema_adindan(const std::optional<std::string>& ad) {
   return Tema::SISTEM;
 }
 
+void hesap_kancalarini_bagla() { hesap_kancalarini_kur({&ekrani_yenile, &durum_goster, {}, {}}); }
+
 Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti) {
   arayuz_baglamini_yayinla(&ui);
   // The fonts were baked by the platform layer before the first frame. Spacing goes into the
@@ -37,11 +42,13 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
   tema_tercihi_ayarla(tema);
   masaustu_renk_semasini_izle(RENK_SEMASI_BEKLEMESI);
   tema_tercihini_uygula(masaustu_renk_semasi() == RenkSemasi::KOYU);
+  hesap_kancalarini_bagla();
   uygulama_servisleri().is_baslat([depo] { hesap_yenile_isi(depo); });
 
   Uygulama app;
   if (baglanti) app.acik_pencere = pencere::OrtakNotaKatil{std::move(*baglanti)};
   app.son_esitleme = uygulama_servisleri().saat();
+  app.son_anahtarlik_denetimi = uygulama_servisleri().saat();
   app.son_hatirlatma_denetimi = uygulama_servisleri().saat() - std::chrono::seconds(60);
   app.depo = std::move(depo);
   app.tema = tema;

@@ -16,8 +16,9 @@
 #include "depo/not_kaydi.h"
 #include "editor/editor_durumu.h"
 #include "liste/liste_durumu.h"
+#include "hesap/google_giris.h"
 #include "uygulama/acik_pencere.h"
-#include "uygulama/sonraki_parcalar.h"
+#include "uygulama/esitleme_baglantilari.h"
 
 using MonotonAn = std::chrono::steady_clock::time_point;
 
@@ -29,6 +30,7 @@ struct Uygulama : ListeDurumu {
   std::optional<AcikPencere> acik_pencere;     // the dialog of the dialog host
   MonotonAn son_hatirlatma_denetimi;           // last reminder check
   std::optional<MonotonAn> son_esitleme;       // last periodic-sync attempt
+  MonotonAn son_anahtarlik_denetimi;           // last tick of the repeated keyring check
   std::shared_ptr<Depo> depo;                  // shared with the editor, dialogs and workers
   YuvaTutamagi<GirisSonucu> giris_yuvasi;      // null: no sign-in runs
   EsitlemeYuvasi esitleme_yuvasi;              // null: no sync started from the app is watched
@@ -40,9 +42,15 @@ Tema tema_adindan(const std::optional<std::string>& ad);
 
 // Builds the application object (main thread, once the window's UI context exists): publishes
 // `ui` as ARAYUZ_BAGLAMI, finds the data folder, creates the notes folder (a failure is
-// ignored), opens the store with its settings, applies the theme of "tema", starts the start-up
-// account worker, and opens the join dialog when the command line carried a link.
+// ignored), opens the store with its settings, applies the theme of "tema", gives the account
+// layer its calls up to the interface (repaint, toast), starts the start-up account worker, and
+// opens the join dialog when the command line carried a link.
 Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti);
+
+// Gives the account layer its calls up to the interface: the repaint request and the status
+// toast. The sync and the room closer add theirs once they exist; until then a keyring job's sync
+// and the start-up room closing do nothing.
+void hesap_kancalarini_bagla();
 
 // The window's exit hook: closes the open note (saving it and the tool settings). Nothing else
 // is written or stopped.

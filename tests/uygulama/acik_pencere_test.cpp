@@ -4,6 +4,9 @@
 #include <imgui.h>
 
 #include "arayuz/dugmeler.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/kancalar.h"
+#include "platform/girdi.h"
 #include "uygulama_test_ortak.h"
 
 namespace {
@@ -45,6 +48,21 @@ class DiyalogYoneticisi : public UygulamaTesti {
     const bool ilk = goster(p);
     imgui.fare(orta, false);
     return ilk && goster(p);
+  }
+  // Clicks the field `ad` and types `metin` into it; the host's last answer.
+  bool alana_yaz(AcikPencere& p, const std::string& ad, const char* metin) {
+    if (!tikla(p, ad)) return false;
+    ImGui::GetIO().AddInputCharactersUTF8(metin);
+    return goster(p);
+  }
+  // Enter held for one frame; the host's answer in that frame.
+  bool enter_ile_goster(AcikPencere& p) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = imgui_tus_indeksi(TUS_GIRIS);
+    io.KeysDown[imgui_tus_indeksi(TUS_GIRIS)] = true;
+    const bool acik = goster(p);
+    io.KeysDown[imgui_tus_indeksi(TUS_GIRIS)] = false;
+    return acik;
   }
 };
 
@@ -119,6 +137,79 @@ TEST_F(DiyalogYoneticisi, EsitlemeIsSonuclari) {
   sonucu_koy(acilan.is, AnahtarlikIsiSonucu(std::optional<std::string>()));
   AcikPencere a = std::move(acilan);
   EXPECT_FALSE(goster(a));  // opened: the dialog closes in the frame that takes the result
+}
+
+TEST_F(DiyalogYoneticisi, TekrarAlanindaEnterIsiBaslatirIsSurerkenBaslatmaz) {
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
+  AcikPencere a = pencere::Esitleme{};
+  ASSERT_TRUE(alana_yaz(a, "##Yeni şifre (en az 8 karakter)", "çğıöşüİŞ"));
+  ASSERT_TRUE(alana_yaz(a, "##Şifre (yeniden)", "çğıöşüİŞ"));
+  EXPECT_TRUE(isler.empty());
+  EXPECT_TRUE(enter_ile_goster(a));
+  ASSERT_EQ(isler.size(), 1u);
+  auto& p = std::get<pencere::Esitleme>(a);
+  EXPECT_TRUE(p.is);
+  EXPECT_EQ(p.sifre, "çğıöşüİŞ");
+  // While the job runs: Enter in the field again, the disabled first button, Escape.
+  ASSERT_TRUE(alana_yaz(a, "##Şifre (yeniden)", "x"));
+  EXPECT_TRUE(enter_ile_goster(a));
+  EXPECT_TRUE(tikla(a, "Bekleyin…"));
+  EXPECT_TRUE(esc_ile_goster(a));
+  EXPECT_EQ(isler.size(), 1u);
+  // The job's error: the window stays with the error line and the fields keep their texts.
+  sonucu_koy(p.is, AnahtarlikIsiSonucu(Hata{"İnternet bağlantısı yok"}));
+  EXPECT_TRUE(goster(a));
+  EXPECT_EQ(p.hata, "İnternet bağlantısı yok");
+  EXPECT_FALSE(p.is);
+  EXPECT_EQ(p.sifre, "çğıöşüİŞ");
+  EXPECT_NE(p.sifre_tekrar, p.sifre) << "the field took the typing while the job ran";
+  // A new submit checks again: the repeat field typed into meanwhile no longer matches.
+  EXPECT_TRUE(tikla(a, "Oluştur"));
+  EXPECT_EQ(p.hata, "Şifreler aynı değil");
+  EXPECT_EQ(isler.size(), 1u);
+}
+
+TEST_F(DiyalogYoneticisi, UnuttumdanSonraKodVeYeniSifreyleIs) {
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
+  AcikPencere a = pencere::Esitleme{};
+  ASSERT_TRUE(tikla(a, "Şifremi unuttum"));
+  auto& p = std::get<pencere::Esitleme>(a);
+  EXPECT_EQ(p.kip, 1);
+  ASSERT_TRUE(alana_yaz(a, "##kurtarma_kodu", "abcd efgh"));
+  ASSERT_TRUE(alana_yaz(a, "##Yeni şifre (en az 8 karakter)", "yeni-sifre"));
+  ASSERT_TRUE(alana_yaz(a, "##Şifre (yeniden)", "yeni-sifrE"));
+  EXPECT_TRUE(tikla(a, "Aç"));
+  EXPECT_EQ(p.hata, "Şifreler aynı değil");
+  EXPECT_TRUE(isler.empty());
+}
+
+TEST_F(DiyalogYoneticisi, KaydettimIlkEsitlemeyiBaslatir) {
+  int esitleme = 0;
+  hesap_kancalarini_kur({nullptr, nullptr, [&](Depo&) { ++esitleme; }, nullptr});
+  pencere::Esitleme p;
+  p.gosterilen_kod = "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ";
+  AcikPencere a = std::move(p);
+  EXPECT_TRUE(tikla(a, "Kopyala"));
+  EXPECT_TRUE(isler.empty());
+  EXPECT_FALSE(tikla(a, "Kaydettim"));
+  ASSERT_EQ(isler.size(), 1u);
+  EXPECT_EQ(esitleme, 0) << "on its own worker";
+  isler[0]();
+  EXPECT_EQ(esitleme, 1);
+  hesap_kancalarini_bagla();
+}
+
+TEST_F(DiyalogYoneticisi, SifreDegistirmeIsSurerkenKapanmaz) {
+  pencere::SifreDegistir p;
+  p.is = sonuc_yuvasi_olustur<SifreIsiSonucu>();
+  AcikPencere a = std::move(p);
+  EXPECT_TRUE(goster(a));
+  EXPECT_TRUE(esc_ile_goster(a));
+  EXPECT_TRUE(tikla(a, "Vazgeç"));
+  sonucu_koy(std::get<pencere::SifreDegistir>(a).is, SifreIsiSonucu(Hata{"Önce eşitlemeyi açın"}));
+  EXPECT_TRUE(goster(a));
+  EXPECT_TRUE(goster(a)) << "after an error the window stays";
+  EXPECT_FALSE(esc_ile_goster(a));
 }
 
 TEST_F(DiyalogYoneticisi, IsSurerkenEscKapatmaz) {

@@ -84,6 +84,24 @@ TEST_F(Kare, PeriyodikEsitlemeAltmisSaniyedenSonra) {
   EXPECT_EQ(esitleme_cagrisi, 3);
 }
 
+TEST_F(Kare, AnahtarlikDenetimiAltmisSaniyedeBirEditordeDe) {
+  const MonotonAn bas = saat;
+  saat = bas + 60s;
+  kare();
+  EXPECT_EQ(anahtarlik_denetimi, 0);
+  saat = bas + 60s + 1ms;
+  kare();
+  EXPECT_EQ(anahtarlik_denetimi, 1);
+  saat += 30s;
+  kare();
+  EXPECT_EQ(anahtarlik_denetimi, 1);
+  const NotKaydi n = not_ekle("açık");
+  app.editor = editor_ac(*gd.depo, n.kimlik);
+  saat += 31s;
+  kare();
+  EXPECT_EQ(anahtarlik_denetimi, 2);
+}
+
 TEST_F(Kare, EditorAcikkenPeriyodikEsitlemeYok) {
   const NotKaydi n = not_ekle("açık");
   app.editor = editor_ac(*gd.depo, n.kimlik);

@@ -4,6 +4,9 @@
 
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/google_giris.h"
+#include "hesap/hesap_durumu.h"
 #include "sifre/oda_anahtari.h"
 #include "uygulama_test_ortak.h"
 
@@ -74,12 +77,13 @@ TEST_F(KomutKuyrugu, OturumAcIkiKezTekIsTekIpucu) {
   EXPECT_EQ(isler.size(), 1u);
   EXPECT_FALSE(durum_metni());
   ASSERT_TRUE(app.giris_yuvasi);
-  // Sign-in is not available yet: the job ends with that text, which the next frame shows.
+  // With no OAuth client in the settings the job ends at once, before any browser, with the
+  // text that the next frame shows.
   isler[0]();
   Komutlar k;
   giris_sonucunu_al(app, k);
   EXPECT_FALSE(app.giris_yuvasi);
-  EXPECT_EQ(durum_metni(), GIRIS_YOK_METNI);
+  EXPECT_EQ(durum_metni(), GOOGLE_AYARSIZ_METNI);
   EXPECT_TRUE(k.empty());
 }
 
@@ -123,17 +127,22 @@ TEST_F(KomutKuyrugu, OturumKapat) {
 
   ayar_yaz(*gd.depo, "hesap_jeton", std::string(64, 'a'));
   ayar_yaz(*gd.depo, "hesap_eposta", "ali@example.com");
+  ayar_yaz(*gd.depo, "anahtarlik_m", "mühürlü");
+  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
   komut_isle(app, komut::OturumKapat{});
   EXPECT_EQ(isler.size(), 1u);
   EXPECT_FALSE(ayar_oku(*gd.depo, "hesap_jeton"));
   EXPECT_FALSE(ayar_oku(*gd.depo, "hesap_eposta"));
+  EXPECT_FALSE(ayar_oku(*gd.depo, "anahtarlik_m")) << "the keyring is closed here";
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::OturumYok);
 }
 
 TEST_F(KomutKuyrugu, HesapSilIsBaslatirVeDurumuSoyler) {
   komut_isle(app, komut::HesapSil{});
   ASSERT_EQ(isler.size(), 1u);
-  isler[0]();
-  EXPECT_EQ(durum_metni(), HESAP_YOK_METNI);
+  EXPECT_FALSE(durum_metni()) << "nothing before the job";
+  isler[0]();  // no token stored: nothing to delete at the server
+  EXPECT_EQ(durum_metni(), HESAP_SILINDI_METNI);
 }
 
 TEST_F(KomutKuyrugu, OdayaKatilVarOlanOdayiAcar) {

@@ -17,6 +17,7 @@
 #include "arayuz/sahte_baglam.h"
 #include "depo/gecici_depo.h"
 #include "depo/not_listesi.h"
+#include "hesap/anahtarlik_durumu.h"
 #include "uygulama/kare.h"
 #include "uygulama/servisler.h"
 #include "uygulama/uygulama.h"
@@ -51,6 +52,7 @@ struct UygulamaTesti : testing::Test {
   std::vector<std::string> iz;                 // stand-in calls and UI requests, in order
   std::vector<std::function<void()>> isler;    // worker bodies started, not run
   int esitleme_cagrisi = 0;
+  int anahtarlik_denetimi = 0;  // ticks of the repeated keyring check
   Uygulama app;
 
   void SetUp() override {
@@ -65,6 +67,7 @@ struct UygulamaTesti : testing::Test {
       ++esitleme_cagrisi;
       esitleme_baslat(d, y, son);
     };
+    s.anahtarlik_denetimi = [this](std::shared_ptr<Depo>) { ++anahtarlik_denetimi; };
     s.editor_goster = [this](EditorDurumu&, ArayuzBaglami&, const KareGirdisi&,
                              const std::shared_ptr<Depo>&, bool, bool pencere_acik, Komutlar&,
                              Tema&) {
@@ -76,13 +79,19 @@ struct UygulamaTesti : testing::Test {
     app.depo = gd.depo;
     app.son_esitleme = saat;
     app.son_hatirlatma_denetimi = saat - 60s;
+    app.son_anahtarlik_denetimi = saat;
+    anahtarlik_durumu_sifirla();
+    hesap_kancalarini_bagla();
     {
       std::lock_guard k(durum_mesaji().kilit);
       durum_mesaji().deger.reset();
     }
     ui.iz = &iz;
   }
-  void TearDown() override { uygulama_servisleri() = varsayilan_uygulama_servisleri(); }
+  void TearDown() override {
+    uygulama_servisleri() = varsayilan_uygulama_servisleri();
+    anahtarlik_durumu_sifirla();
+  }
 
   // One frame of the application with the given input.
   void kare(const KareGirdisi& girdi = {}) {

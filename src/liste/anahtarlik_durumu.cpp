@@ -1,6 +1,0 @@
-#include "liste/anahtarlik_durumu.h"
-
-AnahtarlikDurumu& anahtarlik_durumu() {
-  static AnahtarlikDurumu& durum = *new AnahtarlikDurumu;
-  return durum;
-}

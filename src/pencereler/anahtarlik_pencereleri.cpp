@@ -1,0 +1,160 @@
+#include "pencereler/anahtarlik_pencereleri.h"
+
+#include <cfloat>
+#include <string_view>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "arayuz/dugmeler.h"
+#include "arayuz/durum_mesaji.h"
+#include "arayuz/soluk_metin.h"
+#include "model/metin.h"
+#include "pencereler/dugme.h"
+#include "platform/yazi_tipi.h"
+
+namespace {
+
+// [BOLUM] pieces shared by the windows
+
+constexpr float KOD_YAZI_BOYUTU = 18;
+
+// Cuts ImGui's own edit buffer as the text is typed or pasted: while the field is active ImGui
+// 1.86 shows that buffer, and would put a longer text back into `metin` at the next key press.
+int sifre_sinirina_kes(ImGuiInputTextCallbackData* veri) {
+  const std::string_view metin(veri->Buf, static_cast<size_t>(veri->BufTextLen));
+  const size_t kalan = ilk_karakterler(metin, SIFRE_EN_COK_KARAKTER).size();
+  if (kalan < metin.size()) {
+    veri->DeleteChars(static_cast<int>(kalan), static_cast<int>(metin.size() - kalan));
+  }
+  return 0;
+}
+
+void hata_satiri_ciz(const std::optional<std::string>& hata) {
+  if (!hata) return;
+  ImGui::PushStyleColor(ImGuiCol_Text, SIL_KIRMIZISI);
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(hata->c_str());
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+}
+
+// The first button (submit) and "Vazgeç", both disabled while a job runs.
+void onay_dugmeleri_ciz(const char* etiket, bool calisiyor, bool& gonder, bool& acik) {
+  ImGui::BeginDisabled(calisiyor);
+  if (yazi_dugmesi(calisiyor ? "Bekleyin…" : etiket)) gonder = true;
+  ImGui::SameLine();
+  if (yazi_dugmesi("Vazgeç")) acik = false;
+  ImGui::EndDisabled();
+}
+
+bool enter_basildi() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false); }
+
+// "Şifremi unuttum": switches the window to the recovery code from the next frame.
+void unuttum_baglantisi_ciz(std::string& sifre, uint8_t& kip, std::optional<std::string>& hata) {
+  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+  const bool tik = secim_etiketi("Şifremi unuttum", false);
+  ImGui::PopStyleColor();
+  if (!tik) return;
+  kip = KIP_KURTARMA;
+  sifre.clear();
+  hata.reset();
+}
+
+// The password fields of the mode; true when Enter left the last of them in this frame.
+bool sifre_alanlari_ciz(bool yeni_sifre, std::string& sifre, std::string& sifre_tekrar) {
+  if (!yeni_sifre) return sifre_alani_ciz(sifre, "Velmor şifresi") && enter_basildi();
+  sifre_alani_ciz(sifre, "Yeni şifre (en az 8 karakter)");
+  return sifre_alani_ciz(sifre_tekrar, "Şifre (yeniden)") && enter_basildi();
+}
+
+}  // namespace
+
+// [BOLUM] password field
+
+bool sifre_alani_ciz(std::string& metin, const char* baslik) {
+  ImGui::TextUnformatted(baslik);
+  const std::string kimlik = std::string("##") + baslik;
+  ImGui::SetNextItemWidth(-FLT_MIN);
+  ImGui::InputText(kimlik.c_str(), &metin,
+                   ImGuiInputTextFlags_Password | ImGuiInputTextFlags_CallbackEdit,
+                   sifre_sinirina_kes);
+  const bool birakildi = ImGui::IsItemDeactivated();
+  if (DUGME_IZLERI) {
+    dugme_izi_ekle({kimlik, std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), true,
+                    false});
+  }
+  metin.resize(ilk_karakterler(metin, SIFRE_EN_COK_KARAKTER).size());
+  return birakildi;
+}
+
+// [BOLUM] sync password window
+
+void esitleme_sifresi_formu_ciz(ArayuzBaglami&, bool kur, std::string& sifre,
+                                std::string& sifre_tekrar, std::string& kurtarma_kodu,
+                                uint8_t& kip, std::optional<std::string>& hata, bool& gonder,
+                                bool calisiyor, bool& acik) {
+  const bool kurtarma = !kur && kip == KIP_KURTARMA;
+  if (kur) {
+    renkli_etiket_ciz(soluk_metin_olustur(
+        "Notlarınızın anahtarları bu şifreyle bilgisayarınızda şifrelenip hesabınızda saklanır; "
+        "sunucu ve Google notlarınızı okuyamaz. Web'de ve yeni cihazlarda bu şifre sorulur. "
+        "Bütün notlarınız şifreli olarak eşitlenir."));
+    ImGui::Dummy(ImVec2(0, 6));
+  }
+  if (kurtarma) {
+    ImGui::TextUnformatted("Kurtarma kodu");
+    metin_alani("##kurtarma_kodu", kurtarma_kodu, KURTARMA_KODU_EN_COK_KARAKTER);
+  }
+  if (sifre_alanlari_ciz(kur || kurtarma, sifre, sifre_tekrar)) gonder = true;
+  hata_satiri_ciz(hata);
+  if (!kur && !kurtarma) unuttum_baglantisi_ciz(sifre, kip, hata);
+  ImGui::Dummy(ImVec2(0, 6));
+  esitleme_sifresi_dugmeleri_ciz(calisiyor, kur, gonder, acik);
+}
+
+void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik) {
+  onay_dugmeleri_ciz(kur ? "Oluştur" : "Aç", calisiyor, gonder, acik);
+}
+
+// [BOLUM] recovery-code window
+
+bool kurtarma_kodu_metni_ciz(ArayuzBaglami&, const std::string& kod, bool& acik) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(
+      "Velmor şifrenizi unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz. Güvenli bir "
+      "yere yazın; bir daha gösterilmez.");
+  ImGui::PopTextWrapPos();
+  ImGui::Dummy(ImVec2(0, 8));
+  ImGui::PushFont(yazi_tipi(KOD_YAZI_BOYUTU, true));
+  ImGui::TextUnformatted(kod.c_str());
+  ImGui::PopFont();
+  ImGui::Dummy(ImVec2(0, 4));
+  return kurtarma_kodu_dugmeleri_ciz(kod, acik);
+}
+
+bool kurtarma_kodu_dugmeleri_ciz(const std::string& kod, bool& acik) {
+  if (yazi_dugmesi("Kopyala")) {
+    ImGui::SetClipboardText(kod.c_str());
+    durum_metni_goster("Kopyalandı");
+  }
+  ImGui::SameLine();
+  if (!yazi_dugmesi("Kaydettim")) return false;
+  acik = false;
+  return true;
+}
+
+// [BOLUM] change-password window
+
+void sifre_degistirme_formu_ciz(ArayuzBaglami&, std::string& yeni, std::string& yeni_tekrar,
+                                std::optional<std::string>& hata, bool& gonder, bool calisiyor,
+                                bool& acik) {
+  sifre_alani_ciz(yeni, "Yeni şifre (en az 8 karakter)");
+  sifre_alani_ciz(yeni_tekrar, "Yeni şifre (yeniden)");
+  hata_satiri_ciz(hata);
+  sifre_degistirme_dugmeleri_ciz(calisiyor, gonder, acik);
+}
+
+void sifre_degistirme_dugmeleri_ciz(bool calisiyor, bool& gonder, bool& acik) {
+  onay_dugmeleri_ciz("Değiştir", calisiyor, gonder, acik);
+}

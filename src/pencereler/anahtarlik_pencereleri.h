@@ -1,0 +1,57 @@
+// The contents of the three keyring windows: the sync password window (create the keyring, open
+// it with the password, or with the recovery code), the recovery-code window that shows a new
+// code once, and the change-password window. The dialog host owns their state and the flags:
+// `kur` (create mode), `calisiyor` (a job runs), `gonder` (submit asked for in this frame) and
+// `acik` (cleared to close). Each body ends with its row of buttons. Characters are counted as
+// Unicode scalar values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "arayuz/arayuz_baglami.h"
+
+// The longest password and recovery code a field keeps.
+inline constexpr size_t SIFRE_EN_COK_KARAKTER = 200;
+inline constexpr size_t KURTARMA_KODU_EN_COK_KARAKTER = 40;
+
+// `kip` of the sync password window.
+inline constexpr uint8_t KIP_SIFRE = 0;
+inline constexpr uint8_t KIP_KURTARMA = 1;
+
+// The caption `baslik`, then a masked single-line field as wide as the space, bound to `metin`
+// and cut to SIFRE_EN_COK_KARAKTER after drawing. True when the field lost the keyboard focus in
+// this frame. The field's ImGui label (and its name in the test record) is "##" + `baslik`.
+bool sifre_alani_ciz(std::string& metin, const char* baslik);
+
+// Body of "esitleme": the create explanation, the recovery-code field (`kip` 1), the password
+// fields by mode, the error line, the link "Şifremi unuttum" (open mode), then the buttons.
+// Enter that leaves the last password field sets `gonder`.
+void esitleme_sifresi_formu_ciz(ArayuzBaglami& ui, bool kur, std::string& sifre,
+                                std::string& sifre_tekrar, std::string& kurtarma_kodu,
+                                uint8_t& kip, std::optional<std::string>& hata, bool& gonder,
+                                bool calisiyor, bool& acik);
+
+// "Oluştur" / "Aç" ("Bekleyin…" while `calisiyor`) sets `gonder`; "Vazgeç" clears `acik`. Both
+// are disabled while `calisiyor`.
+void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik);
+
+// Body of "kurtarma": the warning and `kod` in the monospace face, then the buttons. True when
+// "Kaydettim" was clicked in this frame (the host then starts the first full sync).
+bool kurtarma_kodu_metni_ciz(ArayuzBaglami& ui, const std::string& kod, bool& acik);
+
+// "Kopyala" puts `kod` on the clipboard as shown and says "Kopyalandı" in the status toast;
+// "Kaydettim" clears `acik` and returns true.
+bool kurtarma_kodu_dugmeleri_ciz(const std::string& kod, bool& acik);
+
+// Body of "sifre-degistir": the two new-password fields, the error line, then the buttons. Enter
+// does not submit here.
+void sifre_degistirme_formu_ciz(ArayuzBaglami& ui, std::string& yeni, std::string& yeni_tekrar,
+                                std::optional<std::string>& hata, bool& gonder, bool calisiyor,
+                                bool& acik);
+
+// "Değiştir" ("Bekleyin…" while `calisiyor`) sets `gonder`; "Vazgeç" clears `acik`; both
+// disabled while `calisiyor`.
+void sifre_degistirme_dugmeleri_ciz(bool calisiyor, bool& gonder, bool& acik);
