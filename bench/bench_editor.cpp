@@ -4,18 +4,35 @@
 // conversion) without GL. The store is a temporary data folder.
 //   Editor_Kare/<strokes>     one whole editor frame (header, canvas with its cached layer,
 //                             toolbar rows, shortcuts, autosave check) with nothing changed
+//   Editor_Kare_Kayitta/<strokes>
+//                             one whole editor frame while autosave runs: the first frame of
+//                             each round asks for the save, the following ones run while the
+//                             writer thread builds and writes the note file (compare Editor_Kare)
+//   Kayit_Anlik/<strokes>     the writer's copy of the document under its lock (items map, dirty
+//                             set, seq): the only part of a save that holds the lock
 //   Kayit_Json/<strokes>      the autosave's serialisation of the document (belge_json_yaz)
 //   Kayit_Yaz/<strokes>       the autosave's note file: serialise and write it atomically
+//   Acilis/<strokes>          opening a note of 100-point strokes (2 kB each in the file) while
+//                             frames go on: time of editor_ac, of the longest loading frame, of
+//                             the first frame with the document, and the whole open; the
+//                             iteration time is the longest of these steps, the window's longest
+//                             gap without a frame
+//   Acilis_Yukleme/<strokes>  the same note read by belge_yukle alone: what editor_ac cost the
+//                             frame when it read the note on the frame-loop thread
 // Counters: ogeler = items in the note, bayt = size of the note file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <imgui.h>
 
@@ -23,6 +40,7 @@
 #include "depo/not_listesi.h"
 #include "editor/editor_acma.h"
 #include "editor/editor_karesi.h"
+#include "editor/editor_servisleri.h"
 #include "editor/kaydetme.h"
 #include "platform/yazi_tipi.h"
 #include "tuval/gl_dokusu.h"
@@ -158,10 +176,171 @@ void Kayit_Yaz(benchmark::State& s) {
   s.counters["bayt"] = double(bayt);
 }
 
+using Saat = std::chrono::steady_clock;
+
+double ms(Saat::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+template <class F>
+Saat::duration sure(F&& f) {
+  const auto t0 = Saat::now();
+  f();
+  return Saat::now() - t0;
+}
+
+void kare_ciz(EditorDurumu& e, const std::shared_ptr<Depo>& depo) {
+  static SessizBaglam ui;
+  Komutlar komutlar;
+  Tema tema = Tema::ACIK;
+  ImGui::NewFrame();
+  editor_goster(e, ui, KareGirdisi{}, depo, false, false, komutlar, tema);
+  ImGui::Render();
+}
+
+void Editor_Kare_Kayitta(benchmark::State& s) {
+  imgui_hazirla();
+  AcikNot n(int(s.range(0)));
+  kare_ciz(*n.e, n.depo);
+  kare_ciz(*n.e, n.depo);
+  int kayitlar = 0;
+  for (auto _ : s) {
+    if (not_yazici_bos_mu(*n.e->yazici)) {
+      // Unsaved, and quiet for longer than the wait: this frame asks for the save.
+      n.e->kayitli_sayac = std::numeric_limits<uint64_t>::max();
+      n.e->son_degisiklik_zamani = Saat::now() - KAYIT_BEKLEMESI - KAYIT_PAYI;
+      ++kayitlar;
+    }
+    s.SetIterationTime(std::chrono::duration<double>(sure([&] { kare_ciz(*n.e, n.depo); })).count());
+  }
+  acik_notu_kaydet(*n.e, *n.depo);
+  s.counters["ogeler"] = double(s.range(0));
+  s.counters["kayitlar"] = double(kayitlar);
+}
+
+void Kayit_Anlik(benchmark::State& s) {
+  AcikNot n(int(s.range(0)));
+  for (auto _ : s) {
+    Belge anlik;
+    {
+      std::lock_guard k(n.e->belge->kilit);
+      anlik.ogeler = n.e->belge->belge.ogeler;
+      anlik.kirli = n.e->belge->belge.kirli;
+      anlik.seq = n.e->belge->belge.seq;
+    }
+    benchmark::DoNotOptimize(anlik.ogeler.size());
+    s.PauseTiming();  // freeing the copy is the writer's work, off the lock
+    anlik = Belge{};
+    s.ResumeTiming();
+  }
+  s.counters["ogeler"] = double(s.range(0));
+}
+
+// A stroke of 100 points with fractional coordinates, as a pen gives them.
+Oge uzun_cizgi(int i) {
+  std::vector<float> p;
+  for (int j = 0; j < 100; ++j) {
+    p.push_back(100.0f + float(i % 97) * 3.37f + float(j) * 1.13f);
+    p.push_back(50.0f + float(i / 97) * 7.91f + float(j % 13) * 0.71f);
+    p.push_back(0.25f + float(j % 7) * 0.11f);
+  }
+  char kimlik[20];
+  std::snprintf(kimlik, sizeof kimlik, "u%015d", i);
+  return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF1E1E1E, 2.5f, nokta_listesi_olustur(p), "");
+}
+
+// A data folder holding one note of `adet` long strokes, written once per size and kept for the
+// whole run (the 100k note takes seconds to build).
+struct BuyukNot {
+  std::filesystem::path taban;
+  std::shared_ptr<Depo> depo;
+  std::string kimlik;
+  size_t bayt = 0;
+
+  explicit BuyukNot(int adet) {
+    std::string sablon =
+        (std::filesystem::temp_directory_path() / "velmor-bench-XXXXXX").string();
+    if (!::mkdtemp(sablon.data())) std::abort();
+    taban = sablon;
+    if (not_klasoru_olustur(taban)) std::abort();
+    depo = depo_ac(taban);
+    kimlik = not_olustur(*depo, "Bench").kimlik;
+    Belge b;
+    for (int i = 0; i < adet; ++i) {
+      Oge o = uzun_cizgi(i);
+      b.ogeler.emplace(o.kimlik, std::move(o));
+    }
+    const std::string metin = belge_json_yaz(b);
+    bayt = metin.size();
+    if (belge_dosyasi_yaz(depo->klasor, kimlik, metin)) std::abort();
+  }
+  ~BuyukNot() {
+    std::error_code ec;
+    std::filesystem::remove_all(taban, ec);
+  }
+  static BuyukNot& al(int adet) {
+    static std::map<int, std::unique_ptr<BuyukNot>> notlar;
+    auto& n = notlar[adet];
+    if (!n) n = std::make_unique<BuyukNot>(adet);
+    return *n;
+  }
+};
+
+void Acilis(benchmark::State& s) {
+  imgui_hazirla();
+  BuyukNot& n = BuyukNot::al(int(s.range(0)));
+  double en_uzun_yukleme_karesi = 0, ac = 0, ilk_kare = 0, toplam = 0;
+  for (auto _ : s) {
+    std::optional<EditorDurumu> e;
+    const auto t0 = Saat::now();
+    const auto ac_suresi = sure([&] { e = editor_ac(*n.depo, n.kimlik); });
+    Saat::duration en_uzun{}, ilk{};
+    for (;;) {
+      const bool yukleniyordu = e->yukleme != nullptr;
+      const auto d = sure([&] { kare_ciz(*e, n.depo); });
+      if (!e->yukleme) {  // this frame took the document and drew the note
+        ilk = d;
+        break;
+      }
+      if (yukleniyordu) en_uzun = std::max(en_uzun, d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));  // the loop waits for events
+    }
+    toplam = ms(Saat::now() - t0);
+    ac = ms(ac_suresi);
+    en_uzun_yukleme_karesi = ms(en_uzun);
+    ilk_kare = ms(ilk);
+    s.SetIterationTime(std::max({ac_suresi, en_uzun, ilk}) / std::chrono::duration<double>(1));
+    s.PauseTiming();
+    e.reset();
+    s.ResumeTiming();
+  }
+  s.counters["ac_ms"] = ac;
+  s.counters["en_uzun_yukleme_karesi_ms"] = en_uzun_yukleme_karesi;
+  s.counters["ilk_kare_ms"] = ilk_kare;
+  s.counters["toplam_ms"] = toplam;
+  s.counters["bayt"] = double(n.bayt);
+}
+
+void Acilis_Yukleme(benchmark::State& s) {
+  BuyukNot& n = BuyukNot::al(int(s.range(0)));
+  for (auto _ : s) {
+    Belge b = belge_yukle(n.depo->klasor, n.kimlik);
+    benchmark::DoNotOptimize(b.ogeler.size());
+    s.PauseTiming();
+    b = Belge{};
+    s.ResumeTiming();
+  }
+  s.counters["bayt"] = double(n.bayt);
+}
+
 }  // namespace
 
 BENCHMARK(Editor_Kare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Editor_Kare_Kayitta)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Kayit_Anlik)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Kayit_Json)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Kayit_Yaz)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(Acilis)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(Acilis_Yukleme)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -150,17 +150,33 @@ void baslik_paneli_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e
                         {sol_ust, ImVec2(sol_ust.x + bos.x, sol_ust.y + bos.y)});
 }
 
-void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
-                           Tema& tema, BaslikAlani alan) {
+namespace {
+
+// The back button at the left of `alan`; gives the x where the title block starts.
+float geri_dugmesi_goster(Komutlar& komutlar, BaslikAlani alan) {
   const float orta = (alan.min.y + alan.max.y) / 2;
-  float x = alan.min.x;
-  ImGui::SetCursorScreenPos(ImVec2(x, orta - SIMGE_DUGMESI_BOYUTU / 2));
+  ImGui::SetCursorScreenPos(ImVec2(alan.min.x, orta - SIMGE_DUGMESI_BOYUTU / 2));
   if (simge_dugmesi_goster(Simge::Geri, false, "Notlara dön (Esc)", std::nullopt, true).tiklandi)
     // In place: GCC 12 warns falsely (maybe-uninitialized) about a moved variant temporary here.
     komutlar.emplace_back(std::in_place_type<komut::ListeyeDon>);
-  x += SIMGE_DUGMESI_BOYUTU + bosluk();
+  return alan.min.x + SIMGE_DUGMESI_BOYUTU + bosluk();
+}
 
-  const float genislik = std::max(alan.max.x - x - 260, 80.0f);
+float baslik_genisligi(BaslikAlani alan, float x) { return std::max(alan.max.x - x - 260, 80.0f); }
+
+}  // namespace
+
+void yukleme_basligi_goster(Komutlar& komutlar, const EditorDurumu& e, BaslikAlani alan) {
+  const float x = geri_dugmesi_goster(komutlar, alan);
+  ImGui::SetCursorScreenPos(ImVec2(x, (alan.min.y + alan.max.y) / 2 - 22));
+  not_basligi_goster(std::nullopt, e.not_kaydi.baslik, baslik_genisligi(alan, x));
+}
+
+void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
+                           Tema& tema, BaslikAlani alan) {
+  const float orta = (alan.min.y + alan.max.y) / 2;
+  float x = geri_dugmesi_goster(komutlar, alan);
+  const float genislik = baslik_genisligi(alan, x);
   ImGui::SetCursorScreenPos(ImVec2(x, orta - 22));
   if (baslik_blogu(genislik, baslik_durum_metni(e.not_kaydi, e.ortak_ozeti), e.not_kaydi.baslik))
     e.adlandirma_penceresi = adlandirma_baslat(e.not_kaydi);

@@ -35,6 +35,10 @@ void baslik_paneli_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e
 void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
                            Tema& tema, BaslikAlani alan);
 
+// The header while the note is still loading: the back button and the title only, as nothing
+// that acts on the note may run before its document is there.
+void yukleme_basligi_goster(Komutlar& komutlar, const EditorDurumu& e, BaslikAlani alan);
+
 inline constexpr float BASLIK_YAZI_BOYUTU = 15;
 
 // The title block's content at the cursor: 2 points of space with a status line (10 without),

@@ -1,18 +1,33 @@
 // Opening a note into the editor and closing it.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "depo/depo.h"
 #include "editor/editor_durumu.h"
 
+// A note file up to this size (bytes) is read at once when the note opens: it loads in a few
+// milliseconds. A larger one is read by a worker while the frames go on.
+inline constexpr uintmax_t ANINDA_YUKLEME_SINIRI = 256 * 1024;
+// How long a note may be loading before the editor says so.
+inline constexpr std::chrono::milliseconds YUKLEME_YAZISI_GECIKMESI{300};
+
 // Opens the note with that id: its entry, its document (a missing or unreadable file gives an
 // empty one), the tool settings of "arac", a new canvas on the note's paper. No entry: nothing.
-// Writes nothing.
+// Writes nothing. A note file larger than ANINDA_YUKLEME_SINIRI is loaded by a worker (started
+// with the editor's services): the record then comes back in its loading phase, with `yukleme`
+// set and an empty document, and the frame takes the document when the worker has stored it.
 std::optional<EditorDurumu> editor_ac(Depo& depo, std::string_view kimlik);
 
+// The frame's step while the note loads: moves the loaded document into `belge` when the worker
+// has stored it and gives true; false while it is still loading. True when nothing loads.
+bool yuklenen_belgeyi_al(EditorDurumu& e);
+
 // Ends the open note: stops its live collaboration (without waiting for the thread), saves the
-// note when it changed, saves the tool settings, and empties the remote cursors. The caller drops
-// the record afterwards.
+// note when it changed (waiting for a save under way), saves the tool settings, and empties the
+// remote cursors. A note still loading is not saved: its load is abandoned and the worker's
+// document dropped. The caller drops the record afterwards.
 void editor_kapat(EditorDurumu& e, Depo& depo);

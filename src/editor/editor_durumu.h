@@ -36,6 +36,7 @@
 #include "belge/belge.h"
 #include "cizici/resim_sigdir.h"
 #include "depo/not_kaydi.h"
+#include "editor/not_yazici.h"
 #include "editor/paylasim_durumu.h"
 #include "arayuz/tema.h"
 #include "model/oge.h"
@@ -122,6 +123,13 @@ struct EditorDurumu {
   uint32_t kalem_rengi = VARSAYILAN_KALEM_RENGI;    // 0xAARRGGBB, every tool but FOSFOR
   uint32_t fosfor_rengi = VARSAYILAN_FOSFOR_RENGI;  // 0xAARRGGBB
   Arac son_sekil = Arac::DIKDORTGEN;  // last shape tool chosen; the shape button shows it
+  // The note's document while a worker still reads its file (see editor_acma.h); null once the
+  // frame has moved it into `belge`. While it is set the frame shows only the loading screen.
+  YuvaTutamagi<Belge> yukleme;
+  std::chrono::steady_clock::time_point yukleme_baslangici;  // when that worker started
+  // The note file's writer (kaydetme.h); shared with its worker thread while a save runs.
+  std::shared_ptr<NotYazici> yazici = std::make_shared<NotYazici>();
+  bool kayit_bildirilecek = false;  // Ctrl+S waits to say how the saves under way end
 };
 
 // A width table's entry at `adim`, a step above 3 reading entry 3.

@@ -7,6 +7,8 @@
 #include <imgui_internal.h>
 
 #include "arayuz/durum_mesaji.h"
+#include "arayuz/soluk_metin.h"
+#include "editor/editor_acma.h"
 #include "editor/arac_ayari.h"
 #include "editor/arac_cubugu.h"
 #include "editor/baslik.h"
@@ -44,8 +46,9 @@ bool klavye_odakta() {
   return ImGui::GetIO().WantTextInput || (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID);
 }
 
-void baslik_bandini_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
-                           Tema& tema) {
+// The header band's panel around `icerik`, with the separator line below it.
+template <class Icerik>
+void baslik_bandini_goster(Icerik&& icerik) {
   const ImVec2 ekran = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(ekran.x, BASLIK_YUKSEKLIGI));
@@ -54,16 +57,16 @@ void baslik_bandini_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& 
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
   ImGui::Begin("##editor_basligi", nullptr, SABIT_PANEL | ImGuiWindowFlags_NoScrollbar);
   ImGui::PopStyleVar(3);
-  baslik_paneli_goster(ui, komutlar, e, depo, tema);
+  icerik();
   const float alt = BASLIK_YUKSEKLIGI - 0.5f;
   ImGui::GetWindowDrawList()->AddLine(ImVec2(0, alt), ImVec2(ekran.x, alt),
                                       ImGui::GetColorU32(ImGuiCol_Separator));
   ImGui::End();
 }
 
-// The canvas panel; gives its draw list, under every toolbar row.
-ImDrawList* tuval_panelini_goster(EditorDurumu& e, const KareGirdisi& girdi, bool koyu,
-                                  bool girdi_acik, TuvalCiktisi& cikti) {
+// Begins the canvas panel (ended by the caller) and fills it with the paper colour; gives its
+// rectangle.
+Kutu tuval_panelini_ac(bool koyu) {
   const ImVec2 ekran = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(0, BASLIK_YUKSEKLIGI));
   ImGui::SetNextWindowSize(ImVec2(ekran.x, std::max(ekran.y - BASLIK_YUKSEKLIGI, 0.0f)));
@@ -74,18 +77,57 @@ ImDrawList* tuval_panelini_goster(EditorDurumu& e, const KareGirdisi& girdi, boo
   ImGui::PopStyleVar(2);
   const ImVec2 ust = ImGui::GetWindowPos();
   const ImVec2 boyut = ImGui::GetWindowSize();
+  ImGui::GetWindowDrawList()->AddRectFilled(
+      ust, ImVec2(ust.x + boyut.x, ust.y + boyut.y),
+      imgui_rengi(koyu ? KOYU_KAGIT_RENGI : ACIK_KAGIT_RENGI));
+  return Kutu{ust.x, ust.y, ust.x + boyut.x, ust.y + boyut.y};
+}
+
+// The canvas panel; gives its draw list, under every toolbar row.
+ImDrawList* tuval_panelini_goster(EditorDurumu& e, const KareGirdisi& girdi, bool koyu,
+                                  bool girdi_acik, TuvalCiktisi& cikti) {
+  const Kutu alan = tuval_panelini_ac(koyu);
   ImDrawList* cizim = ImGui::GetWindowDrawList();
-  cizim->AddRectFilled(ust, ImVec2(ust.x + boyut.x, ust.y + boyut.y),
-                       imgui_rengi(koyu ? KOYU_KAGIT_RENGI : ACIK_KAGIT_RENGI));
   e.tuval.ust_bosluk = 0;
   e.tuval.alt_bosluk = ARAC_CUBUGU_BOSLUGU;
-  const Kutu alan{ust.x, ust.y, ust.x + boyut.x, ust.y + boyut.y};
   {
     std::lock_guard kilit(e.belge->kilit);
     tuval_goster(e.tuval, girdi, e.belge->belge, alan, cikti, girdi_acik);
   }
   ImGui::End();
   return cizim;
+}
+
+// The screen while the note loads: the header's back button and title over the empty paper, and
+// after a moment YUKLENIYOR_YAZISI in the middle. Escape goes back to the list, as the back
+// button does; every other input finds nothing to act on.
+void yukleme_ekranini_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
+                             bool koyu, bool girdi_acik, Komutlar& komutlar) {
+  baslik_bandini_goster([&] {
+    const ImVec2 sol_ust = ImGui::GetCursorScreenPos();
+    const ImVec2 bos = ImGui::GetContentRegionAvail();
+    yukleme_basligi_goster(komutlar, e, {sol_ust, ImVec2(sol_ust.x + bos.x, sol_ust.y + bos.y)});
+  });
+  const Kutu alan = tuval_panelini_ac(koyu);
+  const auto gecen = editor_servisleri().saat() - e.yukleme_baslangici;
+  if (gecen >= YUKLEME_YAZISI_GECIKMESI) {
+    const ImVec2 olcu = ImGui::CalcTextSize(YUKLENIYOR_YAZISI);
+    ImGui::SetCursorScreenPos(ImVec2((alan.x0 + alan.x1 - olcu.x) / 2,
+                                     (alan.y0 + alan.y1 - olcu.y) / 2));
+    const RenkliMetin yazi = soluk_metin_olustur(YUKLENIYOR_YAZISI);
+    ImGui::TextColored(yazi.renk, "%s", yazi.metin.c_str());
+  } else {
+    ui.yenile_sonra(std::chrono::ceil<std::chrono::milliseconds>(YUKLEME_YAZISI_GECIKMESI - gecen));
+  }
+  ImGui::End();
+  if (!girdi_acik) return;
+  for (const GirdiOlayi& olay : girdi.olaylar) {
+    const auto* t = std::get_if<TusOlayi>(&olay);
+    if (t && t->tus == TUS_ESC && t->basildi && !t->tekrar && !t->ctrl) {
+      komutlar.emplace_back(std::in_place_type<komut::ListeyeDon>);
+      return;
+    }
+  }
 }
 
 // A soft shadow under a row, drawn into the canvas's draw list (ImGui 1.86 windows have no
@@ -185,6 +227,10 @@ std::vector<SatirYeri> arac_satirlari_yerlesimi(Arac arac, size_t secim_sayisi) 
 void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
                    const std::shared_ptr<Depo>& depo_tutamagi, bool koyu,
                    bool uygulama_penceresi_acik, Komutlar& komutlar, Tema& tema) {
+  if (!yuklenen_belgeyi_al(e)) {
+    yukleme_ekranini_goster(e, ui, girdi, koyu, !uygulama_penceresi_acik, komutlar);
+    return;
+  }
   Depo& depo = *depo_tutamagi;
   ortak_adimlarini_isle(e, depo_tutamagi, ui);
   TuvalCiktisi cikti;
@@ -198,7 +244,7 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
   const bool acilir_acikti =
       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 
-  baslik_bandini_goster(ui, komutlar, e, depo, tema);
+  baslik_bandini_goster([&] { baslik_paneli_goster(ui, komutlar, e, depo, tema); });
   ImDrawList* tuval_cizimi = tuval_panelini_goster(e, girdi, koyu, girdi_acik, cikti);
   arac_satirlarini_goster(ui, e, cikti, depo, koyu, tuval_cizimi);
   if (girdi_acik && !klavye_odakta())

@@ -1,51 +1,84 @@
 #include "editor/kaydetme.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "arayuz/durum_mesaji.h"
-#include "belge/belge_dosyasi.h"
-#include "depo/not_listesi.h"
 #include "editor/editor_servisleri.h"
 
 namespace {
+
+// Differs from every counter a document reaches: unsaved, to be saved at the next allowed moment.
+constexpr uint64_t KAYDEDILMEDI = std::numeric_limits<uint64_t>::max();
 
 uint64_t sayaci_oku(const EditorDurumu& e) {
   std::lock_guard kilit(e.belge->kilit);
   return e.belge->belge.degisiklik_sayaci;
 }
 
-// The entry's update time, under the notes lock; the editor's copy follows when it was found.
-void guncelleme_zamanini_yaz(EditorDurumu& e, Depo& depo) {
-  const int64_t zaman = depo.saat();
-  auto yazilan = not_kaydi_degistir(depo, e.not_kaydi.kimlik,
-                                    [zaman](NotKaydi& k) { k.guncelleme = zaman; });
-  if (yazilan) e.not_kaydi.guncelleme = zaman;
+// The ask for the state the counter `sayac` names; the note is counted as saved from here on.
+KayitIstegi istek_olustur(EditorDurumu& e, Depo& depo, uint64_t sayac) {
+  e.kayitli_sayac = sayac;
+  return KayitIstegi{e.belge, &depo, depo.klasor, e.not_kaydi.kimlik, sayac};
+}
+
+void basarisiz_kayit(EditorDurumu& e, const KayitSonucu& s) {
+  // Still unsaved, unless a newer save was asked for since: the quiet time starts again, so the
+  // retry does not run every frame.
+  if (e.kayitli_sayac == s.istenen) e.kayitli_sayac = KAYDEDILMEDI;
+  e.son_degisiklik_zamani = editor_servisleri().saat();
+  e.kayit_bildirilecek = false;
+  durum_goster("Kaydedilemedi: " + s.hata.message());
 }
 
 }  // namespace
 
+void kaydi_baslat(EditorDurumu& e, Depo& depo) {
+  const uint64_t sayac = sayaci_oku(e);
+  if (sayac == e.kayitli_sayac) return;
+  if (kayit_istegi_koy(*e.yazici, istek_olustur(e, depo, sayac)))
+    editor_servisleri().is_baslat([yazici = e.yazici] { not_yazici_yurut(yazici); });
+}
+
+bool kayit_sonuclarini_isle(EditorDurumu& e) {
+  bool basarili = true;
+  for (const KayitSonucu& s : kayit_sonuclari_al(*e.yazici)) {
+    if (s.hata) {
+      basarisiz_kayit(e, s);
+      basarili = false;
+      continue;
+    }
+    if (s.guncelleme) e.not_kaydi.guncelleme = *s.guncelleme;
+    // The copy may be newer than the ask: the changes made in between are saved too.
+    if (e.kayitli_sayac == s.istenen) e.kayitli_sayac = s.yazilan;
+  }
+  if (e.kayit_bildirilecek && not_yazici_bos_mu(*e.yazici)) {
+    e.kayit_bildirilecek = false;
+    durum_goster("Kaydedildi");
+  }
+  return basarili;
+}
+
 bool acik_notu_kaydet(EditorDurumu& e, Depo& depo) {
-  std::error_code hata;
-  {
-    std::lock_guard kilit(e.belge->kilit);
-    const uint64_t sayac = e.belge->belge.degisiklik_sayaci;
-    if (sayac == e.kayitli_sayac) return true;
-    hata = belge_dosyasi_yaz(depo.klasor, e.not_kaydi.kimlik, belge_json_yaz(e.belge->belge));
-    if (!hata) e.kayitli_sayac = sayac;
-  }
-  if (hata) {
-    // Still unsaved: the quiet time starts again, so the retry does not run every frame.
-    e.son_degisiklik_zamani = editor_servisleri().saat();
-    durum_goster("Kaydedilemedi: " + hata.message());
-    return false;
-  }
-  guncelleme_zamanini_yaz(e, depo);
-  return true;
+  // A failed earlier write makes the note unsaved again, so it is tried once more here.
+  kayit_sonuclarini_isle(e);
+  std::optional<KayitIstegi> istek;
+  const uint64_t sayac = sayaci_oku(e);
+  if (sayac != e.kayitli_sayac) istek = istek_olustur(e, depo, sayac);
+  not_yazici_bitir(*e.yazici, std::move(istek));
+  return kayit_sonuclarini_isle(e);
+}
+
+void kaydet_ve_bildir(EditorDurumu& e, Depo& depo) {
+  e.kayit_bildirilecek = true;
+  kaydi_baslat(e, depo);
+  kayit_sonuclarini_isle(e);
 }
 
 void degisiklik_denetle(EditorDurumu& e, Depo& depo, ArayuzBaglami& ui,
                         std::chrono::steady_clock::time_point simdi) {
+  kayit_sonuclarini_isle(e);
   const uint64_t sayac = sayaci_oku(e);
   if (sayac != e.gorulen_sayac) {
     e.gorulen_sayac = sayac;
@@ -54,7 +87,7 @@ void degisiklik_denetle(EditorDurumu& e, Depo& depo, ArayuzBaglami& ui,
   if (sayac == e.kayitli_sayac) return;
   const auto gecen = simdi - e.son_degisiklik_zamani;
   if (gecen >= KAYIT_BEKLEMESI && e.tuval.durum == IsaretciDurumu::Bosta) {
-    if (!acik_notu_kaydet(e, depo)) ui.yenile_sonra(KAYIT_BEKLEMESI + KAYIT_PAYI);
+    kaydi_baslat(e, depo);
     return;
   }
   const auto kalan = std::max<std::chrono::steady_clock::duration>(

@@ -1,6 +1,10 @@
 // Saving the open note: its document as its note file and a new update time in its entry of
 // "notlar.json". The editor saves without a save command, 2.5 s after the document's change
 // counter last moved and outside a canvas gesture, and also on Ctrl+S and at close.
+//
+// The note file is built and written, and the entry's update time moved, by the note's writer
+// thread (not_yazici.h), never by the frame: a later frame takes the result, copies the update
+// time into the editor's entry or shows the error. Only closing waits for the writer.
 #pragma once
 
 #include <chrono>
@@ -14,16 +18,30 @@ inline constexpr std::chrono::milliseconds KAYIT_BEKLEMESI{2500};
 // Added to every timed repaint that waits for the quiet time.
 inline constexpr std::chrono::milliseconds KAYIT_PAYI{50};
 
-// Saves the note when the change counter differs from `kayitli_sayac`. The note file is written
-// under the document lock; then, with that lock released, the entry's update time moves under
-// the notes lock (its metadata time never does). A failed write of the note file leaves the note
-// unsaved, the entry alone, shows "Kaydedilemedi: {}" with the system's message and restarts the
-// quiet time, so the next try comes one quiet time later (and at close at the latest). False
-// only when a write failed.
+// When the change counter differs from `kayitli_sayac`, asks the writer for a save of the
+// document and sets `kayitli_sayac` to the counter, so the frame does not ask again for the same
+// state. Returns at once.
+void kaydi_baslat(EditorDurumu& e, Depo& depo);
+
+// Takes the writer's finished saves: a written note file's new update time goes into
+// `not_kaydi` (when the index had the entry). A failed write leaves the note unsaved (unless a newer save was asked for meanwhile), shows
+// "Kaydedilemedi: {}" with the system's message and restarts the quiet time, so the next try comes
+// one quiet time later (and at close at the latest). A Ctrl+S waiting for its saves gets
+// "Kaydedildi" once the writer has nothing left and nothing failed. False when a write failed.
+bool kayit_sonuclarini_isle(EditorDurumu& e);
+
+// Saves on the calling thread and waits: finishes the save under way, then writes the note when
+// it is still unsaved, and takes the results as kayit_sonuclarini_isle does. For closing, where
+// nothing may be lost. False only when a write failed.
 bool acik_notu_kaydet(EditorDurumu& e, Depo& depo);
 
-// The frame's change detection at monotonic time `simdi`: notes a moved counter, saves after the
-// quiet time when no gesture runs, and otherwise asks `ui` for a repaint when the quiet time
-// will be over (at least 50 ms later), so the save comes without further input.
+// Ctrl+S: a save now, and the toast "Kaydedildi" when it (and any save under way) has been
+// written; at once when there is nothing to write.
+void kaydet_ve_bildir(EditorDurumu& e, Depo& depo);
+
+// The frame's change detection at monotonic time `simdi`: takes finished saves, notes a moved
+// counter, starts a save after the quiet time when no gesture runs, and otherwise asks `ui` for a
+// repaint when the quiet time will be over (at least 50 ms later), so the save comes without
+// further input.
 void degisiklik_denetle(EditorDurumu& e, Depo& depo, ArayuzBaglami& ui,
                         std::chrono::steady_clock::time_point simdi);

@@ -1,6 +1,5 @@
 #include "editor/kisayollar.h"
 
-#include "arayuz/durum_mesaji.h"
 #include "editor/arac_ayari.h"
 #include "editor/kaydetme.h"
 #include "editor/resim_ekle.h"
@@ -37,9 +36,7 @@ void ctrl_tusu(EditorDurumu& e, int32_t tus, bool shift, TuvalCiktisi& cikti, De
   Belge& b = e.belge->belge;
   switch (tus) {
     case 'a': tumunu_sec(e, cikti, depo); return;
-    case 's':
-      if (acik_notu_kaydet(e, depo)) durum_goster("Kaydedildi");
-      return;
+    case 's': kaydet_ve_bildir(e, depo); return;
     case 'v': panodan_resim_yapistir(e); return;
     default: break;
   }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "arayuz/dugmeler.h"
+#include "belge/belge_dosyasi.h"
 #include "depo/ayarlar.h"
+#include "editor/editor_acma.h"
 #include "editor/editor_karesi.h"
 #include "editor_test_ortak.h"
 #include "imgui_surucu.h"
@@ -244,6 +248,7 @@ TEST_F(EditorKaresi, UygulamaPenceresiCizgiyiOlduguYerdeBitirir) {
 
   servis.ilerle(milliseconds(2600));
   kare();
+  servis.isleri_calistir();
   EXPECT_TRUE(std::filesystem::exists(not_dosyasi()));  // nothing waits on the gesture
 
   uygulama_penceresi = false;
@@ -256,15 +261,20 @@ TEST_F(EditorKaresi, UygulamaPenceresiCizgiyiOlduguYerdeBitirir) {
   EXPECT_EQ(belge().ogeler.at(cizgi.kimlik).surum, cizgi.surum);
 }
 
-TEST_F(EditorKaresi, KayitSessizlikSonrasiKareIcindeYapilir) {
+TEST_F(EditorKaresi, KayitSessizlikSonrasiKareIcindeIstenirIscideYazilir) {
   ogeler_ekle(*e, {kalem_ogesi("0000000010000003", 300, 300)});
   kare();
   servis.ilerle(milliseconds(2400));
   kare();
-  EXPECT_FALSE(std::filesystem::exists(not_dosyasi()));
+  EXPECT_TRUE(servis.isler.empty());
   servis.ilerle(milliseconds(100));
   kare();
+  ASSERT_EQ(servis.isler.size(), 1u);  // the frame hands the save to the writer
+  EXPECT_FALSE(std::filesystem::exists(not_dosyasi()));
+  servis.isleri_calistir();
   EXPECT_TRUE(std::filesystem::exists(not_dosyasi()));
+  kare();
+  EXPECT_EQ(e->kayitli_sayac, belge().degisiklik_sayaci);
 }
 
 TEST_F(EditorKaresi, OrtakCalisirkenYarimSaniyedeBirYenilemeIster) {
@@ -287,6 +297,115 @@ TEST_F(EditorKaresi, ResimIsiKareIcindeAlinir) {
   kare();
   EXPECT_FALSE(e->resim_isi);
   EXPECT_EQ(belge().ogeler.size(), 2u);
+}
+
+// A second note whose file is too large to load at once: strokes of 100 points, a dirty set
+// and a room sequence number.
+NotKaydi buyuk_not_yaz(Depo& depo) {
+  const NotKaydi kayit = not_olustur(depo, "Büyük not");
+  Belge b;
+  for (int i = 0; i < 250; ++i) {
+    std::vector<float> p;
+    for (int k = 0; k < 100; ++k)
+      p.insert(p.end(), {10.25f + 3.5f * float(k), 20.75f + 40 * float(i), 0.5f});
+    char kimlik[17];
+    std::snprintf(kimlik, sizeof kimlik, "b%015d", i);
+    b.ogeler[kimlik] = oge_olustur(kimlik, OgeTuru::Kalem, 0xff1971c2, 2.5f,
+                                   nokta_listesi_olustur(std::move(p)), "");
+    if (i % 3 == 0) b.kirli.insert(kimlik);
+  }
+  b.seq = 41;
+  EXPECT_FALSE(belge_dosyasi_yaz(depo.klasor, kayit.kimlik, belge_json_yaz(b)));
+  return kayit;
+}
+
+struct BuyukNotAcilisi : EditorKaresi {
+  NotKaydi buyuk = buyuk_not_yaz(depo());
+  std::filesystem::path yol = depo().klasor / (buyuk.kimlik + ".json");
+  std::string metin = dosya_metni(yol);
+  std::filesystem::file_time_type zaman = std::filesystem::last_write_time(yol);
+
+  BuyukNotAcilisi() {
+    EXPECT_GT(metin.size(), ANINDA_YUKLEME_SINIRI);
+    servis.isler.clear();
+    e = editor_ac(depo(), buyuk.kimlik);
+  }
+  // Vertices drawn into the canvas panel by the last frame.
+  int tuval_koseleri() { return ImGui::FindWindowByName("##editor_tuvali")->DrawList->VtxBuffer.Size; }
+  void dosya_degismedi() {
+    EXPECT_EQ(dosya_metni(yol), metin);
+    EXPECT_EQ(std::filesystem::last_write_time(yol), zaman);
+    EXPECT_FALSE(std::filesystem::exists(yol.string() + ".yeni"));
+  }
+};
+
+// The user clicks, draws, types tool, width, undo, save, select-all and delete keys while the
+// note loads on a worker thread: the note opens with exactly the document a plain load gives, the
+// tool settings as they were, and nothing written.
+TEST_F(BuyukNotAcilisi, YuklenirkenGirdiBelgeyeVeAyarlaraDokunmaz) {
+  ASSERT_TRUE(e && e->yukleme);
+  ASSERT_EQ(servis.isler.size(), 1u);
+  EXPECT_TRUE(belge().ogeler.empty());
+  ui.sifirla();
+  kare();
+  const int bos_kagit = tuval_koseleri();
+  {
+    std::lock_guard k(ui.kilit);
+    EXPECT_NE(std::find(ui.gecikmeler.begin(), ui.gecikmeler.end(), YUKLEME_YAZISI_GECIKMESI),
+              ui.gecikmeler.end());  // the loading text comes without further input
+  }
+  tus('e');
+  tus('4');
+  tus('z', true);
+  tus('s', true);
+  tus('a', true);
+  tus(TUS_SIL);
+  tikla(ImVec2(600, 400));
+  fare(ImVec2(300, 300), true);
+  fare(ImVec2(500, 350), std::nullopt);
+  fare(ImVec2(500, 350), false);
+  servis.ilerle(YUKLEME_YAZISI_GECIKMESI);
+  kare();
+  EXPECT_GT(tuval_koseleri(), bos_kagit + 4 * 10);  // "Not açılıyor…" on the paper
+  EXPECT_TRUE(komutlar.empty());
+  EXPECT_TRUE(e->yukleme);
+
+  std::thread isci(std::move(servis.isler[0]));
+  servis.isler.clear();
+  for (int i = 0; i < 2000 && e->yukleme; ++i) {
+    kare();
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+  isci.join();
+  kare();
+  ASSERT_FALSE(e->yukleme);
+  EXPECT_EQ(belge_json_yaz(belge()), belge_json_yaz(belge_yukle(depo().klasor, buyuk.kimlik)));
+  EXPECT_EQ(belge().ogeler.size(), 250u);
+  EXPECT_TRUE(belge().geri.empty());
+  EXPECT_EQ(e->tuval.arac, Arac::KALEM);
+  EXPECT_EQ(e->kalinlik_adimi, 1u);
+  EXPECT_TRUE(e->tuval.secim.empty());
+  EXPECT_EQ(e->kayitli_sayac, belge().degisiklik_sayaci);
+
+  servis.ilerle(milliseconds(3000));
+  kare();
+  EXPECT_TRUE(servis.isler.empty());  // no save: nothing changed
+  dosya_degismedi();
+  tikla(ImVec2(700, 500));  // the pen draws once the note is there
+  EXPECT_EQ(belge().ogeler.size(), 251u);
+}
+
+TEST_F(BuyukNotAcilisi, YuklenirkenGeriDonmekYuklemeyiBirakirDosyayaYazmaz) {
+  ASSERT_TRUE(e && e->yukleme);
+  kare();
+  tus(TUS_ESC);
+  ASSERT_EQ(komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::ListeyeDon>(komutlar[0]));
+  editor_kapat(*e, depo());  // as going back to the list does
+  EXPECT_FALSE(e->yukleme);
+  e.reset();
+  servis.isleri_calistir();  // the worker ends after the editor has gone
+  dosya_degismedi();
 }
 
 }  // namespace

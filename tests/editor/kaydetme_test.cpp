@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <limits>
+#include <set>
+#include <thread>
 
+#include "belge/belge_dosyasi.h"
 #include "editor/kaydetme.h"
 #include "editor/kisayollar.h"
 #include "editor_test_ortak.h"
@@ -15,6 +20,11 @@ struct Kayit : AcikNot {
   int64_t saat_ms = 1'000'000;
   Kayit() { g.depo->saat = [this] { return saat_ms; }; }
   void denetle() { degisiklik_denetle(*e, depo(), ui, servis.simdi); }
+  // The writer runs its saves, and the next frame takes their results.
+  void yazdir() {
+    servis.isleri_calistir();
+    denetle();
+  }
   std::vector<milliseconds> gecikmeler() {
     std::lock_guard k(ui.kilit);
     return ui.gecikmeler;
@@ -39,6 +49,8 @@ TEST(Kaydetme, SonDegisiklikten25SaniyeSonraKaydedilir) {
   n.servis.ilerle(milliseconds(100));
   n.saat_ms = 2'000'000;
   n.denetle();
+  EXPECT_FALSE(std::filesystem::exists(n.not_dosyasi()));  // the frame only asks for the save
+  n.yazdir();
   ASSERT_TRUE(std::filesystem::exists(n.not_dosyasi()));
   EXPECT_NE(dosya_metni(n.not_dosyasi()).find("0000000010000001"), std::string::npos);
   const NotKaydi sonra = n.diskteki_kayit();
@@ -59,6 +71,7 @@ TEST(Kaydetme, CizimSurerkenBeklerBitinceHemenKaydeder) {
   EXPECT_EQ(n.gecikmeler(), std::vector<milliseconds>{milliseconds(50)});
   n.e->tuval.durum = IsaretciDurumu::Bosta;
   n.denetle();
+  n.yazdir();
   EXPECT_TRUE(std::filesystem::exists(n.not_dosyasi()));
 }
 
@@ -69,6 +82,7 @@ TEST(Kaydetme, ZorlananKayitSayacDegismedenYazar) {
   EXPECT_FALSE(std::filesystem::exists(n.not_dosyasi()));
   n.servis.ilerle(milliseconds(2500));
   n.denetle();
+  n.yazdir();
   EXPECT_TRUE(std::filesystem::exists(n.not_dosyasi()));
   EXPECT_EQ(n.e->kayitli_sayac, n.belge().degisiklik_sayaci);
 }
@@ -96,6 +110,7 @@ TEST(Kaydetme, YazilamayanNotKaydedilmemisKalirVeSonraDenenir) {
   n.ui.sifirla();
   n.saat_ms += 5000;
   n.denetle();
+  n.yazdir();
   ASSERT_TRUE(durum_metni());
   EXPECT_EQ(durum_metni()->rfind("Kaydedilemedi: ", 0), 0u);
   EXPECT_NE(n.e->kayitli_sayac, n.belge().degisiklik_sayaci);  // still unsaved
@@ -109,6 +124,7 @@ TEST(Kaydetme, YazilamayanNotKaydedilmemisKalirVeSonraDenenir) {
   EXPECT_FALSE(std::filesystem::exists(n.not_dosyasi()));
   n.servis.ilerle(milliseconds(1500));
   n.denetle();
+  n.yazdir();
   EXPECT_TRUE(std::filesystem::exists(n.not_dosyasi()));
   EXPECT_EQ(n.e->kayitli_sayac, n.belge().degisiklik_sayaci);
 }
@@ -135,15 +151,115 @@ TEST(Kaydetme, CtrlSDegisiklikYokkenYazmazAmaKaydedildiDer) {
   EXPECT_FALSE(std::filesystem::exists(n.not_dosyasi()));
   EXPECT_EQ(durum_metni(), "Kaydedildi");
 
+  // A save is reported once written, not when asked for.
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000001")});
+  SahteServisler::durum_temizle();
+  kisayollari_isle(*n.e, g, c, n.depo(), k, false);
+  EXPECT_FALSE(durum_metni());
+  n.yazdir();
+  EXPECT_TRUE(std::filesystem::exists(n.not_dosyasi()));
+  EXPECT_EQ(durum_metni(), "Kaydedildi");
+
   // A failed save is never reported as done.
   SahteServisler::durum_temizle();
-  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000001")});
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000002")});
   const std::filesystem::path klasor = n.depo().klasor;
   n.depo().klasor = klasor / "yok";
   kisayollari_isle(*n.e, g, c, n.depo(), k, false);
+  n.yazdir();
   ASSERT_TRUE(durum_metni());
-  EXPECT_NE(*durum_metni(), "Kaydedildi");
+  EXPECT_EQ(durum_metni()->rfind("Kaydedilemedi: ", 0), 0u);
   n.depo().klasor = klasor;
+}
+
+// The editor's workers on real threads, joined when the test ends.
+struct GercekIsciler {
+  std::vector<std::thread> isciler;
+  GercekIsciler() {
+    editor_servisleri().is_baslat = [this](std::function<void()> is) {
+      isciler.emplace_back(std::move(is));
+    };
+  }
+  ~GercekIsciler() {
+    for (std::thread& t : isciler) t.join();
+  }
+  GercekIsciler(const GercekIsciler&) = delete;
+  GercekIsciler& operator=(const GercekIsciler&) = delete;
+};
+
+std::string cift_kimligi(char harf, int i) {
+  char kimlik[17];
+  std::snprintf(kimlik, sizeof kimlik, "%c%015d", harf, i);
+  return kimlik;
+}
+
+TEST(Kaydetme, IsciCalisirkenYeniIstekBekleyeninYerineGecer) {
+  Kayit n;
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000001")});
+  kaydi_baslat(*n.e, n.depo());
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000002")});
+  kaydi_baslat(*n.e, n.depo());
+  EXPECT_EQ(n.servis.isler.size(), 1u);  // one writer at a time
+  EXPECT_FALSE(std::filesystem::exists(n.not_dosyasi()));
+  n.saat_ms = 3'000'000;
+  n.yazdir();
+  EXPECT_EQ(dosya_metni(n.not_dosyasi()), belge_json_yaz(n.belge()));
+  EXPECT_EQ(n.e->kayitli_sayac, n.belge().degisiklik_sayaci);
+  EXPECT_EQ(n.diskteki_kayit().guncelleme, 3'000'000);
+  EXPECT_TRUE(not_yazici_bos_mu(*n.e->yazici));
+
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000003")});
+  kaydi_baslat(*n.e, n.depo());  // the first writer has ended: a new one starts
+  EXPECT_EQ(n.servis.isler.size(), 1u);
+}
+
+// A drawing thread adds items in pairs, one action per pair, while the writer saves again and
+// again on its own thread: every file written holds whole pairs only, and a dirty set that names
+// exactly its items, so each is the document at one instant.
+TEST(Kaydetme, YazilanHerDosyaBelgeninBirAni) {
+  Kayit n;
+  GercekIsciler isciler;
+  std::atomic<bool> bitti{false};
+  std::thread cizen([&] {
+    for (int i = 0; i < 1500; ++i)
+      ogeler_ekle(*n.e, {kalem_ogesi(cift_kimligi('a', i)), kalem_ogesi(cift_kimligi('b', i))});
+    bitti = true;
+  });
+  int okunan = 0;
+  while (!bitti || okunan < 3) {
+    kaydi_baslat(*n.e, n.depo());
+    while (!not_yazici_bos_mu(*n.e->yazici)) {
+      ASSERT_TRUE(kayit_sonuclarini_isle(*n.e));
+      std::this_thread::yield();
+    }
+    if (!std::filesystem::exists(n.not_dosyasi())) continue;
+    const Belge b = belge_yukle(n.depo().klasor, n.kayit.kimlik);
+    std::set<std::string> kimlikler;
+    for (const auto& [kimlik, oge] : b.ogeler) kimlikler.insert(kimlik);
+    EXPECT_EQ(b.kirli, kimlikler);
+    for (const std::string& k : kimlikler) {
+      const std::string es = (k[0] == 'a' ? "b" : "a") + k.substr(1);
+      ASSERT_TRUE(kimlikler.count(es)) << k << " without " << es;
+    }
+    ++okunan;
+  }
+  cizen.join();
+  EXPECT_TRUE(acik_notu_kaydet(*n.e, n.depo()));
+  EXPECT_EQ(dosya_metni(n.not_dosyasi()), belge_json_yaz(n.belge()));
+}
+
+TEST(Kaydetme, KapanisSurenKaydiBitirirVeSonHaliYazar) {
+  Kayit n;
+  GercekIsciler isciler;
+  std::vector<Oge> ogeler;
+  for (int i = 0; i < 3000; ++i) ogeler.push_back(kalem_ogesi(cift_kimligi('a', i)));
+  ogeler_ekle(*n.e, ogeler);
+  kaydi_baslat(*n.e, n.depo());  // the writer is at work when the note closes
+  ogeler_ekle(*n.e, {kalem_ogesi(cift_kimligi('z', 1))});
+  editor_kapat(*n.e, n.depo());
+  EXPECT_TRUE(not_yazici_bos_mu(*n.e->yazici));
+  EXPECT_EQ(dosya_metni(n.not_dosyasi()), belge_json_yaz(n.belge()));
+  EXPECT_EQ(n.e->kayitli_sayac, n.belge().degisiklik_sayaci);
 }
 
 }  // namespace
