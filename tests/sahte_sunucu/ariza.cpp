@@ -8,15 +8,18 @@ void ArizaListesi::ekle(std::string hedef, Ariza ariza, int adet) {
 
 std::optional<Ariza> ArizaListesi::al(const std::string& hedef, bool joker) {
   std::lock_guard kilit(kilit_);
-  for (const std::string& aranan : {hedef, std::string(joker ? "*" : "")}) {
+  auto bul = [&](const std::string& aranan) -> std::optional<Ariza> {
     for (auto it = kurallar_.begin(); it != kurallar_.end(); ++it) {
       if (it->hedef != aranan) continue;
       Ariza a = it->ariza;
       if (--it->kalan == 0) kurallar_.erase(it);
       return a;
     }
-  }
-  return std::nullopt;
+    return std::nullopt;
+  };
+  std::optional<Ariza> a = bul(hedef);
+  if (!a && joker) a = bul("*");
+  return a;
 }
 
 void ArizaListesi::temizle() {

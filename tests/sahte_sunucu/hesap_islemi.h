@@ -19,9 +19,5 @@ inline Cevap hata(int durum, const char* kelime) {
   return Cevap(durum, nlohmann::json{{"hata", kelime}});
 }
 
-inline bool metin_mi(const nlohmann::json& g, const char* a) {
-  return g.contains(a) && g[a].is_string();
-}
-
 // Adds the invitation, member, history and sequence operations.
 void davet_islemlerini_ekle(std::map<std::string, Islem>& tablo);

@@ -133,11 +133,9 @@ bool alanlar_uygun_mu(const json& g, const Islem& islem) {
 }
 
 Cevap hesap_istegi(HesapDeposu& d, const httplib::Request& istek) {
-  if (istek.get_header_value("Content-Type") != "application/json; charset=utf-8") {
-    return hata(415, "tur");
-  }
-  json g = json::parse(istek.body, nullptr, false);
-  if (!g.is_object() || !metin_mi(g, "islem")) return hata(400, "istek");
+  auto govde = islem_govdesi(istek);
+  if (auto* c = std::get_if<Cevap>(&govde)) return *c;
+  const json& g = std::get<json>(govde);
   auto it = islemler().find(g["islem"].get<std::string>());
   if (it == islemler().end()) return hata(400, "islem");
   const Islem& islem = it->second;
@@ -151,16 +149,10 @@ Cevap hesap_istegi(HesapDeposu& d, const httplib::Request& istek) {
   return islem.isle(d, g, hesap);
 }
 
-std::string hedef_bul(const httplib::Request& istek) {
-  json g = json::parse(istek.body, nullptr, false);
-  if (g.is_object() && metin_mi(g, "islem")) return g["islem"].get<std::string>();
-  return istek.path;
-}
-
 }  // namespace
 
 void hesap_yollarini_kur(SahteSunucuIci& ic) {
   ic.sunucu.Post("/api/hesap", [&ic](const httplib::Request& istek, httplib::Response& yanit) {
-    istegi_karsila(ic, hedef_bul(istek), istek, yanit, [&] { return hesap_istegi(ic.depo, istek); });
+    istegi_karsila(ic, islem_hedefi(istek), istek, yanit, [&] { return hesap_istegi(ic.depo, istek); });
   });
 }

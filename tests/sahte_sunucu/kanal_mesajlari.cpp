@@ -11,8 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-bool metin_mi(const json& g, const char* a) { return g.contains(a) && g[a].is_string(); }
-
 void hata_yaz(KanalUcu& k, const std::string& kelime) {
   k.yaz("hata", json{{"tip", "hata"}, {"hata", kelime}}.dump());
 }

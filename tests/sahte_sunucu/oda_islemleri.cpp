@@ -17,8 +17,6 @@ struct OdaIslemi {
 
 Cevap ret(int durum, const std::string& kelime) { return Cevap(durum, json{{"hata", kelime}}); }
 
-bool metin_mi(const json& g, const char* a) { return g.contains(a) && g[a].is_string(); }
-
 std::optional<std::string> hesap_oku(const json& g) {
   if (!metin_mi(g, "hesap")) return std::nullopt;
   return g["hesap"].get<std::string>();
@@ -131,27 +129,19 @@ bool cerceve_gecerli_mi(const json& g, const OdaIslemi& islem) {
 }
 
 Cevap oda_istegi(HesapDeposu& d, const httplib::Request& istek) {
-  if (istek.get_header_value("Content-Type") != "application/json; charset=utf-8") {
-    return ret(415, "tur");
-  }
-  json g = json::parse(istek.body, nullptr, false);
-  if (!g.is_object() || !metin_mi(g, "islem")) return ret(400, "istek");
+  auto govde = islem_govdesi(istek);
+  if (auto* c = std::get_if<Cevap>(&govde)) return *c;
+  const json& g = std::get<json>(govde);
   auto it = islemler().find(g["islem"].get<std::string>());
   if (it == islemler().end()) return ret(400, "islem");
   if (!cerceve_gecerli_mi(g, it->second)) return ret(400, "istek");
   return it->second.isle(d, g);
 }
 
-std::string hedef_bul(const httplib::Request& istek) {
-  json g = json::parse(istek.body, nullptr, false);
-  if (g.is_object() && metin_mi(g, "islem")) return g["islem"].get<std::string>();
-  return istek.path;
-}
-
 }  // namespace
 
 void oda_yollarini_kur(SahteSunucuIci& ic) {
   ic.sunucu.Post("/api", [&ic](const httplib::Request& istek, httplib::Response& yanit) {
-    istegi_karsila(ic, hedef_bul(istek), istek, yanit, [&] { return oda_istegi(ic.depo, istek); });
+    istegi_karsila(ic, islem_hedefi(istek), istek, yanit, [&] { return oda_istegi(ic.depo, istek); });
   });
 }

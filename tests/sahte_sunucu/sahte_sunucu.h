@@ -90,7 +90,8 @@ class SahteSunucu {
   void oda_ayari_yaz(OdaAyari ayar);
 
   // [BOLUM] live channels
-  // Ends every live channel: by dropping the connection (sert), or with a close frame.
+  // Ends every live channel that joined a room: by dropping the connection (sert), or with a
+  // close frame.
   void kanallari_kes(bool sert = true);
   // Sends a text frame as it is to every channel joined to the room (malformed or huge messages).
   void kanala_yaz(const std::string& oda, std::string metin);

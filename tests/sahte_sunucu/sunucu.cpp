@@ -42,6 +42,21 @@ void eksik_aktar(int durum, httplib::Response& yanit) {
 
 }  // namespace
 
+std::variant<nlohmann::json, Cevap> islem_govdesi(const httplib::Request& istek) {
+  if (istek.get_header_value("Content-Type") != "application/json; charset=utf-8") {
+    return Cevap(415, nlohmann::json{{"hata", "tur"}});
+  }
+  nlohmann::json g = nlohmann::json::parse(istek.body, nullptr, false);
+  if (!g.is_object() || !metin_mi(g, "islem")) return Cevap(400, nlohmann::json{{"hata", "istek"}});
+  return g;
+}
+
+std::string islem_hedefi(const httplib::Request& istek) {
+  nlohmann::json g = nlohmann::json::parse(istek.body, nullptr, false);
+  if (g.is_object() && metin_mi(g, "islem")) return g["islem"].get<std::string>();
+  return istek.path;
+}
+
 void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit) {
   std::lock_guard kilit(ic.gunluk_kilidi);
   ic.gunluk.push_back(std::move(kayit));

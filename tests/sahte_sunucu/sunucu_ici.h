@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <httplib.h>
@@ -59,6 +60,16 @@ struct SahteSunucuIci {
   mutable std::mutex gunluk_kilidi;
   std::vector<IstekKaydi> gunluk;
 };
+
+inline bool metin_mi(const nlohmann::json& g, const char* a) {
+  return g.contains(a) && g[a].is_string();
+}
+
+// The body of a JSON POST that names its operation: the object, or the refusal (415 for another
+// Content-Type, 400 for a body that is not an object with a text "islem").
+std::variant<nlohmann::json, Cevap> islem_govdesi(const httplib::Request& istek);
+// The log and fault target of such a POST: its "islem", else the path.
+std::string islem_hedefi(const httplib::Request& istek);
 
 // Adds a request (or a live channel's message) to the log.
 void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit);
