@@ -1,7 +1,13 @@
-// The pen outline per point. Each size runs twice: our outline computation (kalem_cevresi_hesapla
-// over an item's float points, as the renderer calls it), and as the baseline cairo filling the
-// same outline polygon, precomputed, with no item logic. The ratio printed at the end is the
-// outline's cost in units of the fill it feeds.
+// The pen outline per point. Each size runs three times: our outline computation over an item's
+// float points, once into a fresh outline per call (kalem_cevresi_hesapla, as the renderer calls
+// it for a stroke it has not cached) and once into an outline kept across calls
+// (kalem_cevresi_doldur, for the stroke being drawn, rebuilt every frame); and as the baseline
+// cairo filling the same outline polygon, precomputed, with no item logic. The table at the end
+// gives ns per point (flat from 1k to 60k points when the cost is linear) and the outline's cost
+// in units of the fill it feeds.
+// A fresh outline of more than a few thousand points is dominated by glibc handing the freed
+// edges back to the kernel and the next call faulting them in again (see kalem_cevresi.h); how
+// much that costs depends on the machine's page-fault cost, not on the outline.
 #include <cairo.h>
 
 #include <cmath>
@@ -40,6 +46,16 @@ void BM_KalemCevresi(benchmark::State& durum) {
   durum.SetItemsProcessed(durum.iterations() * durum.range(0));
 }
 
+void BM_KalemCevresiDoldur(benchmark::State& durum) {
+  const std::vector<float> p = ornek_cizgi(int(durum.range(0)));
+  KalemCevresi cevre;
+  for (auto _ : durum) {
+    benchmark::DoNotOptimize(kalem_cevresi_doldur(cevre, 6.0, std::span<const float>(p)));
+    benchmark::DoNotOptimize(cevre.kenar_a.data());
+  }
+  durum.SetItemsProcessed(durum.iterations() * durum.range(0));
+}
+
 void BM_Taban_CairoDolgu(benchmark::State& durum) {
   const std::vector<float> p = ornek_cizgi(int(durum.range(0)));
   const KalemCevresi c = *kalem_cevresi_hesapla(6.0, std::span<const float>(p));
@@ -60,8 +76,15 @@ void BM_Taban_CairoDolgu(benchmark::State& durum) {
   durum.SetItemsProcessed(durum.iterations() * durum.range(0));
 }
 
-BENCHMARK(BM_KalemCevresi)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Taban_CairoDolgu)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+constexpr int BOYUTLAR[] = {10, 100, 1000, 10000, 60000};
+
+void boyutlar(benchmark::internal::Benchmark* b) {
+  for (const int n : BOYUTLAR) b->Arg(n);
+}
+
+BENCHMARK(BM_KalemCevresi)->Apply(boyutlar);
+BENCHMARK(BM_KalemCevresiDoldur)->Apply(boyutlar);
+BENCHMARK(BM_Taban_CairoDolgu)->Apply(boyutlar);
 
 // Prints as usual and keeps each run's time per iteration for the ratios.
 class OranYazici : public benchmark::ConsoleReporter {
@@ -83,12 +106,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   OranYazici yazici;
   benchmark::RunSpecifiedBenchmarks(&yazici);
-  std::printf("\n%8s %14s %14s %12s\n", "noktalar", "cevre ns/nokta", "dolgu ns/nokta", "cevre/dolgu");
-  for (const int n : {10, 100, 1000, 10000}) {
-    const auto a = yazici.sureler.find("BM_KalemCevresi/" + std::to_string(n));
-    const auto b = yazici.sureler.find("BM_Taban_CairoDolgu/" + std::to_string(n));
-    if (a == yazici.sureler.end() || b == yazici.sureler.end()) continue;
-    std::printf("%8d %14.2f %14.2f %12.3f\n", n, a->second / n, b->second / n, a->second / b->second);
+  const auto sure = [&](const char* ad, int n) {
+    const auto it = yazici.sureler.find(std::string(ad) + "/" + std::to_string(n));
+    return it == yazici.sureler.end() ? NAN : it->second;
+  };
+  std::printf("\n%8s %18s %18s %14s %12s\n", "noktalar", "yeni cevre ns/nk", "dolan cevre ns/nk",
+              "dolgu ns/nk", "dolan/dolgu");
+  for (const int n : BOYUTLAR) {
+    const double a = sure("BM_KalemCevresi", n), d = sure("BM_KalemCevresiDoldur", n);
+    const double b = sure("BM_Taban_CairoDolgu", n);
+    std::printf("%8d %18.2f %18.2f %14.2f %12.3f\n", n, a / n, d / n, b / n, d / b);
   }
   benchmark::Shutdown();
 }

@@ -22,10 +22,19 @@ struct KalemCevresi {
 // normal comes from the central difference of the neighbours; where they coincide the previous
 // point's normal is kept, (0, -1) before the first point.
 // Absent unless the base width is > 0 (NaN fails), the list is not empty and its length is a
-// multiple of 3. Allocates the widths and the two edges once each, with exactly n entries.
+// multiple of 3. Allocates the two edges once each, with exactly n entries, and nothing else.
 std::optional<KalemCevresi> kalem_cevresi_hesapla(double taban_kalinlik,
                                                   std::span<const double> noktalar);
 // The same over an item's own single-precision list, each value widened to double as it is read
 // (no copy is made); the result is identical to widening the list first.
 std::optional<KalemCevresi> kalem_cevresi_hesapla(double taban_kalinlik,
                                                   std::span<const float> noktalar);
+
+// The same outline written into `hedef`, reusing the storage of its edges: a caller that builds
+// outlines often (the stroke being drawn, every frame) keeps one and allocates nothing once it
+// has held the longest stroke. Large fresh buffers are costly beyond their size: glibc hands
+// freed memory above its trim threshold (128 KiB by default) back to the kernel, so an outline
+// of some thousands of points made anew each time faults its pages in again on every call.
+// False, with `hedef` left as it was, where kalem_cevresi_hesapla gives none.
+bool kalem_cevresi_doldur(KalemCevresi& hedef, double taban_kalinlik,
+                          std::span<const float> noktalar);

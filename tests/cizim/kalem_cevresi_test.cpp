@@ -1,5 +1,6 @@
 #include "cizim/kalem_cevresi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -114,3 +115,59 @@ TEST(KalemCevresi, FloatListeGenisletilmisListeIleAyni) {
 }
 
 }  // namespace
+
+// The outline step by step as written out in plain terms (widths first, then normals), over a
+// long stroke with coinciding points, pressures beyond 0 ... 1 and a turn: both entry points give
+// exactly its numbers, and filling an outline that held a longer stroke gives the same.
+TEST(KalemCevresi, UzunCizgiDuzOrnekleAyni) {
+  constexpr size_t N = 60000;
+  std::vector<float> p;
+  for (size_t k = 0; k < N; ++k) {
+    const double t = double(k) / N;
+    const bool ayni = k % 97 == 1;  // repeats the previous point's position
+    p.push_back(ayni ? p[p.size() - 3] : float(1000 * t + 30 * std::sin(t * 400)));
+    p.push_back(ayni ? p[p.size() - 3] : float(500 * std::cos(t * 9)));
+    p.push_back(float(1.6 * std::sin(t * 77) - 0.3));
+  }
+  const double taban = 3.5;
+  std::vector<double> w(N);
+  for (size_t k = 0; k < N; ++k) {
+    const double a = p[3 * (k == 0 ? 0 : k - 1) + 2], b = p[3 * k + 2];
+    const double c = p[3 * (k + 1 == N ? k : k + 1) + 2];
+    w[k] = (std::clamp((a + 2 * b + c) / 4, 0.0, 1.0) * 1.1 + 0.3) * taban;
+  }
+  std::vector<Nokta> a(N), b(N);
+  Nokta normal = {0, -1};
+  for (size_t k = 0; k < N; ++k) {
+    const size_t i = k == 0 ? 0 : k - 1, j = k + 1 == N ? k : k + 1;
+    const double dx = double(p[3 * j]) - p[3 * i], dy = double(p[3 * j + 1]) - p[3 * i + 1];
+    const double l = std::hypot(dx, dy);
+    if (l > 0.0001) normal = {-dy / l, dx / l};
+    a[k] = {p[3 * k] + normal.x * w[k] / 2, p[3 * k + 1] + normal.y * w[k] / 2};
+    b[k] = {p[3 * k] - normal.x * w[k] / 2, p[3 * k + 1] - normal.y * w[k] / 2};
+  }
+  const auto ayni_mi = [&](const KalemCevresi& c) {
+    ASSERT_EQ(c.kenar_a.size(), N);
+    ASSERT_EQ(c.kenar_b.size(), N);
+    for (size_t k = 0; k < N; ++k) {
+      ASSERT_EQ(c.kenar_a[k].x, a[k].x) << k;
+      ASSERT_EQ(c.kenar_a[k].y, a[k].y) << k;
+      ASSERT_EQ(c.kenar_b[k].x, b[k].x) << k;
+      ASSERT_EQ(c.kenar_b[k].y, b[k].y) << k;
+    }
+    EXPECT_EQ(c.bas_yaricapi, w.front() / 2);
+    EXPECT_EQ(c.son_yaricapi, w.back() / 2);
+  };
+  ayni_mi(*kalem_cevresi_hesapla(taban, std::span<const float>(p)));
+  const std::vector<double> genis(p.begin(), p.end());
+  ayni_mi(*kalem_cevresi_hesapla(taban, genis));
+
+  KalemCevresi c;
+  std::vector<float> uzun = p;
+  uzun.insert(uzun.end(), p.begin(), p.begin() + 300);
+  ASSERT_TRUE(kalem_cevresi_doldur(c, taban, uzun));
+  ASSERT_TRUE(kalem_cevresi_doldur(c, taban, p));
+  ayni_mi(c);
+  EXPECT_FALSE(kalem_cevresi_doldur(c, 0, p));
+  EXPECT_EQ(c.kenar_a.size(), N) << "a refused outline leaves the target as it was";
+}
