@@ -7,7 +7,8 @@
 //   Tuval_b_Yakinlik/<strokes>/<ratio>/<all>  (b) a full render after every zoom step (1.25,
 //                                            then 0.8); all = 1: the whole note in view
 //                                            ("fit to content", zoom at least 0.1)
-//   Tuval_c_Canli/<strokes>/<ratio>          (c) a pen stroke being drawn, one point per frame
+//   Tuval_c_Canli/<strokes>/<ratio>          (c) pen strokes of 200 points being drawn, one
+//                                            point per frame
 //   Tuval_d_Artimli/<strokes>/<ratio>        (d) one new stroke on top per frame
 // Counters: ogeler = items in the note, cizim = renderer calls per frame, degismeyen = calls
 // for an item that did not change (the frame's live or new stroke excepted) over the whole
@@ -22,6 +23,7 @@
 
 #include <imgui.h>
 
+#include "model/kimlik.h"
 #include "tuval/gl_dokusu.h"
 #include "tuval/gorunum.h"
 #include "tuval/tuval_goster.h"
@@ -38,8 +40,9 @@ Oge cizgi(int i) {
   for (int k = 0; k < 12; ++k) {
     p.insert(p.end(), {x0 + 1.6f * k, y0 + 8 * std::sin(0.9f * k + 0.3f * float(i % 7)), 1});
   }
-  char kimlik[20];
-  std::snprintf(kimlik, sizeof kimlik, "k%010d", i);
+  // Ids as the program makes them (time first), written a second apart some years ago: strokes
+  // drawn now sort above them.
+  const std::string kimlik = zaman_parcasi_yaz(1'600'000'000'000 + int64_t(i) * 1000) + "abcdefg";
   return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF1E1E1E, 2.5f, nokta_listesi_olustur(p), "");
 }
 
@@ -57,18 +60,28 @@ const Belge& not_al(int adet) {
 
 // [BOLUM] the texture side and the counting renderer
 
+// Converts as the GL side does: the whole pixmap, or only the named region while its one byte
+// buffer still holds that texture. (The GL side then sends the whole buffer to the driver.)
 struct BellekDokusu final : DokuAktarimi {
   std::vector<uint8_t> rgba;
+  uint64_t rgba_dokusu = 0;
   uint64_t sonraki = 1;
   uint32_t en_buyuk_boyut() override { return 16384; }
   std::shared_ptr<KatmanDokusu> olustur(std::string_view, const PikselHaritasi& h) override {
     rgba_baytlarina_cevir(h, rgba);
+    rgba_dokusu = sonraki;
     return std::make_shared<KatmanDokusu>(KatmanDokusu{sonraki++, h.genislik, h.yukseklik});
   }
   bool degistir(KatmanDokusu& d, const PikselHaritasi& h) override {
     rgba_baytlarina_cevir(h, rgba);
+    rgba_dokusu = d.tutamac;
     d.genislik = h.genislik;
     d.yukseklik = h.yukseklik;
+    return true;
+  }
+  bool bolge_degistir(KatmanDokusu& d, const PikselHaritasi& h, PikselBolgesi b) override {
+    if (rgba_dokusu != d.tutamac || rgba.size() != h.pikseller.size() * 4) return degistir(d, h);
+    rgba_bolgesini_cevir(h, b, rgba);
     return true;
   }
 };
@@ -181,25 +194,43 @@ void Tuval_b_Yakinlik(benchmark::State& s) {
   s.counters["yakinlik"] = h.t.yakinlik;
 }
 
+// Strokes of CANLI_NOKTA points, one new point per frame; the release of a finished stroke and
+// the press of the next are outside the timing, so the figure is the mean frame while a stroke
+// of up to that length is drawn, whatever the number of iterations.
+constexpr int CANLI_NOKTA = 200;
+
 void Tuval_c_Canli(benchmark::State& s) {
   Sahne h = sahne_ac(s);
   const ImVec2 merkez(GENISLIK / 2, YUKSEKLIK / 2);
-  KareGirdisi bas;
-  bas.imlec = merkez;
-  bas.olaylar = {DugmeOlayi{merkez, FareDugmesi::BIRINCIL, true}};
-  h.kare(bas);
+  const auto dugme = [&](ImVec2 p, bool basildi) {
+    KareGirdisi g;
+    g.imlec = p;
+    g.olaylar = {DugmeOlayi{p, FareDugmesi::BIRINCIL, basildi}};
+    h.kare(g);
+  };
+  dugme(merkez, true);
   sayaci_baslat(h.t.canli_kimlik.value_or(""));
   int64_t i = 0;
   for (auto _ : s) {
     const float a = 0.05f * float(i++);
     const ImVec2 p(merkez.x + 300 * std::cos(a), merkez.y + 200 * std::sin(a));
+    if (i % CANLI_NOKTA == 0) {
+      s.PauseTiming();
+      const Sayac zamanli = sayac;  // the counters are of the timed frames alone
+      dugme(p, false);
+      dugme(p, true);
+      sayac = zamanli;
+      sayac.beklenen = h.t.canli_kimlik.value_or("");
+      s.ResumeTiming();
+      continue;
+    }
     KareGirdisi g;
     g.imlec = p;
     g.olaylar = {ImlecHareketi{p}};
     h.kare(g);
   }
   sonuclari_yaz(s);
-  s.counters["nokta"] = double(h.t.canli_noktalar.size() / 3);
+  s.counters["nokta"] = double(CANLI_NOKTA);
 }
 
 void Tuval_d_Artimli(benchmark::State& s) {
@@ -212,7 +243,7 @@ void Tuval_d_Artimli(benchmark::State& s) {
     char kimlik[20];
     std::snprintf(kimlik, sizeof kimlik, "z%010d", i);
     o.kimlik = sayac.beklenen = kimlik;
-    h.b.ogeler.emplace(o.kimlik, std::move(o));
+    gelen_ogeler_birlestir(h.b, {o});  // as a peer's stroke arrives
     s.ResumeTiming();
     h.kare();
   }

@@ -4,6 +4,7 @@
 
 #include "model/kimlik.h"
 #include "model/oge_geometri.h"
+#include "tuval/katman.h"
 #include "tuval/secim.h"
 #include "tuval/silgi.h"
 
@@ -27,13 +28,22 @@ bool son_noktaya_yakin_mi(const Tuval& t, Konum w) {
   return n.size() >= 3 && uzunluk(w - son_nokta(n)) * t.yakinlik < BIRLESTIRME_MESAFESI;
 }
 
-// Stores a tombstone of the item so that peers drop what they were shown; no undo action.
-void mezar_yaz(Belge& b, const Oge& oge, const RastgeleKaynak& kaynak) {
+// Stores a tombstone of the live item so that peers drop what they were shown; no undo action.
+void mezar_yaz(Tuval& t, Belge& b, const Oge& oge, const RastgeleKaynak& kaynak) {
+  const BelgeDamgasi once = belge_damgasi_al(b);
   Oge mezar = oge_kopyala(oge);
   mezar.silindi = true;
   mezar.sinirlar.reset();
   oge_uygula(b, mezar, kaynak);
   ++b.degisiklik_sayaci;
+  onbellek_degisimini_bildir(t, b, once, oge.kimlik);
+}
+
+// Stores the finished live item as one undoable action.
+void canli_ogeyi_kaydet(Tuval& t, Belge& b, const Oge& oge, const RastgeleKaynak& kaynak) {
+  const BelgeDamgasi once = belge_damgasi_al(b);
+  eylem_uygula(b, {{std::nullopt, oge}}, kaynak);
+  onbellek_degisimini_bildir(t, b, once, oge.kimlik);
 }
 
 void canli_yaz(Tuval& t, Belge& b, int64_t simdi, const RastgeleKaynak& kaynak) {
@@ -42,8 +52,10 @@ void canli_yaz(Tuval& t, Belge& b, int64_t simdi, const RastgeleKaynak& kaynak) 
   t.son_canli_yazim = simdi;
   const std::optional<Oge> oge = canli_iz_ogeye_cevir(t);
   if (!oge) return;
+  const BelgeDamgasi once = belge_damgasi_al(b);
   oge_uygula(b, *oge, kaynak);
   ++b.degisiklik_sayaci;
+  onbellek_degisimini_bildir(t, b, once, oge->kimlik);
   t.canli_yazildi = true;
 }
 
@@ -88,7 +100,7 @@ void iz_bitir(Tuval& t, Belge& b, Konum w, const RastgeleKaynak& kaynak) {
   }
   const std::optional<Oge> oge = canli_iz_ogeye_cevir(t);
   t.canli_kimlik.reset();
-  if (oge) eylem_uygula(b, {{std::nullopt, *oge}}, kaynak);
+  if (oge) canli_ogeyi_kaydet(t, b, *oge, kaynak);
 }
 
 void sekil_bitir(Tuval& t, Belge& b, Konum q, Konum w, const RastgeleKaynak& kaynak) {
@@ -98,10 +110,10 @@ void sekil_bitir(Tuval& t, Belge& b, Konum q, Konum w, const RastgeleKaynak& kay
   t.canli_kimlik.reset();
   if (!oge) return;
   if (d < SEKIL_EN_AZ) {
-    if (t.canli_yazildi) mezar_yaz(b, *oge, kaynak);
+    if (t.canli_yazildi) mezar_yaz(t, b, *oge, kaynak);
     return;
   }
-  eylem_uygula(b, {{std::nullopt, *oge}}, kaynak);
+  canli_ogeyi_kaydet(t, b, *oge, kaynak);
 }
 
 // A click opens the topmost text item under it, or asks for a new text there.
@@ -204,7 +216,7 @@ std::optional<Oge> canli_iz_ogeye_cevir(const Tuval& t) {
 void canli_iz_iptal_et(Tuval& t, Belge& b, const RastgeleKaynak& kaynak) {
   const std::optional<Oge> oge = canli_iz_ogeye_cevir(t);
   t.canli_kimlik.reset();
-  if (oge && t.canli_yazildi) mezar_yaz(b, *oge, kaynak);
+  if (oge && t.canli_yazildi) mezar_yaz(t, b, *oge, kaynak);
   t.silinenler.clear();
   t.silgi_imleci.reset();
   t.secim_cercevesi.reset();

@@ -21,6 +21,14 @@ bool listede_mi(const std::vector<std::string>& sirali, const std::string& k) {
   return std::binary_search(sirali.begin(), sirali.end(), k);
 }
 
+// Rule 7 on the new items found by either comparison.
+OnbellekKarari yenilere_gore(const TuvalOnbellegi& o, const std::vector<std::string>& yeniler) {
+  if (yeniler.empty()) return OnbellekKarari::AYNEN;
+  // An item below an already drawn one must be drawn beneath it: only a full render can.
+  if (o.son_cizilen && !(yeniler.front() > *o.son_cizilen)) return OnbellekKarari::TAM;
+  return OnbellekKarari::ARTIMLI;
+}
+
 // Rules 5 to 7 on a cache that matches the view and the gesture ids: one walk over the drawn
 // versions and the document's items, both in id order.
 OnbellekKarari ogeleri_karsilastir(const TuvalOnbellegi& o, const Belge& b,
@@ -37,10 +45,20 @@ OnbellekKarari ogeleri_karsilastir(const TuvalOnbellegi& o, const Belge& b,
     ++it;
   }
   for (; it != b.ogeler.end(); ++it) yeni_mi(it->first);
-  if (yeniler.empty()) return OnbellekKarari::AYNEN;
-  // An item below an already drawn one must be drawn beneath it: only a full render can.
-  if (o.son_cizilen && !(yeniler.front() > *o.son_cizilen)) return OnbellekKarari::TAM;
-  return OnbellekKarari::ARTIMLI;
+  return yenilere_gore(o, yeniler);
+}
+
+// Rules 5 to 7 on a document that still matches the cache's stamp: no item changed since, so
+// every drawn version still holds, and the only items the picture may lack are its `eksikler`
+// (sorted, so the new ones come out in id order).
+OnbellekKarari eksiklere_bak(const TuvalOnbellegi& o, const Belge& b,
+                             const std::vector<std::string>& canli,
+                             std::vector<std::string>& yeniler) {
+  for (const std::string& k : o.eksikler) {
+    if (listede_mi(canli, k) || o.cizilenler.contains(k) || !b.ogeler.contains(k)) continue;
+    yeniler.push_back(k);
+  }
+  return yenilere_gore(o, yeniler);
 }
 
 OnbellekKarari karar_ver(const Tuval& t, const Belge& b, float r, int64_t simdi,
@@ -58,6 +76,10 @@ OnbellekKarari karar_ver(const Tuval& t, const Belge& b, float r, int64_t simdi,
     return OnbellekKarari::TAM;
   }
   if (plan.canli_katman != o.canli_kimlikler) return OnbellekKarari::TAM;
+  plan.dogrulandi = true;
+  if (o.damga && *o.damga == belge_damgasi_al(b)) {
+    return eksiklere_bak(o, b, plan.canli, plan.yeniler);
+  }
   return ogeleri_karsilastir(o, b, plan.canli, plan.yeniler);
 }
 
@@ -99,6 +121,7 @@ OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_or
     plan.karar = OnbellekKarari::AYNEN;
   }
   if (plan.karar != OnbellekKarari::ARTIMLI) plan.yeniler.clear();
+  if (plan.karar != OnbellekKarari::AYNEN) plan.dogrulandi = false;
   return plan;
 }
 
@@ -131,6 +154,7 @@ TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPl
       break;
     }
   }
+  onbellek_damgala(o, b, plan.canli);
   return o;
 }
 
@@ -143,6 +167,29 @@ void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani
     o.cizilenler[kimlik] = SurumKura{it->second.surum, it->second.kura};
     o.son_cizilen = kimlik;
   }
+  onbellek_damgala(o, b, plan.canli);
+}
+
+void onbellek_damgala(TuvalOnbellegi& o, const Belge& b, const std::vector<std::string>& canli) {
+  o.damga = belge_damgasi_al(b);
+  o.eksikler.clear();
+  for (const std::string& k : canli) {
+    if (b.ogeler.contains(k)) o.eksikler.push_back(k);
+  }
+}
+
+void onbellek_degisimini_bildir(Tuval& t, const Belge& b, const BelgeDamgasi& once,
+                                const std::string& kimlik) {
+  if (!t.onbellek || t.onbellek->damga != once) return;
+  TuvalOnbellegi& o = *t.onbellek;
+  // A drawn item changed: only a comparison of the items notices that the picture is stale.
+  if (o.cizilenler.contains(kimlik)) {
+    o.damga.reset();
+    return;
+  }
+  o.damga = belge_damgasi_al(b);
+  const auto yer = std::lower_bound(o.eksikler.begin(), o.eksikler.end(), kimlik);
+  if (yer == o.eksikler.end() || *yer != kimlik) o.eksikler.insert(yer, kimlik);
 }
 
 Kutu onbellek_ekran_dikdortgeni(const Tuval& t, const TuvalOnbellegi& o) {

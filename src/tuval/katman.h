@@ -51,6 +51,9 @@ struct OnbellekPlani {
   std::vector<std::string> yeniler;         // ARTIMLI: the items to draw, in id order
   std::vector<std::string> canli;           // left off the picture: gesture ids + live item
   std::vector<std::string> canli_katman;    // gesture ids alone (canli_katman_kimlikleri_al)
+  // AYNEN with every item accounted for (not a picture kept while the view moves or because a
+  // new one would be too large): the caller records the document's stamp (onbellek_damgala).
+  bool dogrulandi = false;
 };
 
 // The decision of this frame, first matching rule: no cache -> full; view moving with the same
@@ -58,6 +61,9 @@ struct OnbellekPlani {
 // another set of gesture ids -> full; a drawn item gone or with a new version or tie-break ->
 // full; no new items -> keep; new items all above the last drawn id -> incremental; else full.
 // `simdi` is the monotonic clock in ms.
+// The last three rules compare the items only when the document no longer matches the cache's
+// stamp; while it matches, the new items can only be among the cache's `eksikler`, so an
+// unchanged frame costs nothing per item.
 OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_orani,
                                  uint32_t en_buyuk_doku, int64_t simdi);
 
@@ -74,6 +80,18 @@ TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPl
 // its version; the last one becomes son_cizilen.
 void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
                           const OgeCizimi& ciz);
+
+// Records that the picture accounts for every item of `b` except those on `canli` (the plan's
+// live list): the document's stamp, and the ids of `canli` it holds as the cache's `eksikler`.
+void onbellek_damgala(TuvalOnbellegi& o, const Belge& b, const std::vector<std::string>& canli);
+
+// The canvas itself changed the one item `kimlik` of `b` (the live item written for peers,
+// committed or tombstoned), and `once` is the document's stamp taken just before. A cache whose
+// stamp was that one keeps its stamp, moved on to the document as it is now, with `kimlik` among
+// its `eksikler`; so the next decision needs no walk over the items. Any other cache is left as
+// it is (its next decision compares the items).
+void onbellek_degisimini_bildir(Tuval& t, const Belge& b, const BelgeDamgasi& once,
+                                const std::string& kimlik);
 
 // Where the cached picture is shown: moved and stretched with the world while the view differs
 // from the one it was rendered with; exactly alan when it is the same.

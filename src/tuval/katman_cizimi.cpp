@@ -1,8 +1,45 @@
 #include "tuval/katman_cizimi.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "cizim/sayi.h"
+#include "model/oge_geometri.h"
 
 namespace {
+
+constexpr double KENAR_PAYI = 2;  // pixels around a box for anti-aliasing and rounding
+
+PikselBolgesi tum_katman(KatmanBoyutu b) { return {0, 0, b.genislik, b.yukseklik}; }
+
+uint32_t piksel_siniri(double v, uint32_t en_cok) {
+  return tamsayiya_cevir<uint32_t>(std::clamp(v, 0.0, double(en_cok)));
+}
+
+// The pixels an item drawn through `d` (a layer's view transform: scale and offset only) can
+// touch: its outer bounds in layer pixels, widened for anti-aliasing and, for text, by its size
+// (a glyph may reach beyond the measured box), clipped to the layer. The whole layer for bounds
+// that are not finite or not ordered, whatever such an item would draw.
+PikselBolgesi oge_bolgesi(const Oge& o, const Donusum& d, KatmanBoyutu boyut) {
+  const Kutu k = sinirlar_al(o).dis_kutu;
+  const double pay = KENAR_PAYI + (o.tur == OgeTuru::Yazi ? double(o.kalinlik) * d.xx : 0);
+  const double x0 = std::floor(d.xx * k.x0 + d.x0 - pay), x1 = std::ceil(d.xx * k.x1 + d.x0 + pay);
+  const double y0 = std::floor(d.yy * k.y0 + d.y0 - pay), y1 = std::ceil(d.yy * k.y1 + d.y0 + pay);
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) ||
+      !(x0 <= x1 && y0 <= y1)) {
+    return tum_katman(boyut);
+  }
+  return {piksel_siniri(x0, boyut.genislik), piksel_siniri(y0, boyut.yukseklik),
+          piksel_siniri(x1, boyut.genislik), piksel_siniri(y1, boyut.yukseklik)};
+}
+
+void bolgeyi_temizle(PikselHaritasi& h, PikselBolgesi b) {
+  if (b.bos()) return;
+  for (uint32_t y = b.y0; y < b.y1; ++y) {
+    auto satir = h.pikseller.begin() + ptrdiff_t(size_t(y) * h.genislik);
+    std::fill(satir + b.x0, satir + b.x1, 0u);
+  }
+}
 
 // A full render: a new pixmap, every visible item drawn by the cache's renderer context, then the
 // upload. The new cache replaces the old only once its texture holds the new picture.
@@ -32,23 +69,30 @@ void artimli_ciz(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r,
   TuvalOnbellegi& o = *t.onbellek;
   t.cizici.koyu = t.koyu;
   const Donusum d = katman_donusumu(t, r);
-  onbellek_artimli_ciz(o, b, plan,
-                       [&](const Oge& oge) { a.ciz(t.cizici, o.piksel_haritasi, oge, d); });
+  const KatmanBoyutu boyut = {o.genislik, o.yukseklik};
+  PikselBolgesi bolge;
+  onbellek_artimli_ciz(o, b, plan, [&](const Oge& oge) {
+    a.ciz(t.cizici, o.piksel_haritasi, oge, d);
+    bolge = bolgeleri_birlestir(bolge, oge_bolgesi(oge, d, boyut));
+  });
   // The pixmap now holds items the texture lacks: only a new full render brings them together.
-  if (!o.doku || !a.doku.degistir(*o.doku, o.piksel_haritasi)) t.onbellek.reset();
+  if (!o.doku || !a.doku.bolge_degistir(*o.doku, o.piksel_haritasi, bolge)) t.onbellek.reset();
 }
 
-// The live pixmap at the layer's size, transparent: cleared in place when the size is the same.
-bool canli_haritasini_hazirla(PikselHaritasi& h, KatmanBoyutu boyut) {
+// The live pixmap at the layer's size, transparent. One of the same size is cleared in place,
+// only where the last frame drew (t.canli_kirli); a new one is made otherwise. Gives the region
+// that now differs from what the texture holds, or none when no pixmap could be had.
+std::optional<PikselBolgesi> canli_haritasini_hazirla(Tuval& t, KatmanBoyutu boyut) {
+  PikselHaritasi& h = t.canli_haritasi;
   const bool ayni = h.genislik == boyut.genislik && h.yukseklik == boyut.yukseklik;
   if (ayni && piksel_haritasi_gecerli(h)) {
-    std::fill(h.pikseller.begin(), h.pikseller.end(), 0u);
-    return true;
+    bolgeyi_temizle(h, t.canli_kirli);
+    return t.canli_kirli;
   }
   std::optional<PikselHaritasi> yeni = piksel_haritasi_olustur(boyut.genislik, boyut.yukseklik);
-  if (!yeni) return false;
+  if (!yeni) return std::nullopt;
   h = std::move(*yeni);
-  return true;
+  return tum_katman(boyut);
 }
 
 }  // namespace
@@ -72,7 +116,9 @@ OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_ora
     case OnbellekKarari::ARTIMLI:
       artimli_ciz(t, b, plan, piksel_orani, a);
       return OnbellekKarari::ARTIMLI;
-    case OnbellekKarari::AYNEN: break;
+    case OnbellekKarari::AYNEN:
+      if (plan.dogrulandi) onbellek_damgala(*t.onbellek, b, plan.canli);
+      break;
   }
   return OnbellekKarari::AYNEN;
 }
@@ -82,12 +128,28 @@ bool canli_katmani_ciz(Tuval& t, const Belge& b, float piksel_orani, KatmanAracl
   if (ogeler.empty()) return false;
   const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, piksel_orani);
   if (!katman_bayt_sayisi(boyut, katman_en_buyuk_kenari(a.doku))) return false;
-  if (!canli_haritasini_hazirla(t.canli_haritasi, boyut)) return false;
+  const std::optional<PikselBolgesi> eski = canli_haritasini_hazirla(t, boyut);
+  if (!eski) return false;
   CiziciBaglami baglam;
   baglam.koyu = t.koyu;
   const Donusum d = katman_donusumu(t, piksel_orani);
-  for (const Oge& o : ogeler) a.ciz(baglam, t.canli_haritasi, o, d);
-  if (t.canli_doku) return a.doku.degistir(*t.canli_doku, t.canli_haritasi);
-  t.canli_doku = a.doku.olustur(CANLI_DOKU, t.canli_haritasi);
-  return t.canli_doku != nullptr;
+  PikselBolgesi yeni;
+  for (const Oge& o : ogeler) {
+    a.ciz(baglam, t.canli_haritasi, o, d);
+    yeni = bolgeleri_birlestir(yeni, oge_bolgesi(o, d, boyut));
+  }
+  t.canli_kirli = yeni;
+  const PikselHaritasi& h = t.canli_haritasi;
+  bool yuklendi = false;
+  if (!t.canli_doku) {
+    t.canli_doku = a.doku.olustur(CANLI_DOKU, h);
+    yuklendi = t.canli_doku != nullptr;
+  } else if (t.canli_doku->genislik == h.genislik && t.canli_doku->yukseklik == h.yukseklik) {
+    yuklendi = a.doku.bolge_degistir(*t.canli_doku, h, bolgeleri_birlestir(*eski, yeni));
+  } else {
+    yuklendi = a.doku.degistir(*t.canli_doku, h);
+  }
+  // The texture may now hold anything: the next frame clears and sends the whole layer.
+  if (!yuklendi) t.canli_kirli = tum_katman(boyut);
+  return yuklendi;
 }

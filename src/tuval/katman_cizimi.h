@@ -31,15 +31,18 @@ uint32_t katman_en_buyuk_kenari(DokuAktarimi& d);
 
 // The cached layer of this frame (`simdi`: monotonic ms). A full render draws into a new pixmap
 // and fills the existing texture or makes "tuval-onbellek"; an incremental one draws the new
-// items into the pixmap in place and uploads it whole. Gives what was done: AYNEN also when a
-// full render could not be had (too large, no memory, the texture refused), and then the old
-// cache, texture and record stay as they were. An incremental upload the texture side refuses
-// drops the cache, so the next frame renders it afresh.
+// items into the pixmap in place and uploads it, naming the region they cover. Gives what was
+// done: AYNEN also when a full render could not be had (too large, no memory, the texture
+// refused), and then the old cache, texture and record stay as they were. An incremental upload
+// the texture side refuses drops the cache, so the next frame renders it afresh. A kept picture
+// whose items were compared records the document's stamp, so later frames need no comparison.
 OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_orani, int64_t simdi,
                                       KatmanAraclari& a);
 
 // The live layer of this frame: the items of canli_katman_ogeleri_al drawn with a fresh renderer
 // context into the cleared pixmap, uploaded into canli_doku (made as "tuval-canli" the first
-// time). False, drawing and uploading nothing, when there are no such items or the layer would
-// be too large; then nothing is to be shown and the texture stays for later frames.
+// time). Only what the last frame drew is cleared, and the upload names the region that changed
+// (the last frame's items and this frame's), so a short stroke costs little on a large canvas.
+// False, drawing and uploading nothing, when there are no such items or the layer would be too
+// large; then nothing is to be shown and the texture stays for later frames.
 bool canli_katmani_ciz(Tuval& t, const Belge& b, float piksel_orani, KatmanAraclari& a);

@@ -17,6 +17,22 @@ struct KatmanDokusu {
   uint32_t yukseklik = 0;
 };
 
+// A rectangle of layer pixels: columns x0 ... x1 - 1, rows y0 ... y1 - 1. Empty when x0 >= x1
+// or y0 >= y1.
+struct PikselBolgesi {
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool bos() const { return x0 >= x1 || y0 >= y1; }
+  bool operator==(const PikselBolgesi&) const = default;
+};
+
+// The smallest region holding both; an empty one adds nothing.
+inline PikselBolgesi bolgeleri_birlestir(PikselBolgesi a, PikselBolgesi b) {
+  if (a.bos()) return b;
+  if (b.bos()) return a;
+  return {a.x0 < b.x0 ? a.x0 : b.x0, a.y0 < b.y0 ? a.y0 : b.y0, a.x1 > b.x1 ? a.x1 : b.x1,
+          a.y1 > b.y1 ? a.y1 : b.y1};
+}
+
 inline constexpr std::string_view ONBELLEK_DOKUSU = "tuval-onbellek";
 inline constexpr std::string_view CANLI_DOKU = "tuval-canli";
 
@@ -30,4 +46,10 @@ struct DokuAktarimi {
   // Replaces the content of `d` by the pixmap (its size may change); false, with `d` left as it
   // was, when refused.
   virtual bool degistir(KatmanDokusu& d, const PikselHaritasi& h) = 0;
+  // The same when the pixmap has the texture's size and differs from what `d` last received
+  // only inside `bolge`, so a texture side may copy that region alone. By default everything.
+  virtual bool bolge_degistir(KatmanDokusu& d, const PikselHaritasi& h, PikselBolgesi bolge) {
+    (void)bolge;
+    return degistir(d, h);
+  }
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "belge/belge.h"
 #include "cizici/resim.h"
 #include "tuval/katman_dokusu.h"
 #include "tuval/konum.h"
@@ -18,6 +19,20 @@ struct SurumKura {
   int32_t kura = 0;
   bool operator==(const SurumKura&) const = default;
 };
+
+// The document as the cached picture last accounted for it: the same object with the same change
+// counter and item count. Every change of an item moves degisiklik_sayaci, so while the document
+// still matches, no item changed since and the decision needs no walk over the items.
+struct BelgeDamgasi {
+  const Belge* belge = nullptr;  // compared, never followed
+  uint64_t degisiklik_sayaci = 0;
+  size_t oge_sayisi = 0;  // also catches a document replaced without moving its counter
+  bool operator==(const BelgeDamgasi&) const = default;
+};
+
+inline BelgeDamgasi belge_damgasi_al(const Belge& b) {
+  return {&b, b.degisiklik_sayaci, b.ogeler.size()};
+}
 
 // The picture itself: piksel_haritasi, shown through the texture "tuval-onbellek". The decision
 // and bookkeeping (katman.h) read only the plain fields below them.
@@ -33,4 +48,10 @@ struct TuvalOnbellegi {
   Konum kaydirma;
   float piksel_orani = 1;  // physical pixels per screen point
   bool koyu = false;
+  // When present: the document as it was when every item of it was either in cizilenler with its
+  // current version or among `eksikler`. Absent: the next decision compares the items one by one.
+  std::optional<BelgeDamgasi> damga;
+  std::vector<std::string> eksikler;  // sorted ids of that document that may be missing from the
+                                      // picture: left off for a gesture, or changed by the canvas
+                                      // since (the live item written or committed)
 };

@@ -51,6 +51,7 @@ struct Tuval {
   std::optional<int64_t> son_canli_yazim;  // monotonic ms of the last live write of the item
   CiziciBaglami cizici;       // renderer context of the cached layer: paths and pictures by id
   PikselHaritasi canli_haritasi;  // the live layer's pixels, cleared and redrawn every frame
+  PikselBolgesi canli_kirli;  // where canli_haritasi may hold ink: what the last frame drew
   Kutu alan;                               // canvas rectangle on screen, stored every frame
   Konum basma_konumu;                      // screen position of the gesture's press
   Konum hareket_konumu;  // screen position of the gesture's last press or move step

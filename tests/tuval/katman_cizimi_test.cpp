@@ -100,11 +100,11 @@ TEST(KatmanCizimi, KararTablosu) {
       {"an eraser hit",
        [](Boyama& y) { y.s.t.silinenler.emplace("00000002", y.s.b.ogeler.at("00000002")); },
        K::TAM, {"00000001", "00000003"}, Yukleme::DEGISTIR, {"00000001", "00000003"}},
-      {"a peer's new version", [](Boyama& y) { y.s.b.ogeler.at("00000002").surum = 7; }, K::TAM,
+      {"a peer's new version", [](Boyama& y) { y.s.degistir("00000002").surum = 7; }, K::TAM,
        hepsi, Yukleme::DEGISTIR, uc},
       {"a peer's tombstone",
        [](Boyama& y) {
-         Oge& o = y.s.b.ogeler.at("00000002");
+         Oge& o = y.s.degistir("00000002");
          o.silindi = true, o.surum = 2;
        },
        K::TAM, {"00000001", "00000003"}, Yukleme::DEGISTIR, {"00000001", "00000003"}},

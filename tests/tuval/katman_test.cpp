@@ -79,9 +79,9 @@ TEST(Katman, KararTablosu) {
       {"an eraser hit",
        [](Senaryo& s) { s.t.silinenler.emplace("00000002", s.b.ogeler.at("00000002")); }, K::TAM,
        {"00000001", "00000003"}},
-      {"a peer's new version", [](Senaryo& s) { s.b.ogeler.at("00000002").surum = 7; }, K::TAM,
+      {"a peer's new version", [](Senaryo& s) { s.degistir("00000002").surum = 7; }, K::TAM,
        hepsi},
-      {"a peer's new tie-break", [](Senaryo& s) { s.b.ogeler.at("00000002").kura = 7; }, K::TAM,
+      {"a peer's new tie-break", [](Senaryo& s) { s.degistir("00000002").kura = 7; }, K::TAM,
        hepsi},
       {"a drawn item gone", [](Senaryo& s) { s.b.ogeler.erase("00000002"); }, K::TAM,
        {"00000001", "00000003"}},
@@ -91,7 +91,7 @@ TEST(Katman, KararTablosu) {
       {"a new tombstone on top",
        [](Senaryo& s) {
          s.ekle(kalem("00000009", {40, 40, 1}));
-         s.b.ogeler.at("00000009").silindi = true;
+         s.degistir("00000009").silindi = true;
        },
        K::ARTIMLI, {}},
       {"a peer's item below the last drawn one",

@@ -57,6 +57,12 @@ struct Senaryo {
   }
 
   void ekle(const Oge& o) { b.ogeler.insert_or_assign(o.kimlik, o); }
+  // An item changed in place, as a merge from the room would change it: the document's change
+  // counter moves with it (the canvas relies on that to know when to look at the items again).
+  Oge& degistir(const std::string& kimlik) {
+    ++b.degisiklik_sayaci;
+    return b.ogeler.at(kimlik);
+  }
 
   TuvalGirdisi girdi(std::vector<TuvalOlayi> olaylar = {}) const {
     TuvalGirdisi g;
