@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "depo/depo.h"
+#include "destek/ortam_degiskeni.h"
+#include "hesap/sunucu.h"
 #include "ortak/oda_api.h"
+#include "ortak_test_ortak.h"
+#include "sahte_sunucu/sahte_sunucu.h"
 
 using nlohmann::json;
 
@@ -43,6 +48,31 @@ TEST(OdaYanitiCoz, DurumVeKelimeTablosu) {
   auto yok = oda_yaniti_coz(Hata("Couldn't connect to server"));
   ASSERT_FALSE(yok);
   EXPECT_EQ(yok.hata().metin, "İnternet bağlantısı yok");
+}
+
+// The room's own "oda" and "yetki" replace the caller's; "hesap" follows the setting call by call.
+TEST(OdaApiCagir, CerceveOdaninVeOturumunDegerleriyle) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+  TestOrtak t;
+  sunucu.oda_ac(t.o->oda_anahtari.oda, t.o->oda_anahtari.yetki);
+  const std::string jeton = sunucu.hesap_ac("deneme@ornek.com");
+  ayar_yaz(*t.gecici.depo, "hesap_jeton", jeton);
+  const json govde = {{"islem", "gonder"}, {"oda", "baska"}, {"yetki", "yanlis"}, {"hesap", "eski"}};
+  ASSERT_TRUE(oda_api_cagir(*t.o, govde, std::chrono::seconds(5)));
+  ayar_yaz(*t.gecici.depo, "hesap_jeton", nullptr);
+  ASSERT_TRUE(oda_api_cagir(*t.o, govde, std::chrono::seconds(5)));
+  const std::vector<json> giden = sunucu.govdeler("gonder");
+  ASSERT_EQ(giden.size(), 2u);
+  EXPECT_EQ(giden[0]["oda"], t.o->oda_anahtari.oda);
+  EXPECT_EQ(giden[0]["yetki"], t.o->oda_anahtari.yetki);
+  EXPECT_EQ(giden[0]["hesap"], jeton);
+  EXPECT_FALSE(giden[1].contains("hesap"));
+
+  sunucu.oda_kapat(t.o->oda_anahtari.oda);
+  auto kapali = oda_api_cagir(*t.o, govde, std::chrono::seconds(5));
+  ASSERT_FALSE(kapali);
+  EXPECT_TRUE(kapali.hata().kapali);
 }
 
 }  // namespace

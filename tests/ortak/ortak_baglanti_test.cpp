@@ -44,23 +44,6 @@ TEST(YoklamaDuraklamasi, BosSeriyeGore) {
   EXPECT_EQ(seri, UINT32_MAX);
 }
 
-// Short waits for the thread tests; restored afterwards.
-struct KisaSureler {
-  OrtakSureleri eski = ortak_sureleri_oku();
-  explicit KisaSureler(milliseconds taban = 20ms) {
-    OrtakSureleri s = eski;
-    s.taban_bekleme = taban;
-    s.en_uzun_bekleme = taban * 4;
-    s.uzun_yoklama = 300ms;
-    s.yoklama = 500ms;
-    s.gonderim = 500ms;
-    s.soket.baglanti = 500ms;
-    s.soket.el_sikisma = 500ms;
-    ortak_sureleri_yaz(s);
-  }
-  ~KisaSureler() { ortak_sureleri_yaz(eski); }
-};
-
 // Nobody listens: every attempt fails, the status says so, and the stop flag ends the thread
 // (which lets go of its handle) while it waits or polls.
 TEST(OrtakBaglantiYurut, UlasilamayanSunucudaDurunaDekDener) {

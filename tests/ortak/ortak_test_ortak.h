@@ -20,6 +20,7 @@
 #include "model/oge.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_durum.h"
+#include "ortak/ortak_oturum.h"
 #include "sifre/oda_anahtari.h"
 
 struct TestOrtak {
@@ -42,6 +43,23 @@ struct TestOrtak {
 inline Oge test_ogesi(const std::string& kimlik, float x = 1) {
   return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF000000u, 2, nokta_listesi_olustur({x, 2, 0.5f}), "");
 }
+
+// Short waits for the thread tests; restored afterwards.
+struct KisaSureler {
+  OrtakSureleri eski = ortak_sureleri_oku();
+  explicit KisaSureler(std::chrono::milliseconds taban = std::chrono::milliseconds(20)) {
+    OrtakSureleri s = eski;
+    s.taban_bekleme = taban;
+    s.en_uzun_bekleme = taban * 4;
+    s.uzun_yoklama = std::chrono::milliseconds(300);
+    s.yoklama = std::chrono::milliseconds(500);
+    s.gonderim = std::chrono::milliseconds(500);
+    s.soket.baglanti = std::chrono::milliseconds(500);
+    s.soket.el_sikisma = std::chrono::milliseconds(500);
+    ortak_sureleri_yaz(s);
+  }
+  ~KisaSureler() { ortak_sureleri_yaz(eski); }
+};
 
 // Polls `kosul` every 5 ms until it holds (true) or `en_cok` has passed (false).
 inline bool bekle_ki(const std::function<bool()>& kosul,
