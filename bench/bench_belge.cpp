@@ -166,6 +166,7 @@ void yaz_belge(benchmark::State& s) {
   Ortam& o = ortam(static_cast<int>(s.range(0)));
   const Belge& b = o.belge_al();
   for (auto _ : s) benchmark::DoNotOptimize(belge_json_yaz(b));
+  bellek_olc(s, [&] { return belge_json_yaz(b); });
   s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(o.boyut));
 }
 

@@ -88,19 +88,26 @@ Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
 }
 
 std::string belge_json_yaz(const Belge& b) {
-  json kirli = json::array();
-  for (const std::string& k : b.kirli) kirli.push_back(k);
-  json ogeler = json::array();
-  ogeler.get_ref<json::array_t&>().reserve(b.ogeler.size());
-  for (const auto& [kimlik, oge] : b.ogeler) ogeler.push_back(oge_json_yaz(oge));
-
-  json j = json::object();
-  j["kirli"] = std::move(kirli);
-  j["ogeler"] = std::move(ogeler);
-  j["seq"] = b.seq;
   // Texts from input methods may carry broken UTF-8; nlohmann's default (strict) dump would
   // throw on them. Replacing such bytes with U+FFFD keeps the file valid and loadable.
-  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+  auto dok = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+  // Written value by value: a JSON tree of the whole note would take several times the text
+  // (over 1 GB for 100,000 strokes), and glibc keeps such freed memory. Every value still comes
+  // from nlohmann's dump, so the text is the one a dump of the whole object gives.
+  std::string metin = R"({"kirli":[)";
+  for (const std::string& k : b.kirli) {
+    if (metin.back() != '[') metin += ',';
+    metin += dok(k);
+  }
+  metin += R"(],"ogeler":[)";
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    if (metin.back() != '[') metin += ',';
+    metin += dok(oge_json_yaz(oge));
+  }
+  metin += R"(],"seq":)";
+  metin += dok(b.seq);
+  metin += '}';
+  return metin;
 }
 
 std::error_code belge_dosyasi_yaz(const fs::path& klasor, std::string_view kimlik,
