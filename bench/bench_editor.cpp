@@ -98,6 +98,17 @@ Oge cizgi(int i) {
   return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF1E1E1E, 2.5f, nokta_listesi_olustur(p), "");
 }
 
+// A new temporary data folder with its store and one empty note in it.
+void gecici_not_olustur(std::filesystem::path& taban, std::shared_ptr<Depo>& depo,
+                        std::string& kimlik) {
+  std::string sablon = (std::filesystem::temp_directory_path() / "velmor-bench-XXXXXX").string();
+  if (!::mkdtemp(sablon.data())) std::abort();
+  taban = sablon;
+  if (not_klasoru_olustur(taban)) std::abort();
+  depo = depo_ac(taban);
+  kimlik = not_olustur(*depo, "Bench").kimlik;
+}
+
 // A temporary data folder with one note of `adet` strokes open in the editor, already saved, so
 // the measured frames find nothing to save. The folder goes when the record does.
 struct AcikNot {
@@ -107,13 +118,7 @@ struct AcikNot {
   std::string kimlik;
 
   explicit AcikNot(int adet) {
-    std::string sablon =
-        (std::filesystem::temp_directory_path() / "velmor-bench-XXXXXX").string();
-    if (!::mkdtemp(sablon.data())) std::abort();
-    taban = sablon;
-    if (not_klasoru_olustur(taban)) std::abort();
-    depo = depo_ac(taban);
-    kimlik = not_olustur(*depo, "Bench").kimlik;
+    gecici_not_olustur(taban, depo, kimlik);
     e = editor_ac(*depo, kimlik);
     if (!e) std::abort();
     std::vector<OgeDegisimi> ciftler;
@@ -201,19 +206,27 @@ void Editor_Kare_Kayitta(benchmark::State& s) {
   AcikNot n(int(s.range(0)));
   kare_ciz(*n.e, n.depo);
   kare_ciz(*n.e, n.depo);
-  int kayitlar = 0;
+  int kayitlar = 0, kayitta = 0;
+  Saat::duration en_uzun{};
   for (auto _ : s) {
-    if (not_yazici_bos_mu(*n.e->yazici)) {
+    const bool bos = not_yazici_bos_mu(*n.e->yazici);
+    if (bos) {
       // Unsaved, and quiet for longer than the wait: this frame asks for the save.
       n.e->kayitli_sayac = std::numeric_limits<uint64_t>::max();
       n.e->son_degisiklik_zamani = Saat::now() - KAYIT_BEKLEMESI - KAYIT_PAYI;
       ++kayitlar;
+    } else {
+      ++kayitta;
     }
-    s.SetIterationTime(std::chrono::duration<double>(sure([&] { kare_ciz(*n.e, n.depo); })).count());
+    const auto d = sure([&] { kare_ciz(*n.e, n.depo); });
+    en_uzun = std::max(en_uzun, d);
+    s.SetIterationTime(std::chrono::duration<double>(d).count());
   }
   acik_notu_kaydet(*n.e, *n.depo);
   s.counters["ogeler"] = double(s.range(0));
-  s.counters["kayitlar"] = double(kayitlar);
+  s.counters["kayitlar"] = double(kayitlar);        // saves asked for
+  s.counters["kayitta_kareler"] = double(kayitta);  // frames drawn while the writer worked
+  s.counters["en_uzun_ms"] = ms(en_uzun);
 }
 
 void Kayit_Anlik(benchmark::State& s) {
@@ -256,13 +269,7 @@ struct BuyukNot {
   size_t bayt = 0;
 
   explicit BuyukNot(int adet) {
-    std::string sablon =
-        (std::filesystem::temp_directory_path() / "velmor-bench-XXXXXX").string();
-    if (!::mkdtemp(sablon.data())) std::abort();
-    taban = sablon;
-    if (not_klasoru_olustur(taban)) std::abort();
-    depo = depo_ac(taban);
-    kimlik = not_olustur(*depo, "Bench").kimlik;
+    gecici_not_olustur(taban, depo, kimlik);
     Belge b;
     for (int i = 0; i < adet; ++i) {
       Oge o = uzun_cizgi(i);
