@@ -137,6 +137,17 @@ struct AcikNot {
   AcikNot& operator=(const AcikNot&) = delete;
 };
 
+using Saat = std::chrono::steady_clock;
+
+double ms(Saat::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+template <class F>
+Saat::duration sure(F&& f) {
+  const auto t0 = Saat::now();
+  f();
+  return Saat::now() - t0;
+}
+
 void Editor_Kare(benchmark::State& s) {
   imgui_hazirla();
   AcikNot n(int(s.range(0)));
@@ -151,8 +162,10 @@ void Editor_Kare(benchmark::State& s) {
   kare();  // the first frames fit the view and render the cached layer
   kare();
   if (!n.e->tuval.onbellek) s.SkipWithError("no cached layer after the first frames");
-  for (auto _ : s) kare();
+  Saat::duration en_uzun{};
+  for (auto _ : s) en_uzun = std::max(en_uzun, sure(kare));
   s.counters["ogeler"] = double(s.range(0));
+  s.counters["en_uzun_ms"] = ms(en_uzun);  // the longest frame, to set beside Editor_Kare_Kayitta
 }
 
 void Kayit_Json(benchmark::State& s) {
@@ -179,17 +192,6 @@ void Kayit_Yaz(benchmark::State& s) {
   }
   s.counters["ogeler"] = double(s.range(0));
   s.counters["bayt"] = double(bayt);
-}
-
-using Saat = std::chrono::steady_clock;
-
-double ms(Saat::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <class F>
-Saat::duration sure(F&& f) {
-  const auto t0 = Saat::now();
-  f();
-  return Saat::now() - t0;
 }
 
 void kare_ciz(EditorDurumu& e, const std::shared_ptr<Depo>& depo) {
