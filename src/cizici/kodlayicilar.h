@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,9 +16,15 @@
 std::optional<std::string> jpeg_kodla(std::span<const uint8_t> rgb, uint32_t genislik,
                                       uint32_t yukseklik, int kalite);
 
-// PNG of a pixmap with 8-bit RGBA pixels and straight alpha, through cairo's PNG writer.
-// Nothing when the pixmap is empty or cairo fails.
+// PNG of a pixmap with 8-bit RGBA pixels and straight alpha (libpng; unfiltered rows, zlib's
+// fastest level), compressed in one pass. Nothing when the pixmap is empty or not valid, or libpng fails.
 std::optional<std::string> png_kodla(const PikselHaritasi& harita);
+
+// The PNG of the pixmap written to `yol`, replacing a file that is there (no temporary file):
+// the PNG export of a note. The error's text when the encoding ("PNG kodlanamadı") or the write
+// fails; nothing on success.
+std::optional<std::string> png_dosyasi_yaz(const PikselHaritasi& harita,
+                                           const std::filesystem::path& yol);
 
 // The picture resized to (genislik, yukseklik) with a triangle (linear) filter, rows and columns
 // separately, alpha-weighted so transparent pixels do not darken their neighbours. Nothing for

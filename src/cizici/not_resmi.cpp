@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <system_error>
+#include <thread>
 
 #include "cizici/cairo_ic.h"
 #include "cizici/oge_ciz.h"
@@ -15,6 +18,9 @@ namespace {
 constexpr double DESEN_ARALIGI = 32;        // canvas units between paper lines
 constexpr double KENAR_CIZGISI_X = -48;     // canvas x of the margin line of lined paper
 constexpr double DESEN_KALINLIGI = 1.5;     // pixels
+constexpr double SERIT_PAYI = 2;            // pixels around an item's box for anti-aliasing
+constexpr uint32_t SERIT_EN_AZ_SATIR = 256;  // rows of a band, at least
+constexpr unsigned SERIT_EN_COK = 4;         // bands (threads) of one picture, at most
 
 struct NotOlcegi {
   uint32_t genislik = 0, yukseklik = 0;
@@ -111,13 +117,27 @@ void zemin_deseni_ciz(PikselHaritasi& h, Zemin z, const NotOlcegi& o, bool koyu)
   else desen_cizgileri(hedef.cr(), z, o, l, koyu);
 }
 
-// Every item through one fresh renderer context and one cairo context. A cairo context that an
-// item left in an error state is replaced, so that the items after it are still drawn.
-void ogeleri_ciz(PikselHaritasi& harita, std::span<const Oge> ogeler, const Donusum& d, bool koyu) {
+// Whether an item drawn through `d` (scale and offset only) may paint a row of y0 ... y1: its
+// outer bounds in pixels, widened for anti-aliasing and, for text, by its size (a glyph may
+// reach beyond the measured box). Bounds that are not finite or not ordered never rule it out.
+bool satirlara_degebilir(const Oge& o, const Donusum& d, double y0, double y1) {
+  const Kutu k = sinirlar_al(o).dis_kutu;
+  const double pay = SERIT_PAYI + (o.tur == OgeTuru::Yazi ? double(o.kalinlik) * d.yy : 0);
+  const double a = d.yy * k.y0 + d.y0 - pay, b = d.yy * k.y1 + d.y0 + pay;
+  if (!(std::isfinite(a) && std::isfinite(b) && a <= b)) return true;
+  return b >= y0 && a <= y1;
+}
+
+// Every item (of those that may reach the pixmap's rows, when `ayikla`) through one fresh
+// renderer context and one cairo context. A cairo context that an item left in an error state is
+// replaced, so that the items after it are still drawn.
+void ogeleri_ciz(PikselHaritasi& harita, std::span<const Oge> ogeler, const Donusum& d, bool koyu,
+                 bool ayikla) {
   CiziciBaglami baglam;
   baglam.koyu = koyu;
   std::optional<CairoHedefi> hedef;
   for (const Oge& oge : ogeler) {
+    if (ayikla && !satirlara_degebilir(oge, d, 0, harita.yukseklik)) continue;
     if (!hedef || cairo_status(hedef->cr()) != CAIRO_STATUS_SUCCESS) hedef.emplace(harita);
     if (!hedef->cr()) return;
     oge_cairo_ciz(baglam, hedef->cr(), oge, d);
@@ -126,6 +146,65 @@ void ogeleri_ciz(PikselHaritasi& harita, std::span<const Oge> ogeler, const Donu
     baglam.yollar.clear();
     baglam.resimler.clear();
     baglam.resim_bayti = 0;
+  }
+}
+
+// One band of rows of a large picture: a pixmap of its own holding those rows (the paper already
+// painted), drawn through the picture's transform moved up by the band's first row.
+struct Serit {
+  uint32_t y0 = 0;
+  PikselHaritasi harita;
+};
+
+Serit serit_ayir(const PikselHaritasi& h, uint32_t y0, uint32_t y1) {
+  Serit s{y0, {h.genislik, y1 - y0, {}}};
+  const auto bas = h.pikseller.begin() + ptrdiff_t(size_t(y0) * h.genislik);
+  s.harita.pikseller.assign(bas, bas + ptrdiff_t(size_t(y1 - y0) * h.genislik));
+  return s;
+}
+
+void serit_ciz(Serit& s, std::span<const Oge> ogeler, Donusum d, bool koyu) {
+  d.y0 -= s.y0;
+  ogeleri_ciz(s.harita, ogeler, d, koyu, true);
+}
+
+// How many bands a picture of this height is drawn in, one thread each: one for small pictures
+// (thumbnails), else up to SERIT_EN_COK as the machine has cores.
+unsigned serit_sayisi_bul(uint32_t yukseklik) {
+  if (yukseklik < 2 * SERIT_EN_AZ_SATIR) return 1;
+  const unsigned cekirdek = std::max(1u, std::thread::hardware_concurrency());
+  return std::min({cekirdek, SERIT_EN_COK, yukseklik / SERIT_EN_AZ_SATIR});
+}
+
+// The items drawn over the painted paper. A large picture (the PNG export) is cut into bands of
+// rows drawn side by side on threads of their own, each item in every band it may reach; a band
+// whose thread cannot be started is drawn on this one. Each band has its own renderer context, as
+// thumbnail jobs have, so only the shared, locked parts of the renderer are used across them.
+void ogeleri_seritlerle_ciz(PikselHaritasi& h, std::span<const Oge> ogeler, const Donusum& d,
+                            bool koyu) {
+  const unsigned n = serit_sayisi_bul(h.yukseklik);
+  if (n <= 1) {
+    ogeleri_ciz(h, ogeler, d, koyu, false);
+    return;
+  }
+  std::vector<Serit> seritler;
+  for (unsigned i = 0; i < n; ++i) {
+    seritler.push_back(serit_ayir(h, uint32_t(uint64_t(h.yukseklik) * i / n),
+                                  uint32_t(uint64_t(h.yukseklik) * (i + 1) / n)));
+  }
+  std::vector<std::thread> isler;
+  for (unsigned i = 1; i < n; ++i) {
+    try {
+      isler.emplace_back(serit_ciz, std::ref(seritler[i]), ogeler, d, koyu);
+    } catch (const std::system_error&) {
+      serit_ciz(seritler[i], ogeler, d, koyu);
+    }
+  }
+  serit_ciz(seritler[0], ogeler, d, koyu);
+  for (std::thread& is : isler) is.join();
+  for (const Serit& s : seritler) {
+    std::copy(s.harita.pikseller.begin(), s.harita.pikseller.end(),
+              h.pikseller.begin() + ptrdiff_t(size_t(s.y0) * h.genislik));
   }
 }
 
@@ -142,6 +221,10 @@ std::optional<PikselHaritasi> ogeler_resme_ciz(std::span<const Oge> ogeler, Zemi
   if (!harita) return std::nullopt;
   std::fill(harita->pikseller.begin(), harita->pikseller.end(), koyu ? 0xFF1E1F22u : 0xFFFFFDF7u);
   zemin_deseni_ciz(*harita, zemin, *o, koyu);
-  ogeleri_ciz(*harita, ogeler, Donusum{o->s, 0, 0, o->s, o->tx, o->ty}, koyu);
+  ogeleri_seritlerle_ciz(*harita, ogeler, Donusum{o->s, 0, 0, o->s, o->tx, o->ty}, koyu);
   return harita;
+}
+
+std::optional<PikselHaritasi> disa_aktarim_resmi_ciz(std::span<const Oge> ogeler, Zemin zemin) {
+  return ogeler_resme_ciz(ogeler, zemin, PNG_DISA_AKTARIM_BOYUTU, std::nullopt, false);
 }

@@ -27,3 +27,9 @@ inline constexpr uint32_t NOT_RESMI_EN_GENIS = 536870911;
 std::optional<PikselHaritasi> ogeler_resme_ciz(std::span<const Oge> ogeler, Zemin zemin,
                                                uint32_t hedef_boyut,
                                                std::optional<SabitBoyut> sabit_boyut, bool koyu);
+
+inline constexpr uint32_t PNG_DISA_AKTARIM_BOYUTU = 2400;  // pixels on the longer side
+
+// The picture of the PNG export: ogeler_resme_ciz at PNG_DISA_AKTARIM_BOYUTU, no fixed size,
+// always in the light theme.
+std::optional<PikselHaritasi> disa_aktarim_resmi_ciz(std::span<const Oge> ogeler, Zemin zemin);

@@ -1,10 +1,9 @@
 #include "editor/editor_menusu.h"
 
+#include <malloc.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include <imgui.h>
@@ -23,7 +22,6 @@
 namespace {
 
 constexpr float MENU_EN_AZ_GENISLIK = 230;
-constexpr uint32_t PNG_HEDEF_BOYUTU = 2400;
 constexpr size_t DOSYA_ADI_EN_COK_KARAKTER = 40;
 
 // A horizontal line in the middle of a 6-point band.
@@ -36,18 +34,6 @@ void ayirici_ciz() {
 }
 
 bool menu_dugmesi(const char* yazi) { return ImGui::Button(yazi, ImVec2(-FLT_MIN, 0)); }
-
-// Writes the bytes to `yol`, replacing a file that is there; the error's text on failure.
-std::optional<std::string> dosyaya_yaz(const std::filesystem::path& yol, const std::string& veri) {
-  std::FILE* f = std::fopen(yol.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  const bool yazildi = std::fwrite(veri.data(), 1, veri.size(), f) == veri.size();
-  const int yazma_hatasi = errno;
-  const bool kapandi = std::fclose(f) == 0;
-  if (!yazildi) return std::strerror(yazma_hatasi);
-  if (!kapandi) return std::strerror(errno);
-  return std::nullopt;
-}
 
 void zemin_sec(EditorDurumu& e, Depo& depo, Zemin z) {
   not_kaydini_degistir(e, depo, [z](NotKaydi& k) { k.zemin = z; });
@@ -73,14 +59,18 @@ std::string png_dosya_adi_oner(std::string_view baslik) {
   return ad + ".png";
 }
 
-void png_olarak_kaydet(EditorDurumu& e) {
-  std::vector<Oge> ogeler;
+namespace {
+
+void png_disa_aktar(EditorDurumu& e) {
+  std::optional<PikselHaritasi> resim;
   {
-    std::lock_guard kilit(e.belge->kilit);
-    ogeler = silinmemis_ogeler_al(e.belge->belge);
+    std::vector<Oge> ogeler;
+    {
+      std::lock_guard kilit(e.belge->kilit);
+      ogeler = silinmemis_ogeler_al(e.belge->belge);
+    }
+    resim = disa_aktarim_resmi_ciz(ogeler, e.not_kaydi.zemin);
   }
-  std::optional<PikselHaritasi> resim =
-      ogeler_resme_ciz(ogeler, e.not_kaydi.zemin, PNG_HEDEF_BOYUTU, std::nullopt, false);
   if (!resim) {
     durum_goster("Not boş");
     return;
@@ -88,12 +78,19 @@ void png_olarak_kaydet(EditorDurumu& e) {
   DosyaSecimIstegi istek{true, "PNG resmi", {"png"}, png_dosya_adi_oner(e.not_kaydi.baslik)};
   std::optional<std::filesystem::path> yol = editor_servisleri().dosya_sec(istek);
   if (!yol) return;
-  std::optional<std::string> png = png_kodla(*resim);
-  std::optional<std::string> hata = png ? dosyaya_yaz(*yol, *png) : "PNG kodlanamadı";
-  if (hata)
+  if (const std::optional<std::string> hata = png_dosyasi_yaz(*resim, *yol))
     durum_goster("Kaydedilemedi: " + *hata);
   else
     durum_goster("Kaydedildi: " + yol->string());
+}
+
+}  // namespace
+
+void png_olarak_kaydet(EditorDurumu& e) {
+  png_disa_aktar(e);
+  // The copies of the items, the picture and the encoded file are gone now; glibc keeps freed
+  // memory of that size in its heap unless asked to give it back.
+  malloc_trim(0);
 }
 
 void editor_menusu_goster(ArayuzBaglami&, float en_az_genislik, EditorDurumu& e, Depo& depo,

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string>
 #include <thread>
 
+#include "cizici/oge_ciz.h"
 #include "yardimci.h"
 
 namespace {
@@ -149,6 +152,34 @@ TEST(NotResmi, IsParcaciklarindaAyniResim) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->pikseller, beklenen->pikseller);
   }
+}
+
+// A picture tall enough to be drawn in bands of rows on several threads holds what one drawn in
+// a single piece holds: the same note (content 1000 x 500 with its margin, so the scale is 1 at a
+// width of 1000) at a fixed 1000 x 1000, in bands, and at 1000 x 510, in one piece, where it sits
+// 245 rows higher. Strokes with pressure cross the bands' edges; text and a turned rectangle too.
+TEST(NotResmi, SeritlerTekParcaylaAyni) {
+  std::vector<Oge> ogeler = {oge_yap(OgeTuru::Dikdortgen, {1, 1, 1, 951, 451, 1}, 2)};
+  for (int i = 0; i < 40; ++i) {
+    const float x = float(20 + 23 * i), y = float(10 + 10 * i);
+    ogeler.push_back(oge_yap(OgeTuru::Kalem, {x, 20, 0.3f, x + 5, y, 0.9f, 900 - x, 430, 0.6f}, 3,
+                             0xFF1971C2, "kalem" + std::to_string(100 + i)));
+  }
+  Oge yazi = oge_yap(OgeTuru::Yazi, {300, 120, 1}, 40, 0xFF2E7D32, "yazi0001");
+  yazi.yazi = "Çığ\nşekil";
+  ogeler.push_back(yazi);
+  Oge kutu = oge_yap(OgeTuru::Dikdortgen, {400, 200, 1, 700, 300, 1}, 6, 0xFFE03131, "kutu0002");
+  kutu.aci = 0.4f;
+  ogeler.push_back(kutu);
+  const auto seritli = ogeler_resme_ciz(ogeler, Zemin::DUZ, 2400, SabitBoyut{1000, 1000}, false);
+  const auto tek = ogeler_resme_ciz(ogeler, Zemin::DUZ, 2400, SabitBoyut{1000, 510}, false);
+  ASSERT_TRUE(seritli && tek);
+  const auto satir = [](const PikselHaritasi& h, uint32_t y) {
+    const auto bas = h.pikseller.begin() + ptrdiff_t(size_t(y) * h.genislik);
+    return std::vector<uint32_t>(bas, bas + h.genislik);
+  };
+  for (uint32_t y = 0; y < 510; ++y) ASSERT_EQ(satir(*seritli, y + 245), satir(*tek, y)) << y;
+  EXPECT_EQ(satir(*seritli, 100), satir(*seritli, 900));  // paper above and below the content
 }
 
 }  // namespace
