@@ -87,8 +87,8 @@ for n in "${adetler[@]}"; do
     || basarisiz "not_disa_aktar başarısız: $(tail -n 3 "$gecici/hatalar")"
   oran="$(awk -v a="$v" -v b="$x" 'BEGIN { printf "%.2f", a / b }')"
   printf '%8s %10s %10s %8s\n' "$n" "$x" "$v" "$oran"
+  grep -h "öğe" "$gecici/hatalar" | tail -n 1 | sed 's/^/  velmor, son koşu: /'
 done
-grep -h "öğe" "$gecici/hatalar" | tail -n "${#adetler[@]}" | sed 's/^/  velmor: /'
 
 n="$son_adet"
 echo
