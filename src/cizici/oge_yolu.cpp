@@ -41,12 +41,14 @@ OnbellekliYol kalem_girdisi_olustur(const Oge& o) {
   bool basinc_var = false;
   for (size_t i = 2; i < p.size(); i += 3) basinc_var = basinc_var || p[i] < 0.99f;
   if (basinc_var) {
-    if (auto c = kalem_cevresi_hesapla(o.kalinlik, std::span<const float>(p))) {
-      auto y = kalem_yolu_olustur(*c);
+    // One outline per thread, reused: the stroke being drawn is outlined again every frame.
+    thread_local KalemCevresi c;
+    if (kalem_cevresi_doldur(c, o.kalinlik, std::span<const float>(p))) {
+      auto y = kalem_yolu_olustur(c);
       if (y.sonlu) g.yol = std::move(y);
       g.dolgu = true;
-      g.bas_ucu = {p[0], p[1], floata_cevir(c->bas_yaricapi)};
-      g.son_ucu = {p[p.size() - 3], p[p.size() - 2], floata_cevir(c->son_yaricapi)};
+      g.bas_ucu = {p[0], p[1], floata_cevir(c.bas_yaricapi)};
+      g.son_ucu = {p[p.size() - 3], p[p.size() - 2], floata_cevir(c.son_yaricapi)};
       return g;
     }
   }

@@ -1,5 +1,6 @@
-// Parsing of a whole stored or received JSON text: the one gate every data file (note file, notes
-// index, settings) passes before its own reader looks at it.
+// Parsing of a whole stored or received JSON text: the gate the notes index, the settings and
+// server replies pass before their own readers look at them. The note file's streaming reader
+// (belge/json_akisi) accepts exactly what this gate accepts.
 #pragma once
 
 #include <cstddef>
