@@ -89,13 +89,18 @@ for cocuk in $(pgrep -P "$program_pid"); do
   [ "$(readlink -f "/proc/$cocuk/exe")" = "$(readlink -f "$velmor")" ] && velmor_pid="$cocuk"
 done
 [ -n "$velmor_pid" ] || basarisiz "programın süreci bulunamadı"
-sleep 3   # autosave and the last frames are over
+# Autosave, the last frames and, on a busy machine, a late thumbnail or file write can still wake
+# the thread for a while: an idle program has a quiet 2 s window within 30 s, a busy one never.
 gecis() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$velmor_pid/task/$velmor_pid/status"; }
-once="$(gecis)"
-sleep 2
-sonra="$(gecis)"
-[ $((sonra - once)) -le 5 ] \
-  || basarisiz "boştaki pencere 2 sn'de $((sonra - once)) kez uyandı"
+sessiz=""
+son=$((SECONDS + 30))
+while [ "$SECONDS" -le "$son" ]; do
+  once="$(gecis)"
+  sleep 2
+  sonra="$(gecis)"
+  if [ $((sonra - once)) -le 5 ]; then sessiz=1; break; fi
+done
+[ -n "$sessiz" ] || basarisiz "boştaki pencere 30 sn boyunca her 2 sn'de 5 kezden çok uyandı (son: $((sonra - once)))"
 
 kapat_ve_bekle "$w"
 echo "tamam: satırlar ve yazı penceresi girdisiz yerleşti, xyz tam, boşta $((sonra - once)) uyanma"
