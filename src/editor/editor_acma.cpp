@@ -63,7 +63,12 @@ bool yuklenen_belgeyi_al(EditorDurumu& e) {
   e.yukleme.reset();
   // Nothing else holds the document yet: the collaboration starts once the note has loaded.
   std::lock_guard kilit(e.belge->kilit);
+  const uint64_t onceki = e.belge->belge.degisiklik_sayaci;
   e.belge->belge = std::move(*belge);
+  // The canvas keys its cache on the counter: the loaded note must never look like the empty
+  // placeholder it replaces (an empty note file starts at the same count).
+  uint64_t& sayac = e.belge->belge.degisiklik_sayaci;
+  if (sayac <= onceki) sayac = onceki + 1;
   e.kayitli_sayac = e.gorulen_sayac = e.belge->belge.degisiklik_sayaci;
   e.son_degisiklik_zamani = editor_servisleri().saat();
   return true;

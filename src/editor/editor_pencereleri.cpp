@@ -8,6 +8,7 @@
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
 #include "editor/sonraki_parcalar.h"
+#include "hesap/anahtarlik_durumu.h"
 #include "pencereler/adlandirma.h"
 #include "pencereler/hatirlatma.h"
 #include "editor/yazi_penceresi.h"
@@ -123,6 +124,8 @@ void paylasmayi_birak(EditorDurumu& e, Depo& depo) {
       k.paylasim_modu.reset();
       k.oda_sahibi = false;
     });
+    // The old room's collaboration must not touch the document from here on.
+    if (e.ortak_durum) ortak_durdur(*e.ortak_durum);
     std::lock_guard kilit(e.belge->kilit);
     e.belge->belge.seq = 0;
   }
@@ -147,6 +150,9 @@ void not_kaydini_degistir(EditorDurumu& e, Depo& depo,
 }
 
 void tum_ogeleri_kirlet(EditorDurumu& e) {
+  // The note moved to a new room: the old room's collaboration stops before the document is
+  // prepared for the new one, so it cannot drain or merge into it meanwhile.
+  if (e.ortak_durum) ortak_durdur(*e.ortak_durum);
   std::lock_guard kilit(e.belge->kilit);
   Belge& b = e.belge->belge;
   for (const auto& [kimlik, oge] : b.ogeler) b.kirli.insert(kimlik);

@@ -7,4 +7,3 @@ PaylasimSonucu paylasim_penceresi_goster(PaylasimDurumu&, ArayuzBaglami&, Depo&,
   return paylasim::Kapandi{};
 }
 
-bool anahtarlik_acik_mi() { return false; }

@@ -29,5 +29,3 @@ PaylasimSonucu paylasim_penceresi_goster(PaylasimDurumu& durum, ArayuzBaglami& u
                                          const std::optional<PaylasimOrtakBilgisi>& ortak,
                                          Komutlar& komutlar);
 
-// True when the keyring is open on this computer.
-bool anahtarlik_acik_mi();

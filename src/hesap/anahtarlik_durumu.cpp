@@ -58,3 +58,5 @@ void anahtarlik_durumu_sifirla() {
   d.esitleme_sayaci = 0;
   d.hal = AnahtarlikHali::Bilinmiyor;
 }
+
+bool anahtarlik_acik_mi() { return anahtarlik_hali_oku() == AnahtarlikHali::Acik; }
