@@ -99,7 +99,7 @@ bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
 
 // One long-polling phase with its sender thread; true when the WebSocket is to be tried again.
 bool uzun_yoklama_evresi(const std::shared_ptr<OrtakDurum>& ortak, const OrtakSureleri& s) {
-  Yoklama y{Saat::now() + s.uzun_yoklama, s.taban_bekleme};
+  Yoklama y{Saat::now() + s.uzun_yoklama, s.taban_bekleme, 0, std::nullopt, false};
   std::future<bool> gonderici = std::async(std::launch::async, ortak_gonderici_yurut, ortak, y.son);
   if (!ortak->durdur.load()) {
     while (Saat::now() < y.son && yokla(*ortak, y, s)) {
