@@ -31,12 +31,7 @@ int sifre_sinirina_kes(ImGuiInputTextCallbackData* veri) {
 }
 
 void hata_satiri_ciz(const std::optional<std::string>& hata) {
-  if (!hata) return;
-  ImGui::PushStyleColor(ImGuiCol_Text, SIL_KIRMIZISI);
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(hata->c_str());
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
+  if (hata) renkli_etiket_ciz({*hata, SIL_KIRMIZISI});
 }
 
 // The first button (submit) and "Vazgeç", both disabled while a job runs.

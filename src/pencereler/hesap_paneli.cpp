@@ -35,11 +35,7 @@ void etiket_ciz(const std::string& metin) {
   ImGui::PopTextWrapPos();
 }
 
-void kirmizi_etiket_ciz(const std::string& metin) {
-  ImGui::PushStyleColor(ImGuiCol_Text, SIL_KIRMIZISI);
-  etiket_ciz(metin);
-  ImGui::PopStyleColor();
-}
+void kirmizi_etiket_ciz(const std::string& metin) { renkli_etiket_ciz({metin, SIL_KIRMIZISI}); }
 
 void soluk_ciz(std::string metin) { renkli_etiket_ciz(soluk_metin_olustur(std::move(metin))); }
 
