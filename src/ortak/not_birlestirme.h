@@ -1,0 +1,38 @@
+// The heart of the full sync: the keyring's note entries ("n" of the keyring content) against this
+// computer's notes index and note files. Decides, note by note, deletions from elsewhere, which
+// side's title, paper, room and sharing win, private rooms for new notes, new notes from other
+// computers, entries marked deleted here, and the expiry of old tombstones. The index and the
+// note files change at once through the store; the entry list changes in memory only and the
+// caller writes it back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "depo/depo.h"
+#include "depo/not_kaydi.h"
+
+// What one merge reads, taken once by the caller at the start of an attempt.
+struct BirlestirmeGirdisi {
+  std::vector<NotKaydi> notlar;                          // the notes index as loaded, file order
+  std::optional<std::string> acik_not;                   // the note open in the editor
+  std::unordered_map<std::string, int64_t> silinenler;   // "silinen_notlar": id -> deletion time
+  int64_t simdi = 0;                                     // ms since 1970
+};
+
+struct BirlestirmeSonucu {
+  bool yerel_degisti = false;  // the notes index or a note file changed
+  bool girdi_degisti = false;  // an entry was added or changed
+  bool mezar_dustu = false;    // an expired tombstone was removed
+};
+
+// Merges `girdiler` (a JSON array; anything else is treated as an empty list and becomes one)
+// with the notes of `girdi`, in three phases: each local note, each entry without a local note,
+// the expiry of tombstones older than 180 days.
+BirlestirmeSonucu notlari_birlestir(Depo& depo, nlohmann::json& girdiler,
+                                    const BirlestirmeGirdisi& girdi);
