@@ -34,5 +34,12 @@ struct BirlestirmeSonucu {
 // Merges `girdiler` (a JSON array; anything else is treated as an empty list and becomes one)
 // with the notes of `girdi`, in three phases: each local note, each entry without a local note,
 // the expiry of tombstones older than 180 days.
+// - The open note is left to its live collaboration: it only gets an entry, once it has a room.
+// - Changes to existing index entries (a private room, the entry's fields taken over) are made
+//   field by field on a fresh read under the notes lock, so a rename or reminder set meanwhile
+//   stays; a note deleted meanwhile is not brought back. New notes are stored whole.
+// - Entries whose id may not name a note file (not_yolu.h), or that are not objects, are skipped
+//   and left as they are.
+// Store failures are not reported: a file that cannot be written keeps its old content.
 BirlestirmeSonucu notlari_birlestir(Depo& depo, nlohmann::json& girdiler,
                                     const BirlestirmeGirdisi& girdi);

@@ -1,0 +1,260 @@
+#include "ortak/not_birlestirme.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <utility>
+
+#include "belge/belge_dosyasi.h"
+#include "depo/ayarlar.h"
+#include "depo/not_listesi.h"
+#include "hesap/anahtarlik_notu.h"
+#include "model/metin.h"
+#include "ortak/anahtarlik_girdisi.h"
+#include "sifre/oda_anahtari.h"
+
+using nlohmann::json;
+
+namespace {
+
+json* girdi_bul(json& girdiler, const std::string& kimlik) {
+  for (json& e : girdiler) {
+    const std::string* i = girdi_metni(e, "i");
+    if (i && *i == kimlik) return &e;
+  }
+  return nullptr;
+}
+
+// [BOLUM] The note side.
+
+// The later of the content save and the metadata change: what a tombstone must be older than
+// for the note to survive it.
+int64_t not_zamani(const NotKaydi& k) { return std::max(k.guncelleme, k.ust_veri_zamani); }
+
+// Title, paper, room, key, share mode and owner flag of the entry against the note.
+bool alanlar_esit_mi(const json& e, const NotKaydi& k) {
+  const auto sahip = girdi_mantigi(e, "sh");
+  return girdi_metni_ya_da_bos(e, "o") == k.oda.value_or("") &&
+         girdi_metni_ya_da_bos(e, "k") == k.oda_anahtari.value_or("") &&
+         girdi_metni_ya_da_bos(e, "b") == k.baslik &&
+         girdi_metni_ya_da_bos(e, "z") == zemin_adi(k.zemin) &&
+         girdi_metni_ya_da_bos(e, "p") == k.paylasim_modu.value_or("") &&
+         sahip.value_or(true) == k.oda_sahibi;
+}
+
+// Changes the first index entry with that id in place, on a fresh read under one hold of the
+// notes lock, so whatever else the user changed meanwhile stays. Unlike not_kaydi_degistir it
+// leaves the metadata time as `degisim` sets it: the merge takes that time over from the keyring
+// entry or keeps the note's own, and raising it to now would make this computer's copy win over
+// later changes made elsewhere. Writes only when something changed. Gives the entry as it now
+// stands, or absent when the note is gone.
+std::optional<NotKaydi> kaydi_yerinde_degistir(Depo& depo, const std::string& kimlik,
+                                               const std::function<void(NotKaydi&)>& degisim) {
+  std::lock_guard kilit(depo.not_kilidi);
+  std::vector<NotKaydi> liste = not_listesi_dosyasi_oku(depo.klasor);
+  auto it = std::find_if(liste.begin(), liste.end(),
+                         [&](const NotKaydi& k) { return k.kimlik == kimlik; });
+  if (it == liste.end()) return std::nullopt;
+  NotKaydi yeni = *it;
+  degisim(yeni);
+  if (yeni == *it) return yeni;
+  *it = yeni;
+  not_listesi_kaydet(depo, liste);
+  return yeni;
+}
+
+// The note's file prepared for a room that has none of its items: every item (deleted ones too)
+// is marked to be sent and the room's sequence starts again at 0. A missing file becomes an
+// empty document.
+void belgeyi_yeni_odaya_hazirla(const std::filesystem::path& klasor, const std::string& kimlik) {
+  Belge b = belge_yukle(klasor, kimlik);
+  for (const auto& [oge_kimligi, oge] : b.ogeler) b.kirli.insert(oge_kimligi);
+  b.seq = 0;
+  (void)belge_dosyasi_yaz(klasor, kimlik, belge_json_yaz(b));
+}
+
+struct Birlestirme {
+  Depo& depo;
+  json& girdiler;
+  const BirlestirmeGirdisi& girdi;
+  BirlestirmeSonucu sonuc;
+  std::optional<Zemin> varsayilan_zemin;  // read once, when the first new note needs it
+};
+
+// [BOLUM] Phase 1: one step per local note.
+
+// A room of its own for a note that has none, so its items can travel. A note that got a room
+// meanwhile keeps it. Gives the note as stored, or absent when it was deleted meanwhile.
+std::optional<NotKaydi> ozel_oda_ver(Birlestirme& b, const NotKaydi& not_kaydi) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  bool verildi = false;
+  auto yazilan = kaydi_yerinde_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
+    if (k.oda && k.oda_anahtari) return;
+    k.oda = oda.oda;
+    k.oda_anahtari = oda_anahtar_metni_yaz(oda);
+    k.oda_sahibi = true;
+    k.paylasim_modu.reset();
+    k.ust_veri_zamani = std::max<int64_t>(k.ust_veri_zamani, 1);
+    verildi = true;
+  });
+  if (verildi && yazilan) {
+    belgeyi_yeni_odaya_hazirla(b.depo.klasor, not_kaydi.kimlik);
+    b.sonuc.yerel_degisti = true;
+  }
+  return yazilan;
+}
+
+// The entry's fields taken over by the note. Returns whether the room changed.
+bool girdiyi_nota_uygula(const json& e, NotKaydi& k) {
+  if (const std::string* baslik = girdi_metni(e, "b")) k.baslik = *baslik;
+  k.zemin = zemin_adi_coz(e, k.zemin);
+  k.paylasim_modu = dolu_girdi_metni(e, "p");
+  if (auto sahip = girdi_mantigi(e, "sh")) k.oda_sahibi = *sahip;
+  k.ust_veri_zamani = girdi_zamani(e);
+  const auto oda = girdi_metni_secimli(e, "o");
+  const auto anahtar = girdi_metni_secimli(e, "k");
+  if (oda.value_or("") == k.oda.value_or("") &&
+      anahtar.value_or("") == k.oda_anahtari.value_or(""))
+    return false;
+  if (!oda_baglantisi_coz(oda, anahtar)) return false;  // a room we cannot use: keep ours
+  k.oda = std::string(*oda);
+  k.oda_anahtari = std::string(*anahtar);
+  return true;
+}
+
+// The note's fields written over the entry's; keys the note does not write (such as "s") stay.
+void notu_girdiye_yaz(const NotKaydi& k, json& e) {
+  const json yeni = anahtarlik_notu_json_yaz(k);
+  for (const auto& [anahtar, deger] : yeni.items()) e[anahtar] = deger;
+}
+
+// Both sides differ: the later metadata time wins, ties going to the entry. The decision is made
+// again on the note as it stands under the notes lock, so a change the user made after the index
+// was loaded (which moved the note's metadata time) is weighed rather than overwritten.
+void farki_coz(Birlestirme& b, json& e, const NotKaydi& not_kaydi) {
+  const int64_t g = girdi_zamani(e);
+  if (g < not_kaydi.ust_veri_zamani) {
+    notu_girdiye_yaz(not_kaydi, e);
+    b.sonuc.girdi_degisti = true;
+    return;
+  }
+  bool uygulandi = false;
+  bool oda_degisti = false;
+  auto yazilan = kaydi_yerinde_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
+    if (g < k.ust_veri_zamani) return;
+    oda_degisti = girdiyi_nota_uygula(e, k);
+    uygulandi = true;
+  });
+  if (!yazilan) return;  // deleted meanwhile
+  if (!uygulandi) {
+    if (!alanlar_esit_mi(e, *yazilan)) {
+      notu_girdiye_yaz(*yazilan, e);
+      b.sonuc.girdi_degisti = true;
+    }
+    return;
+  }
+  b.sonuc.yerel_degisti = true;
+  if (oda_degisti) belgeyi_yeni_odaya_hazirla(b.depo.klasor, not_kaydi.kimlik);
+}
+
+void acik_notu_birlestir(Birlestirme& b, const json* e, const NotKaydi& k) {
+  // The open note is its live collaboration's alone; it only gets an entry once it has a room.
+  if (e || !k.oda || !k.oda_anahtari) return;
+  b.girdiler.push_back(anahtarlik_notu_json_yaz(k));
+  b.sonuc.girdi_degisti = true;
+}
+
+void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
+  json* e = girdi_bul(b.girdiler, yuklenen.kimlik);
+  if (b.girdi.acik_not && *b.girdi.acik_not == yuklenen.kimlik)
+    return acik_notu_birlestir(b, e, yuklenen);
+  if (e && mezar_mi(*e)) {
+    if (girdi_zamani(*e) >= not_zamani(yuklenen)) {
+      not_sil(b.depo, yuklenen.kimlik, false);  // deleted elsewhere: not a deletion made here
+      b.sonuc.yerel_degisti = true;
+      return;
+    }
+    (*e)["s"] = false;  // saved here after the deletion elsewhere: the note lives on
+    (*e)["g"] = 0;
+    b.sonuc.girdi_degisti = true;
+  }
+  NotKaydi k = yuklenen;
+  if (!k.oda || !k.oda_anahtari) {
+    auto odali = ozel_oda_ver(b, k);
+    if (!odali) return;
+    k = std::move(*odali);
+  }
+  if (!e) {
+    b.girdiler.push_back(anahtarlik_notu_json_yaz(k));
+    b.sonuc.girdi_degisti = true;
+    return;
+  }
+  if (!alanlar_esit_mi(*e, k)) farki_coz(b, *e, k);
+}
+
+// [BOLUM] Phase 2: one step per entry without a local note.
+
+NotKaydi girdiden_not_olustur(Birlestirme& b, const json& e, const std::string& kimlik,
+                              const OdaAnahtari& oda) {
+  const int64_t simdi = b.girdi.simdi;
+  if (!b.varsayilan_zemin) b.varsayilan_zemin = zemin_ayari_oku(b.depo);
+  const auto g = int64_oku(json_alani(e, "g"));
+  NotKaydi k;
+  k.kimlik = kimlik;
+  k.baslik = dolu_girdi_metni(e, "b").value_or("Adsız not");
+  k.oda = oda.oda;
+  k.oda_anahtari = oda_anahtar_metni_yaz(oda);
+  k.paylasim_modu = dolu_girdi_metni(e, "p");
+  k.olusturma = int64_oku(json_alani(e, "y")).value_or(simdi);
+  k.guncelleme = g.value_or(simdi);
+  k.ust_veri_zamani = g.value_or(0);
+  k.zemin = zemin_adi_coz(e, *b.varsayilan_zemin);
+  k.oda_sahibi = girdi_mantigi(e, "sh").value_or(false);
+  return k;
+}
+
+void yeni_girdileri_isle(Birlestirme& b) {
+  std::unordered_set<std::string> yerel;
+  for (const NotKaydi& k : b.girdi.notlar) yerel.insert(k.kimlik);
+  for (json& e : b.girdiler) {
+    const std::string* kimlik = girdi_kimligi(e);
+    if (!kimlik || yerel.count(*kimlik) || mezar_mi(e)) continue;
+    if (b.girdi.silinenler.count(*kimlik)) {
+      // Deleted here: the entry becomes a tombstone that the other computers follow.
+      e["s"] = true;
+      e["g"] = b.girdi.simdi;
+      b.sonuc.girdi_degisti = true;
+      continue;
+    }
+    const auto oda = oda_baglantisi_coz(girdi_metni_ya_da_bos(e, "o"), girdi_metni_ya_da_bos(e, "k"));
+    if (!oda) continue;
+    // The note's items arrive through the room pass, which starts from "seq" 0 without a file.
+    not_kaydi_guncelle(b.depo, girdiden_not_olustur(b, e, *kimlik, *oda));
+    // A later entry with the same id is a duplicate: the first one made the note.
+    yerel.insert(*kimlik);
+    b.sonuc.yerel_degisti = true;
+  }
+}
+
+// [BOLUM] Phase 3: tombstones past their lifetime leave the list; the order of the rest stays.
+
+void eski_mezarlari_at(Birlestirme& b) {
+  auto& dizi = b.girdiler.get_ref<json::array_t&>();
+  const size_t once = dizi.size();
+  std::erase_if(dizi, [&](const json& e) {
+    return mezar_mi(e) && mezar_suresi_doldu_mu(girdi_zamani(e), b.girdi.simdi);
+  });
+  b.sonuc.mezar_dustu = dizi.size() != once;
+}
+
+}  // namespace
+
+BirlestirmeSonucu notlari_birlestir(Depo& depo, json& girdiler, const BirlestirmeGirdisi& girdi) {
+  if (!girdiler.is_array()) girdiler = json::array();
+  Birlestirme b{depo, girdiler, girdi, {}, std::nullopt};
+  for (const NotKaydi& k : girdi.notlar) yerel_notu_birlestir(b, k);
+  yeni_girdileri_isle(b);
+  eski_mezarlari_at(b);
+  return b.sonuc;
+}
