@@ -16,11 +16,18 @@ struct EsitlemeHucresi {
 };
 using EsitlemeYuvasi = std::shared_ptr<EsitlemeHucresi>;
 
-// One sync run to its end on the calling worker: nothing without an account token or a stored
-// master key; otherwise waits for the single-sync lock, runs the full sync, records its error or
-// time and change count, and asks for a repaint. True only when a sync ran, succeeded and changed
-// the notes.
+// Held for one whole sync, its room pass and the recording of its outcome included: one sync at
+// a time, and a second one waits for it (it is not skipped). Taken before the keyring state's
+// lock, the settings lock and the notes lock. Process-wide and never destroyed: detached syncs
+// may outlive main.
+extern std::mutex& ESITLEME_KILIDI;
+
+// One sync run to its end on the calling worker (never the UI thread): nothing without an account
+// token or a stored master key; otherwise waits for ESITLEME_KILIDI, runs the full sync, records
+// its error, or its time (ms since 1970) and a raised change count, and asks for a repaint while
+// still holding the lock. True only when a sync ran, succeeded and changed the notes.
 bool esitleme_calistir(Depo& depo);
 
-// Worker body: esitleme_calistir, then the cell gets 1 or 0 and a repaint is asked for.
+// Worker body: esitleme_calistir, then the cell gets 1 or 0 and a repaint is asked for. Releases
+// the store before the cell is set and the cell at its end.
 void esitleme_isi(std::shared_ptr<Depo> depo, EsitlemeYuvasi hucre);

@@ -1,0 +1,148 @@
+// The full sync's keyring pass and what follows it. Each attempt reads the keyring record afresh,
+// merges its note entries with the notes index, and writes the record back with the version it
+// read; the server refuses a write whose version is stale with 409 (another computer wrote in
+// between), and the attempt is then made again from the start.
+#include "ortak/tam_esitleme.h"
+
+#include <unordered_map>
+
+#include "depo/ana_anahtar.h"
+#include "depo/ayarlar.h"
+#include "depo/not_listesi.h"
+#include "hesap/anahtarlik.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/hesap_api.h"
+#include "hesap/kasa.h"
+#include "model/json_metni.h"
+#include "model/metin.h"
+#include "ortak/davet_degisimi.h"
+#include "ortak/not_birlestirme.h"
+#include "ortak/oda_gecisi.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Attempts of one pass, each a read, a merge and at most one write.
+constexpr int ESITLEME_DENEMESI = 4;
+constexpr const char* GUNCELLENEMEDI_METNI = "Anahtarlık şu an güncellenemedi";
+
+// How one attempt ended: the pass's result (`bitis`), or its keyring pass is done (`bitis` empty,
+// `yeniden` false), or the write was refused with 409 and the next attempt reads everything again.
+struct Deneme {
+  std::optional<Sonuc<bool>> bitis;
+  bool yeniden = false;
+  std::vector<std::string> okunan_silinenler;  // "silinen_notlar" ids the merge looked at
+};
+
+Deneme biter(Sonuc<bool> sonuc) { return {std::move(sonuc), false, {}}; }
+
+std::optional<std::string> acik_notu_oku() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return d.acik_not;
+}
+
+// What the merge of this attempt reads, each taken once; `ids` receives the deletion records'
+// ids (when an id is recorded twice, the later time wins in the lookup).
+BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids) {
+  BirlestirmeGirdisi g;
+  g.simdi = depo.saat();
+  g.acik_not = acik_notu_oku();
+  g.notlar = not_listesi_yukle(depo);
+  for (SilinenNot& s : silinen_notlar_oku(depo)) {
+    ids.push_back(s.kimlik);
+    g.silinenler[std::move(s.kimlik)] = s.zaman;
+  }
+  return g;
+}
+
+// The account has no keyring: sync is not set up any more, here or anywhere.
+void anahtarlik_yok(Depo& depo) {
+  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  ayar_yaz(depo, "esitleme_silinme", 0);
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
+}
+
+// The stored master key does not open the content (the keyring was set up again elsewhere).
+void anahtar_tutmuyor(Depo& depo) {
+  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
+}
+
+// "anahtarlik_yaz" with the version read: nothing when accepted, `yeniden` on 409, else the
+// error that ends the pass.
+Deneme kaydi_yaz(Depo& depo, int64_t surum, const json& kasa, const Anahtar& ana,
+                 const json& icerik) {
+  json govde{{"surum", surum},
+             {"kasa", json_metni_yaz(kasa)},
+             {"veri", anahtarlik_icerigi_sifrele(ana, icerik)},
+             {"odalar", anahtarlik_odalari_listele(icerik)}};
+  auto yanit = hesap_api_cagir(depo, "anahtarlik_yaz", std::move(govde));
+  if (!yanit) return biter(Hata(yanit.hata()));
+  if (yanit->durum == 409) return {std::nullopt, true, {}};
+  auto denetim = api_sonucu_denetle(std::move(*yanit));
+  if (!denetim) return biter(Hata(denetim.hata()));
+  return {};
+}
+
+// One attempt: read, open, merge, write when the entries changed. `yerel` collects whether
+// notes on this computer changed, across attempts.
+Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
+  auto yanit = hesap_api_cagir(depo, "anahtarlik_al", json::object());
+  if (!yanit) return biter(Hata(yanit.hata()));
+  auto kayit = api_sonucu_denetle(std::move(*yanit));
+  if (!kayit) return biter(Hata(kayit.hata()));
+  const int64_t surum = surum_oku(*kayit);
+  if (surum == 0) {
+    anahtarlik_yok(depo);
+    return biter(yerel);
+  }
+  std::optional<json> kasa = json_metni_ayristir(metin_alani_oku(*kayit, "kasa"));
+  if (!kasa) return biter(Hata("kasa"));
+  kasa_sakla(*kasa);
+  auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
+  if (!icerik) {
+    anahtar_tutmuyor(depo);
+    return biter(yerel);
+  }
+  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+  ayar_yaz(depo, "esitleme_silinme", int64_oku(json_alani(*kayit, "silinme")).value_or(0));
+  favorileri_yukle(*icerik);
+
+  Deneme d;
+  const BirlestirmeGirdisi girdi = birlestirme_girdisi(depo, d.okunan_silinenler);
+  json& girdiler = (*icerik)["n"];
+  if (!girdiler.is_array()) girdiler = json::array();
+  const BirlestirmeSonucu b = notlari_birlestir(depo, girdiler, girdi);
+  yerel = yerel || b.yerel_degisti;
+  if (!b.girdi_degisti && !b.mezar_dustu) return d;
+  Deneme yazma = kaydi_yaz(depo, surum, *kasa, ana, *icerik);
+  yazma.okunan_silinenler = std::move(d.okunan_silinenler);
+  return yazma;
+}
+
+}  // namespace
+
+Sonuc<bool> notlar_esitle(Depo& depo) {
+  const std::optional<AnaAnahtar> ana = ana_anahtar_oku(depo);
+  if (!ana) {
+    anahtarlik_kilitle(depo);
+    return false;
+  }
+  bool yerel = false;
+  Deneme d;
+  for (int i = 0;; ++i) {
+    d = bir_deneme(depo, *ana, yerel);
+    if (d.bitis) return std::move(*d.bitis);
+    if (!d.yeniden) break;
+    if (i + 1 == ESITLEME_DENEMESI) return Hata(GUNCELLENEMEDI_METNI);
+  }
+  // Only the records this pass has seen go: a note deleted meanwhile keeps its record, and the
+  // next pass marks its entry.
+  silinen_notlardan_cikar(depo, d.okunan_silinenler);
+  auto odalar = odalar_esitle(depo);
+  if (!odalar) return Hata(odalar.hata());
+  (void)davetler_isle(depo, *ana);
+  return yerel || *odalar;
+}

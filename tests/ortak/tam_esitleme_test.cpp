@@ -1,0 +1,360 @@
+// The full sync against the fake server: the keyring pass (no key, no keyring, a vault or content
+// that does not open, writes only on change, 409 retries), the deletion records, the room pass's
+// failure, and two computers of one account syncing one after the other.
+#include "ortak/tam_esitleme.h"
+
+#include <thread>
+
+#include "belge/belge.h"
+#include "belge/belge_dosyasi.h"
+#include "depo/ayarlar.h"
+#include "depo/not_listesi.h"
+#include "hesap/anahtarlik_test_ortak.h"
+#include "ortak/ortak_test_ortak.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int64_t GUN_MS = 86'400'000;
+
+// A signed-in store whose keyring was made by another computer of the account; the master key
+// is stored here, as an unlock leaves it.
+class TamEsitleme : public AnahtarlikTesti {
+ protected:
+  void SetUp() override {
+    baska_bilgisayarda_kur();
+    ana_anahtar_yaz(depo, *ana);
+    sunucu.kayitlari_sil();
+  }
+
+  json girdiler() { return icerik(*ana)["n"]; }
+  void girdileri_koy(const json& n) {
+    json i = icerik(*ana);
+    i["n"] = n;
+    kaydi_degistir(kasa(), i, *ana);
+  }
+  // The keyring record's reply as the server would send it, with `degisim` applied.
+  json kayit_yaniti(const std::function<void(json&)>& degisim = {}) {
+    SahteAnahtarlik k = kayit();
+    json y{{"surum", k.surum}, {"kasa", k.kasa}, {"veri", k.veri}, {"silinme", 7}};
+    if (degisim) degisim(y);
+    return y;
+  }
+  void yanit_ver(const json& y) { sunucu.ariza_ekle("anahtarlik_al", Ariza::yanit(200, y)); }
+
+  AnahtarlikHali hal() { return anahtarlik_hali_oku(); }
+  json silinenler() { return ayar_oku(depo, "silinen_notlar").value_or(json()); }
+};
+
+}  // namespace
+
+// [BOLUM] the keyring pass
+
+TEST_F(TamEsitleme, AnaAnahtarYoksaIstekGitmezAnahtarlikKilitlenir) {
+  for (const json& m : {json(nullptr), json("açılmaz")}) {
+    ayar_yaz(depo, "anahtarlik_m", m);
+    ayar_yaz(depo, "esitleme_silinme", 5);
+    anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+    auto r = notlar_esitle(depo);
+    ASSERT_TRUE(r) << r.hata();
+    EXPECT_FALSE(*r);
+    EXPECT_TRUE(sunucu.kayitlar().empty());
+    EXPECT_EQ(hal(), AnahtarlikHali::Kilitli);
+    EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m"));
+    EXPECT_EQ(ayar_oku(depo, "esitleme_silinme"), json(0));
+  }
+}
+
+TEST_F(TamEsitleme, SurumYoksaAnahtarlikKurulmamisNotlaraBakilmaz) {
+  const NotKaydi n = not_olustur(depo, "yerel");
+  const std::vector<std::function<void(json&)>> surumler = {
+      [](json& y) { y["surum"] = 0; },      [](json& y) { y.erase("surum"); },
+      [](json& y) { y["surum"] = "5"; },    [](json& y) { y["surum"] = 1.5; },
+      [](json& y) { y["surum"] = UINT64_MAX; }};
+  for (size_t i = 0; i < surumler.size(); ++i) {
+    ana_anahtar_yaz(depo, *ana);
+    ayar_yaz(depo, "esitleme_silinme", 5);
+    anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+    yanit_ver(kayit_yaniti(surumler[i]));
+    auto r = notlar_esitle(depo);
+    ASSERT_TRUE(r) << r.hata();
+    EXPECT_FALSE(*r) << i;
+    EXPECT_EQ(hal(), AnahtarlikHali::Kurulmamis) << i;
+    EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m")) << i;
+    EXPECT_EQ(ayar_oku(depo, "esitleme_silinme"), json(0)) << i;
+  }
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
+  EXPECT_EQ(not_listesi_yukle(depo), std::vector<NotKaydi>{n});  // no room given: not merged
+}
+
+TEST_F(TamEsitleme, KasaOkunamazsaHataDurumDegismez) {
+  const NotKaydi n = not_olustur(depo, "yerel");
+  for (const json& kasa : {json("{bozuk"), json(nullptr), json(12)}) {
+    anahtarlik_durumu_yaz(AnahtarlikHali::Bilinmiyor);
+    yanit_ver(kayit_yaniti([&](json& y) { y["kasa"] = kasa; }));
+    auto r = notlar_esitle(depo);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.hata(), "kasa");
+    EXPECT_EQ(hal(), AnahtarlikHali::Bilinmiyor);
+    EXPECT_TRUE(ayar_oku(depo, "anahtarlik_m"));
+  }
+  EXPECT_EQ(not_listesi_yukle(depo), std::vector<NotKaydi>{n});
+}
+
+TEST_F(TamEsitleme, BaskaAnahtarlaMuhurluIcerikAnahtariSiler) {
+  const Anahtar baska = oda_anahtari_uret().anahtar;
+  const json k = kasa();
+  kaydi_degistir(k, icerik(*ana), baska);
+  ayar_yaz(depo, "esitleme_silinme", 5);
+  auto r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_FALSE(*r);
+  EXPECT_EQ(hal(), AnahtarlikHali::Kilitli);
+  EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m"));
+  EXPECT_EQ(ayar_oku(depo, "esitleme_silinme"), json(5));
+  EXPECT_EQ(kasa_kopyala(), k);  // the vault read stays cached
+}
+
+TEST_F(TamEsitleme, HicbirSeyDegismezseYazilmazSilinenlerYineTemizlenir) {
+  sunucu.depo().silinme = 1234;
+  not_olustur(depo, "bir");
+  ASSERT_TRUE(notlar_esitle(depo));  // the note gets its room and its entry
+  ASSERT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+  EXPECT_EQ(hal(), AnahtarlikHali::Acik);
+  EXPECT_EQ(ayar_oku(depo, "esitleme_silinme"), json(1234));
+  sunucu.kayitlari_sil();
+  silinen_not_ekle(depo, "0000000000000yok", 5);  // an id without an entry changes nothing
+
+  yanit_ver(kayit_yaniti([](json& y) { y.erase("silinme"); }));
+  auto r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_FALSE(*r);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), 1u);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
+  EXPECT_EQ(silinenler(), json::object());
+  EXPECT_EQ(ayar_oku(depo, "esitleme_silinme"), json(0));  // a missing "silinme" reads as 0
+}
+
+TEST_F(TamEsitleme, YalnizSuresiDolanMezarIcinYazilir) {
+  const int64_t simdi = simdi_ms();
+  const json canli{{"i", "canli0000000000a"}, {"s", true}, {"g", simdi - 180 * GUN_MS + 60'000}};
+  girdileri_koy(json::array({json{{"i", "eski00000000000a"}, {"s", true}, {"g", 1}}, canli}));
+  sunucu.kayitlari_sil();
+  auto r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_FALSE(*r);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+  EXPECT_EQ(girdiler(), json::array({canli}));
+}
+
+TEST_F(TamEsitleme, EksiSurumGeriGonderilir409SonrasiYenidenOkunur) {
+  not_olustur(depo, "yeni");  // a change to write
+  const int64_t gercek = kayit().surum;
+  yanit_ver(kayit_yaniti([](json& y) { y["surum"] = -3; }));  // the server then refuses it: 409
+  auto r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_TRUE(*r);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), 2u);
+  const auto yazilan = sunucu.govdeler("anahtarlik_yaz");
+  ASSERT_EQ(yazilan.size(), 2u);
+  EXPECT_EQ(yazilan[0]["surum"], -3);
+  EXPECT_EQ(yazilan[1]["surum"], gercek);
+  // The write body: the vault as read (compact, sorted), the content, the live rooms.
+  EXPECT_EQ(yazilan[1]["kasa"], kasa().dump());
+  EXPECT_EQ(kayit().surum, gercek + 1);
+  ASSERT_EQ(girdiler().size(), 1u);
+  EXPECT_EQ(yazilan[1]["odalar"], json::array({girdiler()[0]["o"]}));
+}
+
+TEST_F(TamEsitleme, Dort409SonrasiHataOdaGecisiYok) {
+  not_olustur(depo, "yeni");
+  silinen_not_ekle(depo, "0000000000000yok", 5);
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yanit(409, json{{"hata", "surum"}}), 4);
+  auto r = notlar_esitle(depo);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), "Anahtarlık şu an güncellenemedi");
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), 4u);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 4u);
+  EXPECT_EQ(sunucu.istek_sayisi("seqler"), 0u);
+  EXPECT_EQ(silinenler(), json({{"0000000000000yok", 5}}));  // kept for the next pass
+  // The local change of the first attempt stayed; later attempts found it made.
+  const auto notlar = not_listesi_yukle(depo);
+  ASSERT_EQ(notlar.size(), 1u);
+  EXPECT_TRUE(notlar[0].oda.has_value());
+}
+
+TEST_F(TamEsitleme, YazmaHatasiVeOkumaHatasiMetniyleDoner) {
+  not_olustur(depo, "yeni");
+  sunucu.ariza_ekle("anahtarlik_al", Ariza::yanit(500));
+  auto r = notlar_esitle(depo);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), "Sunucu hatası (500)");
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());  // written, but no reply comes
+  r = notlar_esitle(depo);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), "İnternet bağlantısı yok");
+}
+
+TEST_F(TamEsitleme, OdaGecisiHatasiAnahtarlikYazildiktanSonraDoner) {
+  not_olustur(depo, "yeni");
+  silinen_not_ekle(depo, "0000000000000yok", 5);
+  sunucu.ariza_ekle("seqler", Ariza::yanit(500));
+  auto r = notlar_esitle(depo);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), "Sunucu hatası (500)");
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+  EXPECT_EQ(girdiler().size(), 1u);
+  EXPECT_EQ(silinenler(), json::object());
+}
+
+// A deletion recorded while the pass writes the keyring (after it read the records) survives the
+// pass's rewrite of the records, and the next pass marks the note's entry deleted.
+TEST_F(TamEsitleme, GecisSirasindakiSilmeKaybolmaz) {
+  const NotKaydi a = not_olustur(depo, "a");
+  const NotKaydi b = not_olustur(depo, "b");
+  ASSERT_TRUE(notlar_esitle(depo));
+  not_sil(depo, a.kimlik, true);
+  sunucu.kayitlari_sil();
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::milliseconds(300)));
+  std::optional<Sonuc<bool>> r;
+  std::thread esitleme([&] { r = notlar_esitle(depo); });
+  EXPECT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("anahtarlik_yaz") == 1; }));
+  not_sil(depo, b.kimlik, true);
+  esitleme.join();
+  ASSERT_TRUE(r && *r) << (r ? r->hata() : "");
+  const json kalan = silinenler();
+  EXPECT_FALSE(kalan.contains(a.kimlik));
+  EXPECT_TRUE(kalan.contains(b.kimlik));
+
+  ASSERT_TRUE(notlar_esitle(depo));
+  EXPECT_EQ(silinenler(), json::object());
+  for (const json& e : girdiler()) EXPECT_EQ(e["s"], true) << e.dump();
+}
+
+// [BOLUM] two computers of one account
+
+namespace {
+
+// Computer A is the fixture's store; computer B a second data folder signed in to the same
+// account with the same master key. They sync one after the other, as two processes would.
+class IkiBilgisayar : public TamEsitleme {
+ protected:
+  GeciciDepo b_klasoru{sahte_veri_koruma()};
+  Depo& b = *b_klasoru.depo;
+
+  void SetUp() override {
+    TamEsitleme::SetUp();
+    ayar_yaz(b, "hesap_jeton", jeton);
+    ana_anahtar_yaz(b, *ana);
+  }
+
+  static bool esitle(Depo& d) {
+    auto r = notlar_esitle(d);
+    EXPECT_TRUE(r) << r.hata();
+    return r && *r;
+  }
+  static std::optional<NotKaydi> bul(Depo& d, const std::string& kimlik) {
+    return not_kaydi_bul(d, kimlik);
+  }
+  static std::set<std::string> oge_kimlikleri(Depo& d, const std::string& kimlik) {
+    std::set<std::string> s;
+    for (const auto& [id, o] : belge_yukle(d.klasor, kimlik).ogeler) s.insert(id);
+    return s;
+  }
+  // Items added on this computer, as the editor's save leaves them (dirty, in the note file).
+  static void oge_ekle(Depo& d, const std::string& kimlik, const std::vector<std::string>& ogeler) {
+    Belge belge = belge_yukle(d.klasor, kimlik);
+    for (const std::string& o : ogeler) oge_uygula(belge, test_ogesi(o));
+    ASSERT_FALSE(belge_dosyasi_yaz(d.klasor, kimlik, belge_json_yaz(belge)));
+  }
+};
+
+}  // namespace
+
+TEST_F(IkiBilgisayar, NotOgeleriAdiKagidiVeSilinmesiGecer) {
+  const NotKaydi n = not_olustur(depo, "Alışveriş");
+  oge_ekle(depo, n.kimlik, {"oge00000000000001", "oge00000000000002"});
+  EXPECT_TRUE(esitle(depo));
+  const NotKaydi a = *bul(depo, n.kimlik);
+  EXPECT_TRUE(belge_yukle(depo.klasor, n.kimlik).kirli.empty());  // pushed to its new room
+
+  EXPECT_TRUE(esitle(b));
+  std::optional<NotKaydi> kopya = bul(b, n.kimlik);
+  ASSERT_TRUE(kopya);
+  EXPECT_EQ(kopya->baslik, "Alışveriş");
+  EXPECT_EQ(kopya->oda, a.oda);
+  EXPECT_EQ(kopya->oda_anahtari, a.oda_anahtari);
+  EXPECT_EQ(oge_kimlikleri(b, n.kimlik),
+            (std::set<std::string>{"oge00000000000001", "oge00000000000002"}));
+
+  not_kaydi_degistir(depo, n.kimlik, [](NotKaydi& k) {
+    k.baslik = "Pazar listesi";
+    k.zemin = Zemin::NOKTALI;
+  });
+  EXPECT_TRUE(esitle(depo) == false);  // only the keyring changed
+  EXPECT_TRUE(esitle(b));
+  kopya = bul(b, n.kimlik);
+  ASSERT_TRUE(kopya);
+  EXPECT_EQ(kopya->baslik, "Pazar listesi");
+  EXPECT_EQ(kopya->zemin, Zemin::NOKTALI);
+
+  // Drawn on B: A receives it through the room pass alone, which counts as a change.
+  oge_ekle(b, n.kimlik, {"oge00000000000003"});
+  EXPECT_FALSE(esitle(b));
+  EXPECT_TRUE(esitle(depo));
+  EXPECT_EQ(oge_kimlikleri(depo, n.kimlik).count("oge00000000000003"), 1u);
+
+  not_sil(depo, n.kimlik, true);
+  esitle(depo);
+  EXPECT_TRUE(esitle(b));
+  EXPECT_FALSE(bul(b, n.kimlik));
+  EXPECT_FALSE(std::filesystem::exists(b.klasor / (n.kimlik + ".json")));
+}
+
+// A note deleted on A is not brought back when B, which still has it, syncs before A's next
+// pass has marked the deletion, nor by any later pass.
+TEST_F(IkiBilgisayar, SilinenNotGeriGelmez) {
+  const NotKaydi n = not_olustur(depo, "geçici");
+  esitle(depo);
+  esitle(b);
+  ASSERT_TRUE(bul(b, n.kimlik));
+  not_sil(depo, n.kimlik, true);
+
+  esitle(b);
+  for (int i = 0; i < 2; ++i) {
+    esitle(depo);
+    esitle(b);
+    EXPECT_FALSE(bul(depo, n.kimlik)) << i;
+    EXPECT_FALSE(bul(b, n.kimlik)) << i;
+  }
+  const json n_girdileri = girdiler();
+  ASSERT_EQ(n_girdileri.size(), 1u);
+  EXPECT_EQ(n_girdileri[0]["i"], n.kimlik);
+  EXPECT_EQ(n_girdileri[0]["s"], true);
+  EXPECT_EQ(silinenler(), json::object());
+}
+
+TEST_F(IkiBilgisayar, YeniNotOzelOdaAlir) {
+  const NotKaydi n = not_olustur(b, "B'de yazıldı");
+  oge_ekle(b, n.kimlik, {"oge00000000000009"});
+  EXPECT_TRUE(esitle(b));
+  const NotKaydi k = *bul(b, n.kimlik);
+  ASSERT_TRUE(k.oda && k.oda_anahtari);
+  EXPECT_EQ(k.oda->size(), 20u);
+  EXPECT_EQ(k.oda_anahtari->size(), 43u);
+  EXPECT_TRUE(k.oda_sahibi);
+  EXPECT_FALSE(k.paylasim_modu);
+  EXPECT_EQ(kayit().odalar, json::array({*k.oda}));
+  const std::optional<OdaGorunumu> oda = sunucu.oda(*k.oda);
+  ASSERT_TRUE(oda);
+  EXPECT_EQ(oda->ogeler.size(), 1u);
+
+  EXPECT_TRUE(esitle(depo));
+  const std::optional<NotKaydi> a = bul(depo, n.kimlik);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->oda, k.oda);
+  EXPECT_EQ(oge_kimlikleri(depo, n.kimlik), std::set<std::string>{"oge00000000000009"});
+}
