@@ -139,22 +139,27 @@ void farki_coz(Birlestirme& b, json& e, const NotKaydi& not_kaydi) {
     b.sonuc.girdi_degisti = true;
     return;
   }
-  bool uygulandi = false;
+  bool girdi_kazandi = false;
+  bool degisti = false;
   bool oda_degisti = false;
   auto yazilan = kaydi_yerinde_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
     if (g < k.ust_veri_zamani) return;
+    const NotKaydi once = k;
     oda_degisti = girdiyi_nota_uygula(e, k);
-    uygulandi = true;
+    girdi_kazandi = true;
+    degisti = !(k == once);
   });
   if (!yazilan) return;  // deleted meanwhile
-  if (!uygulandi) {
+  if (!girdi_kazandi) {
     if (!alanlar_esit_mi(e, *yazilan)) {
       notu_girdiye_yaz(*yazilan, e);
       b.sonuc.girdi_degisti = true;
     }
     return;
   }
-  b.sonuc.yerel_degisti = true;
+  // An entry whose differences the note cannot take (an owner flag that is not a boolean, a room
+  // that is not usable) leaves the note as it was: nothing changed here, so nothing is reported.
+  b.sonuc.yerel_degisti |= degisti;
   if (oda_degisti) belgeyi_yeni_odaya_hazirla(b.depo.klasor, not_kaydi.kimlik);
 }
 

@@ -370,6 +370,28 @@ TEST_F(NotBirlestirme, GirdiKazanirsaNotAlanlariniAlir) {
   }
 }
 
+// Differences the note cannot take over leave it alone and report nothing, so such an entry
+// does not make every later pass look like a change.
+TEST_F(NotBirlestirme, AlinamayanFarkDegisiklikSayilmaz) {
+  NotKaydi k = odali(not_kaydi("n1"));
+  k.oda_sahibi = false;
+  const std::vector<std::pair<const char*, std::function<void(json&)>>> durumlar = {
+      {"boolean olmayan sahiplik", [](json& e) { e["sh"] = "hayir"; }},
+      {"kullanılamayan oda", [](json& e) { e["o"] = "kisa"; }},
+  };
+  for (const auto& [ad, degisim] : durumlar) {
+    SCOPED_TRACE(ad);
+    ekle(k);
+    const json girdi = girdisi(k, degisim);  // "g" equals the note's metadata time
+    girdiler = json::array({girdi});
+
+    bayraklar_beklenen(birlestir(), false, false);
+
+    EXPECT_EQ(bul("n1"), k);
+    EXPECT_EQ(girdiler, json::array({girdi}));
+  }
+}
+
 TEST_F(NotBirlestirme, NotKazanirsaGirdininAnahtarlariniYazar) {
   NotKaydi k = odali(not_kaydi("n1", "Yeni"));
   k.paylasim_modu = "b";
