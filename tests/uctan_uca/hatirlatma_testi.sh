@@ -31,8 +31,10 @@ veri_bekle 'kayit["n0000000hatirlat1"]["h"] == 0 and kayit["n0000000hatirlat1"][
   || basarisiz "vadesi gelen hatırlatma kaldırılmadı"
 veri_dogru_mu "kayit['n0000000hatirlat1']['m'] == $m_once" \
   || basarisiz "hatırlatma üst veri zamanını değiştirdi"
+# The alert and its attention request come with the next frame, which a loaded machine can delay
+# by many seconds after the index was written.
 acil=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   xprop -id "$w" WM_HINTS | grep -q 'urgency hint' && { acil=1; break; }
   sleep 0.1
 done
