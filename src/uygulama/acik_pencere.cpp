@@ -3,8 +3,8 @@
 #include "arayuz/durum_mesaji.h"
 #include "arayuz/pencere_yardimcisi.h"
 #include "hesap/anahtarlik_durumu.h"
-#include "hesap/kancalar.h"
 #include "model/metin.h"
+#include "ortak/esitleme_calistirma.h"
 #include "pencereler/anahtarlik_pencereleri.h"
 #include "pencereler/ayarlar.h"
 #include "uygulama/katilma_penceresi.h"
@@ -119,7 +119,8 @@ void esitleme_gonder(pencere::Esitleme& p, bool kur, const std::shared_ptr<Depo>
 }
 
 void ilk_esitlemeyi_baslat(const std::shared_ptr<Depo>& depo) {
-  uygulama_servisleri().is_baslat([depo] { kanca_esitleme_calistir(*depo); });
+  uygulama_servisleri().is_baslat(
+      [depo] { esitleme_isi(depo, std::make_shared<EsitlemeHucresi>()); });
 }
 
 bool esitleme_sonucu_al(pencere::Esitleme& p) {

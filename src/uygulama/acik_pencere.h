@@ -76,8 +76,9 @@ std::optional<std::string> yeni_sifre_denetle(std::string_view sifre, std::strin
 // False when the keyring was opened, which closes the dialog.
 bool esitleme_sonucu_al(pencere::Esitleme& p);
 
-// "Kaydettim" under a new recovery code: one full sync on a detached worker, whose outcome
-// nobody waits for (like every sync it waits for one still running).
+// "Kaydettim" under a new recovery code: one full sync (esitleme_isi) on a detached worker, with
+// a status cell of its own that nobody polls; started without the shell's conditions, and like
+// every sync it waits for one still running.
 void ilk_esitlemeyi_baslat(const std::shared_ptr<Depo>& depo);
 
 // A submit with no job running: clears `hata`; when a new password is being set (`kur`, or

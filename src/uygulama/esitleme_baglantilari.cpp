@@ -2,6 +2,7 @@
 
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "uygulama/servisler.h"
 
 uint64_t esitleme_sayaci_oku() {
   AnahtarlikDurumu& d = anahtarlik_durumu();
@@ -15,10 +16,11 @@ void acik_not_yaz(std::optional<std::string> kimlik) {
   d.acik_not = std::move(kimlik);
 }
 
-void esitleme_baslat(Depo& depo, EsitlemeYuvasi& yuva,
-                     std::optional<std::chrono::steady_clock::time_point>&) {
+void esitleme_baslat(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi& yuva,
+                     std::optional<std::chrono::steady_clock::time_point>& son_esitleme) {
   if (yuva) return;
-  if (!ayar_oku(depo, "anahtarlik_m")) return;
-  // Sync is set up on this computer, but the sync worker is not built yet; it starts here once it
-  // exists. Until then no cell is made, so the shell watches no sync that does not run.
+  if (!ayar_oku(*depo, "anahtarlik_m")) return;
+  son_esitleme = uygulama_servisleri().saat();
+  yuva = std::make_shared<EsitlemeHucresi>();
+  uygulama_servisleri().is_baslat([depo, hucre = yuva] { esitleme_isi(depo, hucre); });
 }

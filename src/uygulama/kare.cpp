@@ -18,7 +18,7 @@ MonotonAn servis_saati() { return uygulama_servisleri().saat(); }
 void periyodik_esitleme(Uygulama& app, MonotonAn simdi) {
   if (app.editor) return;
   if (app.son_esitleme && gecen_sure(*app.son_esitleme, simdi) <= ESITLEME_ARALIGI) return;
-  uygulama_servisleri().esitleme_baslat(*app.depo, app.esitleme_yuvasi, app.son_esitleme);
+  uygulama_servisleri().esitleme_baslat(app.depo, app.esitleme_yuvasi, app.son_esitleme);
   // Every attempt restarts the 60 s, whether or not a sync started.
   app.son_esitleme = simdi;
 }

@@ -21,7 +21,7 @@ void listeyi_yenile(Uygulama& app) {
 // Drops the watched sync and starts a new one (it waits for one still running).
 void esitlemeyi_yeniden_baslat(Uygulama& app) {
   app.esitleme_yuvasi.reset();
-  uygulama_servisleri().esitleme_baslat(*app.depo, app.esitleme_yuvasi, app.son_esitleme);
+  uygulama_servisleri().esitleme_baslat(app.depo, app.esitleme_yuvasi, app.son_esitleme);
 }
 
 void not_ac(Uygulama& app, const komut::NotAc& k) {

@@ -24,7 +24,8 @@ struct UygulamaServisleri {
   std::function<MonotonAn()> saat;
   // Runs `is` on a new detached thread. A thread that cannot start ends the process.
   std::function<void(std::function<void()> is)> is_baslat;
-  std::function<void(Depo&, EsitlemeYuvasi&, std::optional<MonotonAn>&)> esitleme_baslat;
+  std::function<void(const std::shared_ptr<Depo>&, EsitlemeYuvasi&, std::optional<MonotonAn>&)>
+      esitleme_baslat;
   // The 60 s tick's keyring check (starts its own detached worker when one is due).
   std::function<void(std::shared_ptr<Depo>)> anahtarlik_denetimi;
   std::function<void(EditorDurumu&, ArayuzBaglami&, const KareGirdisi&,

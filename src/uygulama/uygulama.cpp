@@ -8,6 +8,7 @@
 #include "editor/editor_acma.h"
 #include "hesap/hesap_durumu.h"
 #include "hesap/kancalar.h"
+#include "ortak/esitleme_calistirma.h"
 #include "platform/renk_semasi.h"
 #include "platform/veri_koruma.h"
 #include "uygulama/servisler.h"
@@ -27,7 +28,10 @@ Tema tema_adindan(const std::optional<std::string>& ad) {
   return Tema::SISTEM;
 }
 
-void hesap_kancalarini_bagla() { hesap_kancalarini_kur({&ekrani_yenile, &durum_goster, {}, {}}); }
+void hesap_kancalarini_bagla() {
+  hesap_kancalarini_kur(
+      {&ekrani_yenile, &durum_goster, [](Depo& depo) { (void)esitleme_calistir(depo); }, {}});
+}
 
 Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti) {
   arayuz_baglamini_yayinla(&ui);

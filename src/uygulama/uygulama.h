@@ -47,9 +47,9 @@ Tema tema_adindan(const std::optional<std::string>& ad);
 // opens the join dialog when the command line carried a link.
 Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti);
 
-// Gives the account layer its calls up to the interface: the repaint request and the status
-// toast. The sync and the room closer add theirs once they exist; until then a keyring job's sync
-// and the start-up room closing do nothing.
+// Gives the account layer its calls out of itself: the repaint request, the status toast, and the
+// full sync that the keyring job runs after an unlock (esitleme_calistir). The room closer adds
+// its own once it exists; until then the start-up room closing does nothing.
 void hesap_kancalarini_bagla();
 
 // The window's exit hook: closes the open note (saving it and the tool settings). Nothing else

@@ -184,8 +184,10 @@ TEST_F(DiyalogYoneticisi, UnuttumdanSonraKodVeYeniSifreyleIs) {
 }
 
 TEST_F(DiyalogYoneticisi, KaydettimIlkEsitlemeyiBaslatir) {
-  int esitleme = 0;
-  hesap_kancalarini_kur({nullptr, nullptr, [&](Depo&) { ++esitleme; }, nullptr});
+  // Signed in with a master key that does not unwrap here: the sync that runs ends the keyring on
+  // this computer, which shows that a real sync ran, and when.
+  ayar_yaz(*gd.depo, "hesap_jeton", "jeton");
+  ayar_yaz(*gd.depo, "anahtarlik_m", "açılmaz");
   pencere::Esitleme p;
   p.gosterilen_kod = "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ";
   AcikPencere a = std::move(p);
@@ -193,10 +195,12 @@ TEST_F(DiyalogYoneticisi, KaydettimIlkEsitlemeyiBaslatir) {
   EXPECT_TRUE(isler.empty());
   EXPECT_FALSE(tikla(a, "Kaydettim"));
   ASSERT_EQ(isler.size(), 1u);
-  EXPECT_EQ(esitleme, 0) << "on its own worker";
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Bilinmiyor) << "on its own worker";
   isler[0]();
-  EXPECT_EQ(esitleme, 1);
-  hesap_kancalarini_bagla();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard k(d.kilit);
+  EXPECT_EQ(d.son_esitleme, duvar);
 }
 
 TEST_F(DiyalogYoneticisi, SifreDegistirmeIsSurerkenKapanmaz) {

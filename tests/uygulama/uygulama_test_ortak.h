@@ -62,7 +62,8 @@ struct UygulamaTesti : testing::Test {
       iz.push_back("iş");
       isler.push_back(std::move(is));
     };
-    s.esitleme_baslat = [this](Depo& d, EsitlemeYuvasi& y, std::optional<MonotonAn>& son) {
+    s.esitleme_baslat = [this](const std::shared_ptr<Depo>& d, EsitlemeYuvasi& y,
+                               std::optional<MonotonAn>& son) {
       iz.push_back("eşitleme");
       ++esitleme_cagrisi;
       esitleme_baslat(d, y, son);
