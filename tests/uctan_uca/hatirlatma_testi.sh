@@ -23,8 +23,11 @@ w="$(pencere_bul)"
 [ -n "$w" ] || basarisiz "pencere açılmadı; stderr: $(cat "$gecici/program.err")"
 # The keyboard focus goes to the root window before the reminder falls due.
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+# Early only when the read that saw it gone ended before the due time (on a loaded machine the
+# read itself can outlast the margin).
 if [ "$(date +%s)" -lt $((vade - 1)) ]; then
-  veri_dogru_mu 'kayit["n0000000hatirlat1"]["h"] > 0' || basarisiz "hatırlatma erken geldi"
+  gitti="$(veri_degeri 'kayit["n0000000hatirlat1"]["h"] == 0')"
+  [ "$gitti" = True ] && [ "$(date +%s)" -lt "$vade" ] && basarisiz "hatırlatma erken geldi"
 fi
 
 veri_bekle 'kayit["n0000000hatirlat1"]["h"] == 0 and kayit["n0000000hatirlat1"]["t"] == "YOK"' 40 \
