@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
-#include <system_error>
-#include <thread>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "cizici/cairo_ic.h"
+#include "cizici/is_paylasimi.h"
 #include "cizici/oge_ciz.h"
 #include "cizim/sayi.h"
 #include "model/oge_geometri.h"
@@ -19,8 +20,7 @@ constexpr double DESEN_ARALIGI = 32;        // canvas units between paper lines
 constexpr double KENAR_CIZGISI_X = -48;     // canvas x of the margin line of lined paper
 constexpr double DESEN_KALINLIGI = 1.5;     // pixels
 constexpr double SERIT_PAYI = 2;            // pixels around an item's box for anti-aliasing
-constexpr uint32_t SERIT_EN_AZ_SATIR = 256;  // rows of a band, at least
-constexpr unsigned SERIT_EN_COK = 4;         // bands (threads) of one picture, at most
+constexpr uint32_t SERIT_SATIRI = 128;       // rows of a band of a large picture, about
 
 struct NotOlcegi {
   uint32_t genislik = 0, yukseklik = 0;
@@ -117,30 +117,45 @@ void zemin_deseni_ciz(PikselHaritasi& h, Zemin z, const NotOlcegi& o, bool koyu)
   else desen_cizgileri(hedef.cr(), z, o, l, koyu);
 }
 
-// Whether an item drawn through `d` (scale and offset only) may paint a row of y0 ... y1: its
-// outer bounds in pixels, widened for anti-aliasing and, for text, by its size (a glyph may
-// reach beyond the measured box). Bounds that are not finite or not ordered never rule it out.
-bool satirlara_degebilir(const Oge& o, const Donusum& d, double y0, double y1) {
+// Rows y0 ... y1 (pixels) that an item drawn through `d` (scale and offset only) may paint: its
+// outer bounds in pixels, widened for anti-aliasing and, for text, by its size (a glyph may reach
+// beyond the measured box). Nothing when its bounds are not finite or not ordered: such an item
+// is never ruled out.
+std::optional<std::pair<double, double>> boyanabilir_satirlar(const Oge& o, const Donusum& d) {
   const Kutu k = sinirlar_al(o).dis_kutu;
   const double pay = SERIT_PAYI + (o.tur == OgeTuru::Yazi ? double(o.kalinlik) * d.yy : 0);
   const double a = d.yy * k.y0 + d.y0 - pay, b = d.yy * k.y1 + d.y0 + pay;
-  if (!(std::isfinite(a) && std::isfinite(b) && a <= b)) return true;
-  return b >= y0 && a <= y1;
+  if (!(std::isfinite(a) && std::isfinite(b) && a <= b)) return std::nullopt;
+  return std::pair{a, b};
 }
 
-// Every item (of those that may reach the pixmap's rows, when `ayikla`) through one fresh
-// renderer context and one cairo context. A cairo context that an item left in an error state is
-// replaced, so that the items after it are still drawn.
-void ogeleri_ciz(PikselHaritasi& harita, std::span<const Oge> ogeler, const Donusum& d, bool koyu,
-                 bool ayikla) {
+// A band of rows of the picture and the items (indices into the note's list, in drawing order)
+// that may paint one of its rows.
+struct Serit {
+  uint32_t y0 = 0, y1 = 0;
+  std::vector<uint32_t> ogeler;
+};
+
+// A cairo context drawing into the pixmap in place, clipped to the band's rows (whole pixels,
+// so cairo clips the spans it paints and works only on what reaches those rows).
+void serit_hedefi_ac(std::optional<CairoHedefi>& hedef, PikselHaritasi& h, const Serit& s) {
+  hedef.emplace(h);
+  if (!hedef->cr()) return;
+  cairo_rectangle(hedef->cr(), 0, s.y0, h.genislik, s.y1 - s.y0);
+  cairo_clip(hedef->cr());
+}
+
+// The band's items through one fresh renderer context and one cairo context. A cairo context
+// that an item left in an error state is replaced, so that the items after it are still drawn.
+void serit_ciz(PikselHaritasi& h, const Serit& s, std::span<const Oge> ogeler, const Donusum& d,
+               bool koyu) {
   CiziciBaglami baglam;
   baglam.koyu = koyu;
   std::optional<CairoHedefi> hedef;
-  for (const Oge& oge : ogeler) {
-    if (ayikla && !satirlara_degebilir(oge, d, 0, harita.yukseklik)) continue;
-    if (!hedef || cairo_status(hedef->cr()) != CAIRO_STATUS_SUCCESS) hedef.emplace(harita);
+  for (uint32_t i : s.ogeler) {
+    if (!hedef || cairo_status(hedef->cr()) != CAIRO_STATUS_SUCCESS) serit_hedefi_ac(hedef, h, s);
     if (!hedef->cr()) return;
-    oge_cairo_ciz(baglam, hedef->cr(), oge, d);
+    oge_cairo_ciz(baglam, hedef->cr(), ogeler[i], d);
     // Every item is drawn once here, so its path or picture is never asked for again: dropping
     // it keeps the peak memory at one item's instead of the whole note's.
     baglam.yollar.clear();
@@ -149,63 +164,71 @@ void ogeleri_ciz(PikselHaritasi& harita, std::span<const Oge> ogeler, const Donu
   }
 }
 
-// One band of rows of a large picture: a pixmap of its own holding those rows (the paper already
-// painted), drawn through the picture's transform moved up by the band's first row.
-struct Serit {
-  uint32_t y0 = 0;
-  PikselHaritasi harita;
-};
-
-Serit serit_ayir(const PikselHaritasi& h, uint32_t y0, uint32_t y1) {
-  Serit s{y0, {h.genislik, y1 - y0, {}}};
-  const auto bas = h.pikseller.begin() + ptrdiff_t(size_t(y0) * h.genislik);
-  s.harita.pikseller.assign(bas, bas + ptrdiff_t(size_t(y1 - y0) * h.genislik));
-  return s;
+// The band holding pixel row `satir` (clamped to the picture): first guessed from the bands'
+// even spacing, then moved to the one whose rows contain it.
+uint32_t serit_bul(const std::vector<Serit>& seritler, uint32_t yukseklik, double satir) {
+  const double r = std::clamp(satir, 0.0, double(yukseklik - 1));
+  const uint32_t n = uint32_t(seritler.size());
+  uint32_t k = std::min(n - 1, uint32_t(r * n / yukseklik));
+  while (k > 0 && seritler[k].y0 > r) --k;
+  while (k + 1 < n && seritler[k].y1 <= r) ++k;
+  return k;
 }
 
-void serit_ciz(Serit& s, std::span<const Oge> ogeler, Donusum d, bool koyu) {
-  d.y0 -= s.y0;
-  ogeleri_ciz(s.harita, ogeler, d, koyu, true);
-}
-
-// How many bands a picture of this height is drawn in, one thread each: one for small pictures
-// (thumbnails), else up to SERIT_EN_COK as the machine has cores.
-unsigned serit_sayisi_bul(uint32_t yukseklik) {
-  if (yukseklik < 2 * SERIT_EN_AZ_SATIR) return 1;
-  const unsigned cekirdek = std::max(1u, std::thread::hardware_concurrency());
-  return std::min({cekirdek, SERIT_EN_COK, yukseklik / SERIT_EN_AZ_SATIR});
+// The picture's rows cut into bands of about SERIT_SATIRI rows (one band for a small picture,
+// such as a thumbnail), each holding the items that may reach it; an item whose rows cannot be
+// told goes into every band. Items that are deleted or have no point draw nothing and are left
+// out.
+std::vector<Serit> seritlere_bol(uint32_t yukseklik, std::span<const Oge> ogeler,
+                                 const Donusum& d) {
+  const uint32_t n = std::max(1u, yukseklik / SERIT_SATIRI);
+  std::vector<Serit> seritler(n);
+  for (uint32_t k = 0; k < n; ++k) {
+    seritler[k].y0 = uint32_t(uint64_t(yukseklik) * k / n);
+    seritler[k].y1 = uint32_t(uint64_t(yukseklik) * (k + 1) / n);
+  }
+  for (uint32_t i = 0; i < ogeler.size(); ++i) {
+    const Oge& o = ogeler[i];
+    if (o.silindi || o.noktalar->size() < 3) continue;
+    uint32_t ilk = 0, son = n - 1;
+    if (const auto satirlar = n > 1 ? boyanabilir_satirlar(o, d) : std::nullopt) {
+      if (satirlar->second < 0 || satirlar->first >= yukseklik) continue;
+      ilk = serit_bul(seritler, yukseklik, satirlar->first);
+      son = serit_bul(seritler, yukseklik, satirlar->second);
+    }
+    for (uint32_t k = ilk; k <= son; ++k) seritler[k].ogeler.push_back(i);
+  }
+  return seritler;
 }
 
 // The items drawn over the painted paper. A large picture (the PNG export) is cut into bands of
-// rows drawn side by side on threads of their own, each item in every band it may reach; a band
-// whose thread cannot be started is drawn on this one. Each band has its own renderer context, as
-// thumbnail jobs have, so only the shared, locked parts of the renderer are used across them.
+// rows that threads take in turn and draw in place (no copy of the rows), each item in every band it may reach. Each
+// band has its own renderer context, as thumbnail jobs have, so only the shared, locked parts of
+// the renderer are used across them.
 void ogeleri_seritlerle_ciz(PikselHaritasi& h, std::span<const Oge> ogeler, const Donusum& d,
                             bool koyu) {
-  const unsigned n = serit_sayisi_bul(h.yukseklik);
-  if (n <= 1) {
-    ogeleri_ciz(h, ogeler, d, koyu, false);
-    return;
+  const std::vector<Serit> seritler = seritlere_bol(h.yukseklik, ogeler, d);
+  parcalari_paylas(seritler.size(), is_parcacigi_sayisi(), [&](size_t i, unsigned) {
+    serit_ciz(h, seritler[i], ogeler, d, koyu);
+  });
+}
+
+// A pixmap of one opaque colour, its memory advised as huge pages before the fill first touches
+// it (an export's pixmap is tens of megabytes).
+std::optional<PikselHaritasi> kagit_olustur(uint32_t genislik, uint32_t yukseklik, uint32_t renk) {
+  if (genislik == 0 || yukseklik == 0 || genislik > PIKSEL_HARITASI_EN_BUYUK_KENAR ||
+      yukseklik > PIKSEL_HARITASI_EN_BUYUK_KENAR)
+    return std::nullopt;
+  PikselHaritasi h{genislik, yukseklik, {}};
+  const size_t adet = size_t(genislik) * yukseklik;
+  try {
+    h.pikseller.reserve(adet);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
   }
-  std::vector<Serit> seritler;
-  for (unsigned i = 0; i < n; ++i) {
-    seritler.push_back(serit_ayir(h, uint32_t(uint64_t(h.yukseklik) * i / n),
-                                  uint32_t(uint64_t(h.yukseklik) * (i + 1) / n)));
-  }
-  std::vector<std::thread> isler;
-  for (unsigned i = 1; i < n; ++i) {
-    try {
-      isler.emplace_back(serit_ciz, std::ref(seritler[i]), ogeler, d, koyu);
-    } catch (const std::system_error&) {
-      serit_ciz(seritler[i], ogeler, d, koyu);
-    }
-  }
-  serit_ciz(seritler[0], ogeler, d, koyu);
-  for (std::thread& is : isler) is.join();
-  for (const Serit& s : seritler) {
-    std::copy(s.harita.pikseller.begin(), s.harita.pikseller.end(),
-              h.pikseller.begin() + ptrdiff_t(size_t(s.y0) * h.genislik));
-  }
+  buyuk_sayfa_iste(h.pikseller.data(), adet * sizeof(uint32_t));
+  h.pikseller.assign(adet, renk);
+  return h;
 }
 
 }  // namespace
@@ -217,9 +240,8 @@ std::optional<PikselHaritasi> ogeler_resme_ciz(std::span<const Oge> ogeler, Zemi
   if (!kutu) return std::nullopt;
   const auto o = olcek_bul(*kutu, hedef_boyut, sabit_boyut);
   if (!o) return std::nullopt;
-  auto harita = piksel_haritasi_olustur(o->genislik, o->yukseklik);
+  auto harita = kagit_olustur(o->genislik, o->yukseklik, koyu ? 0xFF1E1F22u : 0xFFFFFDF7u);
   if (!harita) return std::nullopt;
-  std::fill(harita->pikseller.begin(), harita->pikseller.end(), koyu ? 0xFF1E1F22u : 0xFFFFFDF7u);
   zemin_deseni_ciz(*harita, zemin, *o, koyu);
   ogeleri_seritlerle_ciz(*harita, ogeler, Donusum{o->s, 0, 0, o->s, o->tx, o->ty}, koyu);
   return harita;

@@ -1,7 +1,7 @@
 // PNG encoding with libpng's sequential writer: always 8-bit RGBA with straight alpha. cairo's
 // own PNG writer would drop the alpha channel of an opaque picture (an RGB file). The picture is
-// compressed once, row by row, into a growing buffer (libpng's simplified writer would compress
-// it twice: once to learn the size, once to write).
+// compressed once, row by row, into memory or straight into the file (libpng's simplified
+// writer would compress it twice: once to learn the size, once to write).
 #include <png.h>
 #include <zlib.h>
 
@@ -36,24 +36,37 @@ void duz_alfaya_cevir(uint32_t p, uint8_t* hedef) {
   hedef[3] = static_cast<uint8_t>(a);
 }
 
+// Where the PNG's bytes go: a string in memory, or a file as they are made (no copy of the whole
+// file is held). `hata` keeps the errno of a failed file write.
+struct PngHedefi {
+  std::string* bellek = nullptr;
+  std::FILE* dosya = nullptr;
+  int hata = 0;
+};
+
 // libpng's write callback. libpng is C and leaves through longjmp, so no C++ exception may cross
 // it: a failed append is turned into png_error after the try block has ended.
-void bellege_yaz(png_structp png, png_bytep veri, size_t n) {
-  auto* hedef = static_cast<std::string*>(png_get_io_ptr(png));
+void hedefe_yaz(png_structp png, png_bytep veri, size_t n) {
+  auto* hedef = static_cast<PngHedefi*>(png_get_io_ptr(png));
   bool yazildi = true;
-  try {
-    hedef->append(reinterpret_cast<const char*>(veri), n);
-  } catch (const std::bad_alloc&) {
-    yazildi = false;
+  if (hedef->dosya) {
+    yazildi = std::fwrite(veri, 1, n, hedef->dosya) == n;
+    if (!yazildi) hedef->hata = errno;
+  } else {
+    try {
+      hedef->bellek->append(reinterpret_cast<const char*>(veri), n);
+    } catch (const std::bad_alloc&) {
+      yazildi = false;
+    }
   }
-  if (!yazildi) png_error(png, "bellek yetmedi");
+  if (!yazildi) png_error(png, "yazilamadi");
 }
 
 void bosalt(png_structp) {}
 
 // Everything libpng touches lives in the caller, so a longjmp out of libpng skips no
-// destructor: `satir` holds one row of output bytes, `cikti` receives the file.
-bool png_yaz(const PikselHaritasi& h, std::vector<uint8_t>& satir, std::string& cikti) {
+// destructor: `satir` holds one row of output bytes.
+bool png_yaz(const PikselHaritasi& h, std::vector<uint8_t>& satir, PngHedefi& hedef) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop bilgi = png_create_info_struct(png);
@@ -61,13 +74,14 @@ bool png_yaz(const PikselHaritasi& h, std::vector<uint8_t>& satir, std::string& 
     png_destroy_write_struct(&png, &bilgi);
     return false;
   }
-  png_set_write_fn(png, &cikti, bellege_yaz, bosalt);
+  png_set_write_fn(png, &hedef, hedefe_yaz, bosalt);
   png_set_IHDR(png, bilgi, h.genislik, h.yukseklik, 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Rendered notes are flat paper with anti-aliased ink: unfiltered rows at zlib's fastest level
   // compress them 5 to 10 times faster than libpng's defaults (level 6, a filter chosen per row)
-  // and still into smaller files (measured on exports of 1,000 and 10,000 strokes); photographs
-  // in a note compress less well this way.
+  // and still into smaller files (measured on exports of 1,000 and 10,000 strokes, as were the
+  // Sub and Up filters and zlib's run-length strategy: larger files, and slower); photographs in
+  // a note compress less well this way.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, Z_BEST_SPEED);
   png_write_info(png, bilgi);
@@ -87,20 +101,23 @@ std::optional<std::string> png_kodla(const PikselHaritasi& harita) {
   if (!piksel_haritasi_gecerli(harita)) return std::nullopt;
   std::vector<uint8_t> satir(size_t(harita.genislik) * 4);
   std::string cikti;
-  if (!png_yaz(harita, satir, cikti)) return std::nullopt;
+  PngHedefi hedef{&cikti};
+  if (!png_yaz(harita, satir, hedef)) return std::nullopt;
   return cikti;
 }
 
 std::optional<std::string> png_dosyasi_yaz(const PikselHaritasi& harita,
                                            const std::filesystem::path& yol) {
-  const std::optional<std::string> png = png_kodla(harita);
-  if (!png) return "PNG kodlanamadı";
+  if (!piksel_haritasi_gecerli(harita)) return "PNG kodlanamadı";
+  std::vector<uint8_t> satir(size_t(harita.genislik) * 4);
   std::FILE* f = std::fopen(yol.c_str(), "wb");
   if (!f) return std::strerror(errno);
-  const bool yazildi = std::fwrite(png->data(), 1, png->size(), f) == png->size();
-  const int yazma_hatasi = errno;
+  PngHedefi hedef{nullptr, f};
+  const bool kodlandi = png_yaz(harita, satir, hedef);
   const bool kapandi = std::fclose(f) == 0;
-  if (!yazildi) return std::strerror(yazma_hatasi);
-  if (!kapandi) return std::strerror(errno);
-  return std::nullopt;
+  const int kapama_hatasi = errno;
+  if (kodlandi && kapandi) return std::nullopt;
+  if (hedef.hata != 0) return std::strerror(hedef.hata);
+  if (!kodlandi) return "PNG kodlanamadı";
+  return std::strerror(kapama_hatasi);
 }

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "cizici/resim_coz.h"
 #include "cizici/resim_sigdir.h"
+#include "destek/gecici_klasor.h"
 #include "yardimci.h"
 
 namespace {
@@ -57,6 +62,27 @@ TEST(PngKodla, OpakResimDeRgbaYazilir) {
   auto r = resim_coz(*png);
   ASSERT_TRUE(r);
   EXPECT_EQ(rgba_piksel(*r, 2, 1), 0xFF102030u);
+}
+
+// The export writes the PNG into the file as libpng makes it: the same bytes as in memory, and a
+// write that fails part way (a full disk) is reported with the system's text, not taken for done.
+TEST(PngDosyasiYaz, BellektekiyleAyniBaytlarVeYazmaHatasi) {
+  auto h = piksel_haritasi_olustur(300, 200);
+  ASSERT_TRUE(h);
+  for (size_t i = 0; i < h->pikseller.size(); ++i)  // noise, so the file outgrows libpng's buffers
+    h->pikseller[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  const auto png = png_kodla(*h);
+  ASSERT_TRUE(png);
+  GeciciKlasor klasor;
+  const auto yol = klasor.yol / "not.png";
+  EXPECT_EQ(png_dosyasi_yaz(*h, yol), std::nullopt);
+  std::ifstream f(yol, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), *png);
+  EXPECT_EQ(png_dosyasi_yaz(*h, klasor.yol / "yok" / "not.png"), std::strerror(ENOENT));
+  EXPECT_EQ(png_dosyasi_yaz(PikselHaritasi{}, yol), "PNG kodlanamadı");
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_EQ(png_dosyasi_yaz(*h, "/dev/full"), std::strerror(ENOSPC));
+  }
 }
 
 TEST(YenidenOrnekle, SaydamKomsuRengiKarartmaz) {
