@@ -1,6 +1,8 @@
 // Renderer benchmarks, each printed beside a baseline measured in the same run so the cost of
 // our own code shows as a ratio:
 //   NotResmi/<size>/<strokes>   ogeler_resme_ciz of a note of pen strokes (100 points each)
+//   NotResmi_Sik/<size>/<n>     the same with points 0.25 units apart instead of 2 (a pen
+//                               sampled fast while writing slowly): many points per pixel
 //   Taban_Cokgen/<size>/<n>     cairo filling the same strokes' outline polygons, precomputed,
 //                               into a pixmap of the same size: no item logic at all
 //   ResimSigdir_4000x3000       decoding a 4000 x 3000 JPEG and fitting it (resim_coz +
@@ -38,9 +40,9 @@ namespace {
 uint32_t rastgele(uint32_t& t) { return t = t * 1664525u + 1013904223u; }
 double birim(uint32_t& t) { return (rastgele(t) >> 8) / 16777216.0; }
 
-// Strokes of 100 points about 2 units apart wandering over a 3000 x 4000 page, with a pen's
-// varying pressure (so every stroke is a filled outline with round ends).
-std::vector<Oge> not_olustur(int adet) {
+// Strokes of 100 points `adim` units apart (about 2: handwriting) wandering over a 3000 x 4000
+// page, with a pen's varying pressure (so every stroke is a filled outline with round ends).
+std::vector<Oge> not_olustur(int adet, double adim) {
   std::vector<Oge> ogeler;
   ogeler.reserve(adet);
   uint32_t t = 12345;
@@ -49,7 +51,7 @@ std::vector<Oge> not_olustur(int adet) {
     double x = birim(t) * 3000, y = birim(t) * 4000, yon = birim(t) * 6.283;
     for (int k = 0; k < 100; ++k) {
       yon += (birim(t) - 0.5) * 0.4;
-      x += 2 * std::cos(yon), y += 2 * std::sin(yon);
+      x += adim * std::cos(yon), y += adim * std::sin(yon);
       p.insert(p.end(), {static_cast<float>(x), static_cast<float>(y),
                          static_cast<float>(0.3 + 0.6 * birim(t))});
     }
@@ -61,10 +63,10 @@ std::vector<Oge> not_olustur(int adet) {
   return ogeler;
 }
 
-const std::vector<Oge>& not_al(int adet) {
-  static std::map<int, std::vector<Oge>> notlar;
-  auto& n = notlar[adet];
-  if (n.empty()) n = not_olustur(adet);
+const std::vector<Oge>& not_al(int adet, double adim = 2) {
+  static std::map<std::pair<int, double>, std::vector<Oge>> notlar;
+  auto& n = notlar[{adet, adim}];
+  if (n.empty()) n = not_olustur(adet, adim);
   return n;
 }
 
@@ -73,8 +75,8 @@ std::optional<SabitBoyut> sabit_boyut(int boyut) {
   return std::nullopt;
 }
 
-void BM_NotResmi(benchmark::State& s) {
-  const auto& ogeler = not_al(static_cast<int>(s.range(1)));
+void not_resmi_olc(benchmark::State& s, double adim) {
+  const auto& ogeler = not_al(static_cast<int>(s.range(1)), adim);
   const auto boyut = static_cast<uint32_t>(s.range(0));
   for (auto _ : s) {
     auto r = ogeler_resme_ciz(ogeler, Zemin::DUZ, boyut, sabit_boyut(s.range(0)), false);
@@ -83,6 +85,9 @@ void BM_NotResmi(benchmark::State& s) {
   s.counters["nokta/s"] =
       benchmark::Counter(100.0 * s.range(1), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_NotResmi(benchmark::State& s) { not_resmi_olc(s, 2); }
+void BM_NotResmi_Sik(benchmark::State& s) { not_resmi_olc(s, 0.25); }
 
 // The pixel size and transform ogeler_resme_ciz uses for the note (no pattern: plain paper).
 struct Yerlesim {
@@ -152,6 +157,7 @@ void not_argumanlari(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_NotResmi)->Apply(not_argumanlari);
+BENCHMARK(BM_NotResmi_Sik)->Apply(not_argumanlari);
 BENCHMARK(BM_Taban_Cokgen)->Apply(not_argumanlari);
 
 // [BOLUM] fitting a 4000 x 3000 JPEG

@@ -39,15 +39,14 @@ karsilastirma_temizle() {
 }
 trap karsilastirma_temizle EXIT
 
-# Median wall time in seconds of three runs of a command.
+# Wall time and CPU time (user + system) in seconds of the run with the median wall time of three
+# runs of a command, as "WALL CPU". The CPU time shows what each side costs when the machine is
+# shared: threads only shorten the wall time when cores are free.
 ortanca_sure() {
-  local s=()
+  local s=() t TIMEFORMAT='%R %U %S'
   for _ in 1 2 3; do
-    local b e
-    b=$(date +%s.%N)
-    "$@" >/dev/null 2>>"$gecici/hatalar" || return 1
-    e=$(date +%s.%N)
-    s+=("$(awk -v b="$b" -v e="$e" 'BEGIN { printf "%.3f", e - b }')")
+    t="$( { time "$@" >/dev/null 2>>"$gecici/hatalar"; } 2>&1 )" || return 1
+    s+=("$(awk '{ printf "%.3f %.3f", $1, $2 + $3 }' <<<"$t")")
   done
   printf '%s\n' "${s[@]}" | sort -n | sed -n 2p
 }
@@ -75,7 +74,8 @@ export HOME="$gecici/ev"
 mkdir -p "$HOME"
 
 echo "PNG dışa aktarma (yükleme + çizim + kodlama + yazma), 3 koşunun ortancası, saniye"
-printf '%8s %10s %10s %8s\n' cizgi xournalpp velmor oran
+echo "(duvar saati; ayraçta o koşunun işlemci süresi, kullanıcı + sistem)"
+printf '%8s %18s %18s %8s %10s\n' cizgi xournalpp velmor oran "işlemci oranı"
 son_adet="${adetler[${#adetler[@]}-1]}"
 for n in "${adetler[@]}"; do
   veri="$gecici/veri_$n"
@@ -85,8 +85,11 @@ for n in "${adetler[@]}"; do
     "$gecici/not_$n.xopp")" || basarisiz "xournalpp dışa aktaramadı: $(tail -n 3 "$gecici/hatalar")"
   v="$(ortanca_sure "$aktar" "$veri/notlar" "$kimlik" "$gecici/v_$n.png")" \
     || basarisiz "not_disa_aktar başarısız: $(tail -n 3 "$gecici/hatalar")"
-  oran="$(awk -v a="$v" -v b="$x" 'BEGIN { printf "%.2f", a / b }')"
-  printf '%8s %10s %10s %8s\n' "$n" "$x" "$v" "$oran"
+  read -r xs xc <<<"$x"
+  read -r vs vc <<<"$v"
+  oran="$(awk -v a="$vs" -v b="$xs" 'BEGIN { printf "%.2f", a / b }')"
+  cpu_oran="$(awk -v a="$vc" -v b="$xc" 'BEGIN { printf "%.2f", a / b }')"
+  printf '%8s %8s (%7s) %8s (%7s) %8s %10s\n' "$n" "$xs" "$xc" "$vs" "$vc" "$oran" "$cpu_oran"
   grep -h "öğe" "$gecici/hatalar" | tail -n 1 | sed 's/^/  velmor, son koşu: /'
 done
 

@@ -202,9 +202,9 @@ std::vector<Serit> seritlere_bol(uint32_t yukseklik, std::span<const Oge> ogeler
 }
 
 // The items drawn over the painted paper. A large picture (the PNG export) is cut into bands of
-// rows that threads take in turn and draw in place (no copy of the rows), each item in every band it may reach. Each
-// band has its own renderer context, as thumbnail jobs have, so only the shared, locked parts of
-// the renderer are used across them.
+// rows that threads take in turn and draw in place (no copy of the rows), each item in every band
+// it may reach. Each band has its own renderer context, as thumbnail jobs have, so only the
+// shared, locked parts of the renderer are used across them.
 void ogeleri_seritlerle_ciz(PikselHaritasi& h, std::span<const Oge> ogeler, const Donusum& d,
                             bool koyu) {
   const std::vector<Serit> seritler = seritlere_bol(h.yukseklik, ogeler, d);
