@@ -20,7 +20,9 @@ constexpr double DESEN_ARALIGI = 32;        // canvas units between paper lines
 constexpr double KENAR_CIZGISI_X = -48;     // canvas x of the margin line of lined paper
 constexpr double DESEN_KALINLIGI = 1.5;     // pixels
 constexpr double SERIT_PAYI = 2;            // pixels around an item's box for anti-aliasing
-constexpr uint32_t SERIT_SATIRI = 128;       // rows of a band of a large picture, about
+// Rows of a band of a large picture, about: an export 1,600 rows high gets 8 bands. An item
+// that crosses a band's edge is stroked once per band, which costs more with smaller bands.
+constexpr uint32_t SERIT_SATIRI = 192;
 
 struct NotOlcegi {
   uint32_t genislik = 0, yukseklik = 0;
