@@ -66,9 +66,14 @@ TEST_F(EsitlemeCalistirma, OturumYaDaAnahtarYoksaCalismaz) {
     if (!d.jeton) ayar_yaz(depo, "hesap_jeton", nullptr);
     if (!d.anahtar) ayar_yaz(depo, "anahtarlik_m", nullptr);
     kayit_yaz("eski hata", 5, 3);
-    std::lock_guard tutulan(ESITLEME_KILIDI);
     auto hucre = std::make_shared<EsitlemeHucresi>();
-    esitleme_isi(g.depo, hucre);
+    std::thread isci;
+    {
+      std::lock_guard tutulan(ESITLEME_KILIDI);
+      isci = std::thread(esitleme_isi, g.depo, hucre);
+      EXPECT_TRUE(bekle_ki([&] { return deger(hucre) != 2; }, std::chrono::seconds(5)));
+    }
+    isci.join();
     EXPECT_EQ(deger(hucre), 0);
     const Kayit k = kayit_oku();
     EXPECT_EQ(k.hata, "eski hata");
