@@ -10,12 +10,24 @@
 //   Tuval_c_Canli/<strokes>/<ratio>          (c) pen strokes of 200 points being drawn, one
 //                                            point per frame
 //   Tuval_d_Artimli/<strokes>/<ratio>        (d) one new stroke on top per frame
+//   Tuval_e_IlkGosterim/<strokes>/<ratio>/<butce>/<sinir>
+//                                            (e) a note of 100-point strokes shown for the first
+//                                            time: the longest frame until its cached layer is
+//                                            complete, rendered in one frame (butce = 0, as
+//                                            (a) to (d) do) or over frames within the program's
+//                                            frame budget (1); sinir = 1: the items' bounds
+//                                            known beforehand (the first frame's fit to the
+//                                            note needs them all)
 // Counters: ogeler = items in the note, cizim = renderer calls per frame, degismeyen = calls
 // for an item that did not change (the frame's live or new stroke excepted) over the whole
-// run, which must stay 0 in (a), (c) and (d).
+// run, which must stay 0 in (a), (c) and (d); in (e) kare = frames until the picture was
+// complete, ilk_kare_ms = the first of them, en_uzun_sira = which one was the longest (1: the
+// first), toplam_ms = all of them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -24,9 +36,11 @@
 #include <imgui.h>
 
 #include "model/kimlik.h"
+#include "model/oge_geometri.h"
 #include "tuval/gl_dokusu.h"
 #include "tuval/gorunum.h"
 #include "tuval/tuval_goster.h"
+#include "uzun_cizgi.h"
 
 namespace {
 
@@ -46,12 +60,14 @@ Oge cizgi(int i) {
   return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF1E1E1E, 2.5f, nokta_listesi_olustur(p), "");
 }
 
+// The note of `adet` strokes made by `uret`, built once per size and kept for the whole run.
+template <Oge (*uret)(int)>
 const Belge& not_al(int adet) {
   static std::map<int, Belge> notlar;
   auto [it, yeni] = notlar.try_emplace(adet);
   if (yeni) {
     for (int i = 0; i < adet; ++i) {
-      Oge o = cizgi(i);
+      Oge o = uret(i);
       it->second.ogeler.emplace(o.kimlik, std::move(o));
     }
   }
@@ -152,7 +168,7 @@ struct Sahne {
 Sahne sahne_ac(benchmark::State& s) {
   imgui_hazirla();
   Sahne h;
-  h.b = not_al(int(s.range(0)));
+  h.b = not_al<cizgi>(int(s.range(0)));
   h.oran = float(s.range(1));
   h.kare();
   h.kare();
@@ -250,6 +266,50 @@ void Tuval_d_Artimli(benchmark::State& s) {
   sonuclari_yaz(s);
 }
 
+// A note of long strokes shown for the first time on a fresh canvas (no picture, no cached
+// paths, no item bounds unless the case says so): frames run until the cached layer is
+// complete, its full render in one frame (butce = 0) or spread over frames by the program's
+// frame budget (butce = 1). The iteration time is the longest of those frames, the window's
+// longest gap.
+void Tuval_e_IlkGosterim(benchmark::State& s) {
+  imgui_hazirla();
+  Sahne h;
+  h.b = not_al<uzun_cizgi>(int(s.range(0)));
+  h.oran = float(s.range(1));
+  if (s.range(2)) araclar().kare_butcesi_us = ONBELLEK_KARE_BUTCESI_US;
+  using Saat = std::chrono::steady_clock;
+  Saat::duration en_uzun{}, ilk{}, toplam{};
+  int64_t kareler = 0;
+  for (auto _ : s) {
+    for (auto& [kimlik, o] : h.b.ogeler) o.sinirlar.reset();  // as the note file gives them
+    if (s.range(3)) {
+      for (auto& [kimlik, o] : h.b.ogeler) sinirlar_al(o);  // as a loading worker could
+    }
+    h.t = tuval_olustur(Zemin::CIZGILI, Arac::KALEM);
+    en_uzun = ilk = Saat::duration{};
+    kareler = 0;
+    const Saat::time_point t0 = Saat::now();
+    while (!h.t.onbellek) {
+      const Saat::time_point k0 = Saat::now();
+      h.kare();
+      const Saat::duration d = Saat::now() - k0;
+      if (kareler++ == 0) ilk = d;
+      if (d > en_uzun) s.counters["en_uzun_sira"] = double(kareler);
+      en_uzun = std::max(en_uzun, d);
+    }
+    toplam = Saat::now() - t0;
+    s.SetIterationTime(std::chrono::duration<double>(en_uzun).count());
+  }
+  const auto ms = [](Saat::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  s.counters["ogeler"] = double(s.range(0));
+  s.counters["kare"] = double(kareler);
+  s.counters["ilk_kare_ms"] = ms(ilk);
+  s.counters["toplam_ms"] = ms(toplam);
+  araclar().kare_butcesi_us.reset();
+}
+
 void boyutlar(benchmark::internal::Benchmark* b) {
   for (int64_t oran : {1, 2}) {
     for (int64_t adet : {1000, 10000, 100000}) b->Args({adet, oran});
@@ -272,5 +332,12 @@ BENCHMARK(Tuval_a_Aynen)->Apply(boyutlar);
 BENCHMARK(Tuval_b_Yakinlik)->Apply(tum_gorunum);
 BENCHMARK(Tuval_c_Canli)->Apply(boyutlar);
 BENCHMARK(Tuval_d_Artimli)->Apply(boyutlar);
+BENCHMARK(Tuval_e_IlkGosterim)
+    ->ArgsProduct({{10000, 100000}, {1, 2}, {0, 1}, {0}})
+    ->Args({100000, 1, 1, 1})
+    ->Args({100000, 2, 1, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

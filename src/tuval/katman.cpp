@@ -127,7 +127,15 @@ OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_or
 
 TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPlani& plan,
                                 float piksel_orani, const OgeCizimi& ciz) {
-  TuvalOnbellegi o;
+  HazirlananOnbellek h = onbellek_tam_baslat(t, b, plan, piksel_orani);
+  onbellek_tam_ilerlet(h, b, plan, ciz);
+  return std::move(h.yeni);
+}
+
+HazirlananOnbellek onbellek_tam_baslat(const Tuval& t, const Belge& b, const OnbellekPlani& plan,
+                                       float piksel_orani) {
+  HazirlananOnbellek h;
+  TuvalOnbellegi& o = h.yeni;
   const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, piksel_orani);
   o.genislik = boyut.genislik;
   o.yukseklik = boyut.yukseklik;
@@ -136,26 +144,68 @@ TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPl
   o.piksel_orani = piksel_orani;
   o.koyu = t.koyu;
   o.canli_kimlikler = plan.canli_katman;
-
-  const Konum g0 = Konum{0, 0} - t.kaydirma / t.yakinlik;
+  h.gorunur0 = Konum{0, 0} - t.kaydirma / t.yakinlik;
   const Konum boy = {kutu_genisligi(t.alan), kutu_yuksekligi(t.alan)};
-  const Konum g1 = (boy - t.kaydirma) / t.yakinlik;
-  for (const auto& [kimlik, oge] : b.ogeler) {
-    o.cizilenler.emplace_hint(o.cizilenler.end(), kimlik, SurumKura{oge.surum, oge.kura});
-    if (oge.silindi || listede_mi(plan.canli, kimlik)) continue;
-    const Kutu k = sinirlar_al(oge).dis_kutu;
-    const bool disarida = k.x1 < g0.x || k.x0 > g1.x || k.y1 < g0.y || k.y0 > g1.y;
-    if (!disarida) ciz(oge);  // touching counts as meeting
-  }
-  for (const std::string& k : plan.canli) o.cizilenler.erase(k);
+  h.gorunur1 = (boy - t.kaydirma) / t.yakinlik;
+  h.baslangic = belge_damgasi_al(b);
+  return h;
+}
+
+bool hazirlanan_gecerli_mi(const HazirlananOnbellek& h, const Tuval& t, const OnbellekPlani& plan,
+                           float piksel_orani) {
+  const auto ayni = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  const TuvalOnbellegi& o = h.yeni;
+  const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, piksel_orani);
+  return o.genislik == boyut.genislik && o.yukseklik == boyut.yukseklik &&
+         ayni(o.yakinlik, t.yakinlik) && ayni(o.kaydirma.x, t.kaydirma.x) &&
+         ayni(o.kaydirma.y, t.kaydirma.y) && ayni(o.piksel_orani, piksel_orani) &&
+         o.koyu == t.koyu && o.canli_kimlikler == plan.canli_katman;
+}
+
+namespace {
+
+// Whether the item's outer bounds meet the visible world rectangle; touching counts as meeting.
+bool gorunur_mu(const HazirlananOnbellek& h, const Oge& oge) {
+  const Kutu k = sinirlar_al(oge).dis_kutu;
+  return !(k.x1 < h.gorunur0.x || k.x0 > h.gorunur1.x || k.y1 < h.gorunur0.y ||
+           k.y0 > h.gorunur1.y);
+}
+
+// The last steps of a full render once the walk has passed every item of `b`.
+void tam_cizimi_bitir(HazirlananOnbellek& h, const Belge& b,
+                      const std::vector<std::string>& canli) {
+  TuvalOnbellegi& o = h.yeni;
+  // As in a render in one go: what is on the live list now is not recorded, so it counts as new
+  // once it leaves the list (the walk recorded none that were on the list when it passed them).
+  for (const std::string& k : canli) o.cizilenler.erase(k);
   for (auto it = b.ogeler.rbegin(); it != b.ogeler.rend(); ++it) {
-    if (!listede_mi(plan.canli, it->first)) {
+    if (!listede_mi(canli, it->first)) {
       o.son_cizilen = it->first;
       break;
     }
   }
-  onbellek_damgala(o, b, plan.canli);
-  return o;
+  // A document changed during the walk may hold changes behind it: no stamp, so the next decision
+  // compares the items.
+  if (belge_damgasi_al(b) == h.baslangic) onbellek_damgala(o, b, canli);
+}
+
+}  // namespace
+
+bool onbellek_tam_ilerlet(HazirlananOnbellek& h, const Belge& b, const OnbellekPlani& plan,
+                          const OgeCizimi& ciz, const std::function<bool()>& dur) {
+  TuvalOnbellegi& o = h.yeni;
+  auto it = h.son_gecilen ? b.ogeler.upper_bound(*h.son_gecilen) : b.ogeler.begin();
+  for (; it != b.ogeler.end(); ++it) {
+    const auto& [kimlik, oge] = *it;
+    h.son_gecilen = kimlik;
+    if (!listede_mi(plan.canli, kimlik)) {
+      o.cizilenler.emplace_hint(o.cizilenler.end(), kimlik, SurumKura{oge.surum, oge.kura});
+      if (!oge.silindi && gorunur_mu(h, oge)) ciz(oge);
+    }
+    if (dur && std::next(it) != b.ogeler.end() && dur()) return false;
+  }
+  tam_cizimi_bitir(h, b, plan.canli);
+  return true;
 }
 
 void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,

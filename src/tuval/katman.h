@@ -72,9 +72,27 @@ using OgeCizimi = std::function<void(const Oge&)>;
 // The bookkeeping of a full render: calls `ciz` for every item to draw, in id order (not deleted,
 // not on the live list, outer bounds meeting the visible world rectangle), and gives the new
 // record. Every item's version is recorded except those on the live list, so they count as new
-// once they leave it.
+// once they leave it. The same as onbellek_tam_baslat and one onbellek_tam_ilerlet to the end.
 TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPlani& plan,
                                 float piksel_orani, const OgeCizimi& ciz);
+
+// A full render that may be carried out over several frames: the record for this frame's view,
+// pixel size, ratio, theme and gesture ids, with no item walked yet (its pixmap is the caller's).
+HazirlananOnbellek onbellek_tam_baslat(const Tuval& t, const Belge& b, const OnbellekPlani& plan,
+                                       float piksel_orani);
+
+// Whether `h` renders what a full render started in this frame would: the same pixel size, view,
+// ratio, theme and gesture ids (a NaN equals a NaN here, so such a render can end).
+bool hazirlanan_gecerli_mi(const HazirlananOnbellek& h, const Tuval& t, const OnbellekPlani& plan,
+                           float piksel_orani);
+
+// Walks on from where `h` stands, through the items of `b` as they are now, as onbellek_tam_ciz
+// does, skipping those on this frame's live list (plan.canli). After each item it asks `dur`
+// (when given): true stops the walk there, to go on in a later frame. Gives true when the walk has
+// passed the last item: the record is then complete (son_cizilen, the live ids out of
+// cizilenler) and stamped when the document is still the one the walk began on.
+bool onbellek_tam_ilerlet(HazirlananOnbellek& h, const Belge& b, const OnbellekPlani& plan,
+                          const OgeCizimi& ciz, const std::function<bool()>& dur = {});
 
 // The bookkeeping of an incremental render: draws each new item that is not deleted and records
 // its version; the last one becomes son_cizilen.

@@ -1,6 +1,7 @@
 #include "tuval/katman_cizimi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "cizim/sayi.h"
@@ -41,25 +42,45 @@ void bolgeyi_temizle(PikselHaritasi& h, PikselBolgesi b) {
   }
 }
 
-// A full render: a new pixmap, every visible item drawn by the cache's renderer context, then the
-// upload. The new cache replaces the old only once its texture holds the new picture.
-bool tam_ciz(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r, KatmanAraclari& a) {
+// The full render to carry on in this frame: the one under way when it still renders what this
+// frame would, else a new one with a zeroed pixmap. False when no pixmap could be had.
+bool hazirlanani_al(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r) {
+  if (t.hazirlanan && hazirlanan_gecerli_mi(*t.hazirlanan, t, plan, r)) return true;
+  t.hazirlanan.reset();  // its pixmap goes before the new one is made
   const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, r);
   std::optional<PikselHaritasi> h = piksel_haritasi_olustur(boyut.genislik, boyut.yukseklik);
   if (!h) return false;
+  t.hazirlanan = onbellek_tam_baslat(t, b, plan, r);
+  t.hazirlanan->yeni.piksel_haritasi = std::move(*h);
+  return true;
+}
+
+// A full render: every visible item drawn by the cache's renderer context into the new pixmap,
+// within the frame budget, then the upload. The new cache replaces the old only once its texture
+// holds the whole new picture. False while the render goes on, and when it could not be had.
+bool tam_ciz(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r, KatmanAraclari& a) {
+  if (!hazirlanani_al(t, b, plan, r)) return false;
+  HazirlananOnbellek& h = *t.hazirlanan;
   t.cizici.koyu = t.koyu;
   const Donusum d = katman_donusumu(t, r);
-  TuvalOnbellegi yeni =
-      onbellek_tam_ciz(t, b, plan, r, [&](const Oge& o) { a.ciz(t.cizici, *h, o, d); });
+  std::function<bool()> dur;
+  if (a.kare_butcesi_us) {
+    const int64_t son = a.saat_us() + *a.kare_butcesi_us;
+    dur = [&a, son] { return a.saat_us() >= son; };
+  }
+  PikselHaritasi& harita = h.yeni.piksel_haritasi;
+  const auto ciz = [&](const Oge& o) { a.ciz(t.cizici, harita, o, d); };
+  if (!onbellek_tam_ilerlet(h, b, plan, ciz, dur)) return false;
+  TuvalOnbellegi yeni = std::move(h.yeni);
+  t.hazirlanan.reset();
   std::shared_ptr<KatmanDokusu> doku = t.onbellek ? t.onbellek->doku : nullptr;
   if (doku) {
-    if (!a.doku.degistir(*doku, *h)) return false;
+    if (!a.doku.degistir(*doku, yeni.piksel_haritasi)) return false;
   } else {
-    doku = a.doku.olustur(ONBELLEK_DOKUSU, *h);
+    doku = a.doku.olustur(ONBELLEK_DOKUSU, yeni.piksel_haritasi);
     if (!doku) return false;
   }
   yeni.doku = std::move(doku);
-  yeni.piksel_haritasi = std::move(*h);
   t.onbellek = std::move(yeni);
   return true;
 }
@@ -97,6 +118,11 @@ std::optional<PikselBolgesi> canli_haritasini_hazirla(Tuval& t, KatmanBoyutu boy
 
 }  // namespace
 
+int64_t katman_saati_us() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 Donusum katman_donusumu(const Tuval& t, float piksel_orani) {
   const double r = piksel_orani, z = double(t.yakinlik) * r;
   return {z, 0, 0, z, double(t.kaydirma.x) * r, double(t.kaydirma.y) * r};
@@ -110,6 +136,7 @@ OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_ora
                                       KatmanAraclari& a) {
   const OnbellekPlani plan =
       onbellek_plani_yap(t, b, piksel_orani, katman_en_buyuk_kenari(a.doku), simdi);
+  if (plan.karar != OnbellekKarari::TAM) t.hazirlanan.reset();
   switch (plan.karar) {
     case OnbellekKarari::TAM:
       return tam_ciz(t, b, plan, piksel_orani, a) ? OnbellekKarari::TAM : OnbellekKarari::AYNEN;

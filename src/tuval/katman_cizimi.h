@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "belge/belge.h"
 #include "cizici/donusum.h"
@@ -17,9 +18,21 @@
 using OgeCizici =
     std::function<void(CiziciBaglami&, PikselHaritasi&, const Oge&, const Donusum&)>;
 
+// Monotonic microseconds: the clock of the frame budget below.
+int64_t katman_saati_us();
+
+// How long the program's full render of the cached layer may draw in one frame, in
+// microseconds: a large note's first picture then takes several frames and the window keeps
+// answering (a frame of a 60 Hz display lasts about 16,700).
+inline constexpr int64_t ONBELLEK_KARE_BUTCESI_US = 10'000;
+
 struct KatmanAraclari {
   DokuAktarimi& doku;
   OgeCizici ciz = oge_ciz;  // the item renderer
+  // Time a full render of the cached layer may take in one frame, in microseconds of `saat_us`;
+  // one item is always drawn. Absent: the whole render in the frame that decides it.
+  std::optional<int64_t> kare_butcesi_us = std::nullopt;
+  std::function<int64_t()> saat_us = katman_saati_us;
 };
 
 // The view transform of both layers, world units to layer pixels:
@@ -36,6 +49,10 @@ uint32_t katman_en_buyuk_kenari(DokuAktarimi& d);
 // refused), and then the old cache, texture and record stay as they were. An incremental upload
 // the texture side refuses drops the cache, so the next frame renders it afresh. A kept picture
 // whose items were compared records the document's stamp, so later frames need no comparison.
+// A full render that runs out of the frame budget stays in t.hazirlanan and gives AYNEN: later
+// frames that decide on a full render of the same view go on with it, and it replaces the cache
+// (TAM) in the frame it ends; a frame deciding anything else drops it. Until then the old cache,
+// if any, is what shows.
 OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_orani, int64_t simdi,
                                       KatmanAraclari& a);
 

@@ -55,3 +55,16 @@ struct TuvalOnbellegi {
                                       // picture: left off for a gesture, or changed by the canvas
                                       // since (the live item written or committed)
 };
+
+// A full render of the cached layer spread over several frames: the new picture and record so
+// far, and where the walk over the items (in id order) stands. The old cache, if any, stays shown
+// until this one is complete. Items changed behind the walk after it passed them are found by the
+// next decision, as any change is: the record holds the versions that were drawn.
+struct HazirlananOnbellek {
+  // View, pixel size, ratio, theme and gesture ids fixed at the start; piksel_haritasi and
+  // cizilenler hold what the walk has drawn and recorded so far.
+  TuvalOnbellegi yeni;
+  std::optional<std::string> son_gecilen;  // greatest id walked; absent: the walk has not begun
+  Konum gorunur0, gorunur1;  // the visible world rectangle at the start, world units
+  BelgeDamgasi baslangic;    // the document when the walk began
+};

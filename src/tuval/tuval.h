@@ -37,6 +37,7 @@ enum class IsaretciDurumu : uint8_t {
 
 struct Tuval {
   std::optional<TuvalOnbellegi> onbellek;  // cached layer of committed items
+  std::optional<HazirlananOnbellek> hazirlanan;  // its next picture, while drawn over frames
   std::shared_ptr<KatmanDokusu> canli_doku;  // live-layer texture "tuval-canli", once made
   std::vector<float> canli_noktalar;  // live stroke or shape: (x, y, pressure) triples, world
   std::vector<std::string> secim;     // selected ids in selection order
@@ -120,4 +121,7 @@ struct TuvalCiktisi {
   YaziIstegi yazi_istegi = YaziIstegi::Yok;
   std::optional<Oge> yazi_ogesi;  // the text item to edit, with Duzenle
   std::optional<IsaretciBilgisi> isaretci;  // the own collaboration cursor; absent: not reported
+  // The picture of the committed items is being drawn over several frames and none shows yet
+  // (a large note just opened): the note looks empty until it is done.
+  bool katman_hazirlaniyor = false;
 };

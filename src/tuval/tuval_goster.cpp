@@ -20,7 +20,8 @@ KatmanAraclari* degistirilen_araclar = nullptr;
 
 KatmanAraclari& katman_araclari() {
   if (degistirilen_araclar) return *degistirilen_araclar;
-  static KatmanAraclari& gl = *new KatmanAraclari{gl_doku_aktarimi()};
+  static KatmanAraclari& gl =
+      *new KatmanAraclari{gl_doku_aktarimi(), oge_ciz, ONBELLEK_KARE_BUTCESI_US};
   return gl;
 }
 
@@ -52,7 +53,8 @@ bool etkilesim_alani_kaydet(const Kutu& alan, ImRect& kirpilmis) {
   return uzerinde;
 }
 
-void tuvali_boya(Tuval& t, const Belge& b, const ImRect& kirpilmis, float oran, int64_t simdi) {
+// Gives whether the cached layer's full render goes on in the next frames.
+bool tuvali_boya(Tuval& t, const Belge& b, const ImRect& kirpilmis, float oran, int64_t simdi) {
   ImDrawList* l = ImGui::GetWindowDrawList();
   l->PushClipRect(kirpilmis.Min, kirpilmis.Max, true);
   zemin_boya(l, zemin_deseni_hesapla(t), t.alan);
@@ -65,6 +67,7 @@ void tuvali_boya(Tuval& t, const Belge& b, const ImRect& kirpilmis, float oran, 
   const Kutu kirpma = {kirpilmis.Min.x, kirpilmis.Min.y, kirpilmis.Max.x, kirpilmis.Max.y};
   ust_katmanlari_boya(l, ust_katmanlari_hesapla(t, b, duvar_saati_ms()), kirpma);
   l->PopClipRect();
+  return t.hazirlanan.has_value();
 }
 
 }  // namespace
@@ -79,13 +82,17 @@ void tuval_goster(Tuval& t, const KareGirdisi& girdi, Belge& b, Kutu alan, Tuval
   const int64_t simdi = tuval_saati_ms();
   const TuvalKaresi kare = tuval_karesi_isle(t, b, g, simdi, cikti);
   // Nothing of a canvas without visible area would show; its layers wait for a real size.
+  bool hazirlaniyor = false;
   if (kirpilmis.GetWidth() > 0 && kirpilmis.GetHeight() > 0) {
-    tuvali_boya(t, b, kirpilmis, g.piksel_orani, simdi);
+    hazirlaniyor = tuvali_boya(t, b, kirpilmis, g.piksel_orani, simdi);
   }
-  if (kare.yeniden_cizim_ms) {
-    if (ArayuzBaglami* a = ARAYUZ_BAGLAMI.load(std::memory_order_acquire)) {
-      a->yenile_sonra(std::chrono::milliseconds(*kare.yeniden_cizim_ms));
-    }
+  cikti.katman_hazirlaniyor = hazirlaniyor && !(t.onbellek && t.onbellek->doku);
+  ArayuzBaglami* a = ARAYUZ_BAGLAMI.load(std::memory_order_acquire);
+  if (!a) return;
+  if (hazirlaniyor) {
+    a->yenile();  // the render goes on at once, not at the next input
+  } else if (kare.yeniden_cizim_ms) {
+    a->yenile_sonra(std::chrono::milliseconds(*kare.yeniden_cizim_ms));
   }
 }
 

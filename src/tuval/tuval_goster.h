@@ -15,7 +15,9 @@
 //     stands, then the canvas only paints);
 //  3. paints, clipped to the area: the paper, the cached layer, the live layer, the overlays
 //     and the remote cursors;
-//  4. while the view is settling, asks ARAYUZ_BAGLAMI for a repaint a little later.
+//  4. asks ARAYUZ_BAGLAMI for a repaint: at once while the cached layer's full render goes on
+//     over frames (cikti.katman_hazirlaniyor says when nothing of it shows yet), else a little
+//     later while the view is settling.
 // The out-values go to `cikti`, which the caller resets before every frame.
 void tuval_goster(Tuval& t, const KareGirdisi& girdi, Belge& b, Kutu alan, TuvalCiktisi& cikti,
                   bool girdi_acik);

@@ -20,7 +20,8 @@ namespace {
 
 struct YenilemeKaydi final : ArayuzBaglami {
   std::vector<std::chrono::milliseconds> gecikmeler;
-  void yenile() override {}
+  int hemen = 0;  // repaints asked for at once
+  void yenile() override { ++hemen; }
   void yenile_sonra(std::chrono::milliseconds sure) override { gecikmeler.push_back(sure); }
   void dikkat_iste() override {}
 };
@@ -29,6 +30,7 @@ YenilemeKaydi& yenileme_kaydi() {
   static YenilemeKaydi& k = *new YenilemeKaydi;
   arayuz_baglamini_yayinla(&k);
   k.gecikmeler.clear();
+  k.hemen = 0;
   return k;
 }
 
@@ -246,6 +248,32 @@ TEST(TuvalGoster, YakinlastirmaGerilerekGosterilir) {
   EXPECT_EQ(sayilar(*r), (std::vector<float>{20 - 64, 30 - 16, 20 - 64 + 720, 30 - 16 + 500}));
   EXPECT_EQ(yenileme.gecikmeler, std::vector<std::chrono::milliseconds>{
                                      std::chrono::milliseconds(160)});
+}
+
+// A first picture drawn over several frames: each of them asks for the next at once and says that
+// nothing of the note shows yet; the frame that completes it shows it and asks for nothing.
+TEST(TuvalGoster, IlkResimKareKareHazirlanir) {
+  YenilemeKaydi& yenileme = yenileme_kaydi();
+  Surucu s;
+  s.t.onbellek.reset();
+  for (int i = 0; i < 3; ++i) {
+    const float y = 20 + 10 * float(i);
+    Oge o = oge_olustur("0000000" + std::to_string(i), OgeTuru::Kalem, 0xFF1E1E1E, 2,
+                        nokta_listesi_olustur({10, y, 1, 90, y, 1}), "");
+    s.b.ogeler.emplace(o.kimlik, std::move(o));
+  }
+  s.araclar.kare_butcesi_us = 0;  // one item a frame
+  for (int i = 1; i <= 2; ++i) {
+    s.kare({});
+    EXPECT_TRUE(s.cikti.katman_hazirlaniyor) << i;
+    EXPECT_EQ(yenileme.hemen, i);
+    EXPECT_FALSE(s.t.onbellek);
+  }
+  s.kare({});
+  EXPECT_FALSE(s.cikti.katman_hazirlaniyor);
+  EXPECT_EQ(yenileme.hemen, 2);
+  ASSERT_TRUE(s.t.onbellek);
+  EXPECT_TRUE(resim_dikdortgeni(s.t.onbellek->doku->tutamac));
 }
 
 // Painting stays inside the canvas rectangle clipped to its window.
