@@ -59,16 +59,7 @@ not_dosyasi="$gecici/veri/notlar/$kimlik.json"
 editor_bekle "$w"
 
 # A pen stroke in the upper left of the canvas.
-xdotool mousemove --window "$w" 200 250
-sleep 0.2
-xdotool mousedown 1
-sleep 0.1
-for nokta in "240 270" "280 250" "320 230" "360 250" "400 270"; do
-  read -r x y <<<"$nokta"
-  xdotool mousemove --window "$w" "$x" "$y"
-  sleep 0.05
-done
-xdotool mouseup 1
+kalem_ciz "$w" "200 250" "240 270" "280 250" "320 230" "360 250" "400 270"
 
 # A text box at the right, away from the stroke and from where the picture is centred.
 xdotool key t

@@ -28,13 +28,17 @@ def bolge(resim, x, y, g, h):
     return int(alanlar[1]), int(alanlar[2]), ppm[son + 1:]
 
 
-def eslesenler(resim, x, y, g, h, renk, pay):
+def eslesme_maskesi(resim, x, y, g, h, renk, pay):
+    """The rectangle's width and height and one byte per pixel: 1 where the pixel's colour lies
+    within `pay` of `renk` in every channel, else 0. Done with byte tables rather than a loop
+    over pixels, which costs seconds per screenshot on a busy machine."""
     gen, yuk, veri = bolge(resim, x, y, g, h)
-    r, gr, b = (int(renk[i:i + 2], 16) for i in (0, 2, 4))
     n = min(len(veri) // 3, gen * yuk)
-    for j, (pr, pg, pb) in enumerate(zip(veri[0:3 * n:3], veri[1:3 * n:3], veri[2:3 * n:3])):
-        if abs(pr - r) <= pay and abs(pg - gr) <= pay and abs(pb - b) <= pay:
-            yield x + j % gen, y + j // gen
+    maske = -1
+    for kanal, hedef in enumerate(int(renk[i:i + 2], 16) for i in (0, 2, 4)):
+        tablo = bytes(1 if abs(v - hedef) <= pay else 0 for v in range(256))
+        maske &= int.from_bytes(veri[kanal:3 * n:3].translate(tablo), "big")
+    return gen, yuk, maske.to_bytes(n, "big") if n else b""
 
 
 def main():
@@ -42,13 +46,16 @@ def main():
     x, y, g, h = (int(a) for a in sys.argv[3:7])
     renk = sys.argv[7]
     pay = int(sys.argv[8]) if len(sys.argv) > 8 else 24
-    noktalar = list(eslesenler(resim, x, y, g, h, renk, pay))
+    gen, yuk, maske = eslesme_maskesi(resim, x, y, g, h, renk, pay)
     if islem == "oran":
-        print(f"{len(noktalar) / max(g * h, 1):.5f}")
-    elif islem == "kutu" and noktalar:
-        xs = [p[0] for p in noktalar]
-        ys = [p[1] for p in noktalar]
-        print(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+        print(f"{maske.count(1) / max(g * h, 1):.5f}")
+    elif islem == "kutu":
+        satirlar = [j for j in range(yuk) if 1 in maske[j * gen:(j + 1) * gen]]
+        if not satirlar:
+            return
+        sol = min(maske.find(1, j * gen, (j + 1) * gen) - j * gen for j in satirlar)
+        sag = max(maske.rfind(1, j * gen, (j + 1) * gen) - j * gen for j in satirlar)
+        print(x + sol, y + satirlar[0], sag - sol + 1, satirlar[-1] - satirlar[0] + 1)
 
 
 if __name__ == "__main__":

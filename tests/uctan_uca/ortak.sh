@@ -1,5 +1,5 @@
-# Shared part of the end-to-end scripts (sourced). Starts Xvfb on a display number it picks
-# itself and stops everything started here when the script ends, on success or failure.
+# Shared part of the end-to-end scripts (sourced). Starts Xvfb displays, the program and the fake
+# server, and stops everything started here when the script ends, on success or failure.
 
 atla() {  # skip the test with a reason
   echo "ATLANDI: $*"
@@ -19,47 +19,133 @@ araclar_gerekli() {
 }
 
 gecici="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""   # dbus-run-session wrapping the program
+xvfb_pidleri=()
+program_pid=""   # dbus-run-session wrapping the program last started
+programlar=()    # every program started (its dbus-run-session), stopped at the end
+sunucu_pid=""    # the fake server, when the script started it
+
+# The data folder, home and output files (.out, .err) of the next program_baslat, and the data
+# folder veri_dogru_mu reads. A script that runs several programs (several computers) changes
+# them between the programs.
+veri="$gecici/veri"
+ev="$gecici/ev"
+cikti="$gecici/program"
+
+# Makes computer $1 the one the next program_baslat and veri_dogru_mu use: its data folder, home
+# and output files under $gecici/$1.
+bilgisayar() {
+  veri="$gecici/$1/veri"
+  ev="$gecici/$1/ev"
+  cikti="$gecici/$1/program"
+  mkdir -p "$veri" "$ev"
+}
+
+# Ends one program started by program_baslat: the program itself first, so that
+# dbus-run-session then stops its bus and exits.
+program_durdur() {
+  # Only a child this shell has not waited for yet: a pid already waited for may be reused.
+  jobs -p | grep -qx "$1" && kill -0 "$1" 2>/dev/null || return 0
+  pkill -TERM -P "$1" 2>/dev/null
+  sleep 0.5
+  pkill -KILL -P "$1" 2>/dev/null
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 
 temizle() {
-  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-    # End the program itself first: dbus-run-session then stops its bus and exits.
-    pkill -TERM -P "$program_pid" 2>/dev/null
-    sleep 0.5
-    pkill -KILL -P "$program_pid" 2>/dev/null
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  local pid
+  for pid in "${programlar[@]}"; do program_durdur "$pid"; done
+  sunucu_durdur
+  for pid in "${xvfb_pidleri[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$gecici"
 }
 trap temizle EXIT
 
+# Starts one more Xvfb (screen 1280 x 900) on a display number it picks itself and points
+# DISPLAY at it.
 xvfb_baslat() {
-  exec {ekran_fd}>"$gecici/ekran"
+  local n=${#xvfb_pidleri[@]} xvfb_pid
+  exec {ekran_fd}>"$gecici/ekran$n"
   Xvfb -displayfd "$ekran_fd" -screen 0 1280x900x24 -nolisten tcp -nolisten unix \
-    >"$gecici/xvfb.log" 2>&1 &
+    >"$gecici/xvfb$n.log" 2>&1 &
   xvfb_pid=$!
+  xvfb_pidleri+=("$xvfb_pid")
   exec {ekran_fd}>&-
   for _ in $(seq 100); do
-    [ -s "$gecici/ekran" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || atla "Xvfb başlamadı: $(tail -n 3 "$gecici/xvfb.log")"
+    [ -s "$gecici/ekran$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || atla "Xvfb başlamadı: $(tail -n 3 "$gecici/xvfb$n.log")"
     sleep 0.1
   done
-  [ -s "$gecici/ekran" ] || basarisiz "Xvfb ekran numarası vermedi"
-  export DISPLAY=":$(head -n 1 "$gecici/ekran")"
+  [ -s "$gecici/ekran$n" ] || basarisiz "Xvfb ekran numarası vermedi"
+  export DISPLAY=":$(head -n 1 "$gecici/ekran$n")"
 }
 
-# Starts the program inside its own D-Bus session, on an empty data folder and home.
+# Starts the program inside its own D-Bus session, on the data folder $veri and the home $ev
+# (both made when missing).
 program_baslat() {
-  mkdir -p "$gecici/veri" "$gecici/ev"
-  HOME="$gecici/ev" VELMOR_KLASOR="$gecici/veri" LIBGL_ALWAYS_SOFTWARE=1 TZ='<+03>-3' \
-    dbus-run-session -- "$@" >"$gecici/program.out" 2>"$gecici/program.err" &
+  mkdir -p "$veri" "$ev"
+  HOME="$ev" VELMOR_KLASOR="$veri" LIBGL_ALWAYS_SOFTWARE=1 TZ='<+03>-3' \
+    dbus-run-session -- "$@" >"$cikti.out" 2>"$cikti.err" &
   program_pid=$!
+  programlar+=("$program_pid")
+}
+
+# [the fake server]
+# Starts sahte_sunucu_calistir ($sahte_sunucu) with the options given and sets `adres` to its
+# base address; the lines it prints after the address (one per account asked for) are in
+# $gecici/sunucu.out from line 2.
+sahte_sunucu_baslat() {
+  "$sahte_sunucu" "$@" >"$gecici/sunucu.out" 2>"$gecici/sunucu.err" &
+  sunucu_pid=$!
+  local satir=$((1 + $(printf '%s\n' "$@" | grep -c '^--hesap$')))
+  for _ in $(seq 100); do
+    [ "$(wc -l <"$gecici/sunucu.out")" -ge "$satir" ] && break
+    kill -0 "$sunucu_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  adres="$(head -n 1 "$gecici/sunucu.out")"
+  [[ "$adres" == http://127.0.0.1:* ]] \
+    || basarisiz "sahte sunucu adres vermedi: $adres $(cat "$gecici/sunucu.err")"
+  [ "$(wc -l <"$gecici/sunucu.out")" -ge "$satir" ] || basarisiz "sahte sunucu hesapları açmadı"
+}
+
+# Stops the fake server; its last line in $gecici/sunucu.out is then its final summary.
+sunucu_durdur() {
+  [ -n "$sunucu_pid" ] || return 0
+  kill -TERM "$sunucu_pid" 2>/dev/null
+  wait "$sunucu_pid" 2>/dev/null
+  sunucu_pid=""
+}
+
+# Prints the running fake server's summary line (see sahte_sunucu_calistir.cpp) as it is now.
+sunucu_ozeti() {
+  local once
+  once="$(wc -l <"$gecici/sunucu.out")"
+  kill -USR1 "$sunucu_pid" 2>/dev/null || basarisiz "sahte sunucu çalışmıyor"
+  for _ in $(seq 100); do
+    if [ "$(wc -l <"$gecici/sunucu.out")" -gt "$once" ]; then
+      tail -n 1 "$gecici/sunucu.out"
+      return 0
+    fi
+    sleep 0.05
+  done
+  basarisiz "sahte sunucu özet vermedi"
+}
+
+# Waits up to $2 seconds for the Python expression $1 over `s`, the fake server's summary, to
+# be true.
+sunucu_bekle() {
+  local son=$((SECONDS + $2))
+  while [ "$SECONDS" -le "$son" ]; do
+    python3 -c 'import json, sys
+s = json.loads(sys.argv[1])
+sys.exit(0 if eval(sys.argv[2]) else 1)' "$(sunucu_ozeti)" "$1" 2>/dev/null && return 0
+    sleep 0.3
+  done
+  return 1
 }
 
 # The window id of the program's window titled "Velmor".
@@ -90,14 +176,15 @@ goruntu() { python3 "$betikler/goruntu.py" "$@"; }
 # True when the number $1 is larger than $2.
 buyuk_mu() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-# Waits up to $EKRAN_SURESI seconds (default 20) for a screen condition on window $1: screenshots
+# Waits up to $EKRAN_SURESI seconds (default 60, a deadline: a loaded machine can be that slow)
+# for a screen condition on window $1: screenshots
 # are taken as $gecici/$2.png until the share of the pixels of rectangle X Y G Y that lie within
 # PAY (default 24) of colour RRGGBB is above (">") or below ("<") the share $4.
 #   ekran_bekle W AD ">" 0.8 X Y G Y RRGGBB [PAY]
 ekran_bekle() {
   local w="$1" ad="$2" yon="$3" pay_orani="$4"
   shift 4
-  local son=$((SECONDS + ${EKRAN_SURESI:-20})) oran
+  local son=$((SECONDS + ${EKRAN_SURESI:-60})) oran
   while [ "$SECONDS" -le "$son" ]; do
     ekran_goruntusu "$w" "$ad"
     oran="$(goruntu oran "$gecici/$ad.png" "$@")"
@@ -108,16 +195,18 @@ ekran_bekle() {
   return 1
 }
 
-# The notes list has drawn its first frame: its grey background fills the lower right.
+# The notes list has drawn its first frame: its grey background fills the lower right. $2 names
+# the screenshot (default liste_ilk).
 liste_bekle() {
-  ekran_bekle "$1" liste_ilk ">" 0.9 700 450 300 200 F0F0F0 4 \
-    || basarisiz "liste çizilmedi (liste_ilk.png)"
+  ekran_bekle "$1" "${2:-liste_ilk}" ">" 0.9 700 450 300 200 F0F0F0 4 \
+    || basarisiz "liste çizilmedi (${2:-liste_ilk}.png)"
 }
 
-# The editor shows its paper across the middle of the window (1200 x 820, default paper).
+# The editor shows its paper across the middle of the window (1200 x 820, default paper). $2
+# names the screenshot (default editor_ilk).
 editor_bekle() {
-  ekran_bekle "$1" editor_ilk ">" 0.85 100 120 1000 450 FFFDF7 4 \
-    || basarisiz "düzenleyici açılmadı (editor_ilk.png)"
+  ekran_bekle "$1" "${2:-editor_ilk}" ">" 0.85 100 120 1000 450 FFFDF7 4 \
+    || basarisiz "düzenleyici açılmadı (${2:-editor_ilk}.png)"
 }
 
 # A modal dialog dims what lies behind it: the list's grey leaves the lower right corner.
@@ -131,7 +220,7 @@ modal_bekle() {
 veri_dogru_mu() { veri_ifadesi "$1" dogru; }
 veri_degeri() { veri_ifadesi "$1" yaz; }
 veri_ifadesi() {
-  python3 - "$gecici/veri" "$1" "$2" <<'PY'
+  python3 - "$veri" "$1" "$2" <<'PY'
 import json, os, sys
 def oku(yol, bos):
     try:
@@ -145,7 +234,7 @@ ayarlar = oku(os.path.join(veri, "ayarlar.json"), {})
 kayit = {k.get("i"): k for k in notlar if isinstance(k, dict)}
 try:
     sonuc = eval(sys.argv[2])
-except (KeyError, IndexError, TypeError):
+except (KeyError, IndexError, TypeError, OSError, ValueError):
     sys.exit(1)
 if sys.argv[3] == "yaz":
     print(sonuc)
@@ -163,6 +252,25 @@ veri_bekle() {
   return 1
 }
 
+# A pen stroke in window $1 through the points ("x y") that follow, the first pressed, the last
+# released.
+kalem_ciz() {
+  local w="$1" x y nokta
+  shift
+  read -r x y <<<"$1"
+  shift
+  xdotool mousemove --window "$w" "$x" "$y"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  for nokta in "$@"; do
+    read -r x y <<<"$nokta"
+    xdotool mousemove --window "$w" "$x" "$y"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
 # Closes window $1 the way a window manager does and expects status 0.
 kapat_ve_bekle() {
   "$pencere_kapat" "$1" || basarisiz "WM_DELETE_WINDOW gönderilemedi"
@@ -174,5 +282,5 @@ kapat_ve_bekle() {
   wait "$program_pid"
   local durum=$?
   program_pid=""
-  [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum; stderr: $(tail -n 5 "$gecici/program.err")"
+  [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum; stderr: $(tail -n 5 "$cikti.err")"
 }

@@ -23,15 +23,9 @@ ekran_bekle "$w" tuval_ilk ">" 0.8 100 100 400 300 FFFDF7 4 || basarisiz "tuval 
 # (64, 16): world = screen - (64, 16).
 xs=(200 240 280 320 360 400)
 ys=(300 320 300 280 300 320)
-xdotool mousemove --window "$w" "${xs[0]}" "${ys[0]}"
-sleep 0.2
-xdotool mousedown 1
-sleep 0.1
-for i in 1 2 3 4 5; do
-  xdotool mousemove --window "$w" "${xs[$i]}" "${ys[$i]}"
-  sleep 0.05
-done
-xdotool mouseup 1
+noktalar=()
+for i in 0 1 2 3 4 5; do noktalar+=("${xs[$i]} ${ys[$i]}"); done
+kalem_ciz "$w" "${noktalar[@]}"
 sleep 0.1
 xdotool mousemove --window "$w" 700 550  # the pen preview follows the pointer: keep it away
 ekran_bekle "$w" tuval ">" 0.01 185 265 230 80 E03131 || basarisiz "çizgi görünmedi (tuval.png)"
