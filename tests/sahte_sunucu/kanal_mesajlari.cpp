@@ -101,6 +101,8 @@ void gonder(SahteSunucuIci& ic, KanalKaydi& k, const json& m) {
   if (!gonder_gecerli_mi(m)) return hata_yaz(k, "istek");
   HesapDeposu& d = ic.depo;
   std::lock_guard kilit(d.kilit);
+  const json ogeler = m.value("ogeler", json::array());
+  if (!oda_partisi_gecerli_mi(ogeler, d.oda_ayari)) return hata_yaz(k, "istek");
   // The room may have been restricted since the join.
   auto oda = oda_erisimi(d, k.oda, k.yetki, k.hesap, false);
   if (auto* r = std::get_if<OdaRetti>(&oda)) {
@@ -109,7 +111,7 @@ void gonder(SahteSunucuIci& ic, KanalKaydi& k, const json& m) {
     return;
   }
   SahteOda& o = *std::get<SahteOda*>(oda);
-  auto yazilan = oda_ogelerini_yaz(o, m.value("ogeler", json::array()), d.oda_ayari);
+  auto yazilan = oda_ogelerini_yaz(o, ogeler, d.oda_ayari);
   if (!yazilan) return hata_yaz(k, "dolu");
   if (m.contains("imlec")) oda_imleci_yaz(o, m["imlec"], SahteSaat::now());
   k.yaz("onay", json{{"tip", "onay"}}.dump());

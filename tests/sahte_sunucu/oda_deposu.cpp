@@ -98,6 +98,16 @@ bool oda_ogeleri_gecerli_mi(const json& ogeler) {
   return ogeler.is_array() && std::ranges::all_of(ogeler, oge_gecerli_mi);
 }
 
+bool oda_partisi_gecerli_mi(const json& ogeler, const OdaAyari& ayar) {
+  if (ayar.parti_siniri == 0) return true;
+  size_t toplam = 0;
+  for (const json& e : ogeler) {
+    if (toplam >= ayar.parti_siniri) return false;
+    toplam += e["d"].get_ref<const std::string&>().size();
+  }
+  return true;
+}
+
 std::optional<json> oda_ogelerini_yaz(SahteOda& o, const json& ogeler, const OdaAyari& ayar) {
   // The size check counts the room as it would be after the batch.
   std::map<std::string, const json*> kazananlar;

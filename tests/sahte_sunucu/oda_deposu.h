@@ -71,6 +71,9 @@ struct OdaAyari {
   std::chrono::milliseconds bekleme{10000};  // how long an "al" with "bekle" is held at most
   size_t sayfa_ogesi = 0;         // items per "al" reply before "devam"; 0: no count limit
   size_t sayfa_baytlari = 4000000;  // "d" bytes per "al" reply or "veri" message (one item always fits)
+  // The clients' batch rule: a "gonder" batch closes before an item once the "d" lengths of the
+  // items in it have reached this; a batch that goes on is refused as malformed. 0: not checked.
+  size_t parti_siniri = 1000000;
   std::chrono::milliseconds ping_araligi{5000};  // pings on every live channel
   std::chrono::milliseconds varlik_omru{30000};  // a polling participant stays present this long
 };
@@ -93,6 +96,11 @@ std::variant<SahteOda*, OdaRetti> oda_erisimi(HesapDeposu& d, const std::string&
 // Checks the shape of an "ogeler" list: objects with exactly "d" (text), "i" (text), "n" and "v"
 // (signed 32-bit integers).
 bool oda_ogeleri_gecerli_mi(const nlohmann::json& ogeler);
+
+// Whether a well-formed "ogeler" list keeps the clients' batch rule (OdaAyari::parti_siniri):
+// no item follows once the "d" lengths before it have reached the limit. The first item always
+// fits, whatever its size.
+bool oda_partisi_gecerli_mi(const nlohmann::json& ogeler, const OdaAyari& ayar);
 
 // Stores the entries that win over the room's versions (higher "v", or equal "v" and lower "n"),
 // each with the next sequence number, and returns those that did, in list order; nothing when

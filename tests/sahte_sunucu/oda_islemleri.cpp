@@ -1,6 +1,7 @@
 // The room API, POST /api: "al" (pull, held as a long poll when it asks to wait), "gonder" (push)
 // and "kapat" (close). As strict as the account API about the request's shape: a field an
-// operation does not take, or one of the wrong type, is answered 400 {"hata": "istek"}.
+// operation does not take, one of the wrong type, an "istemci" other than "windows", or a
+// "gonder" batch that goes on past the clients' batch limit is answered 400 {"hata": "istek"}.
 #include <set>
 
 #include "model/metin.h"
@@ -34,7 +35,7 @@ std::variant<SahteOda*, Cevap> oda_ac(HesapDeposu& d, const json& g, bool olustu
 
 bool al_gecerli_mi(const json& g) {
   return int64_oku(json_alani(g, "sonra")) && (!g.contains("kisi") || metin_mi(g, "kisi")) &&
-         (!g.contains("istemci") || metin_mi(g, "istemci")) &&
+         (!g.contains("istemci") || g["istemci"] == "windows") &&
          (!g.contains("bekle") || g["bekle"].is_boolean()) &&
          (!g.contains("varlik") || metin_mi(g, "varlik"));
 }
@@ -86,10 +87,12 @@ Cevap gonder(HesapDeposu& d, const json& g) {
     return ret(400, "istek");
   }
   std::lock_guard kilit(d.kilit);
+  const json ogeler = g.value("ogeler", json::array());
+  if (!oda_partisi_gecerli_mi(ogeler, d.oda_ayari)) return ret(400, "istek");
   auto oda = oda_ac(d, g, true);
   if (auto* c = std::get_if<Cevap>(&oda)) return *c;
   SahteOda& o = *std::get<SahteOda*>(oda);
-  auto yazilan = oda_ogelerini_yaz(o, g.value("ogeler", json::array()), d.oda_ayari);
+  auto yazilan = oda_ogelerini_yaz(o, ogeler, d.oda_ayari);
   if (!yazilan) return ret(413, "dolu");
   if (g.contains("imlec")) oda_imleci_yaz(o, g["imlec"], SahteSaat::now());
   if (!yazilan->empty() || g.contains("imlec")) {

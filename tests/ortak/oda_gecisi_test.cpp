@@ -1,0 +1,507 @@
+// The room pass against the fake server: notes with rooms on a temporary store, their files and
+// index entries before and after, and the requests the server saw.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "belge/belge_dosyasi.h"
+#include "depo/gecici_depo.h"
+#include "depo/not_listesi.h"
+#include "destek/ortam_degiskeni.h"
+#include "hesap/anahtarlik_durumu.h"
+#include "hesap/sunucu.h"
+#include "ortak/oda_api.h"
+#include "ortak/oda_gecisi.h"
+#include "ortak/oda_ogeleri.h"
+#include "ortak_test_ortak.h"
+#include "sahte_sunucu/sahte_sunucu.h"
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int64_t SAAT = 1'800'000'000'000;  // the store's clock during the tests
+
+struct OdaliNot {
+  NotKaydi kayit;
+  OdaAnahtari oda;
+};
+
+std::string oge_kimligi(int i) {
+  std::string s = std::to_string(i);
+  return "oge" + std::string(8 - s.size(), '0') + s;
+}
+
+// A text item whose sealed "d" is exactly `hedef` bytes: its text (pseudo-random letters, so it
+// barely compresses) is lengthened until the sealed length is reached. Sealing the same item
+// again gives the same length, since only the nonce changes; so it is stored as it is, with its
+// version and tie-break, not through a local change that would draw a new tie-break.
+Oge boyutlu_oge(const OdaAnahtari& oda, const std::string& kimlik, size_t hedef) {
+  const std::string harfler = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
+  // Compression is not quite monotonic in the length, so a text that skips the target is
+  // replaced by another one.
+  for (unsigned tohum = 0; tohum < 20; ++tohum) {
+    std::mt19937 uretec(static_cast<unsigned>(std::hash<std::string>{}(kimlik)) + tohum);
+    std::string yazi;
+    for (int i = 0; i < 4000; ++i) yazi += harfler[uretec() % harfler.size()];
+    // The sealed length grows by about one byte per letter: big steps first, then single ones.
+    long n = static_cast<long>(hedef) - 100;
+    for (int deneme = 0; deneme < 40 && n > 0 && n < 4000; ++deneme) {
+      Oge o = oge_olustur(kimlik, OgeTuru::Yazi, 0xFF000000u, 20, nokta_listesi_olustur({0, 0, 0}),
+                          yazi.substr(0, static_cast<size_t>(n)));
+      o.kura = -123456789;
+      const long fark =
+          static_cast<long>(hedef) -
+          static_cast<long>(oda_ogesi_yaz(oda, o)["d"].get_ref<const std::string&>().size());
+      if (fark == 0) return o;
+      n += (fark > 8 || fark < -8) ? fark / 2 : (fark > 0 ? 1 : -1);
+    }
+  }
+  ADD_FAILURE() << "no text seals to " << hedef << " bytes for " << kimlik;
+  return test_ogesi(kimlik);
+}
+
+std::vector<std::string> ogeler_kimlikleri(const json& govde) {
+  std::vector<std::string> k;
+  for (const json& e : govde.value("ogeler", json::array())) k.push_back(e["i"]);
+  return k;
+}
+
+class OdaGecisiTesti : public ::testing::Test {
+ protected:
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
+  GeciciDepo g;
+  Depo& depo = *g.depo;
+  std::string jeton = sunucu.hesap_ac("ali@ornek.com");
+
+  OdaGecisiTesti() {
+    anahtarlik_durumu_sifirla();
+    depo.saat = [] { return SAAT; };
+    ayar_yaz(depo, "hesap_jeton", jeton);
+    oda_gecisi_suresi_yaz(1s);
+    istek_sureleri_yaz({2s, 2s, 2s, 2s});
+  }
+  ~OdaGecisiTesti() override {
+    oda_gecisi_suresi_yaz(30s);
+    istek_sureleri_yaz({});
+    anahtarlik_durumu_sifirla();
+  }
+
+  // A note with a room of its own and a note file holding `b`.
+  OdaliNot not_ekle(const Belge& b, const std::string& baslik = "Not") {
+    OdaAnahtari oda = oda_anahtari_uret();
+    NotKaydi k = not_olustur(depo, baslik, NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
+    EXPECT_FALSE(belge_dosyasi_yaz(depo.klasor, k.kimlik, belge_json_yaz(b)));
+    return {k, oda};
+  }
+  // A note with 1,000 dirty items of 2,500 sealed bytes each.
+  OdaliNot buyuk_not_ekle() {
+    OdaAnahtari oda = oda_anahtari_uret();
+    Belge b;
+    for (int i = 0; i < 1000; ++i) {
+      b.ogeler.emplace(oge_kimligi(i), boyutlu_oge(oda, oge_kimligi(i), 2500));
+      b.kirli.insert(oge_kimligi(i));
+    }
+    NotKaydi k = not_olustur(depo, "Büyük", NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
+    EXPECT_FALSE(belge_dosyasi_yaz(depo.klasor, k.kimlik, belge_json_yaz(b)));
+    return {k, oda};
+  }
+  Belge dosya(const OdaliNot& n) { return belge_yukle(depo.klasor, n.kayit.kimlik); }
+  std::string dosya_metni_oku(const OdaliNot& n) {
+    return dosya_metni(depo.klasor / (n.kayit.kimlik + ".json"));
+  }
+  NotKaydi kayit(const OdaliNot& n) { return *not_kaydi_bul(depo, n.kayit.kimlik); }
+
+  // The room on the server with the items given, as another computer pushed them.
+  void sunucuya_koy(const OdaliNot& n, const std::vector<Oge>& ogeler) {
+    if (!sunucu.oda(n.oda.oda)) sunucu.oda_ac(n.oda.oda, n.oda.yetki);
+    json liste = json::array();
+    for (const Oge& o : ogeler) liste.push_back(oda_ogesi_yaz(n.oda, o));
+    sunucu.oda_ogesi_koy(n.oda.oda, liste);
+  }
+
+  // The requests of one room operation that named this room.
+  std::vector<json> oda_istekleri(const char* islem, const OdaliNot& n) {
+    std::vector<json> sonuc;
+    for (const json& govde : sunucu.govdeler(islem)) {
+      if (govde.value("oda", "") == n.oda.oda) sonuc.push_back(govde);
+    }
+    return sonuc;
+  }
+};
+
+Belge kirli_belge(std::initializer_list<const char*> kimlikler) {
+  Belge b;
+  for (const char* k : kimlikler) oge_uygula(b, test_ogesi(k));
+  return b;
+}
+
+Oge surumlu(const std::string& kimlik, int32_t surum, float x = 1) {
+  Oge o = test_ogesi(kimlik, x);
+  o.surum = surum;
+  return o;
+}
+
+}  // namespace
+
+// [BOLUM] main path
+
+// Dirty items go out with the room's values and the account token, newer items come in and are
+// merged, the file records both, and the entry's content time moves. A room the server does not
+// know yet gets the push but no pull.
+TEST_F(OdaGecisiTesti, GonderirAlirKaydeder) {
+  OdaliNot a = not_ekle(kirli_belge({"aaaa00000002", "aaaa00000001"}));
+  sunucuya_koy(a, {surumlu("bbbb00000001", 3)});
+  OdaliNot b = not_ekle(kirli_belge({"cccc00000001"}));
+  not_olustur(depo, "Odasız not");
+
+  depo.saat = [] { return SAAT + 5000; };
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_TRUE(*sonuc);
+
+  ASSERT_EQ(sunucu.govdeler("seqler").size(), 1u);
+  EXPECT_EQ(sunucu.govdeler("seqler")[0]["odalar"], json({a.oda.oda, b.oda.oda}));
+  auto gonderilen = oda_istekleri("gonder", a);
+  ASSERT_EQ(gonderilen.size(), 1u);
+  EXPECT_EQ(gonderilen[0]["yetki"], a.oda.yetki);
+  EXPECT_EQ(gonderilen[0]["hesap"], jeton);
+  EXPECT_EQ(ogeler_kimlikleri(gonderilen[0]),
+            (std::vector<std::string>{"aaaa00000001", "aaaa00000002"}));
+  auto alinan = oda_istekleri("al", a);
+  ASSERT_EQ(alinan.size(), 1u);
+  EXPECT_EQ(alinan[0], (json{{"islem", "al"}, {"oda", a.oda.oda}, {"yetki", a.oda.yetki},
+                             {"hesap", jeton}, {"sonra", 0}, {"istemci", "windows"}}));
+
+  Belge af = dosya(a);
+  EXPECT_TRUE(af.kirli.empty());
+  EXPECT_EQ(af.ogeler.size(), 3u);
+  EXPECT_EQ(af.ogeler.at("bbbb00000001").surum, 3);
+  EXPECT_EQ(af.seq, 3);  // its own two items came back with the peer's
+  EXPECT_EQ(sunucu.oda(a.oda.oda)->ogeler.size(), 3u);
+
+  // B's room was unknown to "seqler": pushed, not pulled, and nothing arrived.
+  EXPECT_EQ(oda_istekleri("gonder", b).size(), 1u);
+  EXPECT_TRUE(oda_istekleri("al", b).empty());
+  EXPECT_TRUE(dosya(b).kirli.empty());
+  EXPECT_EQ(sunucu.oda(b.oda.oda)->ogeler.count("cccc00000001"), 1u);
+
+  // Only A received changes: its content time moves, B's does not.
+  EXPECT_EQ(kayit(a).guncelleme, SAAT + 5000);
+  EXPECT_EQ(kayit(b).guncelleme, SAAT);
+}
+
+// Signed out, nothing is sent; signed in without a room note, neither.
+TEST_F(OdaGecisiTesti, OturumYoksaVeyaOdaliNotYoksaIstekYok) {
+  OdaliNot a = not_ekle(kirli_belge({"aaaa00000001"}));
+  const std::string once = dosya_metni_oku(a);
+  ayar_yaz(depo, "hesap_jeton", nullptr);
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc);
+  EXPECT_FALSE(*sonuc);
+  EXPECT_TRUE(sunucu.kayitlar().empty());
+  EXPECT_EQ(dosya_metni_oku(a), once);
+
+  ayar_yaz(depo, "hesap_jeton", jeton);
+  not_sil(depo, a.kayit.kimlik, false);
+  not_olustur(depo, "Odasız");
+  ASSERT_TRUE(odalar_esitle(depo));
+  EXPECT_TRUE(sunucu.kayitlar().empty());
+}
+
+// "seqler" failing ends the pass with its text before any note is touched.
+TEST_F(OdaGecisiTesti, SeqlerHatasiNotlaraDokunmaz) {
+  OdaliNot a = not_ekle(kirli_belge({"aaaa00000001"}));
+  const std::string once = dosya_metni_oku(a);
+  struct Durum {
+    Ariza ariza;
+    const char* metin;
+  };
+  const Durum durumlar[] = {
+      {Ariza::ret(500, "ariza"), "Sunucu hatası (500)"},
+      {Ariza::ret(403, "yetki"), "Oda anahtarı geçersiz"},
+      {Ariza::yanit(401, json{{"hata", "jeton"}}), "Oturum kapanmış; yeniden Google ile oturum açın"},
+  };
+  for (const Durum& d : durumlar) {
+    sunucu.ariza_ekle("seqler", d.ariza);
+    auto sonuc = odalar_esitle(depo);
+    ASSERT_FALSE(sonuc);
+    EXPECT_EQ(sonuc.hata(), d.metin);
+  }
+  EXPECT_EQ(sunucu.istek_sayisi("gonder"), 0u);
+  EXPECT_EQ(dosya_metni_oku(a), once);
+}
+
+// [BOLUM] notes the pass leaves alone
+
+// The open note is never sent, pulled or written, even when dirty and behind the room. Notes
+// with nothing to do cost no request and no write: the file keeps its (non-canonical) bytes.
+TEST_F(OdaGecisiTesti, AcikNotVeIsiOlmayanNotlarYazilmaz) {
+  OdaliNot acik = not_ekle(kirli_belge({"aaaa00000001"}));
+  sunucuya_koy(acik, {surumlu("bbbb00000001", 1)});
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().acik_not = acik.kayit.kimlik;
+  }
+
+  struct Durum {
+    const char* ad;
+    int64_t dosya_seq;
+    int sunucudaki;  // items on the server; -1: the server does not know the room
+    bool bozuk_anahtar = false;
+  };
+  const Durum durumlar[] = {
+      {"seq eşit", 2, 2},
+      {"sunucu geride", 9, 3},
+      {"oda sunucuda yok", 0, -1},
+      {"oda alanları bozuk", 0, 2, true},
+  };
+  std::vector<std::pair<OdaliNot, std::string>> notlar;
+  for (const Durum& d : durumlar) {
+    Belge b;
+    b.ogeler.emplace("aaaa00000009", test_ogesi("aaaa00000009"));
+    b.seq = d.dosya_seq;
+    OdaliNot n = not_ekle(b, d.ad);
+    std::vector<Oge> ogeler;
+    for (int i = 0; i < d.sunucudaki; ++i) ogeler.push_back(test_ogesi(oge_kimligi(i)));
+    if (d.sunucudaki >= 0) sunucuya_koy(n, ogeler);
+    if (d.bozuk_anahtar) {
+      not_kaydi_degistir(depo, n.kayit.kimlik, [](NotKaydi& k) { k.oda_anahtari = "bozuk"; });
+    }
+    // Written pretty-printed: any rewrite by the pass would make it compact.
+    const std::string metin = json::parse(dosya_metni_oku(n)).dump(2);
+    dosyaya_yaz(depo.klasor / (n.kayit.kimlik + ".json"), metin);
+    notlar.emplace_back(n, metin);
+  }
+  const std::string acik_metni = dosya_metni_oku(acik);
+
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_FALSE(*sonuc);
+  EXPECT_EQ(sunucu.istek_sayisi("gonder"), 0u);
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 0u);
+  EXPECT_EQ(dosya_metni_oku(acik), acik_metni);
+  for (const auto& [n, metin] : notlar) EXPECT_EQ(dosya_metni_oku(n), metin) << n.kayit.baslik;
+  const json odalar = sunucu.govdeler("seqler").at(0)["odalar"];
+  EXPECT_EQ(std::count(odalar.begin(), odalar.end(), json(acik.oda.oda)), 0);
+  EXPECT_EQ(odalar.size(), std::size(durumlar));
+}
+
+// The user opens a note while the pass is pulling it: the pass writes neither its file nor its
+// entry, so the ids it pushed are still dirty in the file and the live client sends them again.
+TEST_F(OdaGecisiTesti, YoldaAcilanNotYazilmaz) {
+  OdaliNot a = not_ekle(kirli_belge({"aaaa00000001"}));
+  sunucuya_koy(a, {surumlu("bbbb00000001", 1)});
+  const std::string once = dosya_metni_oku(a);
+  sunucu.ariza_ekle("al", Ariza::gecikme(300ms));
+
+  auto gecis = std::async(std::launch::async, [&] { return odalar_esitle(depo); });
+  ASSERT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("al") == 1; }));
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().acik_not = a.kayit.kimlik;
+  }
+  auto sonuc = gecis.get();
+  ASSERT_TRUE(sonuc);
+  EXPECT_FALSE(*sonuc);
+  EXPECT_EQ(sunucu.oda(a.oda.oda)->ogeler.count("aaaa00000001"), 1u);  // it did go out
+  EXPECT_EQ(dosya_metni_oku(a), once);
+  EXPECT_EQ(kayit(a).guncelleme, SAAT);
+}
+
+// [BOLUM] batches and refusals
+
+// 1,000 dirty items of 2,500 sealed bytes go out in batches of 400, 400 and 200, in id order.
+TEST_F(OdaGecisiTesti, BinOgeUcPartide) {
+  OdaliNot n = buyuk_not_ekle();
+  ASSERT_TRUE(odalar_esitle(depo));
+  auto partiler = sunucu.govdeler("gonder");
+  ASSERT_EQ(partiler.size(), 3u);
+  std::vector<std::string> hepsi;
+  for (size_t p = 0; p < 3; ++p) {
+    auto kimlikler = ogeler_kimlikleri(partiler[p]);
+    EXPECT_EQ(kimlikler.size(), (std::vector<size_t>{400, 400, 200})[p]);
+    hepsi.insert(hepsi.end(), kimlikler.begin(), kimlikler.end());
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(hepsi));
+  EXPECT_EQ(std::set<std::string>(hepsi.begin(), hepsi.end()).size(), 1000u);
+  EXPECT_TRUE(dosya(n).kirli.empty());
+}
+
+// The room refuses the second of three batches as full: the second and third batches' ids are
+// dirty again, the first's are not, no third batch is tried, and the note is still pulled.
+TEST_F(OdaGecisiTesti, IkinciPartiDoluysaKalanlarKirli) {
+  OdaliNot n = buyuk_not_ekle();
+  sunucuya_koy(n, {surumlu("zzzz00000001", 2)});
+  OdaAyari ayar = sunucu.oda_ayari();
+  ayar.boyut_siniri = 1'500'000;  // the first batch fits, the second does not
+  sunucu.oda_ayari_yaz(ayar);
+
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_TRUE(*sonuc);
+  EXPECT_EQ(sunucu.istek_sayisi("gonder"), 2u);
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 1u);
+  Belge son = dosya(n);
+  std::set<std::string> beklenen;
+  for (int i = 400; i < 1000; ++i) beklenen.insert(oge_kimligi(i));
+  EXPECT_EQ(son.kirli, beklenen);
+  EXPECT_EQ(son.ogeler.count("zzzz00000001"), 1u);
+  EXPECT_EQ(son.seq, sunucu.oda(n.oda.oda)->seq);
+}
+
+// The network fails while the first note is pushed: its unsent ids are in its file, the later
+// note is not touched, and the pass ends with the connection text.
+TEST_F(OdaGecisiTesti, GonderimdeBaglantiKopunca) {
+  OdaliNot a = not_ekle(kirli_belge({"aaaa00000001", "aaaa00000002", "aaaa00000003"}));
+  sunucuya_koy(a, {surumlu("bbbb00000001", 1)});
+  OdaliNot b = not_ekle(kirli_belge({"cccc00000001"}));
+  sunucuya_koy(b, {surumlu("dddd00000001", 1)});
+  const std::string b_once = dosya_metni_oku(b);
+  sunucu.ariza_ekle("gonder", Ariza::sessizlik());
+
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.hata(), "İnternet bağlantısı yok");
+  EXPECT_EQ(dosya(a).kirli, (std::set<std::string>{"aaaa00000001", "aaaa00000002", "aaaa00000003"}));
+  EXPECT_EQ(dosya(a).seq, 0);  // not pulled
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 0u);
+  EXPECT_TRUE(oda_istekleri("gonder", b).empty());
+  EXPECT_EQ(dosya_metni_oku(b), b_once);
+}
+
+// A room closed by its sharer: the note becomes private with every item dirty and `seq` 0, the
+// entry loses the room fields and gets a later metadata time, and a rename made while the pass
+// waited for the room survives. (The owner flag is stored only with a room, so the file cannot
+// show it here.)
+TEST_F(OdaGecisiTesti, KapaliOdadanAyrilir) {
+  Belge b = kirli_belge({"aaaa00000001", "aaaa00000002"});
+  Oge silinen = test_ogesi("aaaa00000003");
+  silinen.silindi = true;
+  oge_uygula(b, silinen);
+  b.kirli = {"aaaa00000001"};
+  b.seq = 4;
+  OdaliNot a = not_ekle(b, "Eski başlık");
+  not_kaydi_degistir(depo, a.kayit.kimlik, [](NotKaydi& k) { k.paylasim_modu = "h"; });
+  // Ahead of the clock: the detach still has to raise it (the rename below makes it SAAT + 11).
+  not_kaydi_degistir(depo, a.kayit.kimlik, [](NotKaydi& k) { k.ust_veri_zamani = SAAT + 10; });
+  sunucuya_koy(a, {test_ogesi("bbbb00000001"), test_ogesi("bbbb00000002"), test_ogesi("bbbb00000003"),
+                   test_ogesi("bbbb00000004"), test_ogesi("bbbb00000005")});
+  sunucu.oda_kapat(a.oda.oda);
+  sunucu.ariza_ekle("gonder", Ariza::gec_yanit(300ms, 410, json{{"hata", "kapali"}}));
+
+  auto gecis = std::async(std::launch::async, [&] { return odalar_esitle(depo); });
+  ASSERT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("gonder") == 1; }));
+  not_kaydi_degistir(depo, a.kayit.kimlik, [](NotKaydi& k) {
+    k.baslik = "Yeni başlık";
+    k.hatirlatma = SAAT + 60'000;
+  });
+  auto sonuc = gecis.get();
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_TRUE(*sonuc);
+
+  Belge son = dosya(a);
+  EXPECT_EQ(son.seq, 0);
+  EXPECT_EQ(son.kirli, (std::set<std::string>{"aaaa00000001", "aaaa00000002", "aaaa00000003"}));
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 0u);  // not pulled, though the room was ahead
+  NotKaydi k = kayit(a);
+  EXPECT_FALSE(k.oda);
+  EXPECT_FALSE(k.oda_anahtari);
+  EXPECT_FALSE(k.paylasim_modu);
+  EXPECT_EQ(k.ust_veri_zamani, SAAT + 12);
+  EXPECT_EQ(k.baslik, "Yeni başlık");
+  EXPECT_EQ(k.hatirlatma, SAAT + 60'000);
+  const json yazilan = json::parse(dosya_metni(g.liste_dosyasi()));
+  EXPECT_FALSE(yazilan[0].contains("oda"));
+  EXPECT_FALSE(yazilan[0].contains("k"));
+  EXPECT_FALSE(yazilan[0].contains("p"));
+}
+
+// [BOLUM] pull
+
+// Pages marked "devam" are followed with the new "seq" until the room has no more; a room that
+// says "devam" without moving on is not asked again.
+TEST_F(OdaGecisiTesti, DevamSayfalariIzlenir) {
+  OdaliNot a = not_ekle(Belge{});
+  std::vector<Oge> ogeler;
+  for (int i = 0; i < 5; ++i) ogeler.push_back(test_ogesi(oge_kimligi(i)));
+  sunucuya_koy(a, ogeler);
+  OdaAyari ayar = sunucu.oda_ayari();
+  ayar.sayfa_ogesi = 2;
+  sunucu.oda_ayari_yaz(ayar);
+
+  ASSERT_TRUE(*odalar_esitle(depo));
+  std::vector<int64_t> sonralar;
+  for (const json& istek : oda_istekleri("al", a)) sonralar.push_back(istek["sonra"]);
+  EXPECT_EQ(sonralar, (std::vector<int64_t>{0, 2, 4}));
+  EXPECT_EQ(dosya(a).ogeler.size(), 5u);
+  EXPECT_EQ(dosya(a).seq, 5);
+
+  OdaliNot b = not_ekle(Belge{});
+  sunucuya_koy(b, {test_ogesi("bbbb00000001")});
+  sunucu.ariza_ekle("al", Ariza::yanit(200, json{{"devam", true}, {"ogeler", json::array()}, {"seq", 0}}), 5);
+  sunucu.kayitlari_sil();
+  ASSERT_TRUE(odalar_esitle(depo));
+  EXPECT_EQ(oda_istekleri("al", b).size(), 1u);
+}
+
+// Pulled items older than the note's own change nothing: the file is saved with the room's
+// "seq", but the entry's content time stays and the pass reports no change.
+TEST_F(OdaGecisiTesti, DegistirmeyenOgelerGuncellemeyiOynatmaz) {
+  Belge b;
+  b.ogeler.emplace("aaaa00000001", surumlu("aaaa00000001", 5));
+  b.ogeler.emplace("aaaa00000002", surumlu("aaaa00000002", 5));
+  OdaliNot a = not_ekle(b);
+  sunucuya_koy(a, {surumlu("aaaa00000001", 4, 9), surumlu("aaaa00000002", 2, 9)});
+  depo.saat = [] { return SAAT + 5000; };
+
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc);
+  EXPECT_FALSE(*sonuc);
+  Belge son = dosya(a);
+  EXPECT_EQ(son.seq, 2);
+  EXPECT_EQ(son.ogeler.at("aaaa00000001").surum, 5);
+  EXPECT_EQ(kayit(a).guncelleme, SAAT);
+}
+
+// [BOLUM] the fake server's own rules for what clients send
+
+// The fake refuses what no conforming client sends, so a client that does fails its tests: a
+// batch that goes on after its sealed lengths reached the batch limit, and an "istemci" that is
+// not "windows".
+TEST_F(OdaGecisiTesti, SahteSunucuPartiVeIstemciKurali) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  auto cagir = [&](json govde) {
+    govde["oda"] = oda.oda;
+    govde["yetki"] = oda.yetki;
+    return json_istek_gonder(oda_api_adresi(), std::move(govde), 2s)->durum;
+  };
+  auto giris = [](const char* i, size_t boy) {
+    return json{{"d", std::string(boy, 'x')}, {"i", i}, {"n", 0}, {"v", 1}};
+  };
+  struct Durum {
+    std::vector<size_t> boylar;
+    int durum;
+  };
+  const Durum durumlar[] = {
+      {{1'200'000}, 200},                // one item always fits
+      {{600'000, 399'999, 5}, 200},      // 999,999 before the last: it still fits
+      {{600'000, 400'000, 5}, 400},      // the batch was full before the third
+  };
+  int sira = 0;
+  for (const Durum& d : durumlar) {
+    json liste = json::array();
+    for (size_t boy : d.boylar) liste.push_back(giris(oge_kimligi(sira++).c_str(), boy));
+    EXPECT_EQ(cagir({{"islem", "gonder"}, {"ogeler", liste}}), d.durum) << d.boylar.size();
+  }
+  EXPECT_EQ(cagir({{"islem", "al"}, {"sonra", 0}, {"istemci", "windows"}}), 200);
+  EXPECT_EQ(cagir({{"islem", "al"}, {"sonra", 0}, {"istemci", "linux"}}), 400);
+}
