@@ -80,7 +80,8 @@ void not_kaydi_guncelle(Depo& depo, const NotKaydi& kayit) {
 }
 
 std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
-                                           const std::function<void(NotKaydi&)>& degisim) {
+                                           const std::function<void(NotKaydi&)>& degisim,
+                                           UstVeri ust_veri) {
   std::lock_guard kilit(depo.not_kilidi);
   std::vector<NotKaydi> liste = not_listesi_dosyasi_oku(depo.klasor);
   auto it = std::find_if(liste.begin(), liste.end(),
@@ -88,7 +89,7 @@ std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
   if (it == liste.end()) return std::nullopt;
   NotKaydi yeni = not_kaydi_kopyala(*it);
   degisim(yeni);
-  if (ust_veri_farkli(yeni, *it)) {
+  if (ust_veri == UstVeri::Yukselt && ust_veri_farkli(yeni, *it)) {
     constexpr int64_t en_buyuk = std::numeric_limits<int64_t>::max();
     const int64_t eski = it->ust_veri_zamani;
     const int64_t sonraki = eski == en_buyuk ? en_buyuk : eski + 1;

@@ -34,13 +34,21 @@ std::optional<NotKaydi> not_kaydi_bul(Depo& depo, std::string_view kimlik);
 // entry whose id may not become a file name is refused and nothing is written.
 void not_kaydi_guncelle(Depo& depo, const NotKaydi& kayit);
 
+// What a change of the title, paper, room id, room key, share mode or owner flag does to the
+// metadata time.
+enum class UstVeri : uint8_t {
+  Yukselt,  // an edit made here: ust_veri_zamani becomes max(now, old + 1)
+  Koru,     // taken over from elsewhere (the sync): left as the change set it
+};
+
 // Changes the first entry with that id in place (the order stays) and writes the list, even when
-// nothing differs. When the title, paper, room id, room key, share mode or owner flag differ
-// afterwards, ust_veri_zamani becomes max(now, old + 1), so it grows even when the clock is behind
-// it; otherwise it is left as `degisim` set it (other fields alone never move it). Gives the entry
-// as stored, or absent (and writes nothing) when there is no entry with that id.
+// nothing differs. With Yukselt, when a metadata field differs afterwards, ust_veri_zamani becomes
+// max(now, old + 1), so it grows even when the clock is behind it; otherwise (and always with
+// Koru) it is left as `degisim` set it (other fields alone never move it). Gives the entry as
+// stored, or absent (and writes nothing) when there is no entry with that id.
 std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
-                                           const std::function<void(NotKaydi&)>& degisim);
+                                           const std::function<void(NotKaydi&)>& degisim,
+                                           UstVeri ust_veri = UstVeri::Yukselt);
 
 // A note's room: its id and its room key text.
 struct NotOdasi {

@@ -43,27 +43,6 @@ bool alanlar_esit_mi(const json& e, const NotKaydi& k) {
          sahip.value_or(true) == k.oda_sahibi;
 }
 
-// Changes the first index entry with that id in place, on a fresh read under one hold of the
-// notes lock, so whatever else the user changed meanwhile stays. Unlike not_kaydi_degistir it
-// leaves the metadata time as `degisim` sets it: the merge takes that time over from the keyring
-// entry or keeps the note's own, and raising it to now would make this computer's copy win over
-// later changes made elsewhere. Writes only when something changed. Gives the entry as it now
-// stands, or absent when the note is gone.
-std::optional<NotKaydi> kaydi_yerinde_degistir(Depo& depo, const std::string& kimlik,
-                                               const std::function<void(NotKaydi&)>& degisim) {
-  std::lock_guard kilit(depo.not_kilidi);
-  std::vector<NotKaydi> liste = not_listesi_dosyasi_oku(depo.klasor);
-  auto it = std::find_if(liste.begin(), liste.end(),
-                         [&](const NotKaydi& k) { return k.kimlik == kimlik; });
-  if (it == liste.end()) return std::nullopt;
-  NotKaydi yeni = *it;
-  degisim(yeni);
-  if (yeni == *it) return yeni;
-  *it = yeni;
-  not_listesi_kaydet(depo, liste);
-  return yeni;
-}
-
 // The note's file prepared for a room that has none of its items: every item (deleted ones too)
 // is marked to be sent and the room's sequence starts again at 0. A missing file becomes an
 // empty document.
@@ -89,7 +68,7 @@ struct Birlestirme {
 std::optional<NotKaydi> ozel_oda_ver(Birlestirme& b, const NotKaydi& not_kaydi) {
   const OdaAnahtari oda = oda_anahtari_uret();
   bool verildi = false;
-  auto yazilan = kaydi_yerinde_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
+  auto yazilan = not_kaydi_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
     if (k.oda && k.oda_anahtari) return;
     k.oda = oda.oda;
     k.oda_anahtari = oda_anahtar_metni_yaz(oda);
@@ -97,7 +76,7 @@ std::optional<NotKaydi> ozel_oda_ver(Birlestirme& b, const NotKaydi& not_kaydi) 
     k.paylasim_modu.reset();
     k.ust_veri_zamani = std::max<int64_t>(k.ust_veri_zamani, 1);
     verildi = true;
-  });
+  }, UstVeri::Koru);
   if (verildi && yazilan) {
     belgeyi_yeni_odaya_hazirla(b.depo.klasor, not_kaydi.kimlik);
     b.sonuc.yerel_degisti = true;
@@ -142,13 +121,13 @@ void farki_coz(Birlestirme& b, json& e, const NotKaydi& not_kaydi) {
   bool girdi_kazandi = false;
   bool degisti = false;
   bool oda_degisti = false;
-  auto yazilan = kaydi_yerinde_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
+  auto yazilan = not_kaydi_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
     if (g < k.ust_veri_zamani) return;
     const NotKaydi once = k;
     oda_degisti = girdiyi_nota_uygula(e, k);
     girdi_kazandi = true;
     degisti = !(k == once);
-  });
+  }, UstVeri::Koru);
   if (!yazilan) return;  // deleted meanwhile
   if (!girdi_kazandi) {
     if (!alanlar_esit_mi(e, *yazilan)) {
