@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "cizici/cairo_ic.h"
-#include "cizici/yol_sadelestir.h"
 #include "cizim/kalem_cevresi.h"
 #include "model/oge_geometri.h"
 
@@ -15,31 +14,10 @@ uint32_t murekkep_bul(const CiziciBaglami& b, const Oge& o) {
   return b.koyu ? koyu_tema_rengi_bul(o.renk) : o.renk;
 }
 
-// Share of cairo's tolerance by which a path may move before it is drawn. Measured on a whole
-// note of 100,000 strokes at a width of 2400: no channel of any pixel moved by more than 7.
-constexpr double SADELESTIRME_ORANI = 0.5;
-
-// How far (canvas units) a path may be moved by yol_sadelestir for the current transform: a
-// share of cairo's own tolerance (device pixels, within which it flattens curves) through the
-// transform's largest stretch. Pieces that close together are lost in cairo's flattening anyway;
-// zoomed out, or in a whole-note picture, a stroke's points lie that close, and each costs the
-// stroker as much as a long one.
-double sadelestirme_payi(cairo_t* cr) {
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  const double kare = m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy;
-  const double det = m.xx * m.yy - m.xy * m.yx;
-  // The largest singular value of the matrix's linear part (cairo holds only invertible ones).
-  const double fark = std::sqrt(std::max(0.0, kare * kare - 4 * det * det));
-  const double en_buyuk = std::sqrt((kare + fark) / 2);
-  if (!(en_buyuk > 0)) return 0;
-  return SADELESTIRME_ORANI * cairo_get_tolerance(cr) / en_buyuk;
-}
-
 void yolu_ciz(cairo_t* cr, const Yol& y, double kalinlik) {
   cairo_new_path(cr);
   cairo_oge_cizgisi_ayarla(cr, kalinlik);
-  cairo_yol_ekle(cr, yol_sadelestir(y, sadelestirme_payi(cr)), cairo_cizgi_erimi(cr));
+  cairo_yol_ekle(cr, y, cairo_cizgi_erimi(cr));
   cairo_stroke(cr);
 }
 
@@ -67,7 +45,7 @@ void kalem_ciz(CiziciBaglami& b, cairo_t* cr, const Oge& o) {
     return;
   }
   cairo_new_path(cr);
-  cairo_yol_ekle(cr, yol_sadelestir(*g.yol, sadelestirme_payi(cr)), DOLGU_ERIMI);
+  cairo_yol_ekle(cr, *g.yol, DOLGU_ERIMI);
   cairo_fill(cr);
   cairo_daire_doldur(cr, g.bas_ucu.x, g.bas_ucu.y, g.bas_ucu.yaricap);
   cairo_daire_doldur(cr, g.son_ucu.x, g.son_ucu.y, g.son_ucu.yaricap);
