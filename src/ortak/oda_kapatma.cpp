@@ -27,7 +27,8 @@ std::atomic<int64_t>& zaman_asimi_ms() {
 // worth another try.
 bool oda_kapatma_istegi_gonder(const OdaAnahtari& oda) {
   nlohmann::json govde = {{"islem", "kapat"}, {"oda", oda.oda}, {"yetki", oda.yetki}};
-  const auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), oda_kapatma_zaman_asimi());
+  const auto yanit =
+      json_istek_gonder(oda_api_adresi(), std::move(govde), oda_kapatma_zaman_asimi());
   return yanit && yanit->durum >= 200 && yanit->durum <= 499;
 }
 

@@ -27,17 +27,6 @@ struct TestOdasi {
   std::string giris = oda_jetonu_yaz(anahtar);
 };
 
-TestOdasi acik_oda(SahteSunucu& sunucu) {
-  TestOdasi o;
-  sunucu.oda_ac(o.anahtar.oda, o.anahtar.yetki);
-  return o;
-}
-
-bool kapali_mi(const SahteSunucu& sunucu, const TestOdasi& o) {
-  const auto g = sunucu.oda(o.anahtar.oda);
-  return g && g->kapali;
-}
-
 // Closers started by oda_kapatma_planla hold their own handle of the store and release it last,
 // after the closing lock: when the test's handle is the only one left, every closer has ended.
 void kapaticilari_bekle(const std::shared_ptr<Depo>& depo) {
@@ -56,11 +45,29 @@ struct KisaKapatmaSuresi {
   ~KisaKapatmaSuresi() { oda_kapatma_zaman_asimi_yaz(eski); }
 };
 
+// A store whose requests go to a running fake server.
+class OdaKapatma : public ::testing::Test {
+ protected:
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
+  GeciciDepo g;
+
+  TestOdasi acik_oda() {
+    TestOdasi o;
+    sunucu.oda_ac(o.anahtar.oda, o.anahtar.yetki);
+    return o;
+  }
+  bool kapali_mi(const TestOdasi& o) const {
+    const auto gorunum = sunucu.oda(o.anahtar.oda);
+    return gorunum && gorunum->kapali;
+  }
+  Kuyruk kuyruk() { return kapatilacak_odalar_oku(*g.depo); }
+};
+
 // One entry per answer: 200 to 499 end it, no answer and 5xx keep it. The request carries the
 // access value alone, even while the user is signed in.
-TEST(OdaKapatIsi, YanitaGoreGirisDuserYaKalir) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+TEST_F(OdaKapatma, YanitaGoreGirisDuserYaKalir) {
+  ayar_yaz(*g.depo, "hesap_jeton", sunucu.hesap_ac("deneme@ornek.com"));
   struct Durum {
     const char* ad;
     std::optional<Ariza> ariza;  // none: the fake server's own handling
@@ -76,8 +83,6 @@ TEST(OdaKapatIsi, YanitaGoreGirisDuserYaKalir) {
       {"503", Ariza::ret(503, "bakim"), true, true},
   };
   for (const Durum& d : durumlar) {
-    GeciciDepo g;
-    ayar_yaz(*g.depo, "hesap_jeton", sunucu.hesap_ac("deneme@ornek.com"));
     TestOdasi oda;
     if (d.sunucuda_acik) sunucu.oda_ac(oda.anahtar.oda, oda.anahtar.yetki);
     if (d.ariza) sunucu.ariza_ekle("kapat", *d.ariza);
@@ -86,78 +91,68 @@ TEST(OdaKapatIsi, YanitaGoreGirisDuserYaKalir) {
 
     oda_kapat_isi(g.depo);
 
-    EXPECT_EQ(kapatilacak_odalar_oku(*g.depo), d.kalir ? Kuyruk{oda.giris} : Kuyruk{}) << d.ad;
+    EXPECT_EQ(kuyruk(), d.kalir ? Kuyruk{oda.giris} : Kuyruk{}) << d.ad;
     const std::vector<json> govdeler = sunucu.govdeler("kapat");
     ASSERT_EQ(govdeler.size(), 1u) << d.ad;
     EXPECT_EQ(govdeler[0], (json{{"islem", "kapat"}, {"oda", oda.anahtar.oda},
                                  {"yetki", oda.anahtar.yetki}}))
         << d.ad;
     if (!d.ariza && d.sunucuda_acik) {
-      EXPECT_TRUE(kapali_mi(sunucu, oda)) << d.ad;
+      EXPECT_TRUE(kapali_mi(oda)) << d.ad;
     }
   }
 }
 
-TEST(OdaKapatIsi, SunucuYokkenGirisKalir) {
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, olu_adres().c_str());
-  GeciciDepo g;
+TEST_F(OdaKapatma, SunucuYokkenGirisKalir) {
+  OrtamDegiskeni olu(TEST_SUNUCU_DEGISKENI, olu_adres().c_str());
   TestOdasi oda;
   kapatilacak_odalar_yaz(*g.depo, {oda.giris});
   oda_kapat_isi(g.depo);
-  EXPECT_EQ(kapatilacak_odalar_oku(*g.depo), Kuyruk{oda.giris});
+  EXPECT_EQ(kuyruk(), Kuyruk{oda.giris});
 }
 
 // An entry that holds no room token is dropped without a request; the rest of the queue is
 // still worked through, in order, and the second entry's timeout does not stop the third.
-TEST(OdaKapatIsi, BozukGirisDuserZamanAsimiKalirSiradakiKapanir) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+TEST_F(OdaKapatma, BozukGirisDuserZamanAsimiKalirSiradakiKapanir) {
   KisaKapatmaSuresi kisa(milliseconds(300));
-  GeciciDepo g;
-  const TestOdasi a = acik_oda(sunucu), b = acik_oda(sunucu), c = acik_oda(sunucu);
+  const TestOdasi a = acik_oda(), b = acik_oda(), c = acik_oda();
   sunucu.ariza_ekle("kapat", Ariza::gecikme(milliseconds(1)));  // the first is handled as usual
   sunucu.ariza_ekle("kapat", Ariza::sessizlik());               // the second never answers
   kapatilacak_odalar_yaz(*g.depo, {"abc", a.giris, b.giris, c.giris});
 
   oda_kapat_isi(g.depo);
 
-  EXPECT_EQ(kapatilacak_odalar_oku(*g.depo), Kuyruk{b.giris});
+  EXPECT_EQ(kuyruk(), Kuyruk{b.giris});
   const std::vector<json> govdeler = sunucu.govdeler("kapat");
   ASSERT_EQ(govdeler.size(), 3u);
   EXPECT_EQ(govdeler[0]["oda"], a.anahtar.oda);
   EXPECT_EQ(govdeler[1]["oda"], b.anahtar.oda);
   EXPECT_EQ(govdeler[2]["oda"], c.anahtar.oda);
-  EXPECT_TRUE(kapali_mi(sunucu, a));
-  EXPECT_FALSE(kapali_mi(sunucu, b));
-  EXPECT_TRUE(kapali_mi(sunucu, c));
+  EXPECT_TRUE(kapali_mi(a));
+  EXPECT_FALSE(kapali_mi(b));
+  EXPECT_TRUE(kapali_mi(c));
 }
 
 // Queuing a room that is queued already adds no entry but still starts a closer: both calls
 // send a close request (both refused here, so the one entry stays).
-TEST(OdaKapatmaPlanla, AyniOdaBirGirisIkiKapatici) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-  GeciciDepo g;
-  const TestOdasi oda = acik_oda(sunucu);
+TEST_F(OdaKapatma, AyniOdaBirGirisIkiKapatici) {
+  const TestOdasi oda = acik_oda();
   sunucu.ariza_ekle("kapat", Ariza::yanit(500), 2);
 
   oda_kapatma_planla(g.depo, oda.anahtar);
   oda_kapatma_planla(g.depo, oda.anahtar);
   kapaticilari_bekle(g.depo);
 
-  EXPECT_EQ(kapatilacak_odalar_oku(*g.depo), Kuyruk{oda.giris});
+  EXPECT_EQ(kuyruk(), Kuyruk{oda.giris});
   EXPECT_EQ(sunucu.istek_sayisi("kapat"), 2u);
-  EXPECT_FALSE(kapali_mi(sunucu, oda));
+  EXPECT_FALSE(kapali_mi(oda));
 }
 
 // A room queued while a closer waits for a slow answer is left to the closer started for it:
 // the running one removes only its own entry, and the next one, which waited for the lock,
 // closes the new room.
-TEST(OdaKapatmaPlanla, CalisirkenEklenenOdaSonrakiKapaticiylaKapanir) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-  GeciciDepo g;
-  const TestOdasi a = acik_oda(sunucu), b = acik_oda(sunucu);
+TEST_F(OdaKapatma, CalisirkenEklenenOdaSonrakiKapaticiylaKapanir) {
+  const TestOdasi a = acik_oda(), b = acik_oda();
   sunucu.ariza_ekle("kapat", Ariza::gecikme(milliseconds(500)));
 
   oda_kapatma_planla(g.depo, a.anahtar);
@@ -165,47 +160,40 @@ TEST(OdaKapatmaPlanla, CalisirkenEklenenOdaSonrakiKapaticiylaKapanir) {
   oda_kapatma_planla(g.depo, b.anahtar);
   kapaticilari_bekle(g.depo);
 
-  EXPECT_EQ(kapatilacak_odalar_oku(*g.depo), Kuyruk{});
+  EXPECT_EQ(kuyruk(), Kuyruk{});
   const std::vector<json> govdeler = sunucu.govdeler("kapat");
   ASSERT_EQ(govdeler.size(), 2u);  // the first closer sent A only; B went out once
   EXPECT_EQ(govdeler[1]["oda"], b.anahtar.oda);
-  EXPECT_TRUE(kapali_mi(sunucu, a));
-  EXPECT_TRUE(kapali_mi(sunucu, b));
+  EXPECT_TRUE(kapali_mi(a));
+  EXPECT_TRUE(kapali_mi(b));
 }
 
 // Many rooms queued while closers run and remove entries: none is dropped from the queue before
 // its close request was answered.
-TEST(OdaKapatmaPlanla, EszamanliKuyruktaOdaKaybolmaz) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-  GeciciDepo g;
+TEST_F(OdaKapatma, EszamanliKuyruktaOdaKaybolmaz) {
   std::vector<TestOdasi> odalar;
-  for (int i = 0; i < 24; ++i) odalar.push_back(acik_oda(sunucu));
+  for (int i = 0; i < 24; ++i) odalar.push_back(acik_oda());
   for (const TestOdasi& o : odalar) oda_kapatma_planla(g.depo, o.anahtar);
   kapaticilari_bekle(g.depo);
 
-  EXPECT_EQ(kapatilacak_odalar_oku(*g.depo), Kuyruk{});
-  for (const TestOdasi& o : odalar) EXPECT_TRUE(kapali_mi(sunucu, o)) << o.anahtar.oda;
+  EXPECT_EQ(kuyruk(), Kuyruk{});
+  for (const TestOdasi& o : odalar) EXPECT_TRUE(kapali_mi(o)) << o.anahtar.oda;
 }
 
 // The queue lives in "ayarlar.json": a room that could not be closed is closed by the closer of
 // the next start, with a new store on the same folder.
-TEST(OdaKapatmaPlanla, KuyrukYenidenBaslamadanSagKalir) {
-  GeciciDepo g;
-  TestOdasi oda;
+TEST_F(OdaKapatma, KuyrukYenidenBaslamadanSagKalir) {
+  const TestOdasi oda = acik_oda();
   {
-    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, olu_adres().c_str());
+    OrtamDegiskeni olu(TEST_SUNUCU_DEGISKENI, olu_adres().c_str());
     oda_kapatma_planla(g.depo, oda.anahtar);
     kapaticilari_bekle(g.depo);
   }
   g.depo = depo_ac(g.taban);
-  ASSERT_EQ(kapatilacak_odalar_oku(*g.depo), Kuyruk{oda.giris});
+  ASSERT_EQ(kuyruk(), Kuyruk{oda.giris});
 
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-  sunucu.oda_ac(oda.anahtar.oda, oda.anahtar.yetki);
   oda_kapat_isi(g.depo);
-  EXPECT_TRUE(kapali_mi(sunucu, oda));
+  EXPECT_TRUE(kapali_mi(oda));
   EXPECT_EQ(kapatilacak_odalar_oku(*depo_ac(g.taban)), Kuyruk{});
 }
 
