@@ -1,0 +1,194 @@
+// Live drawing together, against the fake server's WebSocket channel on loopback, with the
+// production waits of the collaboration client:
+// - the round trip of one pen stroke between two live clients in one process: from the stroke
+//   entering the sender's document (and its dirty set) to its being merged into the receiver's;
+// - the catch-up of a client joining a room that holds 10,000 items: from the start of its
+//   collaboration thread to the last item merged into its document.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "belge/belge.h"
+#include "depo/depo.h"
+#include "ortak/oda_ogeleri.h"
+#include "ortak/ortak_baglanti.h"
+#include "ortak/ortak_durum.h"
+#include "sunucu_ortami.h"
+
+namespace {
+
+using Saat = std::chrono::steady_clock;
+
+// Counts the repaint requests of one participant: the collaboration thread asks for one after
+// every merge, so a waiter wakes exactly when the document may have changed.
+struct Yenileme {
+  std::mutex kilit;
+  std::condition_variable haber;
+  uint64_t sayac = 0;
+};
+
+// One live client: its state, its repaint counter and its collaboration thread.
+struct Katilimci {
+  std::shared_ptr<OrtakDurum> o = std::make_shared<OrtakDurum>();
+  std::shared_ptr<Yenileme> yenileme = std::make_shared<Yenileme>();
+  std::thread is;
+
+  Katilimci(const OdaAnahtari& oda, const std::string& kisi) {
+    std::filesystem::create_directories(sunucu_ortami().klasor / kisi / "notlar");
+    o->oda_anahtari = oda;
+    o->kisi = kisi;
+    o->ad = kisi.substr(0, 4);
+    o->belge = std::make_shared<PaylasilanBelge>();
+    o->depo = depo_ac(sunucu_ortami().klasor / kisi);
+    o->arayuz = [y = yenileme] {
+      std::lock_guard kilit(y->kilit);
+      ++y->sayac;
+      y->haber.notify_all();
+    };
+  }
+  void baslat() { is = std::thread(ortak_baglanti_yurut, o); }
+  ~Katilimci() {
+    ortak_durdur(*o);
+    if (is.joinable()) is.join();
+  }
+
+  // Waits until `kosul` holds for the document (checked under its lock after every repaint
+  // request) or 30 s pass.
+  template <typename Kosul>
+  bool bekle(Kosul kosul) {
+    const auto son = Saat::now() + std::chrono::seconds(30);
+    std::unique_lock k(yenileme->kilit);
+    for (;;) {
+      const uint64_t gorulen = yenileme->sayac;
+      k.unlock();
+      {
+        std::lock_guard belge_kilidi(o->belge->kilit);
+        if (kosul(o->belge->belge)) return true;
+      }
+      k.lock();
+      if (!yenileme->haber.wait_until(k, son, [&] { return yenileme->sayac != gorulen; })) {
+        return false;
+      }
+    }
+  }
+};
+
+// Both see each other present: both sessions are up.
+bool ikisi_de_bagli(Katilimci& a, Katilimci& b) {
+  const auto son = Saat::now() + std::chrono::seconds(30);
+  while (Saat::now() < son) {
+    if (durum_blogu_oku(*a.o).digerleri == 1 && durum_blogu_oku(*b.o).digerleri == 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+double yuzdelik(std::vector<double> v, double oran) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(oran * static_cast<double>(v.size())))];
+}
+
+// Counters in milliseconds: the best round trip (the cost of the way itself, with no wait for the
+// sender's next pass), the median, the 95th percentile and the worst.
+void sureleri_yaz(benchmark::State& durum, const std::vector<double>& ms) {
+  if (ms.empty()) return;
+  durum.counters["en_kisa_ms"] = *std::min_element(ms.begin(), ms.end());
+  durum.counters["p50_ms"] = yuzdelik(ms, 0.5);
+  durum.counters["p95_ms"] = yuzdelik(ms, 0.95);
+  durum.counters["en_uzun_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+
+void BM_CizgiGidisDonusu(benchmark::State& durum) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu_ortami().sunucu.oda_ac(oda.oda, oda.yetki);
+  Katilimci a(oda, "ayse" + oda.oda.substr(0, 8));
+  Katilimci b(oda, "bora" + oda.oda.substr(0, 8));
+  a.baslat();
+  b.baslat();
+  if (!ikisi_de_bagli(a, b)) return durum.SkipWithError("oturumlar kurulamadı");
+  std::vector<double> ms;
+  // The sender looks at its dirty set between socket reads of at most 60 ms, and the receiver's
+  // merge comes right after the sender's previous read began; a stroke drawn at once would always
+  // meet a fresh 60 ms wait. A hand draws at no particular moment: a pause of 0 to 90 ms, not
+  // timed, comes before each stroke.
+  std::minstd_rand zar(42);
+  std::uniform_int_distribution<int> ara(0, 90);
+  int n = 0;
+  for (auto _ : durum) {
+    const Oge taslak = cizgi_olustur(static_cast<int>(durum.range(0)), static_cast<float>(n++));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ara(zar)));
+    const auto once = Saat::now();
+    Oge cizilen;
+    {
+      std::lock_guard kilit(a.o->belge->kilit);
+      cizilen = oge_uygula(a.o->belge->belge, taslak);
+    }
+    const bool geldi = b.bekle([&](const Belge& belge) {
+      auto it = belge.ogeler.find(cizilen.kimlik);
+      return it != belge.ogeler.end() && it->second.surum == cizilen.surum;
+    });
+    const std::chrono::duration<double> sure = Saat::now() - once;
+    if (!geldi) return durum.SkipWithError("çizgi karşıya varmadı");
+    durum.SetIterationTime(sure.count());
+    ms.push_back(sure.count() * 1000);
+  }
+  sureleri_yaz(durum, ms);
+}
+BENCHMARK(BM_CizgiGidisDonusu)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(200);
+
+// The room of the catch-up: 10,000 strokes of 40 points each, pushed once.
+const OdaAnahtari& dolu_oda(size_t adet) {
+  static const OdaAnahtari oda = [&] {
+    const OdaAnahtari o = oda_anahtari_uret();
+    sunucu_ortami().sunucu.oda_ac(o.oda, o.yetki);
+    nlohmann::json ogeler = nlohmann::json::array();
+    for (size_t i = 0; i < adet; ++i) {
+      Oge oge = cizgi_olustur(40, static_cast<float>(i % 500));
+      oge.surum = 1;
+      ogeler.push_back(oda_ogesi_yaz(o, oge));
+    }
+    sunucu_ortami().sunucu.oda_ogesi_koy(o.oda, ogeler);
+    return o;
+  }();
+  return oda;
+}
+
+void BM_OnBinOgeYakalama(benchmark::State& durum) {
+  const size_t adet = static_cast<size_t>(durum.range(0));
+  const OdaAnahtari& oda = dolu_oda(adet);
+  int n = 0;
+  double toplam = 0;  // seconds
+  for (auto _ : durum) {
+    Katilimci c(oda, "cem" + std::to_string(100000000 + n++));
+    const auto once = Saat::now();
+    c.baslat();
+    const bool tamam = c.bekle([&](const Belge& b) { return b.ogeler.size() == adet; });
+    const std::chrono::duration<double> sure = Saat::now() - once;
+    if (!tamam) return durum.SkipWithError("odanın öğeleri gelmedi");
+    durum.SetIterationTime(sure.count());
+    toplam += sure.count();
+  }
+  if (n > 0) durum.counters["oge_basina_us"] = toplam * 1e6 / (static_cast<double>(adet) * n);
+}
+BENCHMARK(BM_OnBinOgeYakalama)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
