@@ -14,7 +14,8 @@
 //   Kayit_Yaz/<strokes>       the autosave's note file: serialise and write it atomically
 //   Acilis/<strokes>          opening a note of 100-point strokes (2 kB each in the file) while
 //                             frames go on: time of editor_ac, of the longest loading frame, of
-//                             the first frame with the document, and the whole open; the
+//                             the first frame with the document, of the longest frame while its
+//                             first picture is drawn over frames, and the whole open; the
 //                             iteration time is the longest of these steps, the window's longest
 //                             gap without a frame
 //   Acilis_Yukleme/<strokes>  the same note read by belge_yukle alone: what editor_ac cost the
@@ -45,6 +46,7 @@
 #include "platform/yazi_tipi.h"
 #include "tuval/gl_dokusu.h"
 #include "tuval/tuval_goster.h"
+#include "uzun_cizgi.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ void imgui_hazirla() {
   int g = 0, y = 0;
   io.Fonts->GetTexDataAsRGBA32(&pikseller, &g, &y);
   static BellekDokusu doku;
-  static KatmanAraclari araclar{doku};
+  static KatmanAraclari araclar{doku, oge_ciz, ONBELLEK_KARE_BUTCESI_US};  // as the program runs
   tuval_katman_araclarini_ayarla(&araclar);
 }
 
@@ -249,19 +251,6 @@ void Kayit_Anlik(benchmark::State& s) {
   s.counters["ogeler"] = double(s.range(0));
 }
 
-// A stroke of 100 points with fractional coordinates, as a pen gives them.
-Oge uzun_cizgi(int i) {
-  std::vector<float> p;
-  for (int j = 0; j < 100; ++j) {
-    p.push_back(100.0f + float(i % 97) * 3.37f + float(j) * 1.13f);
-    p.push_back(50.0f + float(i / 97) * 7.91f + float(j % 13) * 0.71f);
-    p.push_back(0.25f + float(j % 7) * 0.11f);
-  }
-  char kimlik[20];
-  std::snprintf(kimlik, sizeof kimlik, "u%015d", i);
-  return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF1E1E1E, 2.5f, nokta_listesi_olustur(p), "");
-}
-
 // A data folder holding one note of `adet` long strokes, written once per size and kept for the
 // whole run (the 100k note takes seconds to build).
 struct BuyukNot {
@@ -296,27 +285,34 @@ struct BuyukNot {
 void Acilis(benchmark::State& s) {
   imgui_hazirla();
   BuyukNot& n = BuyukNot::al(int(s.range(0)));
-  double en_uzun_yukleme_karesi = 0, ac = 0, ilk_kare = 0, toplam = 0;
+  double en_uzun_yukleme_karesi = 0, ac = 0, ilk_kare = 0, en_uzun_cizim_karesi = 0, toplam = 0;
   for (auto _ : s) {
     std::optional<EditorDurumu> e;
     const auto t0 = Saat::now();
     const auto ac_suresi = sure([&] { e = editor_ac(*n.depo, n.kimlik); });
-    Saat::duration en_uzun{}, ilk{};
+    Saat::duration en_uzun{}, ilk{}, en_uzun_cizim{};
+    bool alindi = false;
     for (;;) {
       const bool yukleniyordu = e->yukleme != nullptr;
       const auto d = sure([&] { kare_ciz(*e, n.depo); });
-      if (!e->yukleme) {  // this frame took the document and drew the note
+      if (alindi) {
+        en_uzun_cizim = std::max(en_uzun_cizim, d);
+      } else if (!e->yukleme) {  // this frame took the document and began its first picture
         ilk = d;
-        break;
+        alindi = true;
+      } else if (yukleniyordu) {
+        en_uzun = std::max(en_uzun, d);
       }
-      if (yukleniyordu) en_uzun = std::max(en_uzun, d);
-      std::this_thread::sleep_for(std::chrono::milliseconds(4));  // the loop waits for events
+      if (alindi && !e->tuval.hazirlanan) break;  // the first picture is complete
+      if (!alindi) std::this_thread::sleep_for(std::chrono::milliseconds(4));  // waits for events
     }
     toplam = ms(Saat::now() - t0);
     ac = ms(ac_suresi);
     en_uzun_yukleme_karesi = ms(en_uzun);
     ilk_kare = ms(ilk);
-    s.SetIterationTime(std::max({ac_suresi, en_uzun, ilk}) / std::chrono::duration<double>(1));
+    en_uzun_cizim_karesi = ms(en_uzun_cizim);
+    s.SetIterationTime(std::max({ac_suresi, en_uzun, ilk, en_uzun_cizim}) /
+                       std::chrono::duration<double>(1));
     s.PauseTiming();
     e.reset();
     s.ResumeTiming();
@@ -324,6 +320,7 @@ void Acilis(benchmark::State& s) {
   s.counters["ac_ms"] = ac;
   s.counters["en_uzun_yukleme_karesi_ms"] = en_uzun_yukleme_karesi;
   s.counters["ilk_kare_ms"] = ilk_kare;
+  s.counters["en_uzun_cizim_karesi_ms"] = en_uzun_cizim_karesi;
   s.counters["toplam_ms"] = toplam;
   s.counters["bayt"] = double(n.bayt);
 }

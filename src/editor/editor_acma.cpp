@@ -11,6 +11,7 @@
 #include "editor/arac_ayari.h"
 #include "editor/editor_servisleri.h"
 #include "editor/kaydetme.h"
+#include "model/oge_geometri.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ bool aninda_yuklenir(const Depo& depo, const std::string& kimlik) {
 YuvaTutamagi<Belge> yuklemeyi_baslat(const Depo& depo, const std::string& kimlik) {
   auto yuva = sonuc_yuvasi_olustur<Belge>();
   editor_servisleri().is_baslat([yuva, klasor = depo.klasor, kimlik] {
-    sonucu_koy(yuva, belge_yukle(klasor, kimlik));
+    Belge belge = belge_yukle(klasor, kimlik);
+    // The first frame fits the view to every item's bounds; computed here, they travel cached
+    // with the items and that frame does not walk every point of a big note.
+    for (const auto& [oge_kimligi, oge] : belge.ogeler) (void)sinirlar_al(oge);
+    sonucu_koy(yuva, std::move(belge));
   });
   return yuva;
 }

@@ -83,9 +83,25 @@ Kutu tuval_panelini_ac(bool koyu) {
   return Kutu{ust.x, ust.y, ust.x + boyut.x, ust.y + boyut.y};
 }
 
-// The canvas panel; gives its draw list, under every toolbar row.
-ImDrawList* tuval_panelini_goster(EditorDurumu& e, const KareGirdisi& girdi, bool koyu,
-                                  bool girdi_acik, TuvalCiktisi& cikti) {
+// YUKLENIYOR_YAZISI in the middle of the canvas once the note has taken YUKLEME_YAZISI_GECIKMESI
+// since it began to open; before that, a frame is asked for at that moment.
+void yukleniyor_yazisini_goster(const EditorDurumu& e, ArayuzBaglami& ui, const Kutu& alan) {
+  const auto gecen = editor_servisleri().saat() - e.yukleme_baslangici;
+  if (gecen < YUKLEME_YAZISI_GECIKMESI) {
+    ui.yenile_sonra(std::chrono::ceil<std::chrono::milliseconds>(YUKLEME_YAZISI_GECIKMESI - gecen));
+    return;
+  }
+  const ImVec2 olcu = ImGui::CalcTextSize(YUKLENIYOR_YAZISI);
+  ImGui::SetCursorScreenPos(
+      ImVec2((alan.x0 + alan.x1 - olcu.x) / 2, (alan.y0 + alan.y1 - olcu.y) / 2));
+  const RenkliMetin yazi = soluk_metin_olustur(YUKLENIYOR_YAZISI);
+  ImGui::TextColored(yazi.renk, "%s", yazi.metin.c_str());
+}
+
+// The canvas panel; gives its draw list, under every toolbar row. While the first picture of a
+// loaded note is still being drawn over frames, the paper says that the note is opening.
+ImDrawList* tuval_panelini_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
+                                  bool koyu, bool girdi_acik, TuvalCiktisi& cikti) {
   const Kutu alan = tuval_panelini_ac(koyu);
   ImDrawList* cizim = ImGui::GetWindowDrawList();
   e.tuval.ust_bosluk = 0;
@@ -94,6 +110,7 @@ ImDrawList* tuval_panelini_goster(EditorDurumu& e, const KareGirdisi& girdi, boo
     std::lock_guard kilit(e.belge->kilit);
     tuval_goster(e.tuval, girdi, e.belge->belge, alan, cikti, girdi_acik);
   }
+  if (cikti.katman_hazirlaniyor) yukleniyor_yazisini_goster(e, ui, alan);
   ImGui::End();
   return cizim;
 }
@@ -108,17 +125,7 @@ void yukleme_ekranini_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdi
     const ImVec2 bos = ImGui::GetContentRegionAvail();
     yukleme_basligi_goster(komutlar, e, {sol_ust, ImVec2(sol_ust.x + bos.x, sol_ust.y + bos.y)});
   });
-  const Kutu alan = tuval_panelini_ac(koyu);
-  const auto gecen = editor_servisleri().saat() - e.yukleme_baslangici;
-  if (gecen >= YUKLEME_YAZISI_GECIKMESI) {
-    const ImVec2 olcu = ImGui::CalcTextSize(YUKLENIYOR_YAZISI);
-    ImGui::SetCursorScreenPos(ImVec2((alan.x0 + alan.x1 - olcu.x) / 2,
-                                     (alan.y0 + alan.y1 - olcu.y) / 2));
-    const RenkliMetin yazi = soluk_metin_olustur(YUKLENIYOR_YAZISI);
-    ImGui::TextColored(yazi.renk, "%s", yazi.metin.c_str());
-  } else {
-    ui.yenile_sonra(std::chrono::ceil<std::chrono::milliseconds>(YUKLEME_YAZISI_GECIKMESI - gecen));
-  }
+  yukleniyor_yazisini_goster(e, ui, tuval_panelini_ac(koyu));
   ImGui::End();
   if (!girdi_acik) return;
   for (const GirdiOlayi& olay : girdi.olaylar) {
@@ -245,7 +252,7 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 
   baslik_bandini_goster([&] { baslik_paneli_goster(ui, komutlar, e, depo, tema); });
-  ImDrawList* tuval_cizimi = tuval_panelini_goster(e, girdi, koyu, girdi_acik, cikti);
+  ImDrawList* tuval_cizimi = tuval_panelini_goster(e, ui, girdi, koyu, girdi_acik, cikti);
   arac_satirlarini_goster(ui, e, cikti, depo, koyu, tuval_cizimi);
   if (girdi_acik && !klavye_odakta())
     kisayollari_isle(e, girdi, cikti, depo, komutlar, acilir_acikti);

@@ -119,7 +119,7 @@ void silme_onayini_isle(Uygulama& app, ArayuzBaglami& ui) {
     const NotKaydi& k = app.silme_onayi->kayit;
     if (*karar == SilmeKarari::SIL_VE_KAPAT && k.oda && k.oda_anahtari) {
       if (auto oda = oda_baglantisi_coz(*k.oda, *k.oda_anahtari)) {
-        oda_kapatma_planla(*app.depo, *oda);
+        oda_kapatma_planla(app.depo, *oda);
       }
     }
     not_sil(*app.depo, k.kimlik, true);

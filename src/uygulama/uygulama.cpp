@@ -9,6 +9,7 @@
 #include "hesap/hesap_durumu.h"
 #include "hesap/kancalar.h"
 #include "ortak/esitleme_calistirma.h"
+#include "ortak/oda_kapatma.h"
 #include "platform/renk_semasi.h"
 #include "platform/veri_koruma.h"
 #include "uygulama/servisler.h"
@@ -29,8 +30,8 @@ Tema tema_adindan(const std::optional<std::string>& ad) {
 }
 
 void hesap_kancalarini_bagla() {
-  hesap_kancalarini_kur(
-      {&ekrani_yenile, &durum_goster, [](Depo& depo) { (void)esitleme_calistir(depo); }, {}});
+  hesap_kancalarini_kur({&ekrani_yenile, &durum_goster,
+                         [](Depo& depo) { (void)esitleme_calistir(depo); }, &oda_kapat_isi});
 }
 
 Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti) {
