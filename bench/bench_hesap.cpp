@@ -12,47 +12,26 @@
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/sunucu.h"
 #include "sahte_sunucu/sahte_sunucu.h"
+#include "sunucu_ortami.h"
 
 namespace {
 
-VeriKoruma koruma() {
-  auto ayni = [](std::span<const uint8_t> b) { return std::optional<Baytlar>(Baytlar(b.begin(), b.end())); };
-  return {ayni, ayni};
-}
-
-struct Ortam {
-  SahteSunucu sunucu;
-  std::filesystem::path klasor;
-  Ortam() {
-    ::setenv(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str(), 1);
-    std::string sablon = (std::filesystem::temp_directory_path() / "velmor-bench-XXXXXX").string();
-    if (!::mkdtemp(sablon.data())) std::abort();
-    klasor = sablon;
-  }
-  ~Ortam() {
-    std::error_code ec;
-    std::filesystem::remove_all(klasor, ec);
-  }
-  // A store signed in as a fresh account.
-  std::shared_ptr<Depo> depo(const std::string& jeton, const std::string& ad) {
-    std::filesystem::create_directories(klasor / ad / "notlar");
-    auto d = depo_ac(klasor / ad, koruma());
-    ayar_yaz(*d, "hesap_jeton", jeton);
-    return d;
-  }
-};
-
-Ortam& ortam() {
-  static Ortam o;
-  return o;
+// A store signed in as a fresh account, in a data folder of its own.
+std::shared_ptr<Depo> depo_ac_oturumlu(const std::string& jeton, const std::string& ad) {
+  const std::filesystem::path klasor = sunucu_ortami().klasor / ad;
+  std::filesystem::create_directories(klasor / "notlar");
+  auto d = depo_ac(klasor, acik_koruma());
+  ayar_yaz(*d, "hesap_jeton", jeton);
+  return d;
 }
 
 void BM_AnahtarlikKurulumu(benchmark::State& durum) {
   int n = 0;
   for (auto _ : durum) {
     durum.PauseTiming();
-    std::string jeton = ortam().sunucu.hesap_ac("kur" + std::to_string(n) + "@ornek.com");
-    auto depo = ortam().depo(jeton, "kur" + std::to_string(n++));
+    std::string jeton =
+        sunucu_ortami().sunucu.hesap_ac("kur" + std::to_string(n) + "@ornek.com");
+    auto depo = depo_ac_oturumlu(jeton, "kur" + std::to_string(n++));
     durum.ResumeTiming();
     auto kod = anahtarlik_kur(*depo, "bench şifresi 123");
     if (!kod) durum.SkipWithError(kod.hata().c_str());
@@ -61,11 +40,12 @@ void BM_AnahtarlikKurulumu(benchmark::State& durum) {
 BENCHMARK(BM_AnahtarlikKurulumu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void ac(benchmark::State& durum, bool kurtarma) {
-  std::string jeton = ortam().sunucu.hesap_ac(kurtarma ? "kod@ornek.com" : "sifre@ornek.com");
-  auto kuran = ortam().depo(jeton, kurtarma ? "kod-kuran" : "sifre-kuran");
+  std::string jeton =
+      sunucu_ortami().sunucu.hesap_ac(kurtarma ? "kod@ornek.com" : "sifre@ornek.com");
+  auto kuran = depo_ac_oturumlu(jeton, kurtarma ? "kod-kuran" : "sifre-kuran");
   auto kod = anahtarlik_kur(*kuran, "bench şifresi 123");
   if (!kod) return durum.SkipWithError(kod.hata().c_str());
-  auto depo = ortam().depo(jeton, kurtarma ? "kod-acan" : "sifre-acan");
+  auto depo = depo_ac_oturumlu(jeton, kurtarma ? "kod-acan" : "sifre-acan");
   for (auto _ : durum) {
     bool tamam = false;
     anahtarlik_ac_isi({"bench şifresi 123", *kod, depo, false, kurtarma,
