@@ -200,5 +200,10 @@ TEST(KucukResim, IsKendiIsParcacigindaCalisirSonucuYuvayaKoyupYenilemeIster) {
   }
   ASSERT_TRUE(doku);
   EXPECT_EQ(doku->gl_adi, 7u);
+  // The job asks for the frame right after it filled the slot, so the request may come a moment
+  // after the result was seen.
+  while (ui.yenileme.load() < 1 && std::chrono::steady_clock::now() < sinir) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_GE(ui.yenileme.load(), 1) << "the job asks for the frame that takes its result";
 }

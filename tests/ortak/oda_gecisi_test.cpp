@@ -86,8 +86,10 @@ class OdaGecisiTesti : public ::testing::Test {
     anahtarlik_durumu_sifirla();
     depo.saat = [] { return SAAT; };
     ayar_yaz(depo, "hesap_jeton", jeton);
-    oda_gecisi_suresi_yaz(1s);
-    istek_sureleri_yaz({2s, 2s, 2s, 2s});
+    // Deadlines, not speeds: a 1 MB batch under a sanitizer on a loaded machine takes seconds.
+    // The test of a silent server shortens the room requests' own.
+    oda_gecisi_suresi_yaz(15s);
+    istek_sureleri_yaz({15s, 15s, 15s, 15s});
   }
   ~OdaGecisiTesti() override {
     oda_gecisi_suresi_yaz(30s);
@@ -361,6 +363,7 @@ TEST_F(OdaGecisiTesti, IkinciPartiDoluysaKalanlarKirli) {
 // The network fails while the first note is pushed: its unsent ids are in its file, the later
 // note is not touched, and the pass ends with the connection text.
 TEST_F(OdaGecisiTesti, GonderimdeBaglantiKopunca) {
+  oda_gecisi_suresi_yaz(1s);  // the silent push ends by this timeout
   OdaliNot a = not_ekle(kirli_belge({"aaaa00000001", "aaaa00000002", "aaaa00000003"}));
   sunucuya_koy(a, {surumlu("bbbb00000001", 1)});
   OdaliNot b = not_ekle(kirli_belge({"cccc00000001"}));

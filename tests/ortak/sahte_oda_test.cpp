@@ -105,9 +105,10 @@ class WsIstemci {
     auto m = metin_al(sure);
     return m ? json::parse(*m) : json();
   }
-  // The next message whose "tip" is `tip`, skipping others.
-  json tipli_al(const char* tip) {
-    for (json m = al(); !m.is_null(); m = al()) {
+  // The next message whose "tip" is `tip`, skipping others; null when none came within `sure`
+  // of the last message (a deadline: a 3 MB slow frame under a sanitizer takes seconds).
+  json tipli_al(const char* tip, std::chrono::milliseconds sure = 20s) {
+    for (json m = al(sure); !m.is_null(); m = al(sure)) {
       if (m["tip"] == tip) return m;
     }
     return json();

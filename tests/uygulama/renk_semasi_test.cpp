@@ -144,9 +144,10 @@ TEST(RenkSemasi, VeriyoluYoksaCevapYok) {
 
 TEST_F(RenkSemasiPortali, PortalYoksaCevapYok) {
   const auto once = std::chrono::steady_clock::now();
-  EXPECT_EQ(renk_semasi_sor(adres(), 3000ms), std::nullopt);
-  // The bus answers at once that nobody owns the name; nothing waits for the time limit.
-  EXPECT_LT(std::chrono::steady_clock::now() - once, 2500ms);
+  EXPECT_EQ(renk_semasi_sor(adres(), 10000ms), std::nullopt);
+  // The bus answers at once that nobody owns the name; nothing waits for the time limit (the
+  // margin is wide: a sanitizer on a loaded machine makes the answer take seconds).
+  EXPECT_LT(std::chrono::steady_clock::now() - once, 8000ms);
 }
 
 TEST_F(RenkSemasiPortali, ReadOneVeEskiRead) {
