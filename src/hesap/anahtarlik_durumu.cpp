@@ -60,3 +60,9 @@ void anahtarlik_durumu_sifirla() {
 }
 
 bool anahtarlik_acik_mi() { return anahtarlik_hali_oku() == AnahtarlikHali::Acik; }
+
+std::optional<std::string> acik_not_oku() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return d.acik_not;
+}

@@ -55,6 +55,9 @@ void anahtarlik_durumu_yaz(AnahtarlikHali hal);
 // `hal`, read under the mutex.
 AnahtarlikHali anahtarlik_hali_oku();
 
+// `acik_not`, read under the mutex.
+std::optional<std::string> acik_not_oku();
+
 // True when `hal` is Acik.
 bool anahtarlik_acik_mi();
 

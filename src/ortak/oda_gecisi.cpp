@@ -37,14 +37,8 @@ bool acik_mi(const std::optional<std::string>& acik, const std::string& kimlik) 
   return acik && *acik == kimlik;
 }
 
-std::optional<std::string> acik_notu_oku() {
-  AnahtarlikDurumu& d = anahtarlik_durumu();
-  std::lock_guard kilit(d.kilit);
-  return d.acik_not;
-}
-
 // Whether the user has the note open in the editor now.
-bool simdi_acik_mi(const std::string& kimlik) { return acik_mi(acik_notu_oku(), kimlik); }
+bool simdi_acik_mi(const std::string& kimlik) { return acik_mi(acik_not_oku(), kimlik); }
 
 // The notes with a room id and a room key, in index order, but the open one.
 std::vector<NotKaydi> notlari_sec(std::vector<NotKaydi> liste, const std::optional<std::string>& acik) {
@@ -215,7 +209,7 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
 Sonuc<bool> odalar_esitle(Depo& depo) {
   const std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton");
   if (!jeton) return false;
-  const std::vector<NotKaydi> notlar = notlari_sec(not_listesi_yukle(depo), acik_notu_oku());
+  const std::vector<NotKaydi> notlar = notlari_sec(not_listesi_yukle(depo), acik_not_oku());
   if (notlar.empty()) return false;
   Sonuc<json> seqler = sunucu_seqleri_al(depo, notlar);
   if (!seqler) return Hata(seqler.hata());

@@ -37,18 +37,12 @@ struct Deneme {
 
 Deneme biter(Sonuc<bool> sonuc) { return {std::move(sonuc), false, {}}; }
 
-std::optional<std::string> acik_notu_oku() {
-  AnahtarlikDurumu& d = anahtarlik_durumu();
-  std::lock_guard kilit(d.kilit);
-  return d.acik_not;
-}
-
 // What the merge of this attempt reads, each taken once; `ids` receives the deletion records'
 // ids (when an id is recorded twice, the later time wins in the lookup).
 BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids) {
   BirlestirmeGirdisi g;
   g.simdi = depo.saat();
-  g.acik_not = acik_notu_oku();
+  g.acik_not = acik_not_oku();
   g.notlar = not_listesi_yukle(depo);
   for (SilinenNot& s : silinen_notlar_oku(depo)) {
     ids.push_back(s.kimlik);
