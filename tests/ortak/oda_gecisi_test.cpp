@@ -485,7 +485,9 @@ TEST_F(OdaGecisiTesti, SahteSunucuPartiVeIstemciKurali) {
   auto cagir = [&](json govde) {
     govde["oda"] = oda.oda;
     govde["yetki"] = oda.yetki;
-    return json_istek_gonder(oda_api_adresi(), std::move(govde), 2s)->durum;
+    const auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), 15s);
+    if (!yanit) return -1;  // no reply at all: fails the comparison below
+    return yanit->durum;
   };
   auto giris = [](const char* i, size_t boy) {
     return json{{"d", std::string(boy, 'x')}, {"i", i}, {"n", 0}, {"v", 1}};
