@@ -487,7 +487,7 @@ TEST_F(OdaGecisiTesti, SahteSunucuPartiVeIstemciKurali) {
     govde["yetki"] = oda.yetki;
     const auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), 15s);
     if (!yanit) return -1;  // no reply at all: fails the comparison below
-    return yanit->durum;
+    return static_cast<int>(yanit->durum);
   };
   auto giris = [](const char* i, size_t boy) {
     return json{{"d", std::string(boy, 'x')}, {"i", i}, {"n", 0}, {"v", 1}};
