@@ -14,7 +14,7 @@
 #include "arayuz/soluk_metin.h"
 #include "arayuz/tarih.h"
 #include "editor/editor_menusu.h"
-#include "editor/sonraki_parcalar.h"
+#include "editor/paylasim_penceresi.h"
 #include "pencereler/adlandirma.h"
 #include "pencereler/hatirlatma.h"
 #include "platform/yazi_tipi.h"
@@ -142,7 +142,7 @@ bool baslik_blogu(float genislik, const std::optional<std::string>& durum,
 
 }  // namespace
 
-void baslik_paneli_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
+void baslik_paneli_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, const std::shared_ptr<Depo>& depo,
                           Tema& tema) {
   const ImVec2 sol_ust = ImGui::GetCursorScreenPos();
   const ImVec2 bos = ImGui::GetContentRegionAvail();
@@ -172,7 +172,7 @@ void yukleme_basligi_goster(Komutlar& komutlar, const EditorDurumu& e, BaslikAla
   not_basligi_goster(std::nullopt, e.not_kaydi.baslik, baslik_genisligi(alan, x));
 }
 
-void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
+void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, const std::shared_ptr<Depo>& depo,
                            Tema& tema, BaslikAlani alan) {
   const float orta = (alan.min.y + alan.max.y) / 2;
   float x = geri_dugmesi_goster(komutlar, alan);
@@ -201,7 +201,7 @@ void not_basligi_goster(const std::optional<std::string>& durum, std::string_vie
   ImGui::PopStyleColor();
 }
 
-void baslik_dugmeleri_goster(ArayuzBaglami& ui, EditorDurumu& e, Depo& depo, Komutlar& komutlar,
+void baslik_dugmeleri_goster(ArayuzBaglami& ui, EditorDurumu& e, const std::shared_ptr<Depo>& depo, Komutlar& komutlar,
                              Tema& tema, BaslikAlani alan) {
   const float orta = (alan.min.y + alan.max.y) / 2;
   float x = alan.max.x;
@@ -216,7 +216,7 @@ void baslik_dugmeleri_goster(ArayuzBaglami& ui, EditorDurumu& e, Depo& depo, Kom
   sola(dugme);
   const DugmeYaniti menu = simge_dugmesi_goster(Simge::Menu, false, "", std::nullopt, true);
   if (dugme_menusu_basla("##editor_menusu", menu)) {
-    editor_menusu_goster(ui, menu.max.x - menu.min.x, e, depo, komutlar);
+    editor_menusu_goster(ui, menu.max.x - menu.min.x, e, *depo, komutlar);
     ImGui::EndPopup();
   }
   sola(dugme);
@@ -230,13 +230,13 @@ void baslik_dugmeleri_goster(ArayuzBaglami& ui, EditorDurumu& e, Depo& depo, Kom
           .tiklandi)
     e.hatirlatma_penceresi = hatirlatma_baslat(e.not_kaydi);
   sola(dugme);
-  tema_dugmesi_goster(ui, depo, tema);
+  tema_dugmesi_goster(ui, *depo, tema);
 
   if (!e.ortak_durum) return;
   std::vector<UzakImlec> kisiler;
   {
     std::lock_guard kilit(e.belge->kilit);
-    kisiler = taze_imlecler(e.belge->belge, depo.saat());
+    kisiler = taze_imlecler(e.belge->belge, depo->saat());
   }
   if (kisiler.empty()) return;
   sola(ImVec2(static_cast<float>(kisiler.size() - 1) * 20 + 26, 26));

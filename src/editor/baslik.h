@@ -4,6 +4,8 @@
 // dialogs by setting their state, and pushes commands.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,12 +29,12 @@ struct BaslikAlani {
 };
 
 // The content of the header panel: one row over the panel's whole content region.
-void baslik_paneli_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
+void baslik_paneli_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, const std::shared_ptr<Depo>& depo,
                           Tema& tema);
 
 // Left to right: back button (pushes ListeyeDon), the title block (a click opens the rename
 // dialog), then baslik_dugmeleri_goster in the rest of `alan`.
-void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, Depo& depo,
+void editor_basligi_goster(ArayuzBaglami& ui, Komutlar& komutlar, EditorDurumu& e, const std::shared_ptr<Depo>& depo,
                            Tema& tema, BaslikAlani alan);
 
 // The header while the note is still loading: the back button and the title only, as nothing
@@ -49,7 +51,7 @@ void not_basligi_goster(const std::optional<std::string>& durum, std::string_vie
 
 // Right to left from the right edge of `alan`: menu (editor menu popup), sharing, reminder,
 // theme switch, and the faces of up to four people reported in the last minute.
-void baslik_dugmeleri_goster(ArayuzBaglami& ui, EditorDurumu& e, Depo& depo, Komutlar& komutlar,
+void baslik_dugmeleri_goster(ArayuzBaglami& ui, EditorDurumu& e, const std::shared_ptr<Depo>& depo, Komutlar& komutlar,
                              Tema& tema, BaslikAlani alan);
 
 // The header's status line for the note's entry and the collaboration summary, or none.

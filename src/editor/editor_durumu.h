@@ -21,7 +21,7 @@
 //   editor_menusu.h: editor_menusu_goster(ui, en_az_genislik, e, depo, komutlar)
 //   pencereler/adlandirma.h: adlandirma_baslat(kayit)
 //   pencereler/hatirlatma.h: hatirlatma_baslat(kayit)
-//   sonraki_parcalar.h: paylasim_penceresi_ac(depo, kayit)
+//   paylasim_penceresi.h: paylasim_penceresi_ac(depo, kayit)
 // A widget that changes the document takes `e.belge->kilit` around that one step only.
 #pragma once
 

@@ -251,13 +251,13 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
   const bool acilir_acikti =
       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 
-  baslik_bandini_goster([&] { baslik_paneli_goster(ui, komutlar, e, depo, tema); });
+  baslik_bandini_goster([&] { baslik_paneli_goster(ui, komutlar, e, depo_tutamagi, tema); });
   ImDrawList* tuval_cizimi = tuval_panelini_goster(e, ui, girdi, koyu, girdi_acik, cikti);
   arac_satirlarini_goster(ui, e, cikti, depo, koyu, tuval_cizimi);
   if (girdi_acik && !klavye_odakta())
     kisayollari_isle(e, girdi, cikti, depo, komutlar, acilir_acikti);
   tuval_sonuclarini_al(e, cikti);
-  editor_pencerelerini_goster(e, ui, depo, komutlar);
+  editor_pencerelerini_goster(e, ui, depo_tutamagi, komutlar);
   degisiklik_denetle(e, depo, ui, editor_servisleri().saat());
   if (e.ortak_durum) ui.yenile_sonra(ORTAK_YENILEME);
   if (e.tuval.arac != onceki_arac || e.secim_sayisi != onceki_secim || resim_bekliyor)

@@ -7,7 +7,7 @@
 #include "arayuz/tarih.h"
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
-#include "editor/sonraki_parcalar.h"
+#include "editor/paylasim_penceresi.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "pencereler/adlandirma.h"
 #include "pencereler/hatirlatma.h"
@@ -87,7 +87,8 @@ void hatirlatma_penceresini_goster(EditorDurumu& e, ArayuzBaglami& ui, Depo& dep
   if (c.zaman > 0) durum_goster("Hatırlatma: " + tarih_saat_bicimle(c.zaman, false));
 }
 
-void paylasim_penceresini_goster(EditorDurumu& e, ArayuzBaglami& ui, Depo& depo,
+void paylasim_penceresini_goster(EditorDurumu& e, ArayuzBaglami& ui,
+                                 const std::shared_ptr<Depo>& depo,
                                  Komutlar& komutlar) {
   PaylasimDurumu durum = std::move(*e.paylasim_penceresi);
   e.paylasim_penceresi.reset();
@@ -111,10 +112,11 @@ void yeni_oda_ver(EditorDurumu& e, Depo& depo, std::optional<std::string> mod) {
   tum_ogeleri_kirlet(e);
 }
 
-void paylasmayi_birak(EditorDurumu& e, Depo& depo) {
+void paylasmayi_birak(EditorDurumu& e, const std::shared_ptr<Depo>& depo_tutamagi) {
+  Depo& depo = *depo_tutamagi;
   if (e.not_kaydi.oda_sahibi)
     if (auto oda = oda_baglantisi_coz(e.not_kaydi.oda, e.not_kaydi.oda_anahtari))
-      oda_kapatma_planla(depo, *oda);
+      oda_kapatma_planla(depo_tutamagi, *oda);
   if (ayar_oku(depo, "anahtarlik_m") && anahtarlik_acik_mi()) {
     yeni_oda_ver(e, depo, std::nullopt);
   } else {
@@ -159,21 +161,22 @@ void tum_ogeleri_kirlet(EditorDurumu& e) {
   b.seq = 0;
 }
 
-void paylasim_sonucunu_uygula(EditorDurumu& e, Depo& depo, PaylasimDurumu durum,
+void paylasim_sonucunu_uygula(EditorDurumu& e, const std::shared_ptr<Depo>& depo,
+                              PaylasimDurumu durum,
                               PaylasimSonucu sonuc) {
   e.paylasim_penceresi.reset();  // the window's state is `durum` now
   if (std::holds_alternative<paylasim::Surer>(sonuc)) {
     e.paylasim_penceresi = std::move(durum);
   } else if (auto* p = std::get_if<paylasim::Paylas>(&sonuc)) {
     if (!e.not_kaydi.oda || !e.not_kaydi.oda_anahtari) {
-      yeni_oda_ver(e, depo, p->mod);
+      yeni_oda_ver(e, *depo, p->mod);
       e.kayitli_sayac = KAYDI_ZORLA;
     } else {
-      not_kaydini_degistir(e, depo, [&](NotKaydi& k) { k.paylasim_modu = p->mod; });
+      not_kaydini_degistir(e, *depo, [&](NotKaydi& k) { k.paylasim_modu = p->mod; });
     }
     e.paylasim_penceresi = paylasim_penceresi_ac(depo, e.not_kaydi);
   } else if (auto* m = std::get_if<paylasim::ModDegistir>(&sonuc)) {
-    not_kaydini_degistir(e, depo, [&](NotKaydi& k) { k.paylasim_modu = m->mod; });
+    not_kaydini_degistir(e, *depo, [&](NotKaydi& k) { k.paylasim_modu = m->mod; });
     e.paylasim_penceresi = std::move(durum);
   } else if (std::holds_alternative<paylasim::Birak>(sonuc)) {
     paylasmayi_birak(e, depo);
@@ -181,10 +184,11 @@ void paylasim_sonucunu_uygula(EditorDurumu& e, Depo& depo, PaylasimDurumu durum,
   // Kapandi: the state is dropped.
 }
 
-void editor_pencerelerini_goster(EditorDurumu& e, ArayuzBaglami& ui, Depo& depo,
+void editor_pencerelerini_goster(EditorDurumu& e, ArayuzBaglami& ui,
+                                 const std::shared_ptr<Depo>& depo,
                                  Komutlar& komutlar) {
   if (e.yazi_penceresi) yazi_penceresini_goster(e, ui);
-  if (e.adlandirma_penceresi) adlandirma_penceresini_goster(e, ui, depo);
-  if (e.hatirlatma_penceresi) hatirlatma_penceresini_goster(e, ui, depo);
+  if (e.adlandirma_penceresi) adlandirma_penceresini_goster(e, ui, *depo);
+  if (e.hatirlatma_penceresi) hatirlatma_penceresini_goster(e, ui, *depo);
   if (e.paylasim_penceresi) paylasim_penceresini_goster(e, ui, depo, komutlar);
 }

@@ -15,7 +15,7 @@
 
 // Shows, in this order, the text window, the rename dialog, the reminder dialog and the sharing
 // window, and applies their answers.
-void editor_pencerelerini_goster(EditorDurumu& e, ArayuzBaglami& ui, Depo& depo,
+void editor_pencerelerini_goster(EditorDurumu& e, ArayuzBaglami& ui, const std::shared_ptr<Depo>& depo,
                                  Komutlar& komutlar);
 
 // Applies a confirmed text T of the text window `p`. A new text is added when T has anything but
@@ -36,5 +36,5 @@ void tum_ogeleri_kirlet(EditorDurumu& e);
 
 // The answer of the sharing window for its state `durum` (taken out of the record), applied:
 // the state is put back, replaced by a fresh one, or dropped.
-void paylasim_sonucunu_uygula(EditorDurumu& e, Depo& depo, PaylasimDurumu durum,
+void paylasim_sonucunu_uygula(EditorDurumu& e, const std::shared_ptr<Depo>& depo, PaylasimDurumu durum,
                               PaylasimSonucu sonuc);

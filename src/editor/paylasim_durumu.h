@@ -1,13 +1,31 @@
-// The sharing window's state and answer as the editor holds them. The window itself comes with
-// sharing; the functions that open and show it are in sonraki_parcalar.h.
+// The sharing window's state and answer as the editor holds them. The window that reads and
+// changes them is in paylasim_penceresi.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
-// The sharing window's state. Opaque to the editor, which holds it while the window is open and
-// keeps, replaces or drops it by the window's answer; its fields come with the sharing window.
-struct PaylasimDurumu {};
+#include "arayuz/sonuc_yuvasi.h"
+#include "ortak/davet_gonderme.h"
+#include "ortak/oda_uyeleri.h"
+#include "ortak/paylasim_bilgisi.h"
+
+// One open sharing window. Touched by the UI thread only; the jobs hand their values back through
+// the slots (a null handle: no job of that kind runs).
+struct PaylasimDurumu {
+  std::string ad;                     // the display-name field
+  std::string mod;                    // share mode: "b" link, "h" invited only, other texts carried
+  std::vector<std::string> kisiler;   // addresses this account invited before
+  std::string davet_alani;            // the e-mail invite field
+  std::optional<UyeBilgisi> uyeler;   // the room's members, once known
+  std::optional<std::string> hata;    // the error line
+  YuvaTutamagi<PaylasimBilgisi> bilgi_isi;  // the data job started at opening
+  YuvaTutamagi<DavetSonucu> davet_isi;      // the invitation being sent
+  YuvaTutamagi<UyeIsiSonucu> uye_isi;       // the remove-member or lift-restriction job
+  bool birakma_onayi = false;               // the stop-sharing confirmation is shown
+};
 
 // One frame of the sharing window. Share modes are one-letter texts: "b" anyone with the link,
 // "h" invited Google accounts only; any other text is carried unchanged.

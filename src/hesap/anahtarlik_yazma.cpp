@@ -1,8 +1,6 @@
 // Read-modify-writes of the keyring record: a new password, a favourite added or removed. Another
 // computer may write between our read and our write; the server then answers 409 and the change
 // is made again on a fresh read.
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "depo/ana_anahtar.h"
 #include "hesap/anahtarlik.h"
@@ -67,15 +65,6 @@ Sonuc<Yazilan> anahtarligi_guncelle(Depo& depo, const Anahtar& ana,
   return Hata(YAZILAMADI_METNI);
 }
 
-// Unicode default lower-casing (the root locale: no Turkish dotless i rules for addresses).
-std::string kucult(std::string_view metin) {
-  std::string kucuk;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(metin.data(), static_cast<int32_t>(metin.size())))
-      .toLower(icu::Locale::getRoot())
-      .toUTF8String(kucuk);
-  return kucuk;
-}
-
 }  // namespace
 
 Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view yeni) {
@@ -102,13 +91,13 @@ Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view y
 Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle) {
   auto ana = ana_anahtar_oku(depo);
   if (!ana) return Hata(FAVORI_ESITLEME_METNI);
-  std::string adres = kucult(bosluk_kirp(eposta));
+  std::string adres = kucuk_harfe_cevir(bosluk_kirp(eposta));
   auto yazilan = anahtarligi_guncelle(depo, *ana, [&](json&, json& icerik) {
     json eski = icerik.contains("f") && icerik["f"].is_array() ? icerik["f"] : json::array();
     json f = json::array();
     for (json& e : eski) {
       // Entries of other shapes have no address, which counts as "".
-      if (kucult(e.is_object() ? metin_alani_oku(e, "e") : "") != adres) f.push_back(std::move(e));
+      if (kucuk_harfe_cevir(e.is_object() ? metin_alani_oku(e, "e") : "") != adres) f.push_back(std::move(e));
     }
     f.push_back(json{{"e", adres}, {"g", depo.saat()}, {"s", !ekle}});
     icerik["f"] = std::move(f);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 // ICU's U8_NEXT / U8_PREV index with int32_t; every call below looks at a window of at most four
@@ -37,6 +39,14 @@ std::pair<UChar32, size_t> son_kod_noktasi(std::string_view metin) {
 }
 
 }  // namespace
+
+std::string kucuk_harfe_cevir(std::string_view metin) {
+  std::string kucuk;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(metin.data(), static_cast<int32_t>(metin.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(kucuk);
+  return kucuk;
+}
 
 std::string_view bosluk_kirp(std::string_view metin) {
   while (!metin.empty()) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,10 @@
 // `metin` without the Unicode White_Space characters at its two ends (inner ones stay). Bytes
 // that are not well-formed UTF-8 end the trimming on their side.
 std::string_view bosluk_kirp(std::string_view metin);
+
+// Unicode default lower-casing (the root locale: no Turkish dotless-i rule, as e-mail addresses
+// need). Ill-formed UTF-8 becomes U+FFFD.
+std::string kucuk_harfe_cevir(std::string_view metin);
 
 // True when every byte belongs to a well-formed UTF-8 sequence (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

@@ -48,12 +48,8 @@ void oda_kapatma_zaman_asimi_yaz(std::chrono::milliseconds sure) {
   zaman_asimi_ms().store(sure.count());
 }
 
-void oda_kapatma_planla(Depo& depo, const OdaAnahtari& oda) {
-  kapatilacak_odaya_ekle(depo, oda_jetonu_yaz(oda));
-}
-
 void oda_kapatma_planla(std::shared_ptr<Depo> depo, const OdaAnahtari& oda) {
-  oda_kapatma_planla(*depo, oda);
+  kapatilacak_odaya_ekle(*depo, oda_jetonu_yaz(oda));
   std::thread(oda_kapat_isi, std::move(depo)).detach();
 }
 

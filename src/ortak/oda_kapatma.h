@@ -25,10 +25,6 @@ void oda_kapatma_zaman_asimi_yaz(std::chrono::milliseconds sure);
 // with this handle of the store, every time.
 void oda_kapatma_planla(std::shared_ptr<Depo> depo, const OdaAnahtari& oda);
 
-// Queues the room as above but starts no closer: the closer of the next start-up, or of the next
-// room queued with a handle, sends its request. For callers that hold no handle of the store.
-void oda_kapatma_planla(Depo& depo, const OdaAnahtari& oda);
-
 // Closer, a detached thread body that releases `depo` when it ends. Waits for
 // ODA_KAPATMA_KILIDI, reads the queue once and works through that copy in order: an entry that
 // holds no room token is dropped without a request; otherwise {"islem": "kapat", "oda", "yetki"}

@@ -151,7 +151,7 @@ struct Baslik {
       ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 2));
       ImGui::Begin("baslik", nullptr, ImGuiWindowFlags_NoDecoration);
       ImGui::PopStyleVar();
-      baslik_paneli_goster(ui, komutlar, e, *gd.depo, tema);
+      baslik_paneli_goster(ui, komutlar, e, gd.depo, tema);
       ImGui::End();
     });
   }
@@ -222,7 +222,7 @@ TEST(BaslikPaneli, DarPenceredeBaslikEnAz80) {
     ImGui::SetNextWindowSize(ImVec2(300, 54));
     ImGui::Begin("dar", nullptr, ImGuiWindowFlags_NoDecoration);
     b.izler.clear();
-    baslik_paneli_goster(b.ui, b.komutlar, b.e, *b.gd.depo, b.tema);
+    baslik_paneli_goster(b.ui, b.komutlar, b.e, b.gd.depo, b.tema);
     ImGui::End();
   });
   const DugmeIzi& blok = b.ad("Yeniden adlandır");

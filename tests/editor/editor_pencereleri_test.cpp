@@ -92,7 +92,7 @@ struct PaylasimNotu : AcikNot {
     belge().kirli.clear();
     belge().seq = 12;
   }
-  void uygula(PaylasimSonucu s) { paylasim_sonucunu_uygula(*e, depo(), PaylasimDurumu{}, s); }
+  void uygula(PaylasimSonucu s) { paylasim_sonucunu_uygula(*e, depo_tutamagi(), PaylasimDurumu{}, s); }
   void odaya_bagla(bool sahip, std::optional<std::string> mod) {
     const OdaAnahtari oda = oda_anahtari_uret();
     not_kaydini_degistir(*e, depo(), [&](NotKaydi& k) {

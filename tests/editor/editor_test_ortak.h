@@ -79,6 +79,7 @@ struct AcikNot {
     EXPECT_TRUE(e);
   }
   Depo& depo() { return *g.depo; }
+  const std::shared_ptr<Depo>& depo_tutamagi() { return g.depo; }
   Belge& belge() { return e->belge->belge; }
   std::filesystem::path not_dosyasi() const { return g.depo->klasor / (kayit.kimlik + ".json"); }
   NotKaydi diskteki_kayit() { return *not_kaydi_bul(*g.depo, kayit.kimlik); }

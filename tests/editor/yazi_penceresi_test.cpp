@@ -12,7 +12,7 @@ struct YaziPenceresiTesti : testing::Test, AcikNot {
   EditorImGui imgui;
   Komutlar komutlar;
   YaziPenceresiTesti() {
-    imgui.ciz = [this] { editor_pencerelerini_goster(*e, ui, depo(), komutlar); };
+    imgui.ciz = [this] { editor_pencerelerini_goster(*e, ui, depo_tutamagi(), komutlar); };
   }
   void ac(std::optional<Oge> oge = std::nullopt) {
     e->yazi_penceresi = yazi_penceresi(oge ? oge->yazi : "", oge, {100, 200});

@@ -55,11 +55,11 @@ TEST(KirliKimliklerGeriEkle, KumeyeBirKezGirer) {
   kirli_kimlikler_geri_ekle(*t.o, {});
 }
 
-TEST(OdaKapatmaPlanla, OdaJetonuKuyrugaBirKezGirer) {
+TEST(OdaKapatmaKuyrugu, OdaJetonuKuyrugaBirKezGirer) {
   GeciciDepo g;
   const OdaAnahtari oda = oda_anahtari_uret();
-  oda_kapatma_planla(*g.depo, oda);
-  oda_kapatma_planla(*g.depo, oda);
+  kapatilacak_odaya_ekle(*g.depo, oda_jetonu_yaz(oda));
+  kapatilacak_odaya_ekle(*g.depo, oda_jetonu_yaz(oda));
   const std::vector<std::string> kuyruk = kapatilacak_odalar_oku(*g.depo);
   ASSERT_EQ(kuyruk.size(), 1u);
   EXPECT_EQ(kuyruk[0], oda.oda + "." + oda_anahtar_metni_yaz(oda));

@@ -1,0 +1,35 @@
+// Inviting a person to a shared note by e-mail address: the address check the sharing window
+// applies, and the invitation itself (find the person's published key, send the invitation with
+// an envelope sealed for that key when there is one, register a room the server does not know
+// yet, reload the members).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "depo/depo.h"
+#include "depo/not_kaydi.h"
+#include "model/sonuc.h"
+#include "ortak/oda_uyeleri.h"
+
+inline constexpr const char* ESITLENMEDI_METNI = "Not henüz eşitlenmedi";
+
+// A loose form check: one "@" with a non-empty part before it, a domain with a "." that is
+// neither its first nor its last character, no white space anywhere, no "." at the end.
+bool eposta_denetle(std::string_view metin);
+
+struct DavetBasarisi {
+  bool bekliyor = false;             // the invitee has no published key yet; the server holds it
+  std::optional<UyeBilgisi> uyeler;  // the members re-read afterwards; absent when that failed
+};
+
+struct DavetSonucu {
+  std::string eposta;  // the address exactly as the job received it
+  Sonuc<DavetBasarisi> sonuc;
+};
+
+// The whole invitation, blocking (run it on a worker). `eposta` is trimmed and lower-cased before
+// it is sent. The note's room fields must give room key material, else "Not henüz eşitlenmedi"
+// and nothing is sent.
+DavetSonucu davet_gonder(Depo& depo, const NotKaydi& kayit, const std::string& eposta);
