@@ -1,0 +1,67 @@
+#include "ortak/gelen_davet.h"
+
+#include <algorithm>
+
+#include "depo/ayarlar.h"
+#include "depo/not_listesi.h"
+#include "hesap/hesap_api.h"
+#include "model/kimlik.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Every card of the invitation goes (a server may list one invitation twice); an accepted one
+// also tells the notes list that the index changed.
+void davetleri_cikar(const std::string& id, bool kabul) {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  std::erase_if(d.davetler, [&](const GelenDavet& g) { return g.id == id; });
+  if (kabul) ++d.esitleme_sayaci;
+}
+
+std::optional<std::string> odanin_notu(Depo& depo, const std::string& oda) {
+  for (const NotKaydi& n : not_listesi_yukle(depo)) {
+    if (n.oda == oda) return n.kimlik;
+  }
+  return std::nullopt;
+}
+
+// The invitation's room as a note of the index: the room belongs to the inviter, and only people
+// invited by e-mail may join it. An unknown paper name takes the paper of the settings.
+std::string davet_notu_olustur(Depo& depo, const GelenDavet& davet) {
+  const int64_t simdi = depo.saat();
+  NotKaydi k;
+  k.kimlik = kimlik_uret();
+  k.baslik = davet.baslik;
+  k.oda = davet.oda;
+  k.oda_anahtari = davet.anahtar;
+  k.paylasim_modu.emplace(1, 'h');  // a literal here trips a false gcc 12 -Wrestrict
+  k.olusturma = k.guncelleme = k.ust_veri_zamani = simdi;
+  k.oda_sahibi = false;
+  const std::optional<Zemin> zemin = zemin_adindan(davet.zemin);
+  k.zemin = zemin ? *zemin : zemin_ayari_oku(depo);
+  not_kaydi_guncelle(depo, k);
+  return k.kimlik;
+}
+
+}  // namespace
+
+std::string davet_kabul_et(Depo& depo, const GelenDavet& davet) {
+  std::optional<std::string> kimlik = odanin_notu(depo, davet.oda);
+  if (!kimlik) kimlik = davet_notu_olustur(depo, davet);
+  // A failed deletion only means the server lists the invitation again; accepting it then finds
+  // the note made now.
+  (void)hesap_api_cagir(depo, "davet_sil", {{"id", davet.id}});
+  davetleri_cikar(davet.id, true);
+  return *kimlik;
+}
+
+Sonuc<std::monostate> davet_reddet(Depo& depo, const GelenDavet& davet) {
+  auto yanit = hesap_api_cagir(depo, "davet_sil", {{"id", davet.id}});
+  if (!yanit) return Hata(yanit.hata());
+  Sonuc<json> govde = api_sonucu_denetle(std::move(*yanit));
+  if (!govde) return Hata(govde.hata());
+  davetleri_cikar(davet.id, false);
+  return std::monostate{};
+}
