@@ -53,7 +53,9 @@ Cevap davet(HesapDeposu& d, const json& g, const std::string& hesap) {
   if (g.contains("zarf")) zarf = g["zarf"].get<std::string>();
   d.davetler.push_back({"d" + rastgele_onaltilik(6), g["oda"].get<std::string>(),
                         hesap, alici, zarf});
+  // An invitation limits the room to its invitees: those who had only the link are out now.
   if (std::find(o.uyeler.begin(), o.uyeler.end(), alici) == o.uyeler.end()) o.uyeler.push_back(alici);
+  o.kisitli = true;
   auto& gecmis = d.gecmis[hesap];
   if (std::find(gecmis.begin(), gecmis.end(), alici) == gecmis.end()) gecmis.push_back(alici);
   return Cevap(200, json{{"bekliyor", !zarf.has_value()}});
@@ -110,7 +112,6 @@ Cevap uyeler(HesapDeposu& d, const json& g, const std::string& hesap) {
   return Cevap(200, json{{"uyeler", o.uyeler}, {"kisitli", o.kisitli}, {"sahip_mi", o.sahip == hesap}});
 }
 
-// Removing a member restricts the room to its remaining members until the owner lifts it.
 Cevap uye_cikar(HesapDeposu& d, const json& g, const std::string& hesap) {
   if (!metin_mi(g, "eposta")) return hata(400, "istek");
   std::lock_guard kilit(d.kilit);
@@ -119,10 +120,10 @@ Cevap uye_cikar(HesapDeposu& d, const json& g, const std::string& hesap) {
   SahteOda& o = *std::get<SahteOda*>(oda);
   if (o.sahip != hesap) return hata(403, "sahip");
   std::erase(o.uyeler, g["eposta"].get<std::string>());
-  o.kisitli = true;
   return Cevap(200, json::object());
 }
 
+// Opens the room to anyone with the link again; the member list goes with the restriction.
 Cevap kisit_kaldir(HesapDeposu& d, const json& g, const std::string& hesap) {
   std::lock_guard kilit(d.kilit);
   auto oda = oda_bul(d, g);
@@ -130,6 +131,7 @@ Cevap kisit_kaldir(HesapDeposu& d, const json& g, const std::string& hesap) {
   SahteOda& o = *std::get<SahteOda*>(oda);
   if (o.sahip != hesap) return hata(403, "sahip");
   o.kisitli = false;
+  o.uyeler.clear();
   return Cevap(200, json::object());
 }
 

@@ -52,8 +52,8 @@ struct SahteOda {
   std::string yetki;                // the access value the room was registered with
   std::string sahip;                // account id of the owner (empty: created without an account)
   std::vector<std::string> uyeler;  // invited members' e-mails, in order
-  bool kisitli = false;             // set when a member was removed, until "kisit_kaldir"; while
-                                    // set, only the owner and the members get in
+  bool kisitli = false;             // set by an invitation, until "kisit_kaldir"; while set,
+                                    // only the owner and the members get in
   int64_t seq = 0;                  // the room's sequence number
   bool kapali = false;              // closed by "kapat": every later use is refused with "kapali"
   std::map<std::string, OdaKaydi> ogeler;       // by item id
