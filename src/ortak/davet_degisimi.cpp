@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
