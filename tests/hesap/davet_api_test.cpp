@@ -68,14 +68,15 @@ TEST_F(DavetApiTesti, DavetinYolculugu) {
 TEST_F(DavetApiTesti, UyelerVeKisit) {
   ASSERT_TRUE(a_cagir("davet", oda({{"eposta", "bora@ornek.com"}, {"zarf", "z"}})));
   json u = *b_cagir("uyeler", oda());
-  EXPECT_EQ(u, (json{{"kisitli", false}, {"sahip_mi", false}, {"uyeler", {"bora@ornek.com"}}}));
+  EXPECT_EQ(u, (json{{"kisitli", true}, {"sahip_mi", false}, {"uyeler", {"bora@ornek.com"}}}));
   EXPECT_EQ(b_cagir("uye_cikar", oda({{"eposta", "bora@ornek.com"}})).hata(),
             "Bu notu yalnız sahibi davet edebilir");
   ASSERT_TRUE(a_cagir("uye_cikar", oda({{"eposta", "bora@ornek.com"}})));
   u = *a_cagir("uyeler", oda());
   EXPECT_EQ(u, (json{{"kisitli", true}, {"sahip_mi", true}, {"uyeler", json::array()}}));
   ASSERT_TRUE(a_cagir("kisit_kaldir", oda()));
-  EXPECT_EQ((*a_cagir("uyeler", oda()))["kisitli"], false);
+  EXPECT_EQ(*a_cagir("uyeler", oda()),
+            (json{{"kisitli", false}, {"sahip_mi", true}, {"uyeler", json::array()}}));
   json s = *a_cagir("seqler", {{"odalar", {"oda0000000000000001", "yok", 5}}});
   EXPECT_EQ(s, (json{{"seq", {{"oda0000000000000001", 0}}}}));
 }

@@ -124,7 +124,8 @@ const std::map<std::string, OdaIslemi>& islemler() {
 
 bool cerceve_gecerli_mi(const json& g, const OdaIslemi& islem) {
   if (!metin_mi(g, "oda") || !metin_mi(g, "yetki")) return false;
-  if (g.contains("hesap") && !metin_mi(g, "hesap")) return false;
+  // The room registration of an invitation sends "hesap": null when no token is stored.
+  if (g.contains("hesap") && !g["hesap"].is_null() && !metin_mi(g, "hesap")) return false;
   for (const auto& [ad, deger] : g.items()) {
     if (ad != "islem" && ad != "oda" && ad != "yetki" && !islem.alanlar.contains(ad)) return false;
   }
