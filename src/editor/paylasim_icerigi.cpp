@@ -1,0 +1,384 @@
+// [BOLUM] small widgets
+// [BOLUM] top, mode and link
+// [BOLUM] invitations
+// [BOLUM] members
+// [BOLUM] name, stop sharing and bottom row
+// [BOLUM] the whole body
+#include "editor/paylasim_icerigi.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "arayuz/dugmeler.h"
+#include "arayuz/durum_mesaji.h"
+#include "arayuz/soluk_metin.h"
+#include "depo/ayarlar.h"
+#include "hesap/sunucu.h"
+#include "model/metin.h"
+#include "ortak/davet_gonderme.h"
+#include "pencereler/dugme.h"
+#include "platform/yazi_tipi.h"
+
+namespace {
+
+// [BOLUM] small widgets
+
+constexpr float DAVET_ALANI_GENISLIGI = 300;
+constexpr float KUCUK_ETIKET_BOYUTU = 11.5f;
+
+void bosluk(float yukseklik) { ImGui::Dummy(ImVec2(0, yukseklik)); }
+
+// A label in the text colour, wrapped at the right edge, never read as a format string.
+void etiket(const std::string& metin) {
+  renkli_etiket_ciz({metin, ImGui::GetStyleColorVec4(ImGuiCol_Text)});
+}
+
+void soluk(std::string metin) { renkli_etiket_ciz(soluk_metin_olustur(std::move(metin))); }
+
+// A group heading: smaller type in the full text colour (ImGui 1.86 has one weight per face).
+void kucuk_guclu_etiket(const char* metin) {
+  ImGui::PushFont(yazi_tipi(KUCUK_ETIKET_BOYUTU));
+  ImGui::TextUnformatted(metin);
+  ImGui::PopFont();
+}
+
+void iz_birak(std::string ad, bool secili) {
+  if (!DUGME_IZLERI) return;  // production draws without the test record
+  dugme_izi_ekle({std::move(ad), std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                  true, secili});
+}
+
+bool radyo(const char* etiket_metni, bool secili) {
+  const bool tik = ImGui::RadioButton(etiket_metni, secili);
+  iz_birak(etiket_metni, secili);
+  return tik;
+}
+
+float dugme_genisligi(std::string_view metin) {
+  const float yazi = ImGui::CalcTextSize(metin.data(), metin.data() + metin.size(), false).x;
+  return yazi + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
+// A button whose label is drawn as plain text: an address may hold "##", which ImGui would take
+// for the start of a hidden ID. The caller gives the ID scope (PushID).
+bool duz_metin_dugmesi(std::string_view metin) {
+  const ImGuiStyle& stil = ImGui::GetStyle();
+  const ImVec2 boyut(dugme_genisligi(metin), ImGui::GetFrameHeight());
+  const bool tik = ImGui::Button("##dugme", boyut);
+  const ImVec2 sol_ust = ImGui::GetItemRectMin();
+  ImGui::GetWindowDrawList()->AddText(
+      ImVec2(sol_ust.x + stil.FramePadding.x, sol_ust.y + stil.FramePadding.y),
+      ImGui::GetColorU32(ImGuiCol_Text), metin.data(), metin.data() + metin.size());
+  iz_birak(std::string(metin), false);
+  return tik;
+}
+
+// ImGui 1.86 has no flow layout: a row of buttons goes on the same line while the next one still
+// fits before the right edge, else it starts a new line.
+struct SarmaliSira {
+  float sag_kenar = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+  bool ilk = true;
+
+  void yer_ac(float genislik) {
+    if (!ilk) {
+      const float bosluk_x = ImGui::GetStyle().ItemSpacing.x;
+      if (ImGui::GetItemRectMax().x + bosluk_x + genislik <= sag_kenar) ImGui::SameLine();
+    }
+    ilk = false;
+  }
+};
+
+bool favori_mi(const std::vector<std::string>& favoriler, const std::string& eposta) {
+  return std::find(favoriler.begin(), favoriler.end(), eposta) != favoriler.end();
+}
+
+// Cuts ImGui's own edit buffer while the field is active: 1.86 shows that buffer and would put a
+// longer text back into the bound string at the next key press.
+int davet_alanina_kes(ImGuiInputTextCallbackData* veri) {
+  const std::string_view metin(veri->Buf, static_cast<size_t>(veri->BufTextLen));
+  const size_t kalan = ilk_karakterler(metin, DAVET_ALANI_EN_COK).size();
+  if (kalan < metin.size())
+    veri->DeleteChars(static_cast<int>(kalan), static_cast<int>(metin.size() - kalan));
+  return 0;
+}
+
+bool enter_basildi() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false); }
+
+}  // namespace
+
+// [BOLUM] top, mode and link
+
+std::string paylasim_ust_metni(const PaylasimBaglami& b) {
+  if (!b.paylasildi)
+    return "Bu notu arkadaşlarınızla aynı anda yazıp çizebilirsiniz. İçerik uçtan uca "
+           "şifrelenir; sunucu notu okuyamaz.";
+  if (b.ortak_ozeti) {
+    switch (b.ortak_ozeti->baglanti) {
+      case BaglantiDurumu::Bagli:
+        return "Bağlı. Değişiklikler anında karşıya gider.";
+      case BaglantiDurumu::Kopuk:
+        return "Bağlantı yok (" + b.ortak_ozeti->mesaj.value_or("?") +
+               "). Değişiklikler saklanıyor, bağlanınca gönderilecek.";
+      case BaglantiDurumu::Baglaniyor:
+      case BaglantiDurumu::Kapali:
+        break;
+    }
+  }
+  return "Bağlanıyor…";
+}
+
+std::string paylasim_baglantisi(const OdaAnahtari& oda) {
+  return oda_baglantisi_yaz(oda, SUNUCU_ADRESI);
+}
+
+std::string davet_mesaji(const std::string& baslik, const OdaAnahtari& oda) {
+  return "Velmor'de birlikte çizelim: \"" + baslik + "\"\n" + paylasim_baglantisi(oda);
+}
+
+void paylasim_modu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
+  ImGui::BeginDisabled(b.paylasildi && !b.sahip);
+  // Link mode is the window's decision: it may have to lift the room's restriction first.
+  if (radyo("Bağlantıyla", d.mod == "b")) b.baglanti_istegi = true;
+  soluk("Bağlantıya sahip herkes katılabilir.");
+  if (radyo("Google hesabıyla", d.mod == "h")) d.mod = "h";
+  soluk("Yalnız e-postasıyla davet ettiğiniz kişiler, kendi Google hesaplarıyla girebilir.");
+  ImGui::EndDisabled();
+}
+
+void baglanti_satiri_ciz(const PaylasimBaglami& b) {
+  if (!b.oda_anahtari) return;
+  if (yazi_dugmesi("Kopyala")) {
+    ImGui::SetClipboardText(paylasim_baglantisi(*b.oda_anahtari).c_str());
+    durum_metni_goster("Bağlantı kopyalandı");
+  }
+  ImGui::SameLine();
+  if (yazi_dugmesi("Mesaj olarak kopyala")) {
+    ImGui::SetClipboardText(davet_mesaji(b.not_kaydi.baslik, *b.oda_anahtari).c_str());
+    durum_metni_goster("Davet metni kopyalandı");
+  }
+}
+
+namespace {
+
+void baglanti_bolumu_ciz(const PaylasimDurumu& d, const PaylasimBaglami& b) {
+  if (!b.paylasildi || d.mod != "b" || !b.oda_anahtari) return;
+  bosluk(6);
+  renkli_etiket_ciz({paylasim_baglantisi(*b.oda_anahtari),
+                     ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive)});
+  baglanti_satiri_ciz(b);
+}
+
+}  // namespace
+
+// [BOLUM] invitations
+
+void davet_alani_satiri_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
+  ImGui::SetNextItemWidth(DAVET_ALANI_GENISLIGI);
+  bool degisti = ImGui::InputTextWithHint("##davet_alani", "E-posta", &d.davet_alani,
+                                          ImGuiInputTextFlags_CallbackEdit, davet_alanina_kes);
+  const bool birakildi = ImGui::IsItemDeactivated();
+  iz_birak("##davet_alani", false);
+  const size_t kalan = ilk_karakterler(d.davet_alani, DAVET_ALANI_EN_COK).size();
+  if (kalan < d.davet_alani.size()) {
+    d.davet_alani.resize(kalan);
+    degisti = true;
+  }
+  if (degisti) d.hata.reset();
+  if (birakildi && enter_basildi()) b.davet_istegi = d.davet_alani;
+  if (!b.anahtarlik_acik) return;
+  const std::string e = kucuk_harfe_cevir(bosluk_kirp(d.davet_alani));
+  ImGui::SameLine();
+  if (yazi_dugmesi(favori_mi(b.favoriler, e) ? "★" : "☆")) {
+    if (eposta_denetle(e))
+      b.favori_istegi = e;
+    else
+      d.hata = "Önce e-posta adresini yazın";
+  }
+  ipucu_goster(ImGui::IsItemHovered(), "Arkadaşlarıma ekle");
+}
+
+void favori_listesi_ciz(PaylasimBaglami& b) {
+  ImGui::PushID("favoriler");
+  SarmaliSira sira;
+  for (size_t i = 0; i < b.favoriler.size(); ++i) {
+    const std::string etiket_metni = "★ " + b.favoriler[i];
+    ImGui::PushID(static_cast<int>(i));
+    sira.yer_ac(dugme_genisligi(etiket_metni));
+    if (duz_metin_dugmesi(etiket_metni)) b.davet_istegi = b.favoriler[i];
+    ipucu_goster(ImGui::IsItemHovered(), "Davet et");
+    ImGui::PopID();
+  }
+  ImGui::PopID();
+}
+
+void eski_davetliler_ciz(const std::vector<std::string>& kisiler, PaylasimBaglami& b) {
+  ImGui::PushID("eski_davetliler");
+  SarmaliSira sira;
+  const float yildiz = dugme_genisligi("☆") + ImGui::GetStyle().ItemSpacing.x;
+  for (size_t i = 0; i < kisiler.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    sira.yer_ac(dugme_genisligi(kisiler[i]) + yildiz);  // the star stays beside its address
+    if (duz_metin_dugmesi(kisiler[i])) b.davet_istegi = kisiler[i];
+    ipucu_goster(ImGui::IsItemHovered(), "Davet et");
+    ImGui::SameLine();
+    if (yazi_dugmesi("☆")) b.favori_istegi = kisiler[i];
+    ipucu_goster(ImGui::IsItemHovered(), "Arkadaşlarıma ekle");
+    ImGui::PopID();
+  }
+  ImGui::PopID();
+}
+
+namespace {
+
+void davet_dugmesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
+  const bool gonderiliyor = d.davet_isi != nullptr;
+  ImGui::BeginDisabled(gonderiliyor);
+  if (yazi_dugmesi(gonderiliyor ? "Gönderiliyor…" : "Davet et")) b.davet_istegi = d.davet_alani;
+  ImGui::EndDisabled();
+}
+
+// People invited before who are not favourites already, in the order of `kisiler`.
+std::vector<std::string> eski_davetliler(const PaylasimDurumu& d, const PaylasimBaglami& b) {
+  std::vector<std::string> sonuc;
+  for (const std::string& k : d.kisiler)
+    if (!favori_mi(b.favoriler, k)) sonuc.push_back(k);
+  return sonuc;
+}
+
+void uye_listesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b);
+
+// The owner's invitation tools.
+void davet_araclari_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
+  soluk("İlk davetle birlikte not yalnız davet edilenlere açılır; bağlantıyı daha önce alanlar "
+        "artık giremez. Davet edilen kişi Velmor'de (uygulama ya da web) aynı Google hesabıyla "
+        "oturum açınca daveti görür.");
+  davet_alani_satiri_ciz(d, b);
+  ImGui::SameLine();
+  davet_dugmesi_ciz(d, b);
+  if (!b.favoriler.empty()) {
+    kucuk_guclu_etiket("Favoriler");
+    favori_listesi_ciz(b);
+  }
+  const std::vector<std::string> eskiler = eski_davetliler(d, b);
+  if (!eskiler.empty()) {
+    kucuk_guclu_etiket("Daha önce davet ettikleriniz");
+    eski_davetliler_ciz(eskiler, b);
+    soluk("☆ ile arkadaşlarınıza (favorilere) ekleyin.");
+  }
+  if (!b.anahtarlik_acik) soluk("Arkadaş listesi için Ayarlar'dan not eşitlemeyi açın.");
+  uye_listesi_ciz(d, b);
+}
+
+void davet_bolumu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
+  if (d.mod != "h") return;
+  bosluk(6);
+  if (!b.oturum_acik) {
+    etiket("Google hesabıyla davet için önce oturum açın.");
+    if (yazi_dugmesi("Google ile oturum aç")) b.komutlar.push_back(komut::OturumAc{});
+    return;
+  }
+  if (!b.paylasildi) return;
+  if (!b.sahip) {
+    etiket("Bu notu yalnız sahibi davet edebilir.");
+    return;
+  }
+  davet_araclari_ciz(d, b);
+}
+
+// [BOLUM] members
+
+void uye_listesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
+  if (!d.uyeler || d.uyeler->uyeler.empty()) return;
+  bosluk(4);
+  kucuk_guclu_etiket("Davet edilenler");
+  ImGui::PushID("uyeler");
+  for (size_t i = 0; i < d.uyeler->uyeler.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    uye_satiri_ciz(d.uyeler->uyeler[i], b);
+    ImGui::PopID();
+  }
+  ImGui::PopID();
+}
+
+}  // namespace
+
+void uye_satiri_ciz(const std::string& eposta, PaylasimBaglami& b) {
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(eposta.data(), eposta.data() + eposta.size());
+  uye_dugmeleri_ciz(eposta, b);
+}
+
+void uye_dugmeleri_ciz(const std::string& eposta, PaylasimBaglami& b) {
+  const bool cikar = b.sahip && b.oda_anahtari;
+  const std::string kucuk = kucuk_harfe_cevir(eposta);
+  const char* yildiz = favori_mi(b.favoriler, kucuk) ? "★" : "☆";
+  float genislik = 0;
+  if (cikar) genislik += dugme_genisligi("Çıkar");
+  if (cikar && b.anahtarlik_acik) genislik += ImGui::GetStyle().ItemSpacing.x;
+  if (b.anahtarlik_acik) genislik += dugme_genisligi(yildiz);
+  if (genislik == 0) return;
+  // Laid out from the right edge; a long address pushes them right after itself instead.
+  const float sol = ImGui::GetWindowContentRegionMax().x - genislik;
+  ImGui::SameLine();
+  if (ImGui::GetCursorPosX() < sol) ImGui::SetCursorPosX(sol);
+  if (cikar && yazi_dugmesi("Çıkar", SIL_KIRMIZISI)) b.cikarma_istegi = eposta;
+  if (!b.anahtarlik_acik) return;
+  if (cikar) ImGui::SameLine();
+  if (yazi_dugmesi(yildiz)) b.favori_istegi = kucuk;
+}
+
+// [BOLUM] name, stop sharing and bottom row
+
+namespace {
+
+void ad_alani_ciz(PaylasimDurumu& d) {
+  bosluk(8);
+  etiket("Adınız (imlecinizde görünür)");
+  metin_alani("##ad", d.ad, AD_EN_COK_KARAKTER);
+}
+
+void birakma_bolumu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
+  if (!b.paylasildi) return;
+  bosluk(4);
+  if (!d.birakma_onayi) {
+    if (yazi_dugmesi("Ortak çalışmayı bırak", SIL_KIRMIZISI)) d.birakma_onayi = true;
+    return;
+  }
+  etiket(b.not_kaydi.oda_sahibi
+             ? "Not sizde kalır. Paylaşım herkes için kapatılır: bağlantıyla ya da davetle artık "
+               "kimse katılamaz, diğer kişilerin kopyaları onlarda kalır."
+             : "Not bu bilgisayarda kalır ama artık ortaklarla eşitlenmez. Yeniden katılmak için "
+               "davet gerekir.");
+  if (yazi_dugmesi("Evet, bırak", SIL_KIRMIZISI)) b.sonuc = paylasim::Birak{};
+}
+
+}  // namespace
+
+void alt_dugmeler_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
+  if (b.paylasildi) {
+    if (yazi_dugmesi("Tamam")) b.sonuc = paylasim::Kapandi{};
+    return;
+  }
+  if (yazi_dugmesi("Paylaşmaya başla")) b.sonuc = paylasim::Paylas{d.mod};
+  ImGui::SameLine();
+  if (yazi_dugmesi("Vazgeç")) b.sonuc = paylasim::Kapandi{};
+}
+
+// [BOLUM] the whole body
+
+void paylasim_icerigi_ciz(ArayuzBaglami&, PaylasimDurumu& d, PaylasimBaglami& b) {
+  etiket(paylasim_ust_metni(b));
+  bosluk(8);
+  ImGui::TextUnformatted("Davet nasıl kabul edilsin?");
+  paylasim_modu_ciz(d, b);
+  baglanti_bolumu_ciz(d, b);
+  davet_bolumu_ciz(d, b);
+  if (d.hata) renkli_etiket_ciz({*d.hata, SIL_KIRMIZISI});
+  ad_alani_ciz(d);
+  birakma_bolumu_ciz(d, b);
+  bosluk(8);
+  alt_dugmeler_ciz(d, b);
+}

@@ -1,0 +1,51 @@
+// The sharing window's work besides drawing: the bodies of its worker jobs, and the steps of a
+// frame around the content (taking finished jobs' values, building the frame's context, carrying
+// out the content's requests, closing). Jobs start through editor_servisleri().is_baslat and hand
+// their values back through the state's result slots; the steps run on the UI thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "depo/depo.h"
+#include "depo/not_kaydi.h"
+#include "editor/paylasim_durumu.h"
+#include "editor/paylasim_icerigi.h"
+#include "sifre/oda_anahtari.h"
+
+// [BOLUM] job bodies (detached worker threads)
+
+// Members (when the room decodes) and the people invited before; stored into `yuva`.
+void paylasim_bilgisi_al_isi(std::optional<OdaAnahtari> oda, std::shared_ptr<Depo> depo,
+                             YuvaTutamagi<PaylasimBilgisi> yuva);
+// Invites `eposta` (already trimmed and lower-cased) to the note's room.
+void davet_gonder_isi(std::shared_ptr<Depo> depo, NotKaydi kayit, std::string eposta,
+                      YuvaTutamagi<DavetSonucu> yuva);
+// Removes the member `eposta` (as listed) and re-reads the members.
+void uye_cikar_isi(std::shared_ptr<Depo> depo, OdaAnahtari oda, std::string eposta,
+                   YuvaTutamagi<UyeIsiSonucu> yuva);
+// Opens the room to anyone with the link again.
+void kisit_kaldir_isi(std::shared_ptr<Depo> depo, OdaAnahtari oda, YuvaTutamagi<UyeIsiSonucu> yuva);
+// Removes `eposta` from the favourites when `favori_simdi`, else adds it. Nothing comes back to the
+// window (its star follows the keyring state); a failure shows in the toast.
+void favori_degistir_isi(std::string eposta, std::shared_ptr<Depo> depo, bool favori_simdi);
+
+// [BOLUM] the steps of a frame (UI thread)
+
+// Takes the values of the data, invitation and member jobs that have finished. Result: what they
+// ask the editor to store (ModDegistir), else Surer.
+PaylasimSonucu paylasim_is_sonuclarini_al(PaylasimDurumu& d, const NotKaydi& kayit);
+
+// The frame's facts, with empty requests and `sonuc` Surer.
+PaylasimBaglami paylasim_baglami_kur(const PaylasimDurumu& d, Depo& depo, const NotKaydi& kayit,
+                                     const std::optional<PaylasimOrtakBilgisi>& ortak,
+                                     Komutlar& komutlar);
+
+// Carries out the content's requests: link mode, invitation, favourite, removal, in this order.
+void paylasim_isteklerini_yurut(PaylasimDurumu& d, PaylasimBaglami& b,
+                                const std::shared_ptr<Depo>& depo);
+
+// The close gesture (only while the frame's result is still Surer), then, when the window closes
+// or starts sharing, the display name stored when it is not blank.
+void paylasim_kapanisi(PaylasimDurumu& d, PaylasimBaglami& b, bool kapatma_istegi, Depo& depo);
