@@ -178,7 +178,7 @@ void not_listesi_ciz(ListeDurumu& liste, ArayuzBaglami&, const std::shared_ptr<D
                      Komutlar& komutlar, bool koyu) {
   const HesapGoruntusu hesap = hesap_durumunu_kopyala();
   for (const GelenDavet& davet : hesap.davetler) {
-    cerceve_ciz([&] { davet_karti_cercevesi_ciz(davet, *depo, liste, komutlar, hesap.favoriler); });
+    cerceve_ciz([&] { davet_karti_cercevesi_ciz(davet, depo, liste, komutlar, hesap.favoriler); });
   }
   const bool eposta = ayar_metni_oku(*depo, "hesap_eposta").has_value();
   if (esitleme_onerisi_gorunur_mu(eposta, hesap.hal, ayar_oku(*depo, "esitleme_onerisi_kapali"),
