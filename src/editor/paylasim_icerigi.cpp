@@ -1,3 +1,4 @@
+// The sharing window's body: what it shows and which requests its clicks make. Index of this file:
 // [BOLUM] small widgets
 // [BOLUM] top, mode and link
 // [BOLUM] invitations

@@ -1,3 +1,4 @@
+// The sharing window's jobs and the frame steps around its body. Index of this file:
 // [BOLUM] job bodies
 // [BOLUM] finished jobs
 // [BOLUM] the frame's context

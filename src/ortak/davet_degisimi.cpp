@@ -8,11 +8,6 @@
 #include <optional>
 #include <string_view>
 
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
@@ -34,58 +29,6 @@ constexpr size_t BASLIK_SINIRI = 200;  // Unicode scalar values
 
 // [BOLUM] the account's own private key
 
-// OpenSSL objects freed by their own free functions.
-template <class T, void (*sil)(T*)>
-struct Serbest {
-  void operator()(T* p) const { sil(p); }
-};
-using Pkcs8Tutucu =
-    std::unique_ptr<PKCS8_PRIV_KEY_INFO, Serbest<PKCS8_PRIV_KEY_INFO, PKCS8_PRIV_KEY_INFO_free>>;
-using AnahtarTutucu = std::unique_ptr<EVP_PKEY, Serbest<EVP_PKEY, EVP_PKEY_free>>;
-using BaglamTutucu = std::unique_ptr<EVP_PKEY_CTX, Serbest<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
-using SayiTutucu = std::unique_ptr<BIGNUM, Serbest<BIGNUM, BN_clear_free>>;
-
-// The curve of an EC key must be named prime256v1.
-bool p256_mi(EVP_PKEY* anahtar) {
-  char ad[64] = {};
-  size_t boy = 0;
-  if (EVP_PKEY_is_a(anahtar, "EC") != 1) return false;
-  const int r =
-      EVP_PKEY_get_utf8_string_param(anahtar, OSSL_PKEY_PARAM_GROUP_NAME, ad, sizeof ad, &boy);
-  return r == 1 && std::string_view(ad, boy) == "prime256v1";
-}
-
-// The private scalar as 32 big-endian bytes; absent when it does not fit.
-std::optional<Anahtar> skaler_oku(EVP_PKEY* anahtar) {
-  BIGNUM* bn = nullptr;
-  if (EVP_PKEY_get_bn_param(anahtar, OSSL_PKEY_PARAM_PRIV_KEY, &bn) != 1) return std::nullopt;
-  SayiTutucu skaler(bn);
-  Anahtar bayt{};
-  const int boy = static_cast<int>(bayt.size());
-  if (BN_bn2binpad(skaler.get(), bayt.data(), boy) != boy) return std::nullopt;
-  return bayt;
-}
-
-// A PKCS#8 PrivateKeyInfo of a P-256 key, as the vault holds it: the whole input is the one DER
-// element, the scalar lies in 1..n-1, and a public point that the key carries is the scalar's
-// (OpenSSL computes the point when it is missing, so the pair check then passes by itself).
-Sonuc<Anahtar> pkcs8_oku(std::span<const uint8_t> der) {
-  const unsigned char* p = der.data();
-  Pkcs8Tutucu bilgi(d2i_PKCS8_PRIV_KEY_INFO(nullptr, &p, static_cast<long>(der.size())));
-  if (!bilgi || p != der.data() + der.size()) return Hata("pkcs8: DER okunamadı");
-  AnahtarTutucu anahtar(EVP_PKCS82PKEY(bilgi.get()));
-  if (!anahtar) return Hata("pkcs8: anahtar okunamadı");
-  if (!p256_mi(anahtar.get())) return Hata("pkcs8: P-256 anahtarı değil");
-  std::optional<Anahtar> skaler = skaler_oku(anahtar.get());
-  if (!skaler || !p256_skaleri_gecerli_mi(*skaler)) return Hata("pkcs8: skaler aralık dışında");
-  BaglamTutucu ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, anahtar.get(), nullptr));
-  if (!ctx || EVP_PKEY_pairwise_check(ctx.get()) != 1) {
-    skaler->fill(0);
-    return Hata("pkcs8: açık nokta skalere uymuyor");
-  }
-  return *skaler;
-}
-
 // The cached vault's "ozel", opened under the keyring label key of the master key.
 Sonuc<Anahtar> kendi_ozel_anahtari(const Anahtar& ana) {
   const std::optional<json> kasa = kasa_kopyala();
@@ -95,7 +38,7 @@ Sonuc<Anahtar> kendi_ozel_anahtari(const Anahtar& ana) {
   if (!ozel || !ozel->is_string()) return Hata("kasa.ozel");
   Sonuc<std::vector<uint8_t>> der = veri_coz(etiket_anahtari, ozel->get_ref<const std::string&>());
   if (!der) return Hata(der.hata());
-  Sonuc<Anahtar> sonuc = pkcs8_oku(*der);
+  Sonuc<Anahtar> sonuc = p256_pkcs8_oku(*der);
   std::fill(der->begin(), der->end(), uint8_t{0});
   return sonuc;
 }

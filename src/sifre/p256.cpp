@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include <openssl/core_names.h>
 #include <openssl/obj_mac.h>
@@ -63,7 +65,48 @@ OpensslPtr<EVP_PKEY> ozel_anahtar_kur(const Anahtar& ozel) {
   return OpensslPtr<EVP_PKEY>(anahtar);
 }
 
+// The curve of an EC key must be named prime256v1.
+bool p256_mi(EVP_PKEY* anahtar) {
+  char ad[64] = {};
+  size_t boy = 0;
+  if (EVP_PKEY_is_a(anahtar, "EC") != 1) return false;
+  const int r =
+      EVP_PKEY_get_utf8_string_param(anahtar, OSSL_PKEY_PARAM_GROUP_NAME, ad, sizeof ad, &boy);
+  return r == 1 && std::string_view(ad, boy) == "prime256v1";
+}
+
+// The private scalar as 32 big-endian bytes; absent when it does not fit.
+std::optional<Anahtar> skaler_oku(EVP_PKEY* anahtar) {
+  BIGNUM* bn = nullptr;
+  if (EVP_PKEY_get_bn_param(anahtar, OSSL_PKEY_PARAM_PRIV_KEY, &bn) != 1) return std::nullopt;
+  OpensslPtr<BIGNUM> skaler(bn);
+  Anahtar bayt{};
+  const int boy = static_cast<int>(bayt.size());
+  if (BN_bn2binpad(skaler.get(), bayt.data(), boy) != boy) return std::nullopt;
+  return bayt;
+}
+
 }  // namespace
+
+// OpenSSL computes the public point when the key does not carry one, so the pair check then
+// passes by itself.
+Sonuc<Anahtar> p256_pkcs8_oku(std::span<const uint8_t> der) {
+  const unsigned char* p = der.data();
+  OpensslPtr<PKCS8_PRIV_KEY_INFO> bilgi(
+      d2i_PKCS8_PRIV_KEY_INFO(nullptr, &p, static_cast<long>(der.size())));
+  if (!bilgi || p != der.data() + der.size()) return Hata("pkcs8: DER okunamadı");
+  OpensslPtr<EVP_PKEY> anahtar(EVP_PKCS82PKEY(bilgi.get()));
+  if (!anahtar) return Hata("pkcs8: anahtar okunamadı");
+  if (!p256_mi(anahtar.get())) return Hata("pkcs8: P-256 anahtarı değil");
+  std::optional<Anahtar> skaler = skaler_oku(anahtar.get());
+  if (!skaler || !p256_skaleri_gecerli_mi(*skaler)) return Hata("pkcs8: skaler aralık dışında");
+  OpensslPtr<EVP_PKEY_CTX> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, anahtar.get(), nullptr));
+  if (!ctx || EVP_PKEY_pairwise_check(ctx.get()) != 1) {
+    skaler->fill(0);
+    return Hata("pkcs8: açık nokta skalere uymuyor");
+  }
+  return *skaler;
+}
 
 bool p256_skaleri_gecerli_mi(const Anahtar& skaler) {
   const bool sifir = std::all_of(skaler.begin(), skaler.end(), [](uint8_t b) { return b == 0; });

@@ -20,6 +20,11 @@ bool p256_skaleri_gecerli_mi(const Anahtar& skaler);
 // (almost every first draw is).
 Anahtar ozel_anahtar_uret(const RastgeleKaynak& kaynak = rastgele_bayt_uret);
 
+// The private scalar of a PKCS#8 PrivateKeyInfo of a P-256 key (the form the keyring vault holds):
+// the whole input is the one DER element, the curve is prime256v1, the scalar lies in 1..n-1, and
+// a public point the key carries is the scalar's. Errors are short texts starting "pkcs8:".
+Sonuc<Anahtar> p256_pkcs8_oku(std::span<const uint8_t> der);
+
 // The public key of a valid private scalar (scalar times the base point), as the 91-byte
 // SubjectPublicKeyInfo DER with the uncompressed point.
 std::vector<uint8_t> acik_anahtar_der_yaz(const Anahtar& ozel);
