@@ -8,7 +8,9 @@
 #include "arayuz/durum_mesaji.h"
 #include "depo/gecici_depo.h"
 #include "depo/not_listesi.h"
+#include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "hesap/hesap_test_ortak.h"
 #include "pencereler/diyalog_surucusu.h"
 
 namespace {
@@ -153,4 +155,28 @@ TEST(DavetKarti, IslerOturumVeAnahtarlikYokkenHataGosterirKartKalir) {
 
   arkadas_ekle_isi(s.gecici.depo, "ali@ornek.com");
   EXPECT_EQ(durum_metni(), "Favoriler için eşitlemeyi açın");
+}
+
+// With the keyring open on this computer, "☆ Arkadaş ekle" makes the sender a favourite: the
+// favourites read back from the keyring it wrote hold the address, the toast says so, and the
+// next frame, drawn from the refreshed favourites, offers the button no more.
+TEST(DavetKarti, ArkadasEkleAcikAnahtarliktaFavoriYaparDugmeGider) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
+  KartSurucusu s;
+  GeciciDepo acik(sahte_veri_koruma());
+  ayar_yaz(*acik.depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com", "Bora"));
+  auto kod = anahtarlik_kur(*acik.depo, "bora şifresi 1");
+  ASSERT_TRUE(kod) << kod.hata();
+  ASSERT_TRUE(anahtarlik_acik_mi());
+
+  arkadas_ekle_isi(acik.depo, "ali@ornek.com");
+  EXPECT_EQ(durum_metni(), "ali@ornek.com arkadaşlarınıza eklendi");
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    s.favoriler = anahtarlik_durumu().favoriler;
+  }
+  EXPECT_EQ(s.favoriler, std::vector<std::string>{"ali@ornek.com"});
+  s.kareler(2);
+  EXPECT_FALSE(s.var_mi("☆ Arkadaş ekle"));
 }
