@@ -327,7 +327,9 @@ TEST_F(SahteOdaTesti, SayfalarDevamIleGelir) {
 // with their age.
 TEST_F(SahteOdaTesti, VarlikVeImlecler) {
   OdaAyari ayar = sunucu.oda_ayari();
-  ayar.varlik_omru = 300ms;
+  // Lifetime and pauses leave over a second for each request, as a sanitizer on a busy machine
+  // needs: the first presence is older than the lifetime at the end whatever the requests took.
+  ayar.varlik_omru = 3s;
   sunucu.oda_ayari_yaz(ayar);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000001"}, {"varlik", "V1"}}).durum, 200);
   ASSERT_EQ(cagir("gonder", {{"imlec", {{"k", "kisi00000001"}, {"d", "I1"}}}}).durum, 200);
@@ -335,9 +337,9 @@ TEST_F(SahteOdaTesti, VarlikVeImlecler) {
   EXPECT_EQ(y.govde["varlik"], json({{{"k", "kisi00000001"}, {"d", "V1"}},
                                      {{"k", "kisi00000002"}, {"d", "V2"}}}));
   EXPECT_EQ(y.govde["imlecler"], json({{{"k", "kisi00000001"}, {"d", "I1"}, {"yas", 0}}}));
-  std::this_thread::sleep_for(200ms);
+  std::this_thread::sleep_for(1600ms);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000002"}}).durum, 200);  // a poll without presence keeps it
-  std::this_thread::sleep_for(200ms);
+  std::this_thread::sleep_for(1600ms);
   y = al(0);
   EXPECT_EQ(y.govde["varlik"], json({{{"k", "kisi00000002"}, {"d", "V2"}}}));
   EXPECT_EQ(y.govde["imlecler"], json::array());
