@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include "arayuz/dugmeler.h"
 #include "arayuz/durum_mesaji.h"
@@ -96,16 +95,6 @@ bool favori_mi(const std::vector<std::string>& favoriler, const std::string& epo
   return std::find(favoriler.begin(), favoriler.end(), eposta) != favoriler.end();
 }
 
-// Cuts ImGui's own edit buffer while the field is active: 1.86 shows that buffer and would put a
-// longer text back into the bound string at the next key press.
-int davet_alanina_kes(ImGuiInputTextCallbackData* veri) {
-  const std::string_view metin(veri->Buf, static_cast<size_t>(veri->BufTextLen));
-  const size_t kalan = ilk_karakterler(metin, DAVET_ALANI_EN_COK).size();
-  if (kalan < metin.size())
-    veri->DeleteChars(static_cast<int>(kalan), static_cast<int>(metin.size() - kalan));
-  return 0;
-}
-
 bool enter_basildi() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false); }
 
 }  // namespace
@@ -177,16 +166,9 @@ void baglanti_bolumu_ciz(const PaylasimDurumu& d, const PaylasimBaglami& b) {
 // [BOLUM] invitations
 
 void davet_alani_satiri_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
-  ImGui::SetNextItemWidth(DAVET_ALANI_GENISLIGI);
-  bool degisti = ImGui::InputTextWithHint("##davet_alani", "E-posta", &d.davet_alani,
-                                          ImGuiInputTextFlags_CallbackEdit, davet_alanina_kes);
+  const bool degisti = metin_alani("##davet_alani", d.davet_alani, DAVET_ALANI_EN_COK, "E-posta",
+                                   DAVET_ALANI_GENISLIGI);
   const bool birakildi = ImGui::IsItemDeactivated();
-  iz_birak("##davet_alani", false);
-  const size_t kalan = ilk_karakterler(d.davet_alani, DAVET_ALANI_EN_COK).size();
-  if (kalan < d.davet_alani.size()) {
-    d.davet_alani.resize(kalan);
-    degisti = true;
-  }
   if (degisti) d.hata.reset();
   if (birakildi && enter_basildi()) b.davet_istegi = d.davet_alani;
   if (!b.anahtarlik_acik) return;

@@ -35,6 +35,12 @@ Sonuc<nlohmann::json> api_sonucu_denetle(ApiYaniti yanit) {
   return Hata(sunucu_hatasi_metni(yanit.durum));
 }
 
+Sonuc<nlohmann::json> hesap_api_sonucu_al(Depo& depo, std::string_view islem, nlohmann::json govde) {
+  auto yanit = hesap_api_cagir(depo, islem, std::move(govde));
+  if (!yanit) return Hata(yanit.hata());
+  return api_sonucu_denetle(std::move(*yanit));
+}
+
 Sonuc<nlohmann::json, ApiHatasi> hesap_api_jetonsuz_cagir(nlohmann::json govde) {
   auto yanit = json_istek_gonder(hesap_api_adresi(), std::move(govde), istek_sureleri_oku().jetonsuz);
   if (!yanit) return Hata(ApiHatasi{0, yanit.hata()});

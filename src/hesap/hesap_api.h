@@ -42,6 +42,9 @@ Sonuc<ApiYaniti> hesap_api_cagir(Depo& depo, std::string_view islem, nlohmann::j
 // their own texts; anything else is "Sunucu hatası ({status})".
 Sonuc<nlohmann::json> api_sonucu_denetle(ApiYaniti yanit);
 
+// hesap_api_cagir, then api_sonucu_denetle: the body of a 2xx reply, else the user text.
+Sonuc<nlohmann::json> hesap_api_sonucu_al(Depo& depo, std::string_view islem, nlohmann::json govde);
+
 // Sends `govde` unchanged with the token-less read timeout. The reply's body for 2xx, else an
 // ApiHatasi (status 0 and the transport's description when no reply came).
 Sonuc<nlohmann::json, ApiHatasi> hesap_api_jetonsuz_cagir(nlohmann::json govde);

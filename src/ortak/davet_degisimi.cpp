@@ -126,9 +126,7 @@ void davet_listesini_degistir(std::vector<GelenDavet> yeni) {
 
 // Steps after the private key opened; the list is replaced once "davetler" answered.
 Sonuc<std::monostate> davetleri_degis(Depo& depo, const Anahtar& ozel) {
-  auto yanit = hesap_api_cagir(depo, "davetler", json::object());
-  if (!yanit) return Hata(yanit.hata());
-  Sonuc<json> govde = api_sonucu_denetle(std::move(*yanit));
+  Sonuc<json> govde = hesap_api_sonucu_al(depo, "davetler", json::object());
   if (!govde) return Hata(govde.hata());
   const std::vector<NotKaydi> notlar = not_listesi_yukle(depo);
 

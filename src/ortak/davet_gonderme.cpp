@@ -34,9 +34,7 @@ bool bosluk_var_mi(std::string_view metin) {
 
 // "kisi_bul": the person's published key when it is a non-empty text, "" when there is none.
 Sonuc<std::string> acik_anahtar_bul(Depo& depo, const std::string& eposta) {
-  auto yanit = hesap_api_cagir(depo, "kisi_bul", json{{"eposta", eposta}});
-  if (!yanit) return Hata(yanit.hata());
-  auto govde = api_sonucu_denetle(std::move(*yanit));
+  auto govde = hesap_api_sonucu_al(depo, "kisi_bul", json{{"eposta", eposta}});
   if (!govde) return Hata(govde.hata());
   return metin_alani_oku(*govde, "acik");
 }

@@ -58,9 +58,7 @@ std::string davet_kabul_et(Depo& depo, const GelenDavet& davet) {
 }
 
 Sonuc<std::monostate> davet_reddet(Depo& depo, const GelenDavet& davet) {
-  auto yanit = hesap_api_cagir(depo, "davet_sil", {{"id", davet.id}});
-  if (!yanit) return Hata(yanit.hata());
-  Sonuc<json> govde = api_sonucu_denetle(std::move(*yanit));
+  Sonuc<json> govde = hesap_api_sonucu_al(depo, "davet_sil", {{"id", davet.id}});
   if (!govde) return Hata(govde.hata());
   davetleri_cikar(davet.id, false);
   return std::monostate{};

@@ -14,13 +14,6 @@ namespace {
 // {"oda", "yetki"}: the room and the proof that we know its secret.
 json oda_govdesi(const OdaAnahtari& oda) { return json{{"oda", oda.oda}, {"yetki", oda.yetki}}; }
 
-// One account call through the reply check: the body of a 2xx reply, else the user text.
-Sonuc<json> uye_istegi(Depo& depo, const char* islem, json govde) {
-  auto yanit = hesap_api_cagir(depo, islem, std::move(govde));
-  if (!yanit) return Hata(yanit.hata());
-  return api_sonucu_denetle(std::move(*yanit));
-}
-
 // A reply field that is missing or of another type keeps the default.
 UyeBilgisi uye_bilgisi_oku(const json& yanit) {
   UyeBilgisi bilgi;
@@ -38,13 +31,13 @@ UyeBilgisi uye_bilgisi_oku(const json& yanit) {
 }  // namespace
 
 Sonuc<UyeBilgisi> uyeler_al(Depo& depo, const OdaAnahtari& oda) {
-  auto yanit = uye_istegi(depo, "uyeler", oda_govdesi(oda));
+  auto yanit = hesap_api_sonucu_al(depo, "uyeler", oda_govdesi(oda));
   if (!yanit) return Hata(yanit.hata());
   return uye_bilgisi_oku(*yanit);
 }
 
 UyeIsiSonucu kisit_kaldir(Depo& depo, const OdaAnahtari& oda) {
-  auto yanit = uye_istegi(depo, "kisit_kaldir", oda_govdesi(oda));
+  auto yanit = hesap_api_sonucu_al(depo, "kisit_kaldir", oda_govdesi(oda));
   if (!yanit) return Hata(yanit.hata());
   // The server drops the member list with the restriction; there is nothing to read again.
   return UyeBilgisi{};
@@ -53,7 +46,7 @@ UyeIsiSonucu kisit_kaldir(Depo& depo, const OdaAnahtari& oda) {
 UyeIsiSonucu uye_cikar(Depo& depo, const OdaAnahtari& oda, const std::string& eposta) {
   json govde = oda_govdesi(oda);
   govde["eposta"] = eposta;
-  auto yanit = uye_istegi(depo, "uye_cikar", std::move(govde));
+  auto yanit = hesap_api_sonucu_al(depo, "uye_cikar", std::move(govde));
   if (!yanit) return Hata(yanit.hata());
   return uyeler_al(depo, oda);
 }

@@ -14,9 +14,7 @@ namespace {
 // "gecmis": the text elements of its "kisiler" array; any failure or another shape gives none.
 std::vector<std::string> davet_gecmisi_al(Depo& depo) {
   std::vector<std::string> kisiler;
-  auto yanit = hesap_api_cagir(depo, "gecmis", json::object());
-  if (!yanit) return kisiler;
-  auto govde = api_sonucu_denetle(std::move(*yanit));
+  auto govde = hesap_api_sonucu_al(depo, "gecmis", json::object());
   if (!govde || !govde->is_object()) return kisiler;
   const json* liste = json_alani(*govde, "kisiler");
   if (!liste || !liste->is_array()) return kisiler;

@@ -61,8 +61,9 @@ bool onay_kutusu(const char* etiket, bool& deger) {
   return tik;
 }
 
-bool metin_alani(const char* kimlik, std::string& metin, size_t en_cok, const char* ipucu) {
-  ImGui::SetNextItemWidth(-FLT_MIN);
+bool metin_alani(const char* kimlik, std::string& metin, size_t en_cok, const char* ipucu,
+                 float genislik) {
+  ImGui::SetNextItemWidth(genislik);
   const ImGuiInputTextFlags bayrak = en_cok ? ImGuiInputTextFlags_CallbackEdit : 0;
   auto* geri_cagri = en_cok ? sinira_kes : nullptr;
   bool degisti = ipucu

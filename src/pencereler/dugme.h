@@ -2,6 +2,7 @@
 // record (DUGME_IZLERI) by its label so that headless tests can find and click it.
 #pragma once
 
+#include <cfloat>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,9 +35,9 @@ bool secim_etiketi(const char* etiket, bool secili);
 // A checkbox bound to `deger`. True when clicked.
 bool onay_kutusu(const char* etiket, bool& deger);
 
-// A single-line text field as wide as the available space, bound to `metin`, keeping at most
-// `en_cok` Unicode scalar values (0: no limit) in the field and in `metin`; `ipucu` is shown while
-// it is empty (nullptr: none). `kimlik` is its ImGui label and its name in the test record.
-// True when the text changed.
+// A single-line text field `genislik` wide (the default: the available space), bound to `metin`,
+// keeping at most `en_cok` Unicode scalar values (0: no limit) in the field and in `metin`;
+// `ipucu` is shown while it is empty (nullptr: none). `kimlik` is its ImGui label and its name in
+// the test record. True when the text changed.
 bool metin_alani(const char* kimlik, std::string& metin, size_t en_cok,
-                 const char* ipucu = nullptr);
+                 const char* ipucu = nullptr, float genislik = -FLT_MIN);
