@@ -150,22 +150,31 @@ Saat::duration sure(F&& f) {
   return Saat::now() - t0;
 }
 
+void kare_ciz(EditorDurumu& e, const std::shared_ptr<Depo>& depo) {
+  static SessizBaglam ui;
+  Komutlar komutlar;
+  Tema tema = Tema::ACIK;
+  ImGui::NewFrame();
+  editor_goster(e, ui, KareGirdisi{}, depo, false, false, komutlar, tema);
+  ImGui::Render();
+}
+
+// Draws frames until the view is fitted and the cached layer's first picture, drawn over frames
+// within a budget, is complete; false when it is not after a generous number of frames.
+bool ilk_resmi_bitir(EditorDurumu& e, const std::shared_ptr<Depo>& depo) {
+  for (int i = 0; i < 10000; ++i) {
+    kare_ciz(e, depo);
+    if (i >= 1 && e.tuval.onbellek && !e.tuval.hazirlanan) return true;
+  }
+  return false;
+}
+
 void Editor_Kare(benchmark::State& s) {
   imgui_hazirla();
   AcikNot n(int(s.range(0)));
-  SessizBaglam ui;
-  Komutlar komutlar;
-  Tema tema = Tema::ACIK;
-  auto kare = [&] {
-    ImGui::NewFrame();
-    editor_goster(*n.e, ui, KareGirdisi{}, n.depo, false, false, komutlar, tema);
-    ImGui::Render();
-  };
-  kare();  // the first frames fit the view and render the cached layer
-  kare();
-  if (!n.e->tuval.onbellek) s.SkipWithError("no cached layer after the first frames");
+  if (!ilk_resmi_bitir(*n.e, n.depo)) s.SkipWithError("no cached layer after the first frames");
   Saat::duration en_uzun{};
-  for (auto _ : s) en_uzun = std::max(en_uzun, sure(kare));
+  for (auto _ : s) en_uzun = std::max(en_uzun, sure([&] { kare_ciz(*n.e, n.depo); }));
   s.counters["ogeler"] = double(s.range(0));
   s.counters["en_uzun_ms"] = ms(en_uzun);  // the longest frame, to set beside Editor_Kare_Kayitta
 }
@@ -196,20 +205,10 @@ void Kayit_Yaz(benchmark::State& s) {
   s.counters["bayt"] = double(bayt);
 }
 
-void kare_ciz(EditorDurumu& e, const std::shared_ptr<Depo>& depo) {
-  static SessizBaglam ui;
-  Komutlar komutlar;
-  Tema tema = Tema::ACIK;
-  ImGui::NewFrame();
-  editor_goster(e, ui, KareGirdisi{}, depo, false, false, komutlar, tema);
-  ImGui::Render();
-}
-
 void Editor_Kare_Kayitta(benchmark::State& s) {
   imgui_hazirla();
   AcikNot n(int(s.range(0)));
-  kare_ciz(*n.e, n.depo);
-  kare_ciz(*n.e, n.depo);
+  if (!ilk_resmi_bitir(*n.e, n.depo)) s.SkipWithError("no cached layer after the first frames");
   int kayitlar = 0, kayitta = 0;
   Saat::duration en_uzun{};
   for (auto _ : s) {
