@@ -116,16 +116,20 @@ NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdas
   return k;
 }
 
-void not_sil(Depo& depo, std::string_view kimlik, bool kaydet) {
+bool not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
+             const std::function<bool(const NotKaydi&)>& kosul) {
   const auto dosya = not_dosyasi_yolu(depo.klasor, kimlik);
-  if (!dosya) return;
+  if (!dosya) return true;
   {
     std::lock_guard kilit(depo.not_kilidi);
     std::vector<NotKaydi> liste = not_listesi_dosyasi_oku(depo.klasor);
-    std::erase_if(liste, [&](const NotKaydi& k) { return k.kimlik == kimlik; });
+    const auto bu_not = [&](const NotKaydi& k) { return k.kimlik == kimlik; };
+    const auto it = std::find_if(liste.begin(), liste.end(), bu_not);
+    if (kosul && it != liste.end() && !kosul(*it)) return false;
+    std::erase_if(liste, bu_not);
     not_listesi_kaydet(depo, liste);
   }
   (void)::unlink(dosya->c_str());
-  if (!kaydet || !ayar_oku(depo, "hesap_jeton")) return;
-  silinen_not_ekle(depo, kimlik, depo.saat());
+  if (kaydet && ayar_oku(depo, "hesap_jeton")) silinen_not_ekle(depo, kimlik, depo.saat());
+  return true;
 }

@@ -154,8 +154,11 @@ void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
   if (b.girdi.acik_not && *b.girdi.acik_not == yuklenen.kimlik)
     return acik_notu_birlestir(b, e, yuklenen);
   if (e && mezar_mi(*e)) {
-    if (girdi_zamani(*e) >= not_zamani(yuklenen)) {
-      not_sil(b.depo, yuklenen.kimlik, false);  // deleted elsewhere: not a deletion made here
+    const int64_t mezar = girdi_zamani(*e);
+    const auto mezardan_eski = [&](const NotKaydi& k) { return mezar >= not_zamani(k); };
+    // Decided again on the entry as stored now: a note saved after the index was loaded lives on.
+    // Deleted elsewhere, so not recorded as a deletion made here.
+    if (mezardan_eski(yuklenen) && not_sil(b.depo, yuklenen.kimlik, false, mezardan_eski)) {
       b.sonuc.yerel_degisti = true;
       return;
     }

@@ -397,6 +397,34 @@ TEST(NotSil, KayitVeDosyaGider) {
   }
 }
 
+TEST(NotSil, KosulKayitlisinaBakar) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  ayar_yaz(d, "hesap_jeton", "j");
+  not_kaydi_guncelle(d, kayit("a", "Kaydedilen"));
+  dosyaya_yaz(d.klasor / "a.json", "{}");
+  std::vector<std::string> gorulen;
+  const auto kosul = [&](bool sonuc) {
+    return [&gorulen, sonuc](const NotKaydi& k) {
+      gorulen.push_back(k.baslik);
+      return sonuc;
+    };
+  };
+
+  EXPECT_FALSE(not_sil(d, "a", true, kosul(false)));
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), std::vector<std::string>{"a"});
+  EXPECT_TRUE(fs::exists(d.klasor / "a.json"));
+  EXPECT_FALSE(ayar_oku(d, "silinen_notlar"));
+
+  EXPECT_TRUE(not_sil(d, "a", false, kosul(true)));
+  EXPECT_TRUE(not_listesi_yukle(d).empty());
+  EXPECT_FALSE(fs::exists(d.klasor / "a.json"));
+  // The condition saw the entry as stored, once per call; an absent entry counts as gone.
+  EXPECT_EQ(gorulen, (std::vector<std::string>{"Kaydedilen", "Kaydedilen"}));
+  EXPECT_TRUE(not_sil(d, "a", false, kosul(false)));
+  EXPECT_EQ(gorulen.size(), 2u);
+}
+
 TEST(NotSil, DosyaAdiOlamayanKimlikReddedilir) {
   GeciciDepo g;
   Depo& d = *g.depo;

@@ -157,6 +157,38 @@ TEST_F(NotBirlestirme, MezarNotunZamaninaGoreSilerYaDaDirilir) {
   }
 }
 
+// The tombstone is weighed again against the entry as stored when the note is deleted: a note
+// saved after the index was loaded lives on; one deleted here meanwhile stays deleted.
+TEST_F(NotBirlestirme, MezarKarariKayitliNotaGoreVerilir) {
+  constexpr int64_t T = SIMDI - GUN;
+  NotKaydi k = odali(not_kaydi("n1"));
+  k.guncelleme = k.ust_veri_zamani = T;
+  ekle(k);
+  belge_yaz("n1");
+  const json mezar = girdisi(k, [&](json& e) {
+    e["s"] = true;
+    e["g"] = T + 10;
+  });
+  auto yuklenen = not_listesi_yukle(depo());
+  not_kaydi_degistir(depo(), "n1", [&](NotKaydi& n) { n.guncelleme = T + 20; });
+  girdiler = json::array({mezar});
+
+  bayraklar_beklenen(birlestir({}, {}, yuklenen), false, true);
+  ASSERT_TRUE(bul("n1"));
+  EXPECT_EQ(bul("n1")->guncelleme, T + 20);
+  EXPECT_TRUE(fs::exists(belge_yolu("n1")));
+  EXPECT_TRUE(girdiler[0]["s"] == false);
+
+  ekle(k);
+  yuklenen = not_listesi_yukle(depo());
+  not_sil(depo(), "n1", false);
+  girdiler = json::array({mezar});
+  birlestir({}, {}, yuklenen);
+  EXPECT_FALSE(bul("n1"));
+  EXPECT_FALSE(fs::exists(belge_yolu("n1")));
+  EXPECT_EQ(girdiler, json::array({mezar}));
+}
+
 // [BOLUM] Phase 1: the note open in the editor belongs to its live collaboration.
 
 TEST_F(NotBirlestirme, AcikNotaDokunulmaz) {
