@@ -69,7 +69,10 @@ trap temizle EXIT
 xvfb_baslat() {
   local n=${#xvfb_pidleri[@]} xvfb_pid
   exec {ekran_fd}>"$gecici/ekran$n"
-  Xvfb -displayfd "$ekran_fd" -screen 0 1280x900x24 -nolisten tcp -nolisten unix \
+  # -noreset: by default the server resets whenever its last client leaves, and a client that
+  # connects meanwhile is turned away. A short-lived client (an xdotool search) leaving before the
+  # starting program connects made the program end with SDL's "x11,wayland not available".
+  Xvfb -displayfd "$ekran_fd" -screen 0 1280x900x24 -nolisten tcp -nolisten unix -noreset \
     >"$gecici/xvfb$n.log" 2>&1 &
   xvfb_pid=$!
   xvfb_pidleri+=("$xvfb_pid")
@@ -148,9 +151,20 @@ sys.exit(0 if eval(sys.argv[2]) else 1)' "$(sunucu_ozeti)" "$1" 2>/dev/null && r
   return 1
 }
 
-# The window id of the program's window titled "Velmor".
+# The window id of the visible window titled $1 ("Velmor" when not given), waiting up to 20 s.
+# Each look is a search of its own, so a search that ends early (xdotool ends at once when it
+# cannot connect) is tried again until the time is up. On a timeout xdotool's last message goes
+# to stderr.
 pencere_bul() {
-  timeout 20 xdotool search --sync --onlyvisible --name '^Velmor$' 2>/dev/null | head -n 1
+  local ad="${1:-Velmor}" son=$((SECONDS + 20)) pencere
+  while [ "$SECONDS" -le "$son" ]; do
+    pencere="$(xdotool search --onlyvisible --name "^$ad\$" 2>"$gecici/pencere_bul.err" \
+      | head -n 1)"
+    [ -n "$pencere" ] && { echo "$pencere"; return 0; }
+    sleep 0.2
+  done
+  echo "pencere_bul: '$ad' yok; xdotool: $(head -c 300 "$gecici/pencere_bul.err")" >&2
+  return 1
 }
 
 betikler="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

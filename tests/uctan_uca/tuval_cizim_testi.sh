@@ -14,8 +14,7 @@ xvfb_baslat
 mkdir -p "$gecici/not"
 program_baslat "$program" "$gecici/not"
 
-w="$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmor tuval$' 2>/dev/null \
-  | head -n 1)"
+w="$(pencere_bul 'Velmor tuval')"
 [ -n "$w" ] || basarisiz "pencere açılmadı; stderr: $(cat "$gecici/program.err")"
 ekran_bekle "$w" tuval_ilk ">" 0.8 100 100 400 300 FFFDF7 4 || basarisiz "tuval çizilmedi"
 
