@@ -15,7 +15,12 @@ namespace {
 
 bool parca_al(JsonAkisi& a) {
   if (a.bitti || a.hata) return false;
-  const std::string_view parca = a.kaynak();
+  std::string_view parca = a.kaynak();
+  // The text ends at its first NUL byte, as the gate reads it (model/json_metni.h).
+  if (const size_t nul = parca.find('\0'); nul != std::string_view::npos) {
+    parca = parca.substr(0, nul);
+    a.bitti = true;
+  }
   if (parca.empty()) {
     a.bitti = true;
     return false;

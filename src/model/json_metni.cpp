@@ -86,6 +86,10 @@ bool metin_cok_derin_mi(std::string_view metin, size_t sinir) {
 }  // namespace
 
 std::optional<json> json_metni_ayristir(std::string_view metin) {
+  // nlohmann's reader takes a NUL byte where a token starts as the end of the text, and refuses
+  // one anywhere else (in a string, a number's place or a literal): the text it reads ends at its
+  // first NUL. Cut there first, so the depth check and the number pass see that same text.
+  metin = metin.substr(0, metin.find('\0'));
   try {
     if (metin_cok_derin_mi(metin, JSON_EN_DERIN)) return std::nullopt;
     try {

@@ -70,6 +70,10 @@ TEST(NotOkuyucu, AgactakiOkumaIleAyni) {
       {"tek tirnak", R"({'seq':3})"},
       {"yorum", "{/*x*/\"seq\":3}"},
       {"nesne disi utf8", "{\"seq\":3}\xC3\xA7"},
+      {"sonda nul", std::string("{\"seq\":3}\0\0x[", 13)},
+      {"nul sonra derin", std::string("{}\0", 3) + seviye(JSON_EN_DERIN + 1)},
+      {"sayida nul", std::string("{\"seq\":3\0}", 10)},
+      {"metinde nul", not_metni(kalem(std::string("\"y\":\"a\0\"", 8)))},
       // file members
       {"seq eksi", R"({"seq":-5})"},
       {"seq kesirli", R"({"seq":2.5})"},

@@ -66,6 +66,9 @@ yaz("not_dosyasi", "bozuk_oge_arada.json",
 yaz("not_dosyasi", "ayni_kimlik.json",
     sikistir({"ogeler": [OGELER["kalem"], dict(OGELER["kalem"], v=9)], "seq": 9007199254740993}))
 yaz("not_dosyasi", "utf8_degil.json", b'{"ogeler":[],"x":"\xff\xfe"}')
+# A file whose tail was zero-filled (a write cut short by a power failure): the text ends at the
+# first NUL byte.
+yaz("not_dosyasi", "sonu_nul.json", sikistir({"seq": 7}).encode() + bytes(64) + b"[[x")
 
 # --- notes index and settings ---------------------------------------------------------------
 kayit = {"i": "not1", "b": "İlk not", "o": 1700000000000, "g": 1700000001000, "h": 0, "t": "YOK",

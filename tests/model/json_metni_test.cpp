@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using nlohmann::json;
@@ -42,6 +43,27 @@ TEST(JsonMetni, DerinlikSiniri) {
     EXPECT_EQ(json_metni_ayristir(d.metin).has_value(), d.kabul) << d.metin.substr(0, 80);
   }
   EXPECT_EQ(json_metni_ayristir(tirnakli), json::parse(tirnakli));
+}
+
+// A NUL byte ends the text where a token may start and spoils a string, number or literal it
+// falls in; what follows it counts for nothing, deep nesting included.
+TEST(JsonMetni, NulMetniBitirir) {
+  const std::string nul(1, '\0');
+  const struct {
+    std::string metin;
+    std::optional<json> beklenen;
+  } durumlar[] = {
+      {"{}" + nul + "x", json::object()},
+      {"[1,2]" + nul + nul + nul, json::parse("[1,2]")},
+      {"12" + nul + "3", json(12)},
+      {"{}" + nul + ic_ice_dizi(JSON_EN_DERIN + 1), json::object()},
+      {"{}" + nul + "\"" + std::string(400, '9'), json::object()},
+      {nul + "{}", std::nullopt},
+      {"[1," + nul + "2]", std::nullopt},
+      {"\"a" + nul + "b\"", std::nullopt},
+      {"tr" + nul + "ue", std::nullopt},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(json_metni_ayristir(d.metin), d.beklenen) << d.metin;
 }
 
 TEST(JsonMetni, TasanSayiEnBuyukDoubleOlur) {
