@@ -4,8 +4,9 @@
 // It accepts exactly what the shared gate json_metni_ayristir (model/json_metni.h) accepts: the
 // JSON of nlohmann 3.11 (a UTF-8 byte order mark at the start skipped, strings of well-formed
 // UTF-8 without control characters, paired surrogate escapes), nesting at most JSON_EN_DERIN
-// deep, the text ending at its first NUL byte, and a number too large for a double read as +-1e308 (the gate replaces such a number and
-// any number characters right after it, so those are skipped here too).
+// deep, the text ending at its first NUL byte, and a number too large for a double read as
+// +-1e308 (the gate replaces such a number and any number characters right after it, so those
+// are skipped here too).
 //
 // Use: look at the next value with json_siradaki_tur, then take it with the matching function,
 // or skip it with json_deger_atla. Any fault sets `hata`; from then on every call gives nothing,

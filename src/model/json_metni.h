@@ -17,9 +17,10 @@ inline constexpr size_t JSON_EN_DERIN = 64;
 // Parses `metin` as one JSON value; absent when it is not JSON (invalid UTF-8 included: the
 // nlohmann 3.11 parser refuses it inside strings, and any byte above 0x7F outside a string is a
 // syntax error), when it nests deeper than JSON_EN_DERIN, or when memory runs out. The text ends
-// at its first NUL byte, as nlohmann's reader ends it. A number too large for a double does not fail the whole text: it reads as +-1e308, which is still no
-// integer and still infinite as a 32-bit float, so the item reader rejects just the item that
-// holds it, as it would an infinite value. Never throws.
+// at its first NUL byte, as nlohmann's reader ends it. A number too large for a double does not
+// fail the whole text: it reads as +-1e308, which is still no integer and still infinite as a
+// 32-bit float, so the item reader rejects just the item that holds it, as it would an infinite
+// value. Never throws.
 std::optional<nlohmann::json> json_metni_ayristir(std::string_view metin);
 
 // True when `deger` nests arrays and objects deeper than `sinir` levels. Measured level by level
