@@ -32,10 +32,14 @@ done
 
 yetkili() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
+# Another apt or dpkg that is still running (a fresh machine installing its own updates) holds the
+# package lock: wait up to five minutes for it instead of failing at once.
+apt_bekle=(-o DPkg::Lock::Timeout=300)
 if [ ${#eksik[@]} -gt 0 ]; then
   echo "Kuruluyor: ${eksik[*]}"
-  yetkili apt-get update -qq
-  yetkili env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${eksik[@]}"
+  yetkili apt-get "${apt_bekle[@]}" update -qq
+  yetkili env DEBIAN_FRONTEND=noninteractive apt-get "${apt_bekle[@]}" install -y -qq \
+    --no-install-recommends "${eksik[@]}"
 fi
 
 # The unit tests run a second time under a Turkish locale.
