@@ -42,6 +42,11 @@ function(velmor_test katman)
   add_test(NAME ${katman} COMMAND ${ad})
   add_test(NAME ${katman}_tr COMMAND ${ad})
   set_tests_properties(${katman}_tr PROPERTIES ENVIRONMENT "VELMOR_TEST_YEREL=tr_TR.UTF-8")
+  # Until a build folder has timings of its own, CTest starts the tests with the highest COST
+  # first: the programs with the most test files, so that a long one does not start last and run
+  # on alone while the other cores idle.
+  list(LENGTH testler test_sayisi)
+  set_tests_properties(${katman} ${katman}_tr PROPERTIES COST ${test_sayisi})
   velmor_birim_testi(${ad} ${katman} ${katman}_tr)
   if(katman IN_LIST VELMOR_ESZAMANLI_KATMANLAR)
     velmor_eszamanli_testi(${ad} ${katman} ${katman}_tr)
@@ -53,8 +58,15 @@ endfunction()
 # headers (GoogleTest, nlohmann/json, Dear ImGui, the standard library), so each library and test
 # program precompiles the ones it can see: ImGui only where the target links the platform layer
 # (headless layers never get its include path), JSON from the model layer up. VELMOR_ONDERLEME=OFF
-# turns this off, e.g. to check that every file includes what it uses.
-option(VELMOR_ONDERLEME "precompile the heavy common headers of each target" ON)
+# turns this off, e.g. to check that every file includes what it uses. A unity build leaves it off:
+# there a target is one to three batches, each parses the headers once anyway, and precompiling
+# them for the target cost more than the whole batch saved (11 s of CPU for the drawing layer's
+# standard headers under ASan, against 4 s for compiling the layer).
+if(VELMOR_BIRLESIK)
+  option(VELMOR_ONDERLEME "precompile the heavy common headers of each target" OFF)
+else()
+  option(VELMOR_ONDERLEME "precompile the heavy common headers of each target" ON)
+endif()
 set(VELMOR_ONDERLEME_STD <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map>
     <memory> <mutex> <optional> <set> <span> <string> <string_view> <vector>)
 

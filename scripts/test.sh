@@ -5,8 +5,10 @@
 #   asan    the unit tests under AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
 #   tsan    the unit tests of the threaded layers under ThreadSanitizer, in build-tsan/
 #   fuzz    a short run of each fuzz harness of the reading gates (scripts/fuzz.sh), in build-fuzz/
-# Each step builds only what it runs. The first failing step ends the run, so the last lines are
-# always the CTest summary of the step that decided the outcome.
+# Each step builds only what it runs. After each step a line "== <step>: <seconds> s" gives its
+# wall time, with the build's and the tests' share, so a step that grows slow is seen at once.
+# The first failing step ends the run, so the last lines of a failed run are the CTest summary of
+# the step that decided the outcome.
 set -euo pipefail
 kok="$(cd "$(dirname "$0")/.." && pwd)"
 cekirdek="$(nproc)"
@@ -24,22 +26,47 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:sup
 
 derle() { "$kok/scripts/derle.sh" "$@" | tail -n 1; }
 
+# The sanitizer and fuzz trees compile in unity batches (see CMakeLists.txt). A batch that does
+# not compile after the normal step compiled every file alone is nearly always two files of one
+# target whose file-local names meet in the batch: the step then goes on compiling file by file,
+# slower but with the same checks, and says so. Rename the clashing names, or list the file in
+# velmor_birlesik_disi of CMakeLists.txt.
+derle_birlesik() {
+  local san="$1"; shift
+  if ! VELMOR_SANITIZER="$san" derle "$@"; then
+    echo "== $san: birleşik derleme olmadı; build-$san dosya dosya derleniyor" \
+         "(düzeltince: cmake -B build-$san -DVELMOR_BIRLESIK=ON -DVELMOR_ONDERLEME=OFF)" >&2
+    cmake -S "$kok" -B "$kok/build-$san" -DVELMOR_BIRLESIK=OFF -DVELMOR_ONDERLEME=ON >/dev/null
+    VELMOR_SANITIZER="$san" derle "$@"
+  fi
+}
+
+baslangic=$SECONDS
 for adim in "${adimlar[@]}"; do
   echo "== $adim" >&2
+  adim_basi=$SECONDS
   case "$adim" in
     normal)
-      klasor="$(VELMOR_SANITIZER= derle)"
+      klasor="$(VELMOR_SANITIZER= derle tum_testler)"
+      derleme=$((SECONDS - adim_basi))
       (cd "$klasor" && ctest --output-on-failure -j "$cekirdek") ;;
     asan)
-      klasor="$(VELMOR_SANITIZER=asan derle birim_testleri)"
+      klasor="$(derle_birlesik asan birim_testleri)"
+      derleme=$((SECONDS - adim_basi))
       (cd "$klasor" && ctest --output-on-failure -j "$cekirdek" -L birim) ;;
     tsan)
-      klasor="$(VELMOR_SANITIZER=tsan derle eszamanli_testleri)"
+      klasor="$(derle_birlesik tsan eszamanli_testleri)"
+      derleme=$((SECONDS - adim_basi))
       (cd "$klasor" && ctest --output-on-failure -j "$cekirdek" -L eszamanli) ;;
     fuzz)
+      derle_birlesik fuzz >/dev/null
+      derleme=$((SECONDS - adim_basi))
       "$kok/scripts/fuzz.sh" ;;
     *)
       echo "bilinmeyen adım: $adim (normal, asan, tsan, fuzz)" >&2
       exit 2 ;;
   esac
+  sure=$((SECONDS - adim_basi))
+  echo "== $adim: $sure s (derleme $derleme s, testler $((sure - derleme)) s)"
 done
+echo "== toplam: $((SECONDS - baslangic)) s"
