@@ -12,6 +12,8 @@
 
 #include "belge/not_okuyucu.h"
 #include "depo/dosya.h"
+#include "depo/not_dosyasi_kilidi.h"
+#include "depo/not_listesi.h"
 #include "depo/not_yolu.h"
 
 namespace fs = std::filesystem;
@@ -115,4 +117,16 @@ std::error_code belge_dosyasi_yaz(const fs::path& klasor, std::string_view kimli
   const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
   if (!yol) return std::make_error_code(std::errc::invalid_argument);
   return dosya_guvenli_yaz(*yol, metin);
+}
+
+BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
+                                       const std::function<bool(const NotKaydi&)>& kosul,
+                                       const std::function<void(Belge&)>& degisim) {
+  const NotDosyasiKilidi kilit = not_dosyasi_kilitle(depo, kimlik);
+  const std::optional<NotKaydi> kayit = not_kaydi_bul(depo, kimlik);
+  if (!kayit || !kosul(*kayit)) return BelgeDegisimi::Atlandi;
+  Belge b = belge_yukle(depo.klasor, kimlik);
+  degisim(b);
+  return belge_dosyasi_yaz(depo.klasor, kimlik, belge_json_yaz(b)) ? BelgeDegisimi::Yazilamadi
+                                                                    : BelgeDegisimi::Yazildi;
 }

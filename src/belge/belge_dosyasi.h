@@ -2,15 +2,20 @@
 // (ids of the dirty set), "ogeler" (items in ascending id order, tombstones included) and "seq".
 // The undo and redo queues, the remote cursors and the change counter are never stored.
 // Ids become file names only through not_dosyasi_yolu (depo/not_yolu.h): an id that is not 1 to
-// 64 ASCII letters, digits, '-' or '_' never reaches the disk.
+// 64 ASCII letters, digits, '-' or '_', or that names one of the store's own files ("notlar"),
+// never reaches the disk.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "belge/belge.h"
+#include "depo/depo.h"
+#include "depo/not_kaydi.h"
 
 // Loads a note file. Never fails: a missing file, an id that may not become a file name, and a
 // file that cannot be read, is not UTF-8 or JSON, or holds no JSON object, give an empty
@@ -28,3 +33,21 @@ std::string belge_json_yaz(const Belge& b);
 // std::errc::invalid_argument.
 std::error_code belge_dosyasi_yaz(const std::filesystem::path& klasor, std::string_view kimlik,
                                   std::string_view metin);
+
+// How a change of a note file made outside the editor ended.
+enum class BelgeDegisimi : uint8_t {
+  Yazildi,     // the file as it stood, changed, was written
+  Atlandi,     // the note has left the index, or `kosul` refused it: nothing was written
+  Yazilamadi,  // the write failed; the file keeps what it held before
+};
+
+// Changes a note's file as it is now, not as the caller read it earlier: under the note's file
+// lock (depo/not_dosyasi_kilidi.h) the note's entry is read afresh from the index; when it is
+// there and `kosul` holds for it, the file is loaded (belge_yukle), `degisim` changes the loaded
+// document, and it is written back. A change another writer made meanwhile is in the loaded
+// document, so it is kept; and a note that has left the index is never written, so no file
+// outlives its note. `kosul` and `degisim` run under the file lock: they may take the notes lock
+// or the account-state lock, never another note's file lock.
+BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
+                                       const std::function<bool(const NotKaydi&)>& kosul,
+                                       const std::function<void(Belge&)>& degisim);

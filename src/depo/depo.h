@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,10 @@ struct Depo {
   nlohmann::json ayarlar = nlohmann::json::object();  // always an object; guarded by ayar_kilidi
   std::mutex ayar_kilidi;  // held only inside the ayar_* operations, never with not_kilidi
   std::mutex not_kilidi;   // taken around every read or write of "notlar.json"
+  // The note file locks of not_dosyasi_kilidi.h: one mutex per note id while anyone holds it. The
+  // map is guarded by dosya_kilitleri_kilidi, held only to find or make an entry.
+  std::mutex dosya_kilitleri_kilidi;
+  std::map<std::string, std::weak_ptr<std::mutex>, std::less<>> dosya_kilitleri;
   VeriKoruma veri_koruma;  // fixed at construction
   std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
 };

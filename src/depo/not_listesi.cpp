@@ -8,6 +8,7 @@
 
 #include "depo/ayarlar.h"
 #include "depo/dosya.h"
+#include "depo/not_dosyasi_kilidi.h"
 #include "depo/not_yolu.h"
 #include "model/kimlik.h"
 
@@ -121,15 +122,20 @@ bool not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
   const auto dosya = not_dosyasi_yolu(depo.klasor, kimlik);
   if (!dosya) return true;
   {
-    std::lock_guard kilit(depo.not_kilidi);
-    std::vector<NotKaydi> liste = not_listesi_dosyasi_oku(depo.klasor);
-    const auto bu_not = [&](const NotKaydi& k) { return k.kimlik == kimlik; };
-    const auto it = std::find_if(liste.begin(), liste.end(), bu_not);
-    if (kosul && it != liste.end() && !kosul(*it)) return false;
-    std::erase_if(liste, bu_not);
-    not_listesi_kaydet(depo, liste);
+    // The entry and the file go under the note's file lock: a writer that found the entry under
+    // it finishes first, and one that comes later finds no entry and writes nothing.
+    const NotDosyasiKilidi dosya_kilidi = not_dosyasi_kilitle(depo, kimlik);
+    {
+      std::lock_guard kilit(depo.not_kilidi);
+      std::vector<NotKaydi> liste = not_listesi_dosyasi_oku(depo.klasor);
+      const auto bu_not = [&](const NotKaydi& k) { return k.kimlik == kimlik; };
+      const auto it = std::find_if(liste.begin(), liste.end(), bu_not);
+      if (kosul && it != liste.end() && !kosul(*it)) return false;
+      std::erase_if(liste, bu_not);
+      not_listesi_kaydet(depo, liste);
+    }
+    (void)::unlink(dosya->c_str());
   }
-  (void)::unlink(dosya->c_str());
   if (kaydet && ayar_oku(depo, "hesap_jeton")) silinen_not_ekle(depo, kimlik, depo.saat());
   return true;
 }

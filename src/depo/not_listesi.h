@@ -62,10 +62,10 @@ struct NotOdasi {
 NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdasi>& oda = {});
 
 // Removes a note: its entry (under the notes lock), then its file "{id}.json" (a failure is
-// ignored), then, when `kaydet` is set and "hesap_jeton" is present (signed in), records the
-// deletion with the current time in "silinen_notlar". An id that may not become a file name is
-// refused: nothing happens. With `kosul`, a present entry is removed only when `kosul` holds for
-// it as stored now, under the same lock; otherwise nothing happens. Gives false only then: when
-// `kosul` kept the note.
+// ignored), both under the note's file lock (not_dosyasi_kilidi.h); then, when `kaydet` is set
+// and "hesap_jeton" is present (signed in), records the deletion with the current time in
+// "silinen_notlar". An id that may not become a file name is refused: nothing happens. With
+// `kosul`, a present entry is removed only when `kosul` holds for it as stored now, under the
+// same lock; otherwise nothing happens. Gives false only then: when `kosul` kept the note.
 bool not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
              const std::function<bool(const NotKaydi&)>& kosul = {});

@@ -38,6 +38,13 @@ struct BirlestirmeSonucu {
 // - Changes to existing index entries (a private room, the entry's fields taken over) are made
 //   field by field on a fresh read under the notes lock, so a rename or reminder set meanwhile
 //   stays; a note deleted meanwhile is not brought back. New notes are stored whole.
+// - A note that moves to a room (a private room of its own, or the entry's room) has its file
+//   prepared first, as it is now under its file lock: every item dirty, "seq" 0. Only then does its
+//   entry name the room; when the file cannot be written the entry stays as it was and the note
+//   waits for a later sync. A note open in the editor meanwhile is not written either.
+// - An entry of a note deleted here becomes a tombstone with the deletion's time from
+//   `silinenler` (never later than `simdi`), so a copy saved elsewhere after the deletion outlives
+//   it; such a tombstone is not expired in the pass that made it.
 // - Entries whose id may not name a note file (not_yolu.h), or that are not objects, are skipped
 //   and left as they are.
 // Store failures are not reported: a file that cannot be written keeps its old content.

@@ -1,5 +1,6 @@
 #include "ortak/oda_gecisi.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -76,18 +77,33 @@ Sonuc<ApiYaniti> oda_istegi(const OdaAnahtari& oda, const std::string& jeton, js
   return json_istek_gonder(oda_api_adresi(), std::move(govde), oda_gecisi_suresi());
 }
 
+// [BOLUM] what the pass brings back
+
+// What the network part of one note's pass did, to be applied to the note as it stands when the
+// pass is done with the network (sonuclari_uygula), never to the copy the pass started from.
+struct GecisSonucu {
+  std::vector<Oge> gonderilen;  // items a room accepted, as they were sent
+  Belge alinan;                 // items received, merged among themselves by the room's rule
+  std::optional<int64_t> seq;   // the room's "seq" after the last page received
+  bool kapali = false;          // the room was closed by its sharer
+
+  bool bos() const { return gonderilen.empty() && alinan.ogeler.empty() && !seq && !kapali; }
+};
+
 // [BOLUM] push
 
 enum class Gonderim : uint8_t {
   Tamam,       // every dirty item reached the room (or there was none)
-  Reddedildi,  // the room refused a batch; the rest is dirty again, the pull still runs
+  Reddedildi,  // the room refused a batch; the rest stays dirty, the pull still runs
   Kapali,      // the room was closed by its sharer
-  Kopuk,       // a batch got no answer; the rest is dirty again
+  Kopuk,       // a batch got no answer; the rest stays dirty
 };
 
-// Drains the dirty set and sends it in batches of the live client's size. Whatever did not reach
-// the room goes back into the dirty set.
-Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& jeton) {
+// Sends the dirty items of `b` (the pass's own copy, drained here) in batches of the live
+// client's size; the items of every batch the room accepted go into `sonuc`. What did not reach
+// the room is simply not in `sonuc`, so it stays dirty in the note's file.
+Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& jeton,
+                          GecisSonucu& sonuc) {
   const std::vector<Oge> ogeler = kirli_ogeler_bosalt(b);
   std::vector<json> girisler;
   std::vector<size_t> uzunluklar;
@@ -102,55 +118,84 @@ Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& j
     json liste = json::array();
     for (size_t i = bas; i < bas + adet; ++i) liste.push_back(girisler[i]);
     auto yanit = oda_istegi(oda, jeton, json{{"islem", "gonder"}, {"ogeler", std::move(liste)}});
-    if (yanit && basarili_mi(*yanit)) {
-      bas += adet;
-      continue;
-    }
-    for (size_t i = bas; i < ogeler.size(); ++i) b.kirli.insert(ogeler[i].kimlik);
     if (!yanit) return Gonderim::Kopuk;
-    return metin_alani_oku(yanit->govde, "hata") == "kapali" ? Gonderim::Kapali
-                                                             : Gonderim::Reddedildi;
+    if (!basarili_mi(*yanit)) {
+      return metin_alani_oku(yanit->govde, "hata") == "kapali" ? Gonderim::Kapali
+                                                               : Gonderim::Reddedildi;
+    }
+    sonuc.gonderilen.insert(sonuc.gonderilen.end(), ogeler.begin() + static_cast<long>(bas),
+                            ogeler.begin() + static_cast<long>(bas + adet));
+    bas += adet;
   }
   return Gonderim::Tamam;
 }
 
 // [BOLUM] pull
 
-// Pulls page by page from the document's `seq` and merges. True when an item changed. A failed
-// request ends the pull quietly; what was merged stays. A further page is asked for only while
-// the room says there is more and its "seq" moved on, so a server that keeps answering "devam"
-// without progress cannot hold the pass forever.
-bool yenileri_al(Belge& b, const OdaAnahtari& oda, const std::string& jeton) {
-  bool degisti = false;
+// Pulls page by page from `seq` into `sonuc`. A failed request ends the pull quietly; what came
+// before it stays. A further page is asked for only while the room says there is more and its
+// "seq" moved on, so a server that keeps answering "devam" without progress cannot hold the pass
+// forever.
+void yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
+                 GecisSonucu& sonuc) {
   for (;;) {
-    const int64_t sonra = b.seq;
+    const int64_t sonra = seq;
     auto yanit = oda_istegi(oda, jeton,
                             json{{"islem", "al"}, {"sonra", sonra}, {"istemci", ISTEMCI_ADI}});
-    if (!yanit || !basarili_mi(*yanit)) return degisti;
+    if (!yanit || !basarili_mi(*yanit)) return;
     const json& govde = yanit->govde;
-    if (!gelen_ogeler_birlestir(b, oda_ogeleri_coz(oda, govde)).empty()) degisti = true;
-    if (auto seq = int64_oku(json_alani(govde, "seq"))) b.seq = *seq;
+    (void)gelen_ogeler_birlestir(sonuc.alinan, oda_ogeleri_coz(oda, govde));
+    if (auto yeni = int64_oku(json_alani(govde, "seq"))) {
+      seq = *yeni;
+      sonuc.seq = seq;
+    }
     const json* devam = json_alani(govde, "devam");
-    if (!devam || *devam != true || b.seq <= sonra) return degisti;
+    if (!devam || *devam != true || seq <= sonra) return;
   }
 }
 
-// [BOLUM] saving
+// [BOLUM] applying the results to the note as it stands
 
-// Writes the note file unless the user opened the note meanwhile. True when it was written.
-bool notu_yaz(Depo& depo, const std::string& kimlik, const Belge& b) {
-  if (simdi_acik_mi(kimlik)) return false;
-  return !belge_dosyasi_yaz(depo.klasor, kimlik, belge_json_yaz(b));
+// The pass may write a note only while it is not open in the editor (its live client carries it)
+// and its entry still names the room the pass worked with: a note moved to another room (shared
+// or given a fresh private room meanwhile) would otherwise lose its dirty ids and get the old
+// room's "seq".
+bool hala_bu_odada_mi(const NotKaydi& simdi, const NotKaydi& kayit) {
+  return !simdi_acik_mi(simdi.kimlik) && simdi.oda == kayit.oda &&
+         simdi.oda_anahtari == kayit.oda_anahtari;
 }
 
-// The room closed by its sharer: every item goes back into the dirty set for the note's next
-// room, and the entry loses the room (only while it still names this one). The metadata time
-// rises with the room fields, so the next sync writes the note's new room into the keyring.
-bool odadan_ayir(Depo& depo, const NotKaydi& kayit, Belge& b) {
-  b.kirli.clear();
-  for (const auto& [kimlik, oge] : b.ogeler) b.kirli.insert(kimlik);
-  b.seq = 0;
-  if (!notu_yaz(depo, kayit.kimlik, b)) return false;
+// The pass's own results on the document as loaded now. A dirty id is cleared only while its
+// item is still the version that reached the room: an item changed meanwhile stays dirty, and so
+// does everything the pass never sent. "seq" never moves back, as the file may have moved on
+// meanwhile (the live client of a note opened and closed during the pass). A closed room makes
+// every item dirty for the note's next room, with "seq" 0. True when a received item changed the
+// document.
+bool belgeye_uygula(Belge& b, const GecisSonucu& s) {
+  if (s.kapali) {
+    b.kirli.clear();
+    for (const auto& [kimlik, oge] : b.ogeler) b.kirli.insert(kimlik);
+    b.seq = 0;
+    return false;
+  }
+  for (const Oge& gonderilen : s.gonderilen) {
+    const auto it = b.ogeler.find(gonderilen.kimlik);
+    if (it != b.ogeler.end() && it->second.surum == gonderilen.surum &&
+        it->second.kura == gonderilen.kura)
+      b.kirli.erase(gonderilen.kimlik);
+  }
+  std::vector<Oge> alinan;
+  alinan.reserve(s.alinan.ogeler.size());
+  for (const auto& [kimlik, oge] : s.alinan.ogeler) alinan.push_back(oge);
+  const bool degisti = !gelen_ogeler_birlestir(b, alinan).empty();
+  if (s.seq && *s.seq > b.seq) b.seq = *s.seq;
+  return degisti;
+}
+
+// The room closed by its sharer: the entry loses the room (only while it still names this one).
+// The metadata time rises with the room fields, so the next sync writes the note's new room into
+// the keyring.
+void odadan_ayir(Depo& depo, const NotKaydi& kayit) {
   not_kaydi_degistir(depo, kayit.kimlik, [&](NotKaydi& k) {
     if (k.oda != kayit.oda) return;
     k.oda.reset();
@@ -158,12 +203,31 @@ bool odadan_ayir(Depo& depo, const NotKaydi& kayit, Belge& b) {
     k.paylasim_modu.reset();
     k.oda_sahibi = true;
   });
-  return true;
 }
 
 void guncellemeyi_yaz(Depo& depo, const std::string& kimlik) {
   const int64_t simdi = depo.saat();
   not_kaydi_degistir(depo, kimlik, [&](NotKaydi& k) { k.guncelleme = simdi; });
+}
+
+// Applies the results to the note file as it is now, under the note's file lock, then changes
+// the entry: the detach of a closed room, or the content time when received items changed the
+// note. A note that was opened, deleted or moved to another room meanwhile is not written; the
+// ids the pass sent stay dirty in its file and go out again. True when the note was detached or
+// received changes.
+bool sonuclari_uygula(Depo& depo, const NotKaydi& kayit, const GecisSonucu& s) {
+  if (s.bos()) return false;
+  bool alindi = false;
+  const BelgeDegisimi yazim = belge_dosyasini_degistir(
+      depo, kayit.kimlik, [&](const NotKaydi& simdi) { return hala_bu_odada_mi(simdi, kayit); },
+      [&](Belge& b) { alindi = belgeye_uygula(b, s); });
+  if (yazim != BelgeDegisimi::Yazildi) return false;
+  if (s.kapali) {
+    odadan_ayir(depo, kayit);
+    return true;
+  }
+  if (alindi) guncellemeyi_yaz(depo, kayit.kimlik);
+  return alindi;
 }
 
 // [BOLUM] one note
@@ -173,35 +237,27 @@ struct NotSonucu {
   bool baglanti_yok = false;  // a push got no answer: the pass ends
 };
 
+// The network part on a copy of the note's file; nothing is written until sonuclari_uygula.
 NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayit,
                       int64_t sunucu_seq) {
   if (simdi_acik_mi(kayit.kimlik)) return {};
   std::optional<OdaAnahtari> oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
   if (!oda) return {};
   Belge b = belge_yukle(depo.klasor, kayit.kimlik);
-  bool calisti = false;
-  if (!b.kirli.empty()) {
-    calisti = true;
-    switch (kirlileri_gonder(b, *oda, jeton)) {
-      case Gonderim::Kopuk:
-        notu_yaz(depo, kayit.kimlik, b);
-        return {false, true};
-      case Gonderim::Kapali:
-        return {odadan_ayir(depo, kayit, b), false};
-      case Gonderim::Tamam:
-      case Gonderim::Reddedildi:
-        break;
-    }
+  GecisSonucu s;
+  switch (b.kirli.empty() ? Gonderim::Tamam : kirlileri_gonder(b, *oda, jeton, s)) {
+    case Gonderim::Kopuk:
+      (void)sonuclari_uygula(depo, kayit, s);
+      return {false, true};
+    case Gonderim::Kapali:
+      s.kapali = true;
+      return {sonuclari_uygula(depo, kayit, s), false};  // a closed room is not pulled
+    case Gonderim::Tamam:
+    case Gonderim::Reddedildi:
+      break;
   }
-  bool alindi = false;
-  if (sunucu_seq > b.seq) {
-    calisti = true;
-    alindi = yenileri_al(b, *oda, jeton);
-  }
-  if (!calisti || !notu_yaz(depo, kayit.kimlik, b)) return {};
-  if (!alindi) return {};
-  guncellemeyi_yaz(depo, kayit.kimlik);
-  return {true, false};
+  if (sunucu_seq > b.seq) yenileri_al(b.seq, *oda, jeton, s);
+  return {sonuclari_uygula(depo, kayit, s), false};
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST(NotListesiOkuma, OgeKurallari) {
       {R"({"i":"a/b"})", yok},
       {R"({"i":"a.b"})", yok},
       {R"({"i":"ş"})", yok},
+      {R"({"i":"notlar"})", yok},
       {"7", yok},
       {"[\"n1\"]", yok},
   };
@@ -151,6 +152,31 @@ TEST(NotListesiOkuma, KimlikUzunlugu) {
   EXPECT_TRUE(not_kimligi_gecerli_mi("x"));
   EXPECT_FALSE(not_dosyasi_yolu(g.depo->klasor, ".."));
   EXPECT_EQ(not_dosyasi_yolu(g.depo->klasor, "ab_1"), g.depo->klasor / "ab_1.json");
+}
+
+// An id that names one of the store's own files is no note id, in any case: a note "notlar" would
+// have the notes index as its file.
+TEST(NotListesiOkuma, DeponunDosyaAdlariKimlikOlamaz) {
+  for (const char* ad : {"notlar", "NOTLAR", "Notlar", "ayarlar", "AYARLAR", "silinen_notlar"}) {
+    SCOPED_TRACE(ad);
+    EXPECT_FALSE(not_kimligi_gecerli_mi(ad));
+    EXPECT_FALSE(not_dosyasi_yolu("/tmp", ad));
+  }
+  for (const char* ad : {"notlar1", "notla", "xnotlar", "notlar_", "ayar"}) {
+    EXPECT_TRUE(not_kimligi_gecerli_mi(ad)) << ad;
+  }
+
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  ayar_yaz(d, "hesap_jeton", "j");
+  const NotKaydi n = not_olustur(d, "Bir not");
+  const std::string liste = dosya_metni(g.liste_dosyasi());
+  not_kaydi_guncelle(d, kayit("notlar", "Dizin değil"));
+  EXPECT_FALSE(not_kaydi_degistir(d, "notlar", [](NotKaydi& k) { k.baslik = "x"; }));
+  not_sil(d, "notlar", true);
+  EXPECT_EQ(dosya_metni(g.liste_dosyasi()), liste);
+  EXPECT_EQ(not_listesi_yukle(d), std::vector<NotKaydi>{n});
+  EXPECT_FALSE(ayar_oku(d, "silinen_notlar"));
 }
 
 TEST(NotListesiOkuma, DosyaDuzeyi) {

@@ -258,6 +258,68 @@ TEST_F(NotBirlestirme, OdasizNotaOzelOdaVeGirdiVerilir) {
   EXPECT_EQ(girdiler, json::array({girdisi(n)}));
 }
 
+// A note moving to a room (a private one of its own, or the entry's) has its file prepared before
+// its entry names the room. When the file cannot be written, the entry stays as it was and the
+// note is tried again by the next merge; when the index cannot be written after the file (as if
+// the program were killed between the two), the prepared file waits for the next merge. Either
+// way the next merge leaves the note in the room its entry names, with a file ready for it.
+TEST_F(NotBirlestirme, OdaDegisimindeDosyaOnceYazilir) {
+  const OdaAnahtari girdinin_odasi = oda_anahtari_uret();
+  struct Durum {
+    const char* ad;
+    bool odali_not;      // else the note has no room and gets a private one
+    bool dizin_yazilmaz;  // else the note's file cannot be written
+  };
+  const Durum durumlar[] = {
+      {"özel oda, not dosyası yazılamaz", false, false},
+      {"özel oda, dizin yazılamaz", false, true},
+      {"girdinin odası, not dosyası yazılamaz", true, false},
+      {"girdinin odası, dizin yazılamaz", true, true},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const NotKaydi k = ekle(d.odali_not ? odali(not_kaydi("n1")) : not_kaydi("n1"));
+    belge_yaz("n1");
+    const std::string dosya_once = dosya_metni(belge_yolu("n1"));
+    girdiler = json::array();
+    if (d.odali_not) {
+      girdiler.push_back(girdisi(k, [&](json& e) {
+        e["o"] = girdinin_odasi.oda;
+        e["k"] = oda_anahtar_metni_yaz(girdinin_odasi);
+        e["g"] = 1000;
+      }));
+    }
+    const fs::path engel =
+        depo().klasor / (d.dizin_yazilmaz ? std::string("notlar.yeni") : std::string("n1.yeni"));
+    fs::create_directory(engel);
+
+    birlestir();
+
+    EXPECT_EQ(bul("n1"), k);  // the entry as it was
+    if (d.dizin_yazilmaz) {
+      belge_yeni_odaya_hazir_mi("n1");
+    } else {
+      EXPECT_EQ(dosya_metni(belge_yolu("n1")), dosya_once);
+      if (!d.odali_not) {
+        EXPECT_EQ(girdiler, json::array());  // no entry for a note without a room
+      }
+    }
+
+    fs::remove(engel);
+    birlestir();
+    const NotKaydi n = *bul("n1");
+    ASSERT_TRUE(n.oda && n.oda_anahtari);
+    if (d.odali_not) {
+      EXPECT_EQ(n.oda, girdinin_odasi.oda);
+    }
+    ASSERT_EQ(girdiler.size(), 1u);
+    EXPECT_EQ(girdiler[0]["o"], *n.oda);
+    EXPECT_EQ(girdiler[0]["k"], *n.oda_anahtari);
+    belge_yeni_odaya_hazir_mi("n1");
+    not_sil(depo(), "n1", false);
+  }
+}
+
 // [BOLUM] Phase 1: which fields make the entry and the note equal.
 
 TEST_F(NotBirlestirme, AltiAlanKarsilastirmasi) {
@@ -617,6 +679,9 @@ TEST_F(NotBirlestirme, AnlasilmayanGirdilerAtlanirVeKalir) {
   EXPECT_EQ(std::distance(fs::directory_iterator(depo().klasor), fs::directory_iterator()), 0);
 }
 
+// The tombstone carries the time of the deletion here, not of this pass: a deletion made offline
+// days ago must not outweigh a copy saved elsewhere since. A time ahead of the clock is taken as
+// now; one beyond the tombstones' lifetime still goes out once.
 TEST_F(NotBirlestirme, BuradaSilinenNotunGirdisiMezarOlur) {
   json canli = uzak_girdi("silindi1");
   canli["g"] = 50;
@@ -624,16 +689,30 @@ TEST_F(NotBirlestirme, BuradaSilinenNotunGirdisiMezarOlur) {
   json mezar = uzak_girdi("silindi2");
   mezar["s"] = true;
   mezar["g"] = SIMDI - GUN;
-  girdiler = json::array({canli, mezar});
+  const json ileri = uzak_girdi("ileri1");
+  const json cok_eski = uzak_girdi("eski1");
+  girdiler = json::array({canli, mezar, ileri, cok_eski});
 
-  const auto s = birlestir({}, {{"silindi1", 10}, {"silindi2", 20}, {"girdisiz", 30}});
+  const auto s = birlestir({}, {{"silindi1", SIMDI - 3 * GUN},
+                               {"silindi2", 20},
+                               {"girdisiz", 30},
+                               {"ileri1", SIMDI + GUN},
+                               {"eski1", SIMDI - 200 * GUN}});
 
   bayraklar_beklenen(s, false, true);
-  json isaretli = canli;
-  isaretli["s"] = true;
-  isaretli["g"] = SIMDI;  // the time of this pass, not the recorded deletion time
-  EXPECT_EQ(girdiler, json::array({isaretli, mezar}));
+  const auto isaretli = [](json e, int64_t g) {
+    e["s"] = true;
+    e["g"] = g;
+    return e;
+  };
+  EXPECT_EQ(girdiler, json::array({isaretli(canli, SIMDI - 3 * GUN), mezar,
+                                   isaretli(ileri, SIMDI), isaretli(cok_eski, SIMDI - 200 * GUN)}));
   EXPECT_TRUE(not_listesi_yukle(depo()).empty());
+
+  // The next pass, with the records gone, lets the old one expire like any other.
+  const auto sonraki = birlestir();
+  EXPECT_TRUE(sonraki.mezar_dustu);
+  EXPECT_EQ(girdiler.size(), 3u);
 }
 
 TEST_F(NotBirlestirme, AyniKimlikliIkinciGirdiAtlanir) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <random>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "belge/belge_dosyasi.h"
 #include "depo/gecici_depo.h"
+#include "depo/not_dosyasi_kilidi.h"
 #include "depo/not_listesi.h"
 #include "destek/ortam_degiskeni.h"
 #include "hesap/anahtarlik_durumu.h"
@@ -317,6 +319,109 @@ TEST_F(OdaGecisiTesti, YoldaAcilanNotYazilmaz) {
   EXPECT_EQ(sunucu.oda(a.oda.oda)->ogeler.count("aaaa00000001"), 1u);  // it did go out
   EXPECT_EQ(dosya_metni_oku(a), once);
   EXPECT_EQ(kayit(a).guncelleme, SAAT);
+}
+
+// While the pass waits for the room, the note is deleted, or moved to another room with its file
+// prepared for it (all items dirty, "seq" 0), as sharing or a fresh private room does. The pass
+// writes nothing for it afterwards: no file comes back for the deleted note, and the moved note's
+// file keeps what the new room needs.
+TEST_F(OdaGecisiTesti, YoldaSilinenYaDaTasinanNotaYazilmaz) {
+  struct Durum {
+    const char* ad;
+    std::function<void(const OdaliNot&)> degisim;
+    std::function<void(const OdaliNot&)> denetim;
+  };
+  const OdaAnahtari yeni_oda = oda_anahtari_uret();
+  const Durum durumlar[] = {
+      {"silinir",
+       [&](const OdaliNot& n) { not_sil(depo, n.kayit.kimlik, true); },
+       [&](const OdaliNot& n) {
+         EXPECT_FALSE(not_kaydi_bul(depo, n.kayit.kimlik));
+         EXPECT_FALSE(std::filesystem::exists(depo.klasor / (n.kayit.kimlik + ".json")));
+         EXPECT_TRUE(ayar_oku(depo, "silinen_notlar")->contains(n.kayit.kimlik));
+       }},
+      {"başka odaya taşınır",
+       [&](const OdaliNot& n) {
+         not_kaydi_degistir(depo, n.kayit.kimlik, [&](NotKaydi& k) {
+           k.oda = yeni_oda.oda;
+           k.oda_anahtari = oda_anahtar_metni_yaz(yeni_oda);
+         });
+         Belge b = dosya(n);
+         for (const auto& [kimlik, oge] : b.ogeler) b.kirli.insert(kimlik);
+         b.seq = 0;
+         ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kayit.kimlik, belge_json_yaz(b)));
+       },
+       [&](const OdaliNot& n) {
+         const Belge son = dosya(n);
+         EXPECT_EQ(son.kirli, (std::set<std::string>{"aaaa00000001", "aaaa00000002"}));
+         EXPECT_EQ(son.seq, 0);
+         EXPECT_EQ(son.ogeler.count("bbbb00000001"), 0u);  // the old room's item is not merged in
+         EXPECT_EQ(kayit(n).oda, yeni_oda.oda);
+         EXPECT_EQ(kayit(n).guncelleme, SAAT);
+       }},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    OdaliNot n = not_ekle(kirli_belge({"aaaa00000001", "aaaa00000002"}));
+    sunucuya_koy(n, {surumlu("bbbb00000001", 1)});
+    sunucu.ariza_ekle("gonder", Ariza::gecikme(300ms));
+    sunucu.kayitlari_sil();
+
+    auto gecis = std::async(std::launch::async, [&] { return odalar_esitle(depo); });
+    ASSERT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("gonder") == 1; }));
+    d.degisim(n);
+    auto sonuc = gecis.get();
+    ASSERT_TRUE(sonuc) << sonuc.hata();
+    EXPECT_FALSE(*sonuc);
+    EXPECT_EQ(sunucu.istek_sayisi("al"), 1u);  // pulled: only the write is left out
+    d.denetim(n);
+    not_sil(depo, n.kayit.kimlik, false);
+  }
+}
+
+// The user opens the note while its push waits, changes an item that is being pushed, draws a
+// stroke and goes back to the list; the save writes the file as the editor's writer does (under
+// the note's file lock). The pass keeps both: the stroke and the changed item stay dirty, the
+// item that reached the room unchanged does not, and the next pass sends the two.
+TEST_F(OdaGecisiTesti, YoldaAcilipDuzenlenenNotunDegisikligiKalir) {
+  OdaliNot n = not_ekle(kirli_belge({"aaaa00000001", "aaaa00000002"}));
+  sunucuya_koy(n, {surumlu("bbbb00000001", 1)});
+  sunucu.ariza_ekle("gonder", Ariza::gecikme(300ms));
+
+  auto gecis = std::async(std::launch::async, [&] { return odalar_esitle(depo); });
+  ASSERT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("gonder") == 1; }));
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().acik_not = n.kayit.kimlik;
+  }
+  {
+    Belge acik = dosya(n);
+    oge_uygula(acik, test_ogesi("aaaa00000002", 40));
+    oge_uygula(acik, test_ogesi("aaaa00000003"));
+    const NotDosyasiKilidi kilit = not_dosyasi_kilitle(depo, n.kayit.kimlik);
+    ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kayit.kimlik, belge_json_yaz(acik)));
+  }
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().acik_not.reset();
+  }
+  auto sonuc = gecis.get();
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_TRUE(*sonuc);
+
+  Belge son = dosya(n);
+  EXPECT_EQ(son.kirli, (std::set<std::string>{"aaaa00000002", "aaaa00000003"}));
+  EXPECT_EQ(son.ogeler.size(), 4u);
+  EXPECT_EQ(son.ogeler.at("aaaa00000002").surum, 2);
+  EXPECT_EQ(son.seq, 3);
+
+  sunucu.kayitlari_sil();
+  ASSERT_TRUE(odalar_esitle(depo));
+  ASSERT_EQ(oda_istekleri("gonder", n).size(), 1u);
+  EXPECT_EQ(ogeler_kimlikleri(oda_istekleri("gonder", n)[0]),
+            (std::vector<std::string>{"aaaa00000002", "aaaa00000003"}));
+  EXPECT_EQ(sunucu.oda(n.oda.oda)->ogeler.at("aaaa00000002").v, 2);
+  EXPECT_TRUE(dosya(n).kirli.empty());
 }
 
 // [BOLUM] batches and refusals

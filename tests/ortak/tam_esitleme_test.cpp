@@ -10,7 +10,9 @@
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_test_ortak.h"
+#include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_test_ortak.h"
+#include "sifre/oda_anahtari.h"
 
 using nlohmann::json;
 
@@ -234,6 +236,60 @@ TEST_F(TamEsitleme, GecisSirasindakiSilmeKaybolmaz) {
   for (const json& e : girdiler()) EXPECT_EQ(e["s"], true) << e.dump();
 }
 
+// A note whose file cannot be prepared for its new private room keeps no room, rather than
+// naming a room its items would never reach; once the file can be written, the next sync gives it
+// the room and its items travel. The file holds items already sent to an earlier room (nothing
+// dirty, "seq" 7), as a note whose sharing was stopped leaves it.
+TEST_F(TamEsitleme, OdaIcinHazirlanamayanNotSonradanGider) {
+  const NotKaydi n = not_olustur(depo, "Paylaşımı bırakılan");
+  Belge b;
+  b.ogeler.emplace("oge00000000000001", test_ogesi("oge00000000000001"));
+  b.seq = 7;
+  ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kimlik, belge_json_yaz(b)));
+  const std::filesystem::path engel = depo.klasor / (n.kimlik + ".yeni");
+  std::filesystem::create_directory(engel);
+
+  auto r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_EQ(not_kaydi_bul(depo, n.kimlik), n);
+  EXPECT_TRUE(girdiler().empty());
+
+  std::filesystem::remove(engel);
+  r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  const NotKaydi k = *not_kaydi_bul(depo, n.kimlik);
+  ASSERT_TRUE(k.oda);
+  const std::optional<OdaGorunumu> oda = sunucu.oda(*k.oda);
+  ASSERT_TRUE(oda);
+  EXPECT_EQ(oda->ogeler.count("oge00000000000001"), 1u);
+}
+
+// A keyring entry whose id names the notes index (written by any computer of the account) makes
+// no note: the index stays whole, and the entry stays in the keyring as it was.
+TEST_F(TamEsitleme, DizinAdliGirdiNotOlmaz) {
+  const NotKaydi n = not_olustur(depo, "yerel");
+  ASSERT_TRUE(notlar_esitle(depo));
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki);
+  sunucu.oda_ogesi_koy(oda.oda, json::array({oda_ogesi_yaz(oda, test_ogesi("oge00000000000001"))}));
+  json n_girdileri = girdiler();
+  for (const char* kimlik : {"notlar", "NOTLAR"}) {
+    n_girdileri.push_back(
+        {{"i", kimlik}, {"o", oda.oda}, {"k", oda_anahtar_metni_yaz(oda)}, {"b", "Dizin"}});
+  }
+  girdileri_koy(n_girdileri);
+
+  for (int i = 0; i < 2; ++i) {
+    auto r = notlar_esitle(depo);
+    ASSERT_TRUE(r) << r.hata();
+  }
+  EXPECT_EQ(not_listesi_yukle(depo), std::vector<NotKaydi>{*not_kaydi_bul(depo, n.kimlik)});
+  EXPECT_TRUE(json::parse(dosya_metni(depo.klasor / "notlar.json")).is_array());
+  EXPECT_FALSE(std::filesystem::exists(depo.klasor / "notlar.json.bozuk"));
+  EXPECT_EQ(girdiler(), n_girdileri);
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 0u);
+}
+
 // [BOLUM] two computers of one account
 
 namespace {
@@ -335,6 +391,46 @@ TEST_F(IkiBilgisayar, SilinenNotGeriGelmez) {
   EXPECT_EQ(n_girdileri[0]["i"], n.kimlik);
   EXPECT_EQ(n_girdileri[0]["s"], true);
   EXPECT_EQ(silinenler(), json::object());
+}
+
+// A note deleted on A on Monday while offline, and drawn on at B on Wednesday: when A syncs on
+// Friday, its tombstone carries Monday, so B's later work outweighs it; B keeps the note and
+// revives the entry, and A gets the note back with the drawing.
+TEST_F(IkiBilgisayar, CevrimdisiSilmeSonrakiCalismayiSilmez) {
+  const int64_t pazartesi = simdi_ms() - 7 * GUN_MS;
+  // The stores' clocks; shared, since the stores outlive this body.
+  auto a_saati_ = std::make_shared<int64_t>(pazartesi - GUN_MS);
+  auto b_saati_ = std::make_shared<int64_t>(pazartesi - GUN_MS);
+  int64_t& a_saati = *a_saati_;
+  int64_t& b_saati = *b_saati_;
+  depo.saat = [a_saati_] { return *a_saati_; };
+  b.saat = [b_saati_] { return *b_saati_; };
+  const NotKaydi n = not_olustur(depo, "Ortak");
+  oge_ekle(depo, n.kimlik, {"oge00000000000001"});
+  esitle(depo);
+  esitle(b);
+  ASSERT_TRUE(bul(b, n.kimlik));
+
+  a_saati = pazartesi;
+  not_sil(depo, n.kimlik, true);
+
+  b_saati = pazartesi + 2 * GUN_MS;
+  oge_ekle(b, n.kimlik, {"oge00000000000002"});
+  not_kaydi_degistir(b, n.kimlik, [&](NotKaydi& k) { k.guncelleme = b_saati; });  // as a save does
+  esitle(b);
+
+  a_saati = b_saati = pazartesi + 4 * GUN_MS;
+  esitle(depo);
+  esitle(b);
+  ASSERT_TRUE(bul(b, n.kimlik));
+  EXPECT_EQ(oge_kimlikleri(b, n.kimlik),
+            (std::set<std::string>{"oge00000000000001", "oge00000000000002"}));
+
+  esitle(depo);
+  ASSERT_TRUE(bul(depo, n.kimlik));
+  EXPECT_EQ(oge_kimlikleri(depo, n.kimlik),
+            (std::set<std::string>{"oge00000000000001", "oge00000000000002"}));
+  for (const json& e : girdiler()) EXPECT_FALSE(e.value("s", false)) << e.dump();
 }
 
 TEST_F(IkiBilgisayar, YeniNotOzelOdaAlir) {
