@@ -12,8 +12,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In memory where the system has it: the stores flush every file they write to disk, which on a
+// real disk costs more than the rest of an input together.
+fs::path gecici_kok() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 fs::path surec_klasoru() {
-  std::string sablon = (fs::temp_directory_path() / "velmor-fuzz-XXXXXX").string();
+  std::string sablon = (gecici_kok() / "velmor-fuzz-XXXXXX").string();
   if (!::mkdtemp(sablon.data())) {
     std::perror("mkdtemp");
     std::abort();

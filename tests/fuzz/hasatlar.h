@@ -42,6 +42,12 @@ void fuzz_muhur(FuzzGirdisi veri);          // sealed data and room payload open
 void fuzz_genislet(FuzzGirdisi veri);       // zlib inflate with its cap
 void fuzz_baglanti(FuzzGirdisi veri);       // shared-note link finder and room key parser
 void fuzz_acik_anahtar(FuzzGirdisi veri);   // P-256 SubjectPublicKeyInfo parser
+// The network gates, over the stand-in transport of aktarim.h (input format: ag_ortak.h).
+void fuzz_hesap_api(FuzzGirdisi veri);      // account API replies, Google's token reply
+void fuzz_giris_satiri(FuzzGirdisi veri);   // the loopback sign-in listener's request line
+void fuzz_tam_esitleme(FuzzGirdisi veri);   // full sync: keyring entries, room pass, invitations
+void fuzz_ortak_oturum(FuzzGirdisi veri);   // live session messages
+void fuzz_websocket(FuzzGirdisi veri);      // WebSocket upgrade reply and frames
 
 struct FuzzHasadi {
   std::string_view ad;  // also the folder of its seeds, tohumlar/<ad>
@@ -57,4 +63,7 @@ inline constexpr FuzzHasadi FUZZ_HASATLARI[] = {
     {"taban64", fuzz_taban64},   {"muhur", fuzz_muhur},
     {"genislet", fuzz_genislet}, {"baglanti", fuzz_baglanti},
     {"acik_anahtar", fuzz_acik_anahtar},
+    {"hesap_api", fuzz_hesap_api},     {"giris_satiri", fuzz_giris_satiri},
+    {"tam_esitleme", fuzz_tam_esitleme}, {"ortak_oturum", fuzz_ortak_oturum},
+    {"websocket", fuzz_websocket},
 };

@@ -2,7 +2,8 @@
 """Writes the seed corpora of the fuzz harnesses into tohumlar/<harness>/: a handful of small
 valid inputs of each gate and the edges around its rules. Pictures come from ImageMagick's
 convert and keys from the openssl command; the rest is written here. Run it again after a gate's
-format changes and commit what changed (keys and some pictures differ from run to run)."""
+format changes and commit what changed (keys and some pictures differ from run to run). Names
+of harnesses as arguments write only their folders."""
 import base64
 import json
 import os
@@ -13,9 +14,12 @@ import tempfile
 import zlib
 
 KOK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tohumlar")
+SECILEN = set(sys.argv[1:])
 
 
 def yaz(hasat, ad, veri):
+    if SECILEN and hasat not in SECILEN:
+        return
     klasor = os.path.join(KOK, hasat)
     os.makedirs(klasor, exist_ok=True)
     if isinstance(veri, str):
@@ -171,4 +175,192 @@ yaz("acik_anahtar", "p256_sikisik.der", openssl_der("prime256v1", True))
 yaz("acik_anahtar", "p384.der", openssl_der("secp384r1", False))
 yaz("acik_anahtar", "kesik.der", p256[:60])
 yaz("acik_anahtar", "egri_disi.der", p256[:-1] + bytes([p256[-1] ^ 1]))
+# --- network gates (input format: ag_ortak.h) ----------------------------------------------------
+# Records are split by the line "%%"; a reply record starts with "200", "200k" (cut), "yok" or
+# "ret". "\x01<letter>...\x02" is sealed by the harness with the fixed keys: A keyring content,
+# O<d> a room payload of room d, Z an envelope for the account, K the vault, P the public key,
+# I<d> and R<d> room d's id and key text.
+AYRAC = "\n%%\n"
+
+
+def m(harf, ic=""):
+    return "\x01" + harf + ic + "\x02"
+
+
+def betik(*kayitlar):
+    return AYRAC.join(kayitlar)
+
+
+def yanit(durum, govde=""):
+    if not isinstance(govde, str):
+        govde = sikistir(govde)
+    return f"{durum}\n{govde}"
+
+
+JETON = "0123456789abcdef" * 4
+GIRIS = {"ad": "Ayşe", "eposta": "ayse@ornek.com", "jeton": JETON, "kimlik": "hesap1"}
+GOOGLE = {"access_token": "ya29.a0Af", "expires_in": 3599, "id_token": "eyJhbGciOi.eyJzdWIi.c2ln",
+          "scope": "openid email profile", "token_type": "Bearer"}
+
+
+def oda_ogesi(oda, oge):
+    return ('{"d":' + m("O" + str(oda), sikistir(oge)) + f',"i":"{oge["i"]}","n":{oge["n"]},'
+            f'"v":{oge["v"]}}}')
+
+
+def anahtarlik_kaydi(icerik, surum=5, silinme=0):
+    return ('{"kasa":' + m("K") + f',"silinme":{silinme},"surum":{surum},"veri":' +
+            m("A", icerik) + "}")
+
+
+def not_girdisi(kimlik, oda, baslik, g, sahip=True, p="b", s=None):
+    e = ('{"b":"' + baslik + '","g":' + str(g) + ',"i":"' + kimlik + '","k":' +
+         (m("R" + str(oda)) if oda is not None else "null") + ',"o":' +
+         (m("I" + str(oda)) if oda is not None else "null") + ',"p":"' + p + '","sh":' +
+         ("true" if sahip else "false") + ',"y":1749999940000,"z":"KARELI"')
+    if s is not None:
+        e += ',"s":' + ("true" if s else "false")
+    return e + "}"
+
+
+ICERIK = ('{"f":[{"e":"arkadas@ornek.com","g":1700000000000,"s":false},{"e":"eski@ornek.com","s":true}],'
+          '"n":[' + not_girdisi("paylasilan1", 0, "Not paylasilan1", 1749999940000) + "," +
+          not_girdisi("katilinan1", 1, "Not katilinan1", 1749999940000, False, "h") + "," +
+          not_girdisi("baskasi1", 2, "Başka bilgisayardan", 1749999950000, False, "h") + "," +
+          not_girdisi("silinmis1", None, "", 1749999000000, s=True) + "]}")
+DAVETLER = ('{"bekleyen":[{"acik":' + m("P") + ',"id":"d2","oda":' + m("I0") + '}],"gelen":[{"ad":"Ali",'
+            '"eposta":"ali@ornek.com","id":"d3","zarf":' +
+            m("Z", '{"b":"Ortak başlık","k":' + m("R2") + ',"o":' + m("I2") + ',"z":"NOKTALI"}') + "}]}")
+UYELER = {"kisitli": True, "sahip_mi": True, "uyeler": ["uye@ornek.com", "ikinci@ornek.com"]}
+
+hesap_tohumlari = {
+    "giris": betik("g", yanit(200, GOOGLE), yanit(200, GIRIS)),
+    "giris_jetonsuz": betik("g", yanit(200, GOOGLE), yanit(200, dict(GIRIS, jeton="kisa"))),
+    "giris_google_red": betik("g", yanit(400, {"error": "invalid_grant"})),
+    "giris_google_kesik": betik("g", yanit("200k", sikistir(GOOGLE)[:40])),
+    "giris_kapali": betik("g", yanit(200, GOOGLE), yanit(503, {"hata": "kapali"})),
+    "durum": betik("dd", yanit(200, {"kimlik": "hesap2"}), yanit(200, {})),
+    "durum_401": betik("dk", yanit(401, {"hata": "jeton"})),
+    "sil": betik("s", yanit(200, {})),
+    "sil_hata": betik("sc", yanit(500, "<html>Internal Server Error</html>"), "yok"),
+    "yenile": betik("h", yanit(200, {"kimlik": "hesap1"}), yanit(200, {"surum": 0})),
+    "denetle_ac": betik("koa", yanit(200, anahtarlik_kaydi(ICERIK)), yanit(200, anahtarlik_kaydi(ICERIK)),
+                        yanit(200, anahtarlik_kaydi(ICERIK)), yanit(200, {})),
+    "denetle_bozuk": betik("kk", yanit(200, '{"kasa":"{","surum":2,"veri":"AAAA"}'),
+                           yanit(200, anahtarlik_kaydi('{"f":5,"n":{}}'))),
+    "favori": betik("fF", yanit(200, anahtarlik_kaydi(ICERIK)), yanit(200, {"surum": 6}),
+                    yanit(200, anahtarlik_kaydi(ICERIK, 6)), yanit(409, {"hata": "surum"}),
+                    yanit(200, anahtarlik_kaydi(ICERIK, 7)), yanit(200, {"surum": 8})),
+    "uyeler": betik("uxrp", yanit(200, UYELER), yanit(200, {}), yanit(200, UYELER),
+                    yanit(404, {"hata": "yetki"}), yanit(200, UYELER), yanit(200, {"kisiler": ["a@b.co", 5]})),
+    "davet_gonder": betik("v", yanit(200, '{"acik":' + m("P") + "}"), yanit(404, {}), yanit(200, {}),
+                          yanit(200, {"bekliyor": False}), yanit(200, UYELER)),
+    "davet_anahtarsiz": betik("v", yanit(200, {"acik": ""}), yanit(403, {"hata": "sahip"})),
+    "davetler": betik("i", yanit(200, DAVETLER), yanit(200, {})),
+    "davet_kabul_ret": betik("eE", yanit(200, {}), yanit(500, {"hata": "x"})),
+    "kesik_ve_yok": betik("kou", "200k\n" + anahtarlik_kaydi(ICERIK)[:30], "yok", "ret"),
+}
+for ad, icerik in hesap_tohumlari.items():
+    yaz("hesap_api", ad + ".txt", icerik)
+
+giris_tohumlari = {
+    "kodlu": "GET /?code=4%2F0AeanS0a&scope=email+openid&state=$D HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+    "iptal": "GET /?state=$D HTTP/1.1\r\n",
+    "hata": "GET /?error=access_denied&state=$D HTTP/1.1\r\n",
+    "favicon": "GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+    "yanlis_durum": "GET /?code=abc&state=yanlis HTTP/1.1\r\n",
+    "kod_icinde_alan": "GET /?code=%26client_id%3Dkotu%26x&state=$D HTTP/1.1\r\n",
+    "bosluklu": "  GET\t/?state=$D&code=x+y%zz%4 HTTP/1.1\n",
+    "utf8_degil": b"GET /?code=\xff\xfe&state=$D HTTP/1.1\r\n",
+    "satirsiz": "GET /?code=1&state=$D",
+    "bos": "",
+}
+for ad, icerik in giris_tohumlari.items():
+    yaz("giris_satiri", ad + ".txt", icerik)
+
+# The full sync's requests in order: anahtarlik_al, anahtarlik_yaz (the roomless note got a room),
+# seqler, gonder and al of the shared note, al of the joined note, gonder of the new room,
+# davetler and the envelope it completes.
+ALINAN = [OGELER["dikdortgen"], dict(OGELER["kalem"], v=4, p=[1, 2, 1])]
+AL = '{"devam":false,"ogeler":[' + ",".join(oda_ogesi(0, o) for o in ALINAN) + '],"seq":9}'
+AL1 = '{"devam":false,"ogeler":[' + oda_ogesi(1, OGELER["elips"]) + "],\"seq\":9}"
+SEQLER = '{"seq":{' + m("I0") + ":9," + m("I1") + ":9}}"
+esitleme_tohumlari = {
+    "tam": betik("", yanit(200, anahtarlik_kaydi(ICERIK)), yanit(200, {"surum": 6}), yanit(200, SEQLER),
+                 yanit(200, {}), yanit(200, AL), yanit(200, AL1), yanit(200, {}), yanit(200, DAVETLER),
+                 yanit(200, {})),
+    "acik_not_silinen": betik("as", yanit(200, anahtarlik_kaydi(ICERIK)), yanit(200, {"surum": 6}),
+                              yanit(200, SEQLER), yanit(200, AL1), yanit(200, {}), yanit(200, DAVETLER)),
+    "cakisma": betik("", yanit(200, anahtarlik_kaydi(ICERIK)), yanit(409, {"hata": "surum"}),
+                     yanit(200, anahtarlik_kaydi(ICERIK, 6)), yanit(200, {"surum": 7}), yanit(401, {})),
+    "devamli_al": betik("", yanit(200, anahtarlik_kaydi('{"n":[]}')), yanit(200, {"surum": 6}),
+                        yanit(200, SEQLER), yanit(200, {}),
+                        yanit(200, '{"devam":true,"ogeler":[' + oda_ogesi(0, OGELER["yazi"]) + '],"seq":6}'),
+                        yanit(200, AL), yanit(200, '{"devam":true,"seq":9}'), "yok"),
+    "oda_kapali": betik("", yanit(200, anahtarlik_kaydi(ICERIK)), yanit(200, {"surum": 6}),
+                        yanit(200, SEQLER), yanit(410, {"hata": "kapali"}), yanit(200, AL1),
+                        "200k\n{\"ogeler\":["),
+    "anahtarlik_yok": betik("", yanit(200, {"surum": 0})),
+    "baska_anahtar": betik("b", yanit(200, '{"kasa":' + m("K") + ',"surum":3,"veri":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}')),
+    "bozuk_liste": betik("b", yanit(200, anahtarlik_kaydi(ICERIK)), yanit(200, {"surum": 6}),
+                         yanit(200, SEQLER)),
+}
+for ad, icerik in esitleme_tohumlari.items():
+    yaz("tam_esitleme", ad + ".txt", icerik)
+
+VARLIK = '[{"d":' + m("O0", '{"h":"hesap2"}') + ',"k":"kisi00000002"},{"d":' + m("O0", "{}") + ',"k":"kisi00000001"}]'
+IMLECLER = ('[{"d":' + m("O0", '{"a":"Ali Veli","c":true,"r":-65536,"x":10.5,"y":20}') +
+            ',"k":"kisi00000002","yas":2},{"d":' + m("O0", '{"a":5,"x":1e300,"y":"q"}') +
+            ',"k":"kisi00000003","yas":-9223372036854775808}]')
+VERI = ('{"imlecler":' + IMLECLER + ',"ogeler":[' + ",".join(oda_ogesi(0, o) for o in ALINAN) +
+        '],"seq":12,"tip":"veri","varlik":' + VARLIK + "}")
+oturum_tohumlari = {
+    "veri_onay": betik("m\n" + VERI, "m\n{\"tip\":\"onay\"}", "-", "m\n{\"tip\":\"varlik\",\"varlik\":" + VARLIK + "}"),
+    "sinir_dolu": betik("m\n{\"hata\":\"sinir\",\"tip\":\"hata\"}", "-", "m\n{\"hata\":\"dolu\",\"tip\":\"hata\"}",
+                        "d", "m\n{\"tip\":\"onay\"}"),
+    "gonderim_bozuk": betik("g", "-", "m\n" + VERI, "x"),
+    "yetki": betik("m\n{\"hata\":\"yetki\",\"tip\":\"hata\"}"),
+    "kapali": betik("-", "m\n{\"hata\":\"kapali\",\"tip\":\"hata\"}"),
+    "hesap": betik("m\n{\"hata\":\"hesap\",\"tip\":\"hata\"}"),
+    "hata": betik("d", "h"),
+    "bozuk_mesajlar": betik("m\n[1,2]", "m\n{\"tip\":5}", "m\n{\"tip\":\"veri\",\"ogeler\":{},\"imlecler\":[],\"seq\":1.5}",
+                            "m\n{\"tip\":\"veri\",\"ogeler\":[{\"d\":\"AAAA\",\"i\":\"x\",\"v\":1}]}"),
+}
+for ad, icerik in oturum_tohumlari.items():
+    yaz("ortak_oturum", ad + ".txt", icerik)
+
+
+def cerceve(op, yuk, son=True):
+    bas = bytes([(0x80 if son else 0) | op])
+    if len(yuk) < 126:
+        bas += bytes([len(yuk)])
+    elif len(yuk) < 65536:
+        bas += bytes([126]) + struct.pack(">H", len(yuk))
+    else:
+        bas += bytes([127]) + struct.pack(">Q", len(yuk))
+    return bas + yuk
+
+
+YUKSELTME = (b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+             b"Sec-WebSocket-Accept: $K\r\n\r\n")
+AYRAC_B = AYRAC.encode()
+websocket_tohumlari = {
+    "metinler": YUKSELTME + AYRAC_B + cerceve(1, b'{"tip":"onay"}') + cerceve(1, "çğü".encode()) +
+    cerceve(1, b"x" * 300),
+    "parcali": YUKSELTME + AYRAC_B + cerceve(1, b'{"tip":', False) + cerceve(9, b"p") +
+    cerceve(0, b'"onay"}'),
+    "ping_pong_kapat": YUKSELTME + AYRAC_B + cerceve(9, b"") + cerceve(10, b"x") + cerceve(2, b"\x00\x01") +
+    cerceve(8, struct.pack(">H", 1000) + b"bitti"),
+    "utf8_degil": YUKSELTME + AYRAC_B + cerceve(1, b"\xff\xfe"),
+    "maskeli": YUKSELTME + AYRAC_B + bytes([0x81, 0x84, 1, 2, 3, 4]) + b"abcd",
+    "dev_boy": YUKSELTME + AYRAC_B + bytes([0x81, 127]) + struct.pack(">Q", 1 << 40) + b"abc",
+    "yukseltme_yok": b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nmerha",
+    "kabul_yanlis": YUKSELTME.replace(b"$K", b"dGhlIHNhbXBsZSBub25jZQ==") + AYRAC_B + cerceve(1, b"a"),
+    "kesik_yukseltme": YUKSELTME[:40],
+    "sikistirmali": YUKSELTME.replace(b"\r\n\r\n", b"\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n") +
+    AYRAC_B + bytes([0xc1, 3]) + b"\xca\x00\x00",
+}
+for ad, icerik in websocket_tohumlari.items():
+    yaz("websocket", ad + ".bin", icerik)
+
 print("tohumlar yazıldı:", KOK, file=sys.stderr)
