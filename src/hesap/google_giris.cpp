@@ -2,22 +2,85 @@
 
 #include <openssl/evp.h>
 
-#include <thread>
+#include <mutex>
 
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik.h"
 #include "hesap/hesap_api.h"
 #include "hesap/istek.h"
+#include "hesap/kancalar.h"
 #include "hesap/korunan_deger.h"
 #include "hesap/sorgu.h"
 #include "hesap/sunucu.h"
 #include "hesap/yerel_dinleyici.h"
+#include "model/json_metni.h"
 #include "model/metin.h"
 #include "model/taban64.h"
 
 using nlohmann::json;
 
+// Which of the two remote ends gave no reply, for the panel's line.
+enum class Ulasilamayan : uint8_t { HICBIRI, GOOGLE, SUNUCU };
+
+struct GirisDenemesi {
+  IptalIsareti iptal;
+  std::mutex kilit;           // guards the two flags below
+  bool iptal_edildi = false;  // cancelled by the user: nothing more is stored or shown
+  bool kaydediliyor = false;  // the account is being stored: too late to cancel
+  Ulasilamayan ulasilamayan = Ulasilamayan::HICBIRI;  // worker thread only
+};
+
 namespace {
+
+// The running attempt and what the panel shows of it. Process-wide, never destroyed: detached
+// workers may still report after main returns.
+struct GirisKaydi {
+  std::mutex kilit;
+  std::shared_ptr<GirisDenemesi> guncel;  // none: no sign-in runs
+  GirisDurumu durum;
+};
+
+GirisKaydi& giris_kaydi() {
+  static GirisKaydi& k = *new GirisKaydi;
+  return k;
+}
+
+bool iptal_edildi_mi(GirisDenemesi* deneme) {
+  if (!deneme) return false;
+  std::lock_guard kilit(deneme->kilit);
+  return deneme->iptal_edildi;
+}
+
+// The attempt, still running, moves to `asama`; a repaint shows it.
+void asama_yaz(GirisDenemesi* deneme, GirisAsamasi asama) {
+  if (!deneme) return;
+  {
+    GirisKaydi& k = giris_kaydi();
+    std::lock_guard kilit(k.kilit);
+    if (k.guncel.get() != deneme) return;
+    k.durum.asama = asama;
+  }
+  kanca_ekrani_yenile();
+}
+
+// The attempt ended with `r`: when it is still the running one, no sign-in runs any more and a
+// failure leaves its line.
+void deneme_bitti(GirisDenemesi* deneme, const GirisSonucu& r) {
+  GirisKaydi& k = giris_kaydi();
+  std::lock_guard kilit(k.kilit);
+  if (k.guncel.get() != deneme) return;
+  k.guncel.reset();
+  k.durum.asama = GirisAsamasi::YOK;
+  if (r) return;
+  switch (deneme->ulasilamayan) {
+    case Ulasilamayan::SUNUCU: k.durum.hata = GIRIS_SUNUCUYA_ULASILAMADI; break;
+    case Ulasilamayan::GOOGLE: k.durum.hata = GIRIS_GOOGLEA_ULASILAMADI; break;
+    case Ulasilamayan::HICBIRI: k.durum.hata = r.hata(); break;
+  }
+}
+
+// The result of a cancelled attempt: like a cancel in the browser, nothing to show.
+GirisSonucu iptal_sonucu() { return std::optional<std::string>(); }
 
 std::string sha256_taban64url(std::string_view metin) {
   uint8_t ozet[32];
@@ -44,19 +107,21 @@ std::string sorgu_ayikla(const std::string& satir) {
 
 // Waits for the browser's request with the right state and answers it with the page (other
 // requests get the refusal and the wait goes on). Its query, or the error text.
-Sonuc<std::string> tarayiciyi_bekle(YerelDinleyici& dinleyici, const std::string& durum) {
+// A cancel ends the wait at once with an empty query.
+Sonuc<std::string> tarayiciyi_bekle(YerelDinleyici& dinleyici, const std::string& durum,
+                                    const IptalIsareti* iptal) {
   GirisSureleri s = giris_sureleri_oku();
   auto son = std::chrono::steady_clock::now() + s.tarayici;
   while (true) {
+    if (iptal && iptal->iptal_edildi_mi()) return std::string();
     if (std::chrono::steady_clock::now() > son) return Hata("Google girişi zaman aşımına uğradı");
-    auto kabul = dinleyici.kabul_et();
+    // Each look waits up to `uyku` for a connection, so the deadline is checked that often.
+    auto kabul = dinleyici.kabul_et(s.uyku, iptal);
     if (!kabul) return Hata(kabul.hata());
-    if (!*kabul) {
-      std::this_thread::sleep_for(s.uyku);
-      continue;
-    }
+    if (!*kabul) continue;
     YerelBaglanti& baglanti = **kabul;
-    std::string sorgu = sorgu_ayikla(baglanti.ilk_satir_oku(s.okuma));
+    std::string sorgu = sorgu_ayikla(baglanti.ilk_satir_oku(s.okuma, iptal));
+    if (iptal && iptal->iptal_edildi_mi()) return std::string();
     if (sorgu_degeri_bul(sorgu, "state") == durum) {
       baglanti.yaz(giris_sayfasi_yaz(sorgu_degeri_bul(sorgu, "code").has_value()));
       return sorgu;
@@ -77,7 +142,7 @@ std::string form_yaz(std::initializer_list<std::pair<const char*, std::string>> 
 // The code for an ID token at Google's token endpoint.
 Sonuc<std::string> kimlik_jetonu_al(const std::string& kod, const std::string& istemci,
                                     const std::string& sir, const std::string& yonlendirme,
-                                    const PkceDegerleri& pkce) {
+                                    const PkceDegerleri& pkce, Ulasilamayan& ulasilamayan) {
   std::string govde = form_yaz({{"code", kod},
                                 {"client_id", istemci},
                                 {"client_secret", sir},
@@ -86,30 +151,42 @@ Sonuc<std::string> kimlik_jetonu_al(const std::string& kod, const std::string& i
                                 {"code_verifier", pkce.dogrulayici}});
   auto yanit = http_istegi_gonder(google_uclari().jeton, "application/x-www-form-urlencoded",
                                   std::move(govde), istek_sureleri_oku().google_jeton);
-  if (!yanit) return Hata("Google jetonu alınamadı: " + yanit.hata());
+  if (!yanit) {
+    ulasilamayan = Ulasilamayan::GOOGLE;
+    return Hata("Google jetonu alınamadı: " + yanit.hata());
+  }
   if (yanit->durum < 200 || yanit->durum > 299 || !yanit->tam) {
     return Hata("Google jetonu alınamadı: HTTP " + std::to_string(yanit->durum));
   }
-  json deger;
-  try {
-    deger = json::parse(yanit->govde);
-  } catch (const json::exception& e) {
-    return Hata(std::string(e.what()));
-  }
-  const json* id = deger.is_object() ? json_alani(deger, "id_token") : nullptr;
+  // The reply goes through the shared gate (its depth limit among others), and only a text of
+  // a token reply's size is parsed at all: what a text parses into can be many times its size.
+  if (yanit->govde.size() > GOOGLE_YANITI_EN_COK) return Hata(GOOGLE_YANITI_BUYUK);
+  const std::optional<json> deger = json_metni_ayristir(yanit->govde);
+  if (!deger) return Hata(GOOGLE_YANITI_OKUNAMADI);
+  const json* id = deger->is_object() ? json_alani(*deger, "id_token") : nullptr;
   if (!id || !id->is_string()) return Hata("Google kimlik jetonu dönmedi");
   return id->get<std::string>();
 }
 
 // "giris" and the settings it leaves; the stored e-mail.
-GirisSonucu hesaba_gir(Depo& depo, const std::string& id_jetonu) {
+// A cancel that came before the account is stored wins: nothing is stored.
+GirisSonucu hesaba_gir(Depo& depo, const std::string& id_jetonu, GirisDenemesi* deneme) {
   auto yanit = hesap_api_jetonsuz_cagir(
       json{{"id_token", id_jetonu}, {"islem", "giris"}, {"istemci", "windows"}});
-  if (!yanit) return Hata(giris_hatasi_cevir(yanit.hata().durum, yanit.hata().metin));
+  if (iptal_edildi_mi(deneme)) return iptal_sonucu();
+  if (!yanit) {
+    if (deneme && yanit.hata().durum == 0) deneme->ulasilamayan = Ulasilamayan::SUNUCU;
+    return Hata(giris_hatasi_cevir(yanit.hata().durum, yanit.hata().metin));
+  }
   const json& g = *yanit;
   const json* jeton = g.is_object() ? json_alani(g, "jeton") : nullptr;
   if (!jeton || !jeton->is_string() || jeton->get_ref<const std::string&>().size() != 64) {
     return Hata("Sunucu yanıtı geçersiz");
+  }
+  if (deneme) {
+    std::lock_guard kilit(deneme->kilit);
+    if (deneme->iptal_edildi) return iptal_sonucu();
+    deneme->kaydediliyor = true;
   }
   hesap_jeton_yaz(depo, jeton->get_ref<const std::string&>());
   const json* eposta = json_alani(g, "eposta");
@@ -123,6 +200,36 @@ GirisSonucu hesaba_gir(Depo& depo, const std::string& id_jetonu) {
 }
 
 }  // namespace
+
+GirisDurumu giris_durumu_oku() {
+  GirisKaydi& k = giris_kaydi();
+  std::lock_guard kilit(k.kilit);
+  return k.durum;
+}
+
+std::shared_ptr<GirisDenemesi> giris_denemesi_baslat() {
+  auto deneme = std::make_shared<GirisDenemesi>();
+  GirisKaydi& k = giris_kaydi();
+  std::lock_guard kilit(k.kilit);
+  k.guncel = deneme;
+  k.durum = {GirisAsamasi::TARAYICI, std::nullopt};
+  return deneme;
+}
+
+bool giris_iptal_et() {
+  GirisKaydi& k = giris_kaydi();
+  std::lock_guard kilit(k.kilit);
+  if (!k.guncel) return false;
+  {
+    std::lock_guard deneme_kilidi(k.guncel->kilit);
+    if (k.guncel->kaydediliyor) return false;
+    k.guncel->iptal_edildi = true;
+  }
+  k.guncel->iptal.iptal_et();
+  k.guncel.reset();
+  k.durum = {};
+  return true;
+}
 
 GirisSureleri giris_sureleri_oku() { return korunan_deger<GirisSureleri>().oku(); }
 
@@ -154,33 +261,46 @@ std::string giris_sayfasi_yaz(bool kod_var) {
          std::to_string(sayfa.size()) + "\r\nConnection: close\r\n\r\n" + sayfa;
 }
 
-GirisSonucu google_ile_giris_yap(Depo& depo, const TarayiciAcici& tarayici) {
+GirisSonucu google_ile_giris_yap(Depo& depo, const TarayiciAcici& tarayici,
+                                 const std::shared_ptr<GirisDenemesi>& deneme) {
   std::string istemci = ayar_metni_oku(depo, GOOGLE_ISTEMCI_KIMLIGI_AYARI).value_or("");
   if (istemci.empty()) return Hata(GOOGLE_AYARSIZ_METNI);
   std::string sir = ayar_metni_oku(depo, GOOGLE_ISTEMCI_SIRRI_AYARI).value_or("");
+  const IptalIsareti* iptal = deneme ? &deneme->iptal : nullptr;
 
-  auto dinleyici = YerelDinleyici::ac();
-  if (!dinleyici) return Hata(dinleyici.hata());
-  std::string yonlendirme = "http://127.0.0.1:" + std::to_string(dinleyici->port());
+  std::string yonlendirme;
   PkceDegerleri pkce = pkce_uret();
-  std::string adres = yetki_adresi_yaz(google_uclari().yetkilendirme, istemci, yonlendirme, pkce);
-  if (auto hata = tarayici ? tarayici(adres) : std::optional<std::string>("tarayıcı yok")) {
-    return Hata("tarayıcı açılamadı: " + *hata);
+  std::optional<std::string> kod;
+  {
+    // The loopback port is open only while the browser is awaited.
+    auto dinleyici = YerelDinleyici::ac();
+    if (!dinleyici) return Hata(dinleyici.hata());
+    yonlendirme = "http://127.0.0.1:" + std::to_string(dinleyici->port());
+    std::string adres = yetki_adresi_yaz(google_uclari().yetkilendirme, istemci, yonlendirme, pkce);
+    if (auto hata = tarayici ? tarayici(adres) : std::optional<std::string>("tarayıcı yok")) {
+      return Hata("tarayıcı açılamadı: " + *hata);
+    }
+    auto sorgu = tarayiciyi_bekle(*dinleyici, pkce.durum, iptal);
+    if (iptal_edildi_mi(deneme.get())) return iptal_sonucu();
+    if (!sorgu) return Hata(sorgu.hata());
+    kod = sorgu_degeri_bul(*sorgu, "code");
   }
-
-  auto sorgu = tarayiciyi_bekle(*dinleyici, pkce.durum);
-  if (!sorgu) return Hata(sorgu.hata());
-  std::optional<std::string> kod = sorgu_degeri_bul(*sorgu, "code");
   if (!kod) return std::optional<std::string>();  // cancelled in the browser: nothing to show
-  auto id_jetonu = kimlik_jetonu_al(*kod, istemci, sir, yonlendirme, pkce);
+  asama_yaz(deneme.get(), GirisAsamasi::HESAP);
+  Ulasilamayan ulasilamayan = Ulasilamayan::HICBIRI;
+  auto id_jetonu = kimlik_jetonu_al(*kod, istemci, sir, yonlendirme, pkce, ulasilamayan);
+  if (deneme) deneme->ulasilamayan = ulasilamayan;
+  if (iptal_edildi_mi(deneme.get())) return iptal_sonucu();
   if (!id_jetonu) return Hata(id_jetonu.hata());
-  return hesaba_gir(depo, *id_jetonu);
+  return hesaba_gir(depo, *id_jetonu, deneme.get());
 }
 
 void oturum_ac_isi(std::shared_ptr<Depo> depo, TarayiciAcici tarayici,
-                   std::function<void(GirisSonucu)> sonuc) {
-  GirisSonucu r = google_ile_giris_yap(*depo, tarayici);
+                   std::function<void(GirisSonucu)> sonuc, std::shared_ptr<GirisDenemesi> deneme) {
+  if (!deneme) deneme = giris_denemesi_baslat();
+  GirisSonucu r = google_ile_giris_yap(*depo, tarayici, deneme);
   if (r && r->has_value()) anahtarlik_denetle(*depo);
   depo.reset();
+  deneme_bitti(deneme.get(), r);
   if (sonuc) sonuc(std::move(r));
 }

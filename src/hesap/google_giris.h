@@ -35,15 +35,67 @@ using TarayiciAcici = std::function<std::optional<std::string>(const std::string
 // reply had none, and also when the user cancelled in the browser).
 using GirisSonucu = Sonuc<std::optional<std::string>>;
 
+// [BOLUM] the running sign-in, as the account panel shows and steers it
+
+// One sign-in attempt: its cancel and how far it got. Made by giris_denemesi_baslat on the UI
+// thread, shared with its worker.
+struct GirisDenemesi;
+
+enum class GirisAsamasi : uint8_t {
+  YOK,       // no sign-in runs
+  TARAYICI,  // waiting for the browser to come back to the loopback port
+  HESAP,     // the browser came back: the token request, "giris", the keyring check
+};
+
+struct GirisDurumu {
+  GirisAsamasi asama = GirisAsamasi::YOK;
+  // What the last attempt that failed left for the panel; cleared when an attempt starts.
+  std::optional<std::string> hata;
+};
+
+// A copy of the sign-in state (any thread).
+GirisDurumu giris_durumu_oku();
+
+// Makes a new attempt the running one (UI thread; the shell starts one only while none runs) and
+// clears the last failure.
+std::shared_ptr<GirisDenemesi> giris_denemesi_baslat();
+
+// Cancels the running attempt (UI thread): from now on no sign-in runs as far as the panel and
+// the shell know, a new one may start at once, and the worker's waits end now, closing the
+// loopback port. A request already sent runs to its reply or timeout, but nothing of it is stored
+// and its result is "cancelled". False when nothing was cancelled: no attempt ran, or it was
+// already storing the account it got (it then ends as a completed sign-in).
+bool giris_iptal_et();
+
+// The panel's lines for an attempt that got no reply from the service or from Google's token
+// endpoint (the error text itself carries the transport's own, English description). Any other
+// failure leaves its error text as the line.
+inline constexpr const char* GIRIS_SUNUCUYA_ULASILAMADI =
+    "Sunucuya ulaşılamadı. İnternet bağlantınızı denetleyip yeniden deneyin.";
+inline constexpr const char* GIRIS_GOOGLEA_ULASILAMADI =
+    "Google'a ulaşılamadı. İnternet bağlantınızı denetleyip yeniden deneyin.";
+
+// [BOLUM] the sign-in
+
 // The whole sign-in; blocks while the browser is out (up to 300 s) and for the two requests.
-// Nothing is stored unless "giris" gave a valid token: then "hesap_jeton", "hesap_eposta",
-// "hesap_kimlik" and, when none is set yet, the display name "ad".
-GirisSonucu google_ile_giris_yap(Depo& depo, const TarayiciAcici& tarayici);
+// Nothing is stored unless "giris" gave a valid token and `deneme` (when given) was not cancelled
+// before that: then "hesap_jeton", "hesap_eposta", "hesap_kimlik" and, when none is set yet, the
+// display name "ad". A cancelled attempt ends as "cancelled" (success without an e-mail).
+GirisSonucu google_ile_giris_yap(Depo& depo, const TarayiciAcici& tarayici,
+                                 const std::shared_ptr<GirisDenemesi>& deneme = nullptr);
 
 // The sign-in worker: the sign-in, the keyring check when it gave an e-mail, then the result to
-// `sonuc` (the shell's result slot: store, then repaint).
+// `sonuc` (the shell's result slot: store, then repaint). Without `deneme` it starts its own.
+// The sign-in state is updated before `sonuc` is called.
 void oturum_ac_isi(std::shared_ptr<Depo> depo, TarayiciAcici tarayici,
-                   std::function<void(GirisSonucu)> sonuc);
+                   std::function<void(GirisSonucu)> sonuc,
+                   std::shared_ptr<GirisDenemesi> deneme = nullptr);
+
+// The longest reply of Google's token endpoint read: a few kilobytes are expected (the ID token
+// is a JWT of one or two).
+inline constexpr size_t GOOGLE_YANITI_EN_COK = 64 * 1024;
+inline constexpr const char* GOOGLE_YANITI_OKUNAMADI = "Google jetonu alınamadı: yanıt okunamadı";
+inline constexpr const char* GOOGLE_YANITI_BUYUK = "Google jetonu alınamadı: yanıt çok büyük";
 
 // The parts of one attempt, built from random bytes: the PKCE verifier (64 characters), its S256
 // challenge (43) and the state value (22), all base64url without padding.

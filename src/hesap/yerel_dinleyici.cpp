@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,23 +18,56 @@ constexpr size_t SATIR_SINIRI = 8192;
 
 std::string sistem_hatasi(int hata) { return std::strerror(hata); }
 
+// Waits up to `sure` for `fd` to be readable, or for the cancel. 1: readable; 0: the time ran out
+// or the wait was cancelled; -1: poll failed. EINTR is retried with the time that is left.
+int okunur_bekle(int fd, std::chrono::milliseconds sure, const IptalIsareti* iptal) {
+  auto son = std::chrono::steady_clock::now() + sure;
+  while (true) {
+    if (iptal && iptal->iptal_edildi_mi()) return 0;
+    auto kalan = std::chrono::ceil<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
+    if (kalan.count() < 0) kalan = std::chrono::milliseconds(0);
+    pollfd p[2] = {{fd, POLLIN, 0}, {iptal ? iptal->fd() : -1, POLLIN, 0}};
+    // Without an eventfd the cancel is still seen, at the latest after a slice of 100 ms.
+    const bool dilimli = iptal && iptal->fd() < 0;
+    const int bekleme = static_cast<int>(dilimli ? std::min<int64_t>(kalan.count(), 100) : kalan.count());
+    int r = ::poll(p, 2, bekleme);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (iptal && iptal->iptal_edildi_mi()) return 0;
+    if (p[0].revents != 0) return 1;
+    if (std::chrono::steady_clock::now() >= son) return 0;
+  }
+}
+
 }  // namespace
+
+IptalIsareti::IptalIsareti() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+IptalIsareti::~IptalIsareti() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void IptalIsareti::iptal_et() {
+  iptal_.store(true);
+  if (fd_ >= 0) {
+    const uint64_t bir = 1;
+    [[maybe_unused]] ssize_t n = ::write(fd_, &bir, sizeof bir);  // stays readable: never read
+  }
+}
 
 YerelBaglanti::~YerelBaglanti() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::string YerelBaglanti::ilk_satir_oku(std::chrono::milliseconds zaman_asimi) {
+std::string YerelBaglanti::ilk_satir_oku(std::chrono::milliseconds zaman_asimi,
+                                        const IptalIsareti* iptal) {
   std::string satir;
   auto son = std::chrono::steady_clock::now() + zaman_asimi;
   char tampon[512];
   while (satir.size() < SATIR_SINIRI) {
     auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
     if (kalan.count() <= 0) break;
-    pollfd p{fd_, POLLIN, 0};
-    int r = ::poll(&p, 1, static_cast<int>(kalan.count()));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
+    if (okunur_bekle(fd_, kalan, iptal) != 1) break;
     // Peek first, so no byte after the line feed is taken from the socket.
     ssize_t n = ::recv(fd_, tampon, std::min(sizeof tampon, SATIR_SINIRI - satir.size()), MSG_PEEK);
     if (n <= 0) break;
@@ -80,7 +115,14 @@ YerelDinleyici::~YerelDinleyici() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Sonuc<std::optional<YerelBaglanti>> YerelDinleyici::kabul_et() {
+Sonuc<std::optional<YerelBaglanti>> YerelDinleyici::kabul_et(std::chrono::milliseconds bekleme,
+                                                             const IptalIsareti* iptal) {
+  if (iptal && iptal->iptal_edildi_mi()) return std::optional<YerelBaglanti>();
+  if (bekleme.count() > 0) {
+    const int r = okunur_bekle(fd_, bekleme, iptal);
+    if (r < 0) return Hata(sistem_hatasi(errno));
+    if (r == 0) return std::optional<YerelBaglanti>();
+  }
   int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) {

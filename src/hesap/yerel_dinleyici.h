@@ -2,12 +2,34 @@
 // chooses, and the few blocking steps the sign-in takes on each connection. POSIX sockets.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/sonuc.h"
+
+// The cancel of one sign-in's waits: set from any thread, it ends a wait of kabul_et or
+// ilk_satir_oku at once (an eventfd the waits poll beside their socket) and every later wait
+// before it starts.
+class IptalIsareti {
+ public:
+  IptalIsareti();
+  ~IptalIsareti();
+  IptalIsareti(const IptalIsareti&) = delete;
+  IptalIsareti& operator=(const IptalIsareti&) = delete;
+
+  void iptal_et();
+  bool iptal_edildi_mi() const { return iptal_.load(); }
+  int fd() const { return fd_; }  // readable once cancelled; -1 when no eventfd could be made
+
+ private:
+  std::atomic<bool> iptal_{false};
+  int fd_;
+};
 
 class YerelBaglanti {
  public:
@@ -19,8 +41,9 @@ class YerelBaglanti {
 
   // The request's first line up to and including its line feed, each read waiting at most
   // `zaman_asimi` and the whole at most `zaman_asimi` too. A read that fails or times out gives
-  // the line as far as it came; at most 8 KiB are read.
-  std::string ilk_satir_oku(std::chrono::milliseconds zaman_asimi);
+  // the line as far as it came; at most 8 KiB are read. A cancel ends the read at once.
+  std::string ilk_satir_oku(std::chrono::milliseconds zaman_asimi,
+                            const IptalIsareti* iptal = nullptr);
 
   // Writes all of `veri`; errors are ignored (the browser may have gone).
   void yaz(std::string_view veri);
@@ -41,9 +64,10 @@ class YerelDinleyici {
 
   uint16_t port() const { return port_; }
 
-  // A waiting connection, made blocking; "none yet" as an empty optional; an accept failure as its
-  // system text.
-  Sonuc<std::optional<YerelBaglanti>> kabul_et();
+  // A connection, made blocking, waiting at most `bekleme` for one to come; "none yet" (also
+  // when `iptal` is or becomes set) as an empty optional; an accept failure as its system text.
+  Sonuc<std::optional<YerelBaglanti>> kabul_et(std::chrono::milliseconds bekleme = {},
+                                               const IptalIsareti* iptal = nullptr);
 
  private:
   YerelDinleyici(int fd, uint16_t port) : fd_(fd), port_(port) {}

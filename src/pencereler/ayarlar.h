@@ -22,7 +22,9 @@ inline constexpr std::array<std::pair<const char*, Tema>, 3> TEMA_ADLARI{{
 const char* tema_adi(Tema tema);
 
 // The whole content. `acik` becomes false when a button closes the dialog; `ad` and `zemin` are
-// the dialog's edits; `tema` is the application's theme choice, changed by the theme row.
+// the dialog's edits; `tema` is the application's theme choice, changed by the theme row. While
+// the user has not edited `ad`, it follows the stored display name (a sign-in may set one while
+// the window is open), and "Kaydet" leaves the stored name alone.
 void ayarlar_icerigi_ciz(ArayuzBaglami& ui, Depo& depo, Komutlar& komutlar, bool& acik,
                          std::string& ad, Zemin& zemin, Tema& tema);
 
@@ -33,5 +35,7 @@ void tema_secimi_ciz(ArayuzBaglami& ui, Tema& tema, Depo& depo);
 // The paper row (ZEMIN_ADLARI, left to right): a click changes `zemin` only.
 void zemin_secimi_ciz(Zemin& zemin);
 
-// "Kaydet" (stores the trimmed name when not blank, and the paper) and "Vazgeç".
-void ayarlar_dugmeleri_ciz(const std::string& ad, Zemin zemin, Depo& depo, bool& acik);
+// "Kaydet" (stores the paper, and the trimmed name when `ad_degisti` and it is not blank) and
+// "Vazgeç".
+void ayarlar_dugmeleri_ciz(const std::string& ad, bool ad_degisti, Zemin zemin, Depo& depo,
+                           bool& acik);

@@ -11,6 +11,7 @@
 #include "arayuz/tarih.h"
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "hesap/google_giris.h"
 #include "hesap/sunucu.h"
 #include "pencereler/dugme.h"
 
@@ -42,7 +43,7 @@ void soluk_ciz(std::string metin) { renkli_etiket_ciz(soluk_metin_olustur(std::m
 void oturumsuz_ciz(Komutlar& komutlar) {
   soluk_ciz("Google hesabınızla oturum açın: İsterseniz notlarınızı da uçtan uca şifreli olarak "
             "eşitleyebilirsiniz.");
-  if (yazi_dugmesi("Google ile oturum aç")) komutlar.push_back(komut::OturumAc{});
+  giris_satiri_ciz(komutlar);
 }
 
 // The offer to set up or unlock sync (Kurulmamis or Kilitli).
@@ -81,8 +82,13 @@ void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
       esitleme_dugmeleri_ciz(komutlar, depo);
       return;
     case AnahtarlikHali::Bilinmiyor:
-    case AnahtarlikHali::OturumYok:
       break;
+    case AnahtarlikHali::OturumYok:
+      // The server no longer knows the token (signed out or deleted elsewhere): the line says
+      // to sign in again, so the way to do it is right under it.
+      etiket_ciz(g.hata.value_or("Denetleniyor…"));
+      giris_satiri_ciz(komutlar);
+      return;
   }
   etiket_ciz(g.hata.value_or("Denetleniyor…"));
 }
@@ -106,6 +112,23 @@ void silme_penceresi_ciz(ArayuzBaglami& ui, Komutlar& komutlar) {
 }
 
 }  // namespace
+
+void giris_satiri_ciz(Komutlar& komutlar) {
+  const GirisDurumu g = giris_durumu_oku();
+  if (g.asama == GirisAsamasi::YOK) {
+    if (yazi_dugmesi("Google ile oturum aç")) komutlar.push_back(komut::OturumAc{});
+    if (g.hata) kirmizi_etiket_ciz(*g.hata);
+    return;
+  }
+  // "Vazgeç" takes the sign-in button's place, what the sign-in waits for beside it.
+  if (yazi_dugmesi("Vazgeç")) giris_iptal_et();
+  ImGui::SameLine();
+  const bool tarayici = g.asama == GirisAsamasi::TARAYICI;
+  etiket_ciz(tarayici ? GIRIS_TARAYICI_BEKLENIYOR : GIRIS_SURUYOR);
+  if (tarayici) {
+    soluk_ciz("Tarayıcı sekmesini kapattıysanız vazgeçip yeniden oturum açabilirsiniz.");
+  }
+}
 
 std::string sunucu_ana_bilgisayari(std::string_view adres) {
   if (const size_t sema = adres.find("://"); sema != std::string_view::npos) {

@@ -28,6 +28,13 @@ inline constexpr int64_t SILINME_UYARI_SURESI_MS = 2'592'000'000;
 // The whole section. The current time is the store's clock.
 void hesap_paneli_ciz(ArayuzBaglami& ui, Depo& depo, Komutlar& komutlar);
 
+// The sign-in row of the signed-out view (and of a session the server ended): "Google ile oturum
+// aç" (OturumAc) with the last failed attempt's line under it; while a sign-in runs, what it waits
+// for and "Vazgeç", which cancels it at once so that a new one can start.
+void giris_satiri_ciz(Komutlar& komutlar);
+inline constexpr const char* GIRIS_TARAYICI_BEKLENIYOR = "Tarayıcıda oturum açmanız bekleniyor…";
+inline constexpr const char* GIRIS_SURUYOR = "Oturum açılıyor…";
+
 // "Oturumu kapat" (OturumKapat) and "Hesabı sil" (opens the deletion window).
 void hesap_dugmeleri_ciz(Komutlar& komutlar);
 

@@ -215,7 +215,7 @@ TEST_F(GirisTesti, JetonUcuHatalari) {
       {Ariza::yanit(500), "Google jetonu alınamadı: HTTP 500"},
       {Ariza::yanit(200, json::object()), "Google kimlik jetonu dönmedi"},
       {Ariza::yanit(200, json{{"id_token", 5}}), "Google kimlik jetonu dönmedi"},
-      {Ariza::json_olmayan(200), "[json.exception.parse_error"},
+      {Ariza::json_olmayan(200), GOOGLE_YANITI_OKUNAMADI},
   };
   for (Durum& d : durumlar) {
     sunucu.ariza_ekle("/token", d.ariza);
