@@ -62,14 +62,16 @@ int tarayici_baglan(uint16_t port, std::string_view istek) {
   return fd;
 }
 
-// What the listener wrote back before it closed the connection.
+// What the listener wrote back before it closed the connection. The listener has written and
+// closed (or been closed) by now, so the wait ends at once; it is long only because a loaded
+// machine may deliver loopback bytes late, and a short one then read an empty reply.
 std::string tarayici_yaniti(int fd) {
   std::string yanit;
   if (fd < 0) return yanit;
   char tampon[4096];
   for (;;) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 200) <= 0) break;
+    if (::poll(&p, 1, 3000) <= 0) break;
     const ssize_t n = ::recv(fd, tampon, sizeof tampon, 0);
     if (n <= 0) break;
     yanit.append(tampon, static_cast<size_t>(n));
@@ -102,10 +104,12 @@ TarayiciAcici tarayici(TarayiciBaglantilari& b, std::vector<std::string> istekle
   };
 }
 
+// The browser's bytes are sent and its side shut before the listener reads, so a read ends at
+// the last byte; the read wait matters only on a loaded machine that delivers loopback bytes late.
 void giris_surelerini_kisalt() {
   GirisSureleri s;
   s.tarayici = std::chrono::milliseconds(5'000);
-  s.okuma = std::chrono::milliseconds(300);
+  s.okuma = std::chrono::milliseconds(3'000);
   s.uyku = std::chrono::milliseconds(1);
   giris_sureleri_yaz(s);
 }
