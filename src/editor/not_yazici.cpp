@@ -4,6 +4,7 @@
 
 #include "arayuz/arayuz_baglami.h"
 #include "belge/belge_dosyasi.h"
+#include "depo/not_dosyasi_kilidi.h"
 #include "depo/not_listesi.h"
 
 namespace {
@@ -28,13 +29,21 @@ std::optional<int64_t> guncelleme_zamanini_yaz(Depo& depo, const std::string& ki
   return zaman;
 }
 
+// The copy and its write, under the note's file lock: a sync that loads the file to apply its
+// results does so before the copy or after the write, never in between, so neither write drops
+// the other's change.
+std::error_code dosyayi_yaz(const KayitIstegi& istek, uint64_t& sayac) {
+  const NotDosyasiKilidi kilit = not_dosyasi_kilitle(*istek.depo, istek.kimlik);
+  const std::string metin = belge_json_yaz(kayit_anligi(*istek.belge, sayac));
+  return belge_dosyasi_yaz(istek.klasor, istek.kimlik, metin);
+}
+
 // Copies, builds and writes without holding the writer's lock; the copy ends here too, so its
 // items are freed on the thread that wrote them.
 KayitSonucu istegi_yaz(const KayitIstegi& istek) {
   KayitSonucu sonuc;
   sonuc.istenen = istek.sayac;
-  const std::string metin = belge_json_yaz(kayit_anligi(*istek.belge, sonuc.yazilan));
-  sonuc.hata = belge_dosyasi_yaz(istek.klasor, istek.kimlik, metin);
+  sonuc.hata = dosyayi_yaz(istek, sonuc.yazilan);
   if (!sonuc.hata) sonuc.guncelleme = guncelleme_zamanini_yaz(*istek.depo, istek.kimlik);
   return sonuc;
 }

@@ -1,7 +1,8 @@
 // Writing the open note's file off the frame loop. The frame only asks for a save; one worker at
-// a time copies the document under its lock (the items, the dirty set and `seq`: one instant, and
-// cheap, as item copies share their point arrays), lets the lock go, builds and writes the note
-// file without it, and then moves the note's update time in "notlar.json" under the notes lock.
+// a time takes the note's file lock (depo/not_dosyasi_kilidi.h), copies the document under its
+// lock (the items, the dirty set and `seq`: one instant, and cheap, as item copies share their
+// point arrays), lets the document lock go, builds and writes the note file, lets the file lock
+// go, and then moves the note's update time in "notlar.json" under the notes lock.
 // Asks made while a write runs collapse into one, whose copy is taken when that write ends: the
 // newest state wins, and no older state is ever written after a newer one.
 #pragma once

@@ -283,7 +283,9 @@ TEST_F(TamEsitleme, DizinAdliGirdiNotOlmaz) {
     auto r = notlar_esitle(depo);
     ASSERT_TRUE(r) << r.hata();
   }
-  EXPECT_EQ(not_listesi_yukle(depo), std::vector<NotKaydi>{*not_kaydi_bul(depo, n.kimlik)});
+  const std::optional<NotKaydi> yerel = not_kaydi_bul(depo, n.kimlik);
+  ASSERT_TRUE(yerel);
+  EXPECT_EQ(not_listesi_yukle(depo), std::vector<NotKaydi>{*yerel});
   EXPECT_TRUE(json::parse(dosya_metni(depo.klasor / "notlar.json")).is_array());
   EXPECT_FALSE(std::filesystem::exists(depo.klasor / "notlar.json.bozuk"));
   EXPECT_EQ(girdiler(), n_girdileri);
