@@ -10,6 +10,7 @@
 #include "uygulama/komut_isle.h"
 #include "uygulama/liste_ekrani.h"
 #include "uygulama/servisler.h"
+#include "uygulama/tek_program.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void esitleme_durumunu_al(Uygulama& app) {
 void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& girdi) {
   // The theme chosen (or the desktop's, for SISTEM) takes effect before anything is drawn.
   tema_tercihini_uygula(masaustu_renk_semasi() == RenkSemasi::KOYU);
+  gelen_baglantiyi_ac(app, ui);  // a link handed over by a second start
   Komutlar komutlar;
   const MonotonAn simdi = servis_saati();
   giris_sonucunu_al(app, komutlar);

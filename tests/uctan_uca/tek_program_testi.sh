@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# One program per data folder. With the program running, a second start of it on the same data
+# folder with a shared-note link hands the link over and ends with status 0: there is still one
+# window, and it shows the join window with the link in its field ("Katıl" enabled). A start
+# without a link ends with status 1 after saying in a message box (and on stderr) that Velmor
+# already runs. After the first program is killed with SIGKILL, a start goes ahead, and a normal
+# close leaves no lock or socket file behind.
+#   tek_program_testi.sh VELMOR PENCERE_KAPAT
+# Positions follow the join window in a 1200 x 820 window.
+set -u
+velmor="$1"
+pencere_kapat="$2"
+. "$(dirname "$0")/ortak.sh"
+. "$(dirname "$0")/hesap_adimlari.sh"
+
+araclar_gerekli Xvfb xdotool import convert dbus-run-session python3 pgrep
+
+BAGLANTI="https://velmor.example/#AbCdEfGhIjKlMnOpQrSt.AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8"
+
+# The program's own process under dbus-run-session $1.
+velmor_sureci() {
+  local cocuk
+  for cocuk in $(pgrep -P "$1"); do
+    [ "$(readlink -f "/proc/$cocuk/exe")" = "$(readlink -f "$velmor")" ] && echo "$cocuk"
+  done
+}
+
+# The number of visible windows titled "Velmor".
+pencere_sayisi() { xdotool search --onlyvisible --name '^Velmor$' 2>/dev/null | wc -l; }
+
+# A further start on the same data folder, in the background; its pid in `ek_pid`, its output in
+# $gecici/$1.out and .err.
+ek_baslat() {
+  local ad="$1"
+  shift
+  HOME="$ev" VELMOR_KLASOR="$veri" LIBGL_ALWAYS_SOFTWARE=1 TZ='<+03>-3' \
+    "$velmor" "$@" >"$gecici/$ad.out" 2>"$gecici/$ad.err" &
+  ek_pid=$!
+}
+
+# Waits up to 30 s for the process $1 to end; its status in `ek_durum`.
+ek_bekle() {
+  local son=$((SECONDS + 30))
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$SECONDS" -le "$son" ] || { kill -KILL "$1"; basarisiz "ikinci başlatma bitmedi ($2)"; }
+    sleep 0.1
+  done
+  wait "$1"
+  ek_durum=$?
+}
+
+xvfb_baslat
+program_baslat "$velmor"
+w="$(pencere_bul)" || basarisiz "pencere açılmadı; stderr: $(cat "$cikti.err")"
+liste_bekle "$w"
+ilk_pid="$program_pid"
+
+# [A second start with a link]
+ek_baslat baglantili "$BAGLANTI"
+ek_bekle "$ek_pid" baglantili
+[ "$ek_durum" -eq 0 ] \
+  || basarisiz "bağlantılı ikinci başlatmanın durumu $ek_durum; stderr: $(cat "$gecici/baglantili.err")"
+[ "$(pencere_sayisi)" -eq 1 ] || basarisiz "pencere sayısı $(pencere_sayisi), beklenen 1"
+modal_bekle "$w"
+dugme_bekle 380 459 katilma  # "Katıl" enabled: the field holds the link
+xdotool key Escape
+modal_kapandi_bekle "katılma penceresi"
+
+# [A second start without a link]
+ek_baslat baglantisiz
+# GTK gives the box only _NET_WM_NAME (a title outside Latin-1), which `xdotool search --name`
+# does not read: the box is found as the visible window of that process.
+kutu=""
+son=$((SECONDS + 20))
+while [ -z "$kutu" ] && [ "$SECONDS" -le "$son" ]; do
+  kutu="$(xdotool search --onlyvisible --pid "$ek_pid" 2>/dev/null | head -n 1)"
+  [ -n "$kutu" ] || sleep 0.2
+done
+[ -n "$kutu" ] || basarisiz "ileti kutusu görünmedi; stderr: $(cat "$gecici/baglantisiz.err")"
+[ "$(xdotool getwindowname "$kutu")" = "Velmor zaten açık" ] \
+  || basarisiz "ileti kutusunun başlığı: $(xdotool getwindowname "$kutu")"
+ekran_goruntusu "$kutu" zaten_acik
+[ "$(pencere_sayisi)" -eq 1 ] || basarisiz "pencere sayısı $(pencere_sayisi), beklenen 1"
+"$pencere_kapat" "$kutu" || basarisiz "ileti kutusu kapatılamadı"
+ek_bekle "$ek_pid" baglantisiz
+[ "$ek_durum" -ne 0 ] || basarisiz "bağlantısız ikinci başlatma 0 ile bitti"
+grep -q "Velmor bu veri klasörüyle zaten çalışıyor" "$gecici/baglantisiz.err" \
+  || basarisiz "stderr'de ileti yok: $(cat "$gecici/baglantisiz.err")"
+
+# [The first is killed; a start goes ahead]
+velmor_pid="$(velmor_sureci "$ilk_pid")"
+[ -n "$velmor_pid" ] || basarisiz "ilk programın süreci bulunamadı"
+kill -KILL "$velmor_pid"
+program_durdur "$ilk_pid"
+for _ in $(seq 50); do
+  [ "$(pencere_sayisi)" -eq 0 ] && break
+  sleep 0.1
+done
+[ -e "$veri/velmor.kilit" ] || basarisiz "öldürülen program kilit dosyası bırakmadı (deneme geçersiz)"
+program_baslat "$velmor"
+w="$(pencere_bul)" || basarisiz "öldürmeden sonra pencere açılmadı; stderr: $(cat "$cikti.err")"
+liste_bekle "$w" liste_sonra
+kapat_ve_bekle "$w"
+[ "$(cd "$veri" && find . -mindepth 1)" = "./notlar" ] \
+  || basarisiz "kapanıştan sonra veri klasöründe kalan: $(cd "$veri" && find . -mindepth 1)"
+echo "tamam: bağlantı çalışan programa geçti, bağlantısız başlatma uyarıp $ek_durum ile bitti, öldürmeden sonra başlatma sürdü"

@@ -1,0 +1,136 @@
+// One program per data folder: a second start hands its link to the program that runs, which
+// shows it in the join window; without a link it is told that the program already runs.
+#include "uygulama/tek_program.h"
+
+#include <thread>
+#include <variant>
+
+#include "destek/gecici_klasor.h"
+#include "editor/editor_acma.h"
+#include "uygulama_test_ortak.h"
+
+namespace {
+
+const std::string ODA = "AbCdEfGhIjKlMnOpQrSt";
+const std::string ANAHTAR = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8";
+const std::string ADRES = "https://velmor.example/#" + ODA + "." + ANAHTAR;
+
+class TekProgram : public UygulamaTesti {
+ protected:
+  GeciciKlasor gk;
+  std::filesystem::path taban = gk.yol / "veri";
+
+  void SetUp() override {
+    UygulamaTesti::SetUp();
+    app.son_hatirlatma_denetimi = saat;
+    (void)gelen_baglanti_al();
+  }
+  void TearDown() override {
+    (void)gelen_baglanti_al();
+    UygulamaTesti::TearDown();
+  }
+
+  const std::string* katilma_metni() const {
+    if (!app.acik_pencere) return nullptr;
+    const auto* p = std::get_if<pencere::OrtakNotaKatil>(&*app.acik_pencere);
+    return p ? &p->baglanti : nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(TekProgram, IkinciBaslangicBaglantiyiCalisanaVerir) {
+  SayacBaglami& uyandirma = yayinlanmis_sahte_baglam();
+  Baslangic ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
+  ASSERT_EQ(ilk.karar, BaslangicKarari::BASLA);
+  ASSERT_TRUE(ilk.kilit);
+  EXPECT_EQ(ilk.uyari, "");
+  kare();
+  EXPECT_FALSE(app.acik_pencere);
+
+  Baslangic ikinci = baslangic_karari_ver(taban, ADRES, 5s);
+  EXPECT_EQ(ikinci.karar, BaslangicKarari::ILETILDI);
+  EXPECT_FALSE(ikinci.kilit);
+  EXPECT_GE(uyandirma.yenileme.load(), 1);  // the frame loop was woken
+  kare();
+  ASSERT_TRUE(katilma_metni());
+  EXPECT_EQ(*katilma_metni(), ADRES);  // the whole text, as from the command line
+  EXPECT_EQ(ui.dikkat, 1);
+
+  // Without a link: told that the program runs; nothing changes in the running one.
+  Baslangic ucuncu = baslangic_karari_ver(taban, std::nullopt, 5s);
+  EXPECT_EQ(ucuncu.karar, BaslangicKarari::ZATEN_ACIK);
+  const std::string mesaj = baslangic_mesaji(ucuncu.karar, taban);
+  EXPECT_NE(mesaj.find("Velmor bu veri klasörüyle zaten çalışıyor"), std::string::npos);
+  EXPECT_NE(mesaj.find(taban.string()), std::string::npos);
+  kare();
+  EXPECT_EQ(ui.dikkat, 1);
+
+  // Once the first has ended, a start goes ahead.
+  ilk.kilit.reset();
+  Baslangic sonra = baslangic_karari_ver(taban, std::nullopt, 5s);
+  EXPECT_EQ(sonra.karar, BaslangicKarari::BASLA);
+  EXPECT_TRUE(sonra.kilit);
+}
+
+// What reaches the socket is checked like a pasted link: only a text holding a link is taken.
+TEST_F(TekProgram, BaglantiOlmayanMetinReddedilir) {
+  Baslangic ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
+  ASSERT_TRUE(ilk.kilit);
+  EXPECT_EQ(ileti_gonder(taban, "merhaba", 3s), IletimSonucu::RED);
+  EXPECT_EQ(ileti_gonder(taban, "\xC3(" + ODA + "." + ANAHTAR, 3s), IletimSonucu::RED);
+  EXPECT_EQ(ileti_gonder(taban, "ABCDEFGHIJKLMNO." + ANAHTAR, 3s), IletimSonucu::RED);
+  kare();
+  EXPECT_FALSE(app.acik_pencere);
+  EXPECT_EQ(ui.dikkat, 0);
+}
+
+// A holder that does not answer (locked, no listener) is waited for; once it lets go, the start
+// takes the folder itself. One that never answers gives the message after the wait.
+TEST_F(TekProgram, CevapsizTutucuBeklenir) {
+  KilitSonucu tutucu = klasor_kilidi_al(taban);
+  ASSERT_TRUE(tutucu.kilit);
+  EXPECT_EQ(baslangic_karari_ver(taban, ADRES, 300ms).karar, BaslangicKarari::ILETILEMEDI);
+  EXPECT_EQ(baslangic_karari_ver(taban, std::nullopt, 300ms).karar, BaslangicKarari::ZATEN_ACIK);
+  EXPECT_NE(baslangic_mesaji(BaslangicKarari::ILETILEMEDI, taban).find("Odaya katıl"),
+            std::string::npos);
+
+  std::thread birakan([&] {
+    std::this_thread::sleep_for(300ms);
+    tutucu.kilit.reset();
+  });
+  Baslangic b = baslangic_karari_ver(taban, ADRES, 20s);
+  birakan.join();
+  EXPECT_EQ(b.karar, BaslangicKarari::BASLA);
+  EXPECT_TRUE(b.kilit);
+}
+
+// A link handed over while the user is busy in another dialog waits for it to close; over an
+// open note, the note is closed (saved) and the list shows under the join window.
+TEST_F(TekProgram, AcikPencereBeklenirNotKapatilir) {
+  app.acik_pencere = pencere::Ayarlar{};
+  ASSERT_TRUE(gelen_baglanti_birak(ADRES));
+  kare();
+  EXPECT_TRUE(std::holds_alternative<pencere::Ayarlar>(*app.acik_pencere));
+  app.acik_pencere.reset();
+  kare();
+  ASSERT_TRUE(katilma_metni());
+  EXPECT_EQ(*katilma_metni(), ADRES);
+
+  // A newer link replaces the text of the join window already open.
+  const std::string ikinci = ODA + "." + ANAHTAR;
+  ASSERT_TRUE(gelen_baglanti_birak(ikinci));
+  kare();
+  ASSERT_TRUE(katilma_metni());
+  EXPECT_EQ(*katilma_metni(), ikinci);
+  app.acik_pencere.reset();
+
+  const NotKaydi k = not_ekle("açık not");
+  app.editor = editor_ac(*gd.depo, k.kimlik);
+  ASSERT_TRUE(app.editor);
+  ASSERT_TRUE(gelen_baglanti_birak(ADRES));
+  kare();
+  EXPECT_FALSE(app.editor);
+  ASSERT_TRUE(katilma_metni());
+  EXPECT_EQ(*katilma_metni(), ADRES);
+}
