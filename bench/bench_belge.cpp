@@ -1,6 +1,7 @@
 // Loading and saving large notes (10,000 and 100,000 pen strokes of 100 points each) beside a
-// plain nlohmann parse and dump of the same bytes. The ratios printed at the end are our time over
-// nlohmann's for each size: the load ratio includes item validation and building the document.
+// plain nlohmann parse and dump of the same bytes, and the JSON gate on numbers out of range. The
+// ratios printed at the end are our time over nlohmann's for each size: the load ratio includes
+// item validation and building the document.
 //
 // Each load also reports, as counters, the peak resident memory the load added (tepe_MB) and the
 // resident memory the loaded document keeps (belge_MB), both measured from /proc/self/status; the
@@ -23,6 +24,7 @@
 
 #include "belge/belge_dosyasi.h"
 #include "depo/dosya.h"
+#include "model/json_metni.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -186,6 +188,18 @@ void kaydet_belge(benchmark::State& s) {
   s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(o.boyut));
 }
 
+// The shared JSON gate on a text of numbers beyond a double's range, 8 MB (the inflate cap of one
+// received payload) or the given size in bytes: "[1e400,-2E+999,...]". Every such number makes
+// the gate take its slower path, which rewrites them as +-1e308 before parsing again.
+void kapi_tasan_sayilar(benchmark::State& s) {
+  const size_t boyut = static_cast<size_t>(s.range(0));
+  std::string metin = "[";
+  while (metin.size() < boyut) metin += "1e400,-2E+999,";
+  metin += "0]";
+  for (auto _ : s) benchmark::DoNotOptimize(json_metni_ayristir(metin));
+  s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(metin.size()));
+}
+
 // The loads side by side per size, so their ratio comes from one run.
 BENCHMARK(yukle_belge)->Name("yukle/belge")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(yukle_nlohmann)->Name("yukle/nlohmann")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -193,6 +207,8 @@ BENCHMARK(yukle_is_parcacigi)->Name("yukle/is_parcacigi")->Arg(100000)->Iteratio
 BENCHMARK(yaz_belge)->Name("yaz/belge")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(yaz_nlohmann)->Name("yaz/nlohmann")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(kaydet_belge)->Name("kaydet/belge")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(kapi_tasan_sayilar)->Name("kapi/tasan_sayilar")->Arg(400'000)->Arg(8'000'000)->Unit(
+    benchmark::kMillisecond);
 
 // The console report plus, at the end, our time over nlohmann's for loading and for writing.
 class OranRaporcusu : public benchmark::ConsoleReporter {

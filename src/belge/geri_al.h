@@ -1,6 +1,7 @@
 // Undo and redo of the document's own actions. They never restore old versions: every state they
 // put back is stored through oge_uygula as a new version, so it reaches the room like any other
-// change and wins over older versions elsewhere. The canvas wraps them with its selection.
+// change and wins over older versions elsewhere (for an item stuck at the top version, under the
+// new id oge_uygula moved it to). The canvas wraps them with its selection.
 #pragma once
 
 #include "belge/belge.h"

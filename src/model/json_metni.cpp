@@ -1,25 +1,76 @@
 #include "model/json_metni.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using nlohmann::json;
 
 namespace {
 
-// The nlohmann verdict on one number token: true only when it overflows a double. Only a token
-// with an exponent, or one of 309 characters or more (10^308 has 309 digits), can overflow.
+bool rakam_mi(char c) { return c >= '0' && c <= '9'; }
+
+// The nlohmann verdict on one number token, reached without parsing it as a text of its own
+// (one exception per token made a text of many such tokens take seconds): true only when the
+// token starts with a number, as nlohmann's reader takes it (the longest prefix of the JSON
+// number grammar; a token that breaks the grammar inside, such as "1.e5" or "-", is no number and
+// gives false), and that number rounds to infinity as a double. What follows the number is not
+// looked at: nlohmann refuses the overflow before it reads the next token. Only a token with an
+// exponent, or one of 309 characters or more (10^308 has 309 digits), can overflow.
 bool sayi_tasiyor(std::string_view sayi) {
   if (sayi.find_first_of("eE") == std::string_view::npos && sayi.size() < 309) return false;
-  try {
-    [[maybe_unused]] const json sayi_degeri = json::parse(sayi);
-    return false;
-  } catch (const json::out_of_range&) {
-    return true;
-  } catch (const json::exception&) {
-    return false;  // not a number at all: left as it is, so the text still fails to parse
+  const size_t n = sayi.size();
+  size_t i = sayi[0] == '-' ? 1 : 0;
+  if (i == n || !rakam_mi(sayi[i])) return false;
+  const size_t tam_bas = i;
+  if (sayi[i] == '0') {
+    ++i;
+  } else {
+    while (i < n && rakam_mi(sayi[i])) ++i;
   }
+  const size_t tam_son = i;
+  size_t kesir_bas = i;
+  size_t kesir_son = i;
+  if (i < n && sayi[i] == '.') {
+    kesir_bas = ++i;
+    while (i < n && rakam_mi(sayi[i])) ++i;
+    kesir_son = i;
+    if (kesir_son == kesir_bas) return false;
+  }
+  // The exponent, held within +-10^15: far beyond any double, far from int64's ends.
+  constexpr int64_t US_SINIRI = 1'000'000'000'000'000;
+  int64_t us = 0;
+  if (i < n && (sayi[i] == 'e' || sayi[i] == 'E')) {
+    ++i;
+    const bool us_eksi = i < n && sayi[i] == '-';
+    if (i < n && (sayi[i] == '-' || sayi[i] == '+')) ++i;
+    const size_t us_bas = i;
+    for (; i < n && rakam_mi(sayi[i]); ++i) {
+      if (us < US_SINIRI) us = us * 10 + (sayi[i] - '0');
+    }
+    if (i == us_bas) return false;
+    if (us_eksi) us = -us;
+  }
+  // The power of ten of the first significant digit: the value lies in [10^p, 10^(p+1)).
+  int64_t p = 0;
+  if (sayi[tam_bas] != '0') {
+    p = static_cast<int64_t>(tam_son - tam_bas) - 1 + us;
+  } else {
+    const size_t ilk = sayi.find_first_not_of('0', kesir_bas);
+    if (ilk >= kesir_son) return false;  // zero, whatever its exponent
+    p = -static_cast<int64_t>(ilk - kesir_bas + 1) + us;
+  }
+  // Below 10^308 every value is finite; from 10^309 on every value overflows (DBL_MAX is about
+  // 1.8 * 10^308). Between them only the exact rounding decides: from_chars rounds as strtod
+  // does, needs no locale, and cannot underflow in that range.
+  if (p != 308) return p > 308;
+  double deger = 0;
+  const std::from_chars_result r = std::from_chars(sayi.data(), sayi.data() + i, deger);
+  return r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && std::isinf(deger));
 }
 
 bool sayi_karakteri(char c) {

@@ -1,6 +1,7 @@
 #include "model/oge.h"
 
 #include <cmath>
+#include <limits>
 
 #include "cizim/sayi.h"
 #include "model/metin.h"
@@ -50,6 +51,10 @@ std::optional<double> sayi_alani(const json& j, const char* anahtar) {
   const json* d = json_alani(j, anahtar);
   if (!d || !d->is_number()) return std::nullopt;
   return d->get<double>();
+}
+
+bool surum_gecerli(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
 size_t en_az_nokta(OgeTuru t) {
@@ -208,6 +213,9 @@ std::optional<Oge> oge_json_oku(const json& j) {
 
 std::optional<Oge> oge_alanlarindan(OgeAlanlari&& a) {
   if (!a.i || !kimlik_gecerli(*a.i) || !tur_gecerli(a.t) || a.p_gecersiz) return std::nullopt;
+  // A version is never cut to 32 bits: one that does not fit would come back as another version
+  // (2^32 + 5 as 5) and be ordered wrongly against every other.
+  if (a.v && !surum_gecerli(*a.v)) return std::nullopt;
   const OgeTuru tur = *tur_kodundan((*a.t)[0]);
   const bool silindi = a.s == 1;
   if (!silindi && a.p.size() < en_az_nokta(tur)) return std::nullopt;
@@ -226,7 +234,7 @@ std::optional<Oge> oge_alanlarindan(OgeAlanlari&& a) {
   Oge o = oge_olustur(std::move(*a.i), tur, a.r ? static_cast<uint32_t>(*a.r) : OGE_VARSAYILAN_RENK,
                       kalinlik, nokta_listesi_olustur(std::move(a.p)), std::move(yazi));
   if (!gorsel->empty()) o.gorsel = gorsel_veri_olustur(std::move(*gorsel));
-  o.surum = a.v ? static_cast<int32_t>(static_cast<uint32_t>(*a.v)) : 1;
+  o.surum = a.v ? static_cast<int32_t>(*a.v) : 1;
   o.kura = a.n ? static_cast<int32_t>(static_cast<uint32_t>(*a.n)) : 0;
   o.silindi = silindi;
   o.aci = aci;

@@ -68,6 +68,9 @@ Oge oge_yazisi_degistir(const Oge& o, std::string yeni);
 nlohmann::json sayi_yuvarla(double f, double olcek);
 
 nlohmann::json oge_json_yaz(const Oge& o);
+// The item a JSON value holds, or none when it is no valid item. A version "v" is taken only as a
+// signed 32-bit integer: one outside that range rejects the item (it is never cut to 32 bits);
+// a missing "v", or one that is no integer, reads as 1.
 std::optional<Oge> oge_json_oku(const nlohmann::json& j);
 
 // The members of one item object as a reader found them, before the item rules are applied. A

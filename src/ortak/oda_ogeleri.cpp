@@ -1,5 +1,6 @@
 #include "ortak/oda_ogeleri.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -23,17 +24,34 @@ void yenile(const OrtakDurum& ortak) {
   if (ortak.arayuz) ortak.arayuz();
 }
 
-// A sealed payload opened and parsed; absent when any step fails.
-std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d) {
+// A sealed payload opened within the budget and parsed; absent when any step fails.
+std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
   if (!d || !d->is_string()) return std::nullopt;
-  Sonuc<std::string> metin = oda_verisi_coz(oda, d->get_ref<const std::string&>());
-  if (!metin) return std::nullopt;
+  if (butce.asildi || butce.kalan == 0) {
+    butce.asildi = true;
+    ++butce.reddedilen;
+    return std::nullopt;
+  }
+  // Output must stay below the cap: with kalan + 1 the whole rest of the budget may come out.
+  const size_t sinir = std::min(GENISLETME_SINIRI, butce.kalan + 1);
+  Sonuc<std::string> metin = oda_verisi_coz(oda, d->get_ref<const std::string&>(), sinir);
+  if (!metin) {
+    if (metin.hata() == "çok büyük") {
+      butce.kalan -= sinir - 1;  // inflated that much before it was refused
+      if (sinir < GENISLETME_SINIRI) {
+        butce.asildi = true;
+        ++butce.reddedilen;
+      }
+    }
+    return std::nullopt;
+  }
+  butce.kalan -= metin->size();
   return json_metni_ayristir(*metin);
 }
 
-std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const json& giris) {
+std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const json& giris, AcmaButcesi& butce) {
   if (!giris.is_object()) return std::nullopt;
-  std::optional<json> yuk = yuk_ac(oda, json_alani(giris, "d"));
+  std::optional<json> yuk = yuk_ac(oda, json_alani(giris, "d"), butce);
   if (!yuk) return std::nullopt;
   std::optional<Oge> oge = oge_json_oku(*yuk);
   if (!oge) return std::nullopt;
@@ -62,11 +80,12 @@ const json* yuk_alani(const json& yuk, const char* anahtar) {
 
 std::optional<std::pair<std::string, UzakImlec>> uzak_imlec_oku(const OrtakDurum& ortak,
                                                                   const json& giris,
-                                                                  int64_t simdi) {
+                                                                  int64_t simdi,
+                                                                  AcmaButcesi& butce) {
   if (!giris.is_object()) return std::nullopt;
   std::string kisi = metin_oku(json_alani(giris, "k"));
   if (kisi == ortak.kisi) return std::nullopt;
-  std::optional<json> yuk = yuk_ac(ortak.oda_anahtari, json_alani(giris, "d"));
+  std::optional<json> yuk = yuk_ac(ortak.oda_anahtari, json_alani(giris, "d"), butce);
   if (!yuk) return std::nullopt;
   UzakImlec imlec;
   imlec.ad = std::string(ilk_karakterler(metin_oku(yuk_alani(*yuk, "a")), AD_EN_COK_KARAKTER));
@@ -82,12 +101,13 @@ std::optional<std::pair<std::string, UzakImlec>> uzak_imlec_oku(const OrtakDurum
 
 std::optional<std::map<std::string, UzakImlec>> uzak_imlecleri_oku(const OrtakDurum& ortak,
                                                                     const json& mesaj,
-                                                                    int64_t simdi) {
+                                                                    int64_t simdi,
+                                                                    AcmaButcesi& butce) {
   const json* liste = mesaj.is_object() ? json_alani(mesaj, "imlecler") : nullptr;
   if (!liste || !liste->is_array()) return std::nullopt;
   std::map<std::string, UzakImlec> imlecler;
   for (const json& giris : *liste) {
-    auto okunan = uzak_imlec_oku(ortak, giris, simdi);
+    auto okunan = uzak_imlec_oku(ortak, giris, simdi, butce);
     if (okunan) imlecler.insert_or_assign(std::move(okunan->first), std::move(okunan->second));
   }
   return imlecler;
@@ -115,17 +135,24 @@ std::string varlik_paketi_olustur(OrtakDurum& ortak) {
   return oda_verisi_muhurle(ortak.oda_anahtari, json_metni_yaz(varlik));
 }
 
-std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj, AcmaButcesi& butce) {
   std::vector<Oge> ogeler;
   const json* liste = mesaj.is_object() ? json_alani(mesaj, "ogeler") : nullptr;
   if (!liste || !liste->is_array()) return ogeler;
   for (const json& giris : *liste) {
-    if (auto oge = oda_ogesi_oku(oda, giris)) ogeler.push_back(std::move(*oge));
+    if (auto oge = oda_ogesi_oku(oda, giris, butce)) ogeler.push_back(std::move(*oge));
   }
   return ogeler;
 }
 
-void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj) {
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
+  AcmaButcesi butce;
+  return oda_ogeleri_coz(oda, mesaj, butce);
+}
+
+void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj, AcmaButcesi* butce) {
+  AcmaButcesi kendi;
+  AcmaButcesi& b = butce ? *butce : kendi;
   const std::optional<std::string> hesap = ayar_metni_oku(*ortak.depo, "hesap_kimlik");
   uint64_t sayi = 0;
   const json* liste = mesaj.is_object() ? json_alani(mesaj, "varlik") : nullptr;
@@ -134,7 +161,7 @@ void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj) {
       if (!giris.is_object()) continue;
       const json* k = json_alani(giris, "k");
       if (k && k->is_string() && k->get_ref<const std::string&>() == ortak.kisi) continue;
-      std::optional<json> yuk = yuk_ac(ortak.oda_anahtari, json_alani(giris, "d"));
+      std::optional<json> yuk = yuk_ac(ortak.oda_anahtari, json_alani(giris, "d"), b);
       if (!yuk) continue;
       // The same account on another computer is not another person.
       const json* h = yuk_alani(*yuk, "h");
@@ -149,20 +176,34 @@ void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj) {
   yenile(ortak);
 }
 
-void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi) {
-  std::vector<Oge> ogeler = oda_ogeleri_coz(ortak.oda_anahtari, mesaj);
-  std::optional<std::map<std::string, UzakImlec>> imlecler = uzak_imlecleri_oku(ortak, mesaj, simdi);
+void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi, AcmaButcesi* butce) {
+  AcmaButcesi kendi;
+  AcmaButcesi& acma = butce ? *butce : kendi;
+  const size_t once_reddedilen = acma.reddedilen;
+  std::vector<Oge> ogeler = oda_ogeleri_coz(ortak.oda_anahtari, mesaj, acma);
+  const bool mesaj_asildi = acma.reddedilen > once_reddedilen;
+  std::optional<std::map<std::string, UzakImlec>> imlecler =
+      uzak_imlecleri_oku(ortak, mesaj, simdi, acma);
   const std::optional<int64_t> seq =
       mesaj.is_object() ? int64_oku(json_alani(mesaj, "seq")) : std::nullopt;
+  size_t not_reddi = 0;
   {
     std::lock_guard kilit(ortak.belge->kilit);
     // Once stopped, the note may already belong to another room: its items, cursors and
     // sequence number are that room's now.
     if (ortak.durdur.load()) return;
     Belge& b = ortak.belge->belge;
-    if (!ogeler.empty()) gelen_ogeler_birlestir(b, ogeler);
+    if (!ogeler.empty())
+      not_reddi = gelen_ogeler_sinirli_birlestir(b, ogeler, ortak.belge_siniri).reddedilen;
     if (imlecler) b.imlecler = std::move(*imlecler);
     if (seq) b.seq = *seq;
+  }
+  // Refused items are not asked for again (the sequence number went past them): the status says
+  // so for as long as the collaboration runs.
+  if (not_reddi > 0) {
+    gelen_ret_yaz(ortak, NOT_SINIRI_METNI);
+  } else if (mesaj_asildi) {
+    gelen_ret_yaz(ortak, MESAJ_SINIRI_METNI);
   }
   yenile(ortak);
 }

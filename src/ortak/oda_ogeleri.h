@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,26 @@
 // Least time between two presence payloads sent.
 inline constexpr std::chrono::seconds VARLIK_ARALIGI{4};
 
+// The most the payloads of one received message (items, cursors and presence together) may
+// inflate to: the order of the largest message the channel takes, far above what the server's
+// pages hold. Each payload still has its own cap, GENISLETME_SINIRI.
+inline constexpr size_t MESAJ_ACMA_SINIRI = size_t{64} << 20;
+
+// Why received items were refused, as the live status shows it.
+inline constexpr const char* MESAJ_SINIRI_METNI =
+    "Odadan gelen veri çok büyük, bazı değişiklikler alınmadı";
+inline constexpr const char* NOT_SINIRI_METNI =
+    "Not boyut sınırına ulaştı, odadan gelen bazı değişiklikler alınmadı";
+
+// What is left of one received message's inflate budget. Each payload opened takes its inflated
+// size from `kalan` (one refused at a cap takes all it inflated); once a payload is refused
+// because the budget ran out, `asildi` is set and no later payload of the message is opened.
+struct AcmaButcesi {
+  size_t kalan = MESAJ_ACMA_SINIRI;
+  bool asildi = false;
+  size_t reddedilen = 0;  // payloads refused for want of budget
+};
+
 // A room payload: compact JSON text, zlib, then sealed under the room's payload key with a fresh
 // nonce. The opposite of oda_verisi_coz.
 std::string oda_verisi_muhurle(const OdaAnahtari& oda, std::string_view metin,
@@ -38,20 +59,29 @@ nlohmann::json oda_ogesi_yaz(const OdaAnahtari& oda, const Oge& oge);
 std::string varlik_paketi_olustur(OrtakDurum& ortak);
 
 // The items of a received message's "ogeler", in list order. An entry is kept only when it
-// opens under the room's key into an item that the item reader accepts and whose id and
-// version equal the entry's "i" and "v" ("n" is not compared).
+// opens under the room's key, within `butce`, into an item that the item reader accepts and whose
+// id and version equal the entry's "i" and "v" ("n" is not compared). Entries past the budget
+// are refused and counted in butce.reddedilen.
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj,
+                                 AcmaButcesi& butce);
+// The same with a budget of its own: the message is the whole of what it opens.
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj);
 
 // Counts the others present in the message's "varlik" list (not the own person id, not the same
 // account on another computer, only payloads that open) and stores the count in the status
-// block, also 0 for a message without the list; then asks for a repaint.
-void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj);
+// block, also 0 for a message without the list; then asks for a repaint. `butce`: the message's
+// inflate budget, shared with gelen_veri_isle; none gives a budget of its own.
+void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
+                         AcmaButcesi* butce = nullptr);
 
 // Merges the message's items, replaces the remote cursors when it has an "imlecler" list (an
 // empty one clears them) and stores its "seq" when that is a signed 64-bit integer (a lower one
 // too). Payloads are opened before the document lock is taken. `simdi`: ms since 1970, the
-// receive time a cursor's age "yas" (seconds) is counted back from.
-void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj, int64_t simdi = simdi_ms());
+// receive time a cursor's age "yas" (seconds) is counted back from. Items are refused past the
+// message's inflate budget (`butce`, or one of its own) and past the note's size cap
+// (OrtakDurum::belge_siniri); either refusal is written with gelen_ret_yaz, naming why.
+void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj, int64_t simdi = simdi_ms(),
+                     AcmaButcesi* butce = nullptr);
 
 // The time a remote cursor was last reported: simdi - yas * 1000, saturated at the ends of the
 // signed 64-bit range instead of overflowing.

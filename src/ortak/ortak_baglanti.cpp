@@ -22,6 +22,10 @@ constexpr milliseconds BEKLEME_DILIMI{50};
 constexpr milliseconds YENI_VERI_DURAKLAMASI{30};
 constexpr milliseconds GONDERIM_SONRASI{90};
 constexpr milliseconds GONDERILECEK_YOK{50};
+// Least time from the start of one poll to the start of the next. A page of a real catch-up
+// takes longer than this to come and be merged; it bounds a server or proxy that answers at
+// once, again and again.
+constexpr milliseconds YOKLAMA_TABANI{30};
 
 // Sleeps `sure` in slices of at most 50 ms, looking at the stop flag before each; false when it
 // is set.
@@ -50,6 +54,7 @@ struct Yoklama {
   uint32_t bos_seri = 0;
   std::optional<Saat::time_point> son_varlik;
   bool kapali = false;
+  std::optional<Saat::time_point> son_baslangic;  // when the last poll started
 };
 
 json yoklama_govdesi(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
@@ -70,9 +75,16 @@ json yoklama_govdesi(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
 
 // One poll and its pause; false when the phase is over (closed room or stop flag).
 bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
+  if (y.son_baslangic) {
+    const Saat::duration gecen = Saat::now() - *y.son_baslangic;
+    if (gecen < YOKLAMA_TABANI &&
+        !bekle(ortak, std::chrono::ceil<milliseconds>(YOKLAMA_TABANI - gecen)))
+      return false;
+  }
   json govde = yoklama_govdesi(ortak, y, s);
   const int64_t sonra = govde["sonra"].get<int64_t>();
   const Saat::time_point basla = Saat::now();
+  y.son_baslangic = basla;
   auto yanit = oda_api_cagir(ortak, std::move(govde), s.yoklama);
   if (!yanit && yanit.hata().kapali) {
     y.kapali = true;
@@ -85,13 +97,16 @@ bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
     return devam;
   }
   const milliseconds sure = std::chrono::duration_cast<milliseconds>(Saat::now() - basla);
-  varlik_listesi_isle(ortak, *yanit);
+  AcmaButcesi butce;  // one for the whole reply
+  varlik_listesi_isle(ortak, *yanit, &butce);
   baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
-  gelen_veri_isle(ortak, *yanit);
+  gelen_veri_isle(ortak, *yanit, simdi_ms(), &butce);
   const std::optional<int64_t> seq = yanit->is_object() ? int64_oku(json_alani(*yanit, "seq")) : std::nullopt;
   const bool yeni = seq && *seq != sonra;
+  // "devam" is followed only while the room's sequence number moves forward: a server that keeps
+  // saying there is more without handing any of it out is then paced like any idle reply.
   const json* devam = yanit->is_object() ? json_alani(*yanit, "devam") : nullptr;
-  const bool devam_var = devam && devam->is_boolean() && devam->get<bool>();
+  const bool devam_var = devam && devam->is_boolean() && devam->get<bool>() && seq && *seq > sonra;
   const milliseconds ara = yoklama_duraklamasi(devam_var, yeni, sure, y.bos_seri);
   y.geri_cekilme = s.taban_bekleme;
   return bekle(ortak, ara);
@@ -99,7 +114,7 @@ bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
 
 // One long-polling phase with its sender thread; true when the WebSocket is to be tried again.
 bool uzun_yoklama_evresi(const std::shared_ptr<OrtakDurum>& ortak, const OrtakSureleri& s) {
-  Yoklama y{Saat::now() + s.uzun_yoklama, s.taban_bekleme, 0, std::nullopt, false};
+  Yoklama y{Saat::now() + s.uzun_yoklama, s.taban_bekleme, 0, std::nullopt, false, std::nullopt};
   std::future<bool> gonderici = std::async(std::launch::async, ortak_gonderici_yurut, ortak, y.son);
   if (!ortak->durdur.load()) {
     while (Saat::now() < y.son && yokla(*ortak, y, s)) {

@@ -27,9 +27,10 @@ bool ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak,
 std::optional<std::chrono::milliseconds> yeniden_baglanma_beklemesi(unsigned deneme,
                                                                     std::chrono::milliseconds taban);
 
-// The pause after a poll reply and the new idle streak. `devam`: the server has more at once (no
-// pause, streak kept); `yeni`: the reply brought news (30 ms, streak 0); otherwise the streak
-// grows and a reply the server held for `sure` of 1 s or more is followed at once, a quick one
-// after 500 ms (streak 1 to 7), 1000 ms (8 to 39) or 2000 ms.
+// The pause after a poll reply and the new idle streak. `devam`: the server has more at once and
+// its sequence number moved forward (no pause, streak kept); `yeni`: the reply brought news
+// (30 ms, streak 0); otherwise the streak grows and a reply the server held for `sure` of 1 s or
+// more is followed at once, a quick one after 500 ms (streak 1 to 7), 1000 ms (8 to 39) or
+// 2000 ms. Whatever the pause, no poll starts within 30 ms of the start of the one before.
 std::chrono::milliseconds yoklama_duraklamasi(bool devam, bool yeni, std::chrono::milliseconds sure,
                                               uint32_t& bos_seri);

@@ -15,9 +15,26 @@ void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
   {
     std::lock_guard kilit(ortak.durum_kilidi);
     DurumBlogu& d = ortak.durum_blogu;
+    if (yeni_durum == BaglantiDurumu::Bagli && !yeni_mesaj && d.ret_nedeni) {
+      yeni_durum = BaglantiDurumu::Kopuk;
+      yeni_mesaj = d.ret_nedeni;
+    }
     if (d.baglanti == yeni_durum && d.mesaj == yeni_mesaj) return;
     d.baglanti = yeni_durum;
     d.mesaj = std::move(yeni_mesaj);
+  }
+  yenile(ortak);
+}
+
+void gelen_ret_yaz(OrtakDurum& ortak, std::string neden) {
+  {
+    std::lock_guard kilit(ortak.durum_kilidi);
+    DurumBlogu& d = ortak.durum_blogu;
+    if (d.baglanti == BaglantiDurumu::Kapali) return;  // nothing writes the status after Kapali
+    if (d.ret_nedeni == neden && d.baglanti == BaglantiDurumu::Kopuk && d.mesaj == neden) return;
+    d.baglanti = BaglantiDurumu::Kopuk;
+    d.mesaj = neden;
+    d.ret_nedeni = std::move(neden);
   }
   yenile(ortak);
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +40,10 @@ struct DurumBlogu {
   std::optional<std::string> mesaj;  // shown beside the status; none at creation
   uint64_t digerleri = 0;            // other participants present now
   BaglantiDurumu baglanti = BaglantiDurumu::Baglaniyor;
+  // Why items received from the room were refused (too large), once that happened; it stays for
+  // the rest of the collaboration, since those items do not come again. While it is set, Bagli
+  // is shown as Kopuk with this text.
+  std::optional<std::string> ret_nedeni;
 };
 
 // The own cursor, guarded by OrtakDurum::imlec_kilidi. The editor writes x, y and c and sets
@@ -73,6 +78,8 @@ struct OrtakDurum {
   YerelImlec yerel_imlec;
   int32_t renk = 0;  // own cursor colour, 0xAARRGGBB read as signed (setting "renk")
   std::atomic<bool> durdur{false};  // only ever goes from false to true
+  // The size cap of the note for items received from the room (tests lower it).
+  size_t belge_siniri = BELGE_BOYUT_SINIRI;
   // Items sent to the room and not yet acknowledged, with the version that went. Guarded by the
   // document lock of `belge`. Their ids stay in the document's dirty set until the room
   // acknowledges that version, so a note saved meanwhile still records them as unsent.
@@ -80,9 +87,14 @@ struct OrtakDurum {
 };
 
 // Sets the status block. Nothing changes, and no repaint is asked for, when both the status and
-// the message (none, or the same bytes) are as stored.
+// the message (none, or the same bytes) are as stored. Bagli without a message is written as
+// Kopuk with `ret_nedeni` while that is set.
 void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
                          std::optional<std::string> yeni_mesaj);
+
+// Received items were refused for their size: `neden` becomes the standing `ret_nedeni` and the
+// status Kopuk with it (unless the room is closed), then a repaint is asked for.
+void gelen_ret_yaz(OrtakDurum& ortak, std::string neden);
 
 // Empties the remote cursors of the shared document; asks for a repaint when there were any.
 void uzak_imlecler_temizle(OrtakDurum& ortak);

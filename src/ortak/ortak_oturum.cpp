@@ -59,8 +59,9 @@ Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& 
   if (!mesaj || !mesaj->is_object()) return std::nullopt;
   const std::string tip = metin_alani_oku(*mesaj, "tip");
   if (tip == "varlik" || tip == "veri") {
-    varlik_listesi_isle(ortak, *mesaj);
-    if (tip == "veri") gelen_veri_isle(ortak, *mesaj);
+    AcmaButcesi butce;  // one for the whole message
+    varlik_listesi_isle(ortak, *mesaj, &butce);
+    if (tip == "veri") gelen_veri_isle(ortak, *mesaj, simdi_ms(), &butce);
     baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
   } else if (tip == "onay") {
     if (auto iz = en_eskiyi_al(bekleyen)) parti_tamamlandi(ortak, *iz);

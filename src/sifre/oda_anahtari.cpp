@@ -93,10 +93,11 @@ std::string oda_baglantisi_yaz(const OdaAnahtari& oda, std::string_view sunucu_a
   return std::string(sunucu_adresi) + "/#" + oda_jetonu_yaz(oda);
 }
 
-Sonuc<std::string> oda_verisi_coz(const OdaAnahtari& oda, std::string_view metin) {
+Sonuc<std::string> oda_verisi_coz(const OdaAnahtari& oda, std::string_view metin,
+                                  size_t genisletme_siniri) {
   Sonuc<std::vector<uint8_t>> acik = veri_coz(oda.sifre_anahtari, metin);
   if (!acik) return Hata(acik.hata());
-  Sonuc<std::vector<uint8_t>> genis = veri_genislet(*acik);
+  Sonuc<std::vector<uint8_t>> genis = veri_genislet(*acik, genisletme_siniri);
   if (!genis) return Hata(genis.hata());
   std::string yazi(genis->begin(), genis->end());
   if (!utf8_gecerli_mi(yazi)) return Hata("utf8");

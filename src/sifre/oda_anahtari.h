@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/sonuc.h"
+#include "sifre/sikistirma.h"
 
 struct OdaAnahtari {
   std::string oda;                        // room id: 16 to 32 ASCII letters or digits
@@ -46,7 +47,9 @@ std::string oda_anahtar_metni_yaz(const OdaAnahtari& oda);
 std::string oda_jetonu_yaz(const OdaAnahtari& oda);
 std::string oda_baglantisi_yaz(const OdaAnahtari& oda, std::string_view sunucu_adresi);
 
-// Opens a room payload: veri_coz under `sifre_anahtari`, then veri_genislet, then a UTF-8 check.
-// Errors pass through as they come: "base64", "kısa", "çözülemedi", "çok büyük", "açılamadı";
-// then "utf8". (Writing is veri_sikistir then veri_sifrele under `sifre_anahtari`.)
-Sonuc<std::string> oda_verisi_coz(const OdaAnahtari& oda, std::string_view metin);
+// Opens a room payload: veri_coz under `sifre_anahtari`, then veri_genislet (with its cap lowered
+// to `genisletme_siniri` when that is smaller), then a UTF-8 check. Errors pass through as they
+// come: "base64", "kısa", "çözülemedi", "çok büyük", "açılamadı"; then "utf8". (Writing is
+// veri_sikistir then veri_sifrele under `sifre_anahtari`.)
+Sonuc<std::string> oda_verisi_coz(const OdaAnahtari& oda, std::string_view metin,
+                                  size_t genisletme_siniri = GENISLETME_SINIRI);

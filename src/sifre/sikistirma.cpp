@@ -79,13 +79,13 @@ void cikti_ver(z_stream& z, std::vector<uint8_t>& cikti, size_t dolu) {
   z.avail_out = static_cast<uInt>(std::min<size_t>(cikti.size() - dolu, UINT_MAX));
 }
 
-// Runs inflate until the stream ends or the output reaches the cap; the result is the number
+// Runs inflate until the stream ends or the output reaches `sinir`; the result is the number
 // of output bytes, or none for a stream that does not decode.
 std::optional<size_t> genislet_dongu(z_stream& z, std::span<const uint8_t> kalan,
-                                     std::vector<uint8_t>& cikti) {
+                                     std::vector<uint8_t>& cikti, size_t sinir) {
   size_t dolu = 0;
   for (;;) {
-    if (dolu == cikti.size()) cikti.resize(std::min(GENISLETME_SINIRI, cikti.size() * 2));
+    if (dolu == cikti.size()) cikti.resize(std::min(sinir, cikti.size() * 2));
     girdi_besle(z, kalan);
     cikti_ver(z, cikti, dolu);
     const uInt bos = z.avail_out;
@@ -93,7 +93,7 @@ std::optional<size_t> genislet_dongu(z_stream& z, std::span<const uint8_t> kalan
     dolu += bos - z.avail_out;
     // A full buffer decides before any later fault: the call that writes the last allowed byte
     // may go on to read a bad Adler-32 or corrupt data beyond it, which comes after the cap.
-    if (dolu == GENISLETME_SINIRI) return dolu;
+    if (dolu == sinir) return dolu;
     if (r == Z_STREAM_END) return dolu;
     if (r == Z_OK) continue;
     // No progress for want of output space: grow and go on. For want of input: truncated.
@@ -123,19 +123,21 @@ std::vector<uint8_t> veri_sikistir(std::span<const uint8_t> veri) {
   return cikti;
 }
 
-Sonuc<std::vector<uint8_t>> veri_genislet(std::span<const uint8_t> veri) {
+Sonuc<std::vector<uint8_t>> veri_genislet(std::span<const uint8_t> veri, size_t sinir) {
+  sinir = std::min(sinir, GENISLETME_SINIRI);
+  if (sinir == 0) return Hata("çok büyük");  // not even an empty output is below it
   z_stream* z = genisletme_akisi();
   if (!z) return Hata("açılamadı");
   std::vector<uint8_t> cikti;
   std::optional<size_t> dolu;
   try {
-    cikti.resize(std::min(GENISLETME_SINIRI, std::max(ILK_CIKTI, veri.size() * 4)));
-    dolu = genislet_dongu(*z, veri, cikti);
+    cikti.resize(std::min(sinir, std::max(ILK_CIKTI, veri.size() * 4)));
+    dolu = genislet_dongu(*z, veri, cikti, sinir);
   } catch (const std::bad_alloc&) {
     return Hata("açılamadı");
   }
   if (!dolu) return Hata("açılamadı");
-  if (*dolu >= GENISLETME_SINIRI) return Hata("çok büyük");
+  if (*dolu >= sinir) return Hata("çok büyük");
   cikti.resize(*dolu);
   return cikti;
 }

@@ -37,10 +37,15 @@ TEST(OgeUygula, YeniOgeSurumBirAlirVeKirliOlur) {
   EXPECT_EQ(b.degisiklik_sayaci, 0u);  // left to the caller
 }
 
-TEST(OgeUygula, SurumSaklanandanBirArtarVeSarar) {
+// The top version takes no + 1: belge_surum_test covers it.
+TEST(OgeUygula, SurumSaklanandanBirArtar) {
   struct Durum {
     int32_t saklanan, verilen, beklenen;
-  } durumlar[] = {{7, 100, 8}, {7, 3, 8}, {-1, 0, 0}, {EN_BUYUK, 1, EN_KUCUK}};
+  } durumlar[] = {{7, 100, 8},
+                  {7, 3, 8},
+                  {-1, 0, 0},
+                  {EN_BUYUK - 1, 1, EN_BUYUK},
+                  {EN_KUCUK, 5, EN_KUCUK + 1}};
   for (const auto& d : durumlar) {
     Belge b;
     Oge eski = kalem_ogesi("aaaaaaaa");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -66,10 +67,48 @@ TEST(JsonMetni, NulMetniBitirir) {
   for (const auto& d : durumlar) EXPECT_EQ(json_metni_ayristir(d.metin), d.beklenen) << d.metin;
 }
 
+// Once one number overflows a double, every number that does becomes +-1e308 and every other
+// number reads as nlohmann reads it; strings stay as they are. The edge is where a double's
+// rounding turns to infinity, about 1.7976931348623158e308.
 TEST(JsonMetni, TasanSayiEnBuyukDoubleOlur) {
-  EXPECT_EQ(json_metni_ayristir(R"({"a":1e400,"b":[-2E+999],"c":"1e400"})"),
-            json({{"a", 1e308}, {"b", {-1e308}}, {"c", "1e400"}}));
-  EXPECT_FALSE(json_metni_ayristir("[1e400"));
+  constexpr double EN_BUYUK = std::numeric_limits<double>::max();
+  const std::string basamak400 = "1" + std::string(399, '0');
+  const std::string basamak309 = "1" + std::string(308, '0');
+  const struct {
+    std::string metin;
+    std::optional<json> beklenen;
+  } durumlar[] = {
+      {R"({"a":1e400,"b":[-2E+999],"c":"1e400"})",
+       json({{"a", 1e308}, {"b", {-1e308}}, {"c", "1e400"}})},
+      {"[1e400", std::nullopt},
+      {"[1e400,-1e400,1E400,1e+400,-0.5e401]", json({1e308, -1e308, 1e308, 1e308, -1e308})},
+      // The edge of the range: the first two round to the largest double, the rest overflow.
+      {"[1e400,1.7976931348623157e308,1.797693134862315807e308,1.797693134862315808e308,"
+       "1.7976931348623159e308]",
+       json({1e308, EN_BUYUK, EN_BUYUK, 1e308, 1e308})},
+      {"[1e400,10e307,0.001e311,179.76931348623157e306,100e307,0.01e311]",
+       json({1e308, 1e308, 1e308, EN_BUYUK, 1e308, 1e308})},
+      // Long integers are read as doubles too: 10^308 fits, 10^399 does not.
+      {"[1e400," + basamak309 + "," + basamak400 + ",-" + basamak400 + "]",
+       json({1e308, 1e308, 1e308, -1e308})},
+      // Tiny and zero values never overflow, whatever their exponent.
+      {"[1e400,1e-400,0e999999,0.000e400,-0.0E+500,1e-99999999999999999999999]",
+       json({1e308, 0.0, 0.0, 0.0, -0.0, 0.0})},
+      {"[1e400,1e99999999999999999999999,5e308,2]", json({1e308, 1e308, 1e308, 2})},
+      {R"(["\"1e400",1e400,{"1e400":-1e400}])",
+       json({"\"1e400", 1e308, {{"1e400", -1e308}}})},
+      // What is no JSON stays no JSON.
+      {"[1e400,1.e400]", std::nullopt},
+      {"[1e400,-]", std::nullopt},
+      {"[1e400,01]", std::nullopt},
+      {"[1e400,1e]", std::nullopt},
+      {"[1e400,1e+]", std::nullopt},
+      {"[1e400,\"1e400]", std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    const std::optional<json> okunan = json_metni_ayristir(d.metin);
+    EXPECT_EQ(okunan, d.beklenen) << d.metin.substr(0, 120);
+  }
 }
 
 // The check of a value in memory does not recurse, so it holds for depths that would overflow

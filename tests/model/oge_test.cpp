@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using nlohmann::json;
@@ -106,6 +107,12 @@ TEST(OgeOkuyucu, KabulVeRetTablosu) {
       {R"({"i":"abcdefgh","t":"r","s":1,"g":")" + std::string(280001, 'A') + R"("})", false},
       {R"({"i":"abcdefgh","t":"r","p":[0,0,1,1,1,1],"g":")" + std::string(280000, 'A') + R"("})", true},
       {R"([1,2,3])", false},
+      // A version outside 32 bits is refused, never cut: 2^32 - 1 would read as -1, 2^32 + 5 as 5.
+      {R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":2147483648})", false},
+      {R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":-2147483649})", false},
+      {R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":4294967295})", false},
+      {R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":4294967301})", false},
+      {R"({"i":"abcdefgh","t":"k","s":1,"v":9223372036854775807})", false},
   };
   for (const auto& d : durumlar) {
     EXPECT_EQ(oge_json_oku(json::parse(d.json)).has_value(), d.kabul) << d.json.substr(0, 120);
@@ -121,7 +128,8 @@ TEST(OgeOkuyucu, VarsayilanlarVeDonusumler) {
   EXPECT_EQ(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"r":18446744073709551615})")->renk, 0xFF1E1E1Eu);
   EXPECT_EQ(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"r":4294967296})")->renk, 0u);  // low 32 bits
   EXPECT_EQ(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":3.0})")->surum, 1);
-  EXPECT_EQ(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":4294967295,"n":-7})")->surum, -1);
+  EXPECT_EQ(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":2147483647,"n":-7})")->surum, INT32_MAX);
+  EXPECT_EQ(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"v":-2147483648})")->surum, INT32_MIN);
   EXPECT_EQ(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"n":-7})")->kura, -7);
   EXPECT_FALSE(oku(R"({"i":"abcdefgh","t":"k","p":[0,0,1],"s":2})")->silindi);
   EXPECT_TRUE(oku(R"({"i":"abcdefgh","t":"k","s":1})")->noktalar->empty());

@@ -1,0 +1,196 @@
+// The live collaboration against a server that misbehaves and a link holder who does: endless
+// "devam" replies, a tombstone at the top version, and pictures that inflate far beyond their
+// size on the wire.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "belge/geri_al.h"
+#include "destek/ortam_degiskeni.h"
+#include "hesap/istek.h"
+#include "hesap/sunucu.h"
+#include "ortak/oda_api.h"
+#include "ortak/ortak_baglanti.h"
+#include "ortak_test_ortak.h"
+#include "sahte_sunucu/sahte_sunucu.h"
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+constexpr int32_t TAVAN = std::numeric_limits<int32_t>::max();
+
+// A link holder pushing through the room API as any client does: it holds the room key, so it
+// can seal whatever it likes.
+void es_gonder(const OdaAnahtari& oda, const std::vector<Oge>& ogeler) {
+  json liste = json::array();
+  for (const Oge& o : ogeler) liste.push_back(oda_ogesi_yaz(oda, o));
+  json govde = {{"islem", "gonder"}, {"oda", oda.oda}, {"yetki", oda.yetki}, {"ogeler", liste}};
+  auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), 10s);
+  ASSERT_TRUE(yanit);
+  ASSERT_EQ(yanit->durum, 200) << yanit->govde.dump();
+}
+
+// The live item of `b` (under its lock) whose first point's x is `x`, if any.
+bool canli_x_var(TestOrtak& t, float x) {
+  std::lock_guard kilit(t.o->belge->kilit);
+  for (const auto& [kimlik, o] : t.belge().ogeler) {
+    if (!o.silindi && !o.noktalar->empty() && (*o.noktalar)[0] == x) return true;
+  }
+  return false;
+}
+
+// A server or proxy that answers every poll at once with "devam": true. While its "seq" stands
+// still the client paces the polls as idle ones; while it moves on, no two polls start within
+// the floor. Either way the requests in one second stay few (without the pacing: thousands).
+TEST(SaldirganSunucu, BitmeyenDevamIstekSeliYapmaz) {
+  for (const bool ilerleyen : {false, true}) {
+    SCOPED_TRACE(ilerleyen ? "seq ilerliyor" : "seq duruyor");
+    SahteSunucu sunucu;
+    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+    KisaSureler kisa;
+    OrtakSureleri s = ortak_sureleri_oku();
+    s.uzun_yoklama = 30s;
+    ortak_sureleri_yaz(s);
+    sunucu.ariza_ekle("ws", Ariza::yanit(503), 1000);
+    if (ilerleyen) {
+      for (int seq = 1; seq <= 20000; ++seq)
+        sunucu.ariza_ekle("al", Ariza::yanit(200, json{{"devam", true}, {"seq", seq}}), 1);
+    } else {
+      sunucu.ariza_ekle("al", Ariza::yanit(200, json{{"devam", true}, {"seq", 5}}), 1000000);
+    }
+    TestOrtak a;
+    std::thread is(ortak_baglanti_yurut, a.o);
+    ASSERT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("al") >= 1; }));
+    const size_t once = sunucu.istek_sayisi("al");
+    std::this_thread::sleep_for(1s);
+    const size_t sonra = sunucu.istek_sayisi("al");
+    ortak_durdur(*a.o);
+    is.join();
+    // Idle pacing gives a few; the 30 ms floor at most about 34 in a second.
+    EXPECT_LE(sonra - once, ilerleyen ? 40u : 8u);
+  }
+}
+
+// A peer makes a deletion permanent with a tombstone at the top version. Undoing the deletion
+// still brings the stroke back for the other participant: as a new item, since the old id can
+// take no higher version.
+TEST(SaldirganEs, TavanSurumluMezardanSonraGeriAlmaKarsiyaUlasir) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki);
+  TestOrtak a(oda, "ayse00000001");
+  TestOrtak b(oda, "bora00000001");
+  std::thread ia(ortak_baglanti_yurut, a.o);
+  std::thread ib(ortak_baglanti_yurut, b.o);
+
+  {
+    std::lock_guard kilit(a.o->belge->kilit);
+    eylem_uygula(a.belge(), {{std::nullopt, test_ogesi("aaaaaaaa01", 7)}});
+  }
+  ASSERT_TRUE(bekle_ki([&] { return canli_x_var(b, 7); }));
+  Oge mezar;
+  {
+    std::lock_guard kilit(a.o->belge->kilit);
+    const Oge cizilen = a.belge().ogeler.at("aaaaaaaa01");
+    mezar = oge_kopyala(cizilen);
+    mezar.silindi = true;
+    eylem_uygula(a.belge(), {{cizilen, mezar}});
+  }
+  ASSERT_TRUE(bekle_ki([&] { return !canli_x_var(b, 7); }));
+
+  mezar.noktalar = nokta_listesi_olustur({});
+  mezar.surum = TAVAN;
+  es_gonder(oda, {mezar});
+  ASSERT_TRUE(bekle_ki([&] {
+    std::lock_guard kilit(a.o->belge->kilit);
+    return a.belge().ogeler.at("aaaaaaaa01").surum == TAVAN;
+  }));
+
+  {
+    std::lock_guard kilit(a.o->belge->kilit);
+    ASSERT_TRUE(belge_geri_al(a.belge()));
+  }
+  EXPECT_TRUE(canli_x_var(a, 7));
+  EXPECT_TRUE(bekle_ki([&] { return canli_x_var(b, 7); }));
+  ortak_durdur(*a.o);
+  ortak_durdur(*b.o);
+  ia.join();
+  ib.join();
+}
+
+// A picture item whose picture data is `boy` bytes of one letter: a few hundred bytes sealed.
+Oge sisen_resim(int i, size_t boy) {
+  std::string kimlik = std::to_string(i);
+  kimlik.insert(0, 10 - kimlik.size(), '0');
+  Oge o = oge_olustur("r" + kimlik, OgeTuru::Resim, 0xFF000000u, 1,
+                      nokta_listesi_olustur({0, 0, 1, 10, 10, 1}), "");
+  o.gorsel = gorsel_veri_olustur(std::string(boy, 'A'));
+  return o;
+}
+
+// Fifty pictures of 280 KB each, a few KB on the wire: past the note's cap they are refused,
+// the document stays within the cap with what it held untouched, and the status says why.
+TEST(SaldirganEs, SisenResimlerNotSiniriniAsamaz) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki);
+  TestOrtak a(oda);
+  constexpr size_t SINIR = 4'000'000;
+  a.o->belge_siniri = SINIR;
+  Oge kendi;
+  {
+    std::lock_guard kilit(a.o->belge->kilit);
+    kendi = oge_uygula(a.belge(), test_ogesi("aaaaaaaa01", 3));
+  }
+  std::thread is(ortak_baglanti_yurut, a.o);
+  ASSERT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).baglanti == BaglantiDurumu::Bagli; }));
+
+  std::vector<Oge> resimler;
+  for (int i = 0; i < 50; ++i) resimler.push_back(sisen_resim(i, OGE_EN_COK_GORSEL));
+  es_gonder(oda, resimler);
+  EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).mesaj == NOT_SINIRI_METNI; }));
+  {
+    std::lock_guard kilit(a.o->belge->kilit);
+    const Belge& b = a.belge();
+    EXPECT_LE(belge_boyutu(b), SINIR);
+    EXPECT_GT(b.ogeler.size(), 2u);  // what fitted came
+    EXPECT_LT(b.ogeler.size(), 51u);
+    const Oge& k = b.ogeler.at("aaaaaaaa01");
+    EXPECT_EQ(k.surum, kendi.surum);
+    EXPECT_EQ(k.kura, kendi.kura);
+  }
+  // The refusal stands while the session goes on: presence no longer clears it.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(durum_blogu_oku(*a.o).baglanti, BaglantiDurumu::Kopuk);
+  EXPECT_EQ(durum_blogu_oku(*a.o).mesaj, NOT_SINIRI_METNI);
+  ortak_durdur(*a.o);
+  is.join();
+}
+
+// One message's payloads share one inflate budget: the pictures past it are not even opened,
+// and the caller learns that some were refused.
+TEST(SaldirganEs, MesajinAcmaButcesiAsilamaz) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  json mesaj = {{"ogeler", json::array()}};
+  for (int i = 0; i < 20; ++i) mesaj["ogeler"].push_back(oda_ogesi_yaz(oda, sisen_resim(i, 200000)));
+  AcmaButcesi butce{.kalan = 3'000'000};
+  const std::vector<Oge> ogeler = oda_ogeleri_coz(oda, mesaj, butce);
+  EXPECT_GE(ogeler.size(), 10u);
+  EXPECT_LT(ogeler.size(), 15u);
+  EXPECT_TRUE(butce.asildi);
+  EXPECT_EQ(butce.reddedilen, 20u - ogeler.size());
+
+  // The whole-message default holds all twenty.
+  EXPECT_EQ(oda_ogeleri_coz(oda, mesaj).size(), 20u);
+}
+
+}  // namespace
