@@ -12,14 +12,17 @@ void ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar) {
            blob ? nlohmann::json(taban64_yaz(*blob)) : nlohmann::json());
 }
 
-std::optional<AnaAnahtar> ana_anahtar_oku(Depo& depo) {
+SaklananAnahtar ana_anahtar_bul(Depo& depo) {
   const auto metin = ayar_metni_oku(depo, "anahtarlik_m");
-  if (!metin || !depo.veri_koruma.coz) return std::nullopt;
+  if (!metin || !depo.veri_koruma.coz) return {};
   const auto blob = taban64_coz(bosluk_kirp(*metin));
-  if (!blob) return std::nullopt;
+  if (!blob) return {};
   const auto acik = depo.veri_koruma.coz(*blob);
-  if (!acik || acik->size() != AnaAnahtar{}.size()) return std::nullopt;
+  if (acik && acik->empty()) return {std::nullopt, true};
+  if (!acik || acik->size() != AnaAnahtar{}.size()) return {};
   AnaAnahtar anahtar;
   std::copy(acik->begin(), acik->end(), anahtar.begin());
-  return anahtar;
+  return {anahtar, false};
 }
+
+std::optional<AnaAnahtar> ana_anahtar_oku(Depo& depo) { return ana_anahtar_bul(depo).anahtar; }

@@ -15,6 +15,19 @@ using AnaAnahtar = std::array<uint8_t, 32>;
 // is removed instead and the caller is not told. The wrapping runs outside the settings lock.
 void ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar);
 
+// The stored key as far as this computer can tell now.
+struct SaklananAnahtar {
+  std::optional<AnaAnahtar> anahtar;
+  // No key only because the protector cannot be asked now: its key store is absent, locked or
+  // does not answer in time. VeriKoruma::coz says so with a present but empty result. The setting
+  // may well open later, so it must be kept; no verdict on the blob was given.
+  bool cevapsiz = false;
+};
+
 // The key: the setting's text trimmed of white space, strict base64, unwrapped, and exactly 32
-// bytes. A missing setting or any failure gives absent.
+// bytes. Absent, without `cevapsiz`, when the setting is missing or does not open (damaged, or
+// a key store that answered holds no key that opens it).
+SaklananAnahtar ana_anahtar_bul(Depo& depo);
+
+// ana_anahtar_bul's key alone, for callers that act the same on both kinds of absence.
 std::optional<AnaAnahtar> ana_anahtar_oku(Depo& depo);

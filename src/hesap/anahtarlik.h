@@ -25,6 +25,11 @@ inline constexpr const char* KOD_YANLIS_METNI = "Kurtarma kodu yanlış";
 inline constexpr const char* ESITLEME_KAPALI_METNI = "Önce eşitlemeyi açın";
 inline constexpr const char* FAVORI_ESITLEME_METNI = "Favoriler için eşitlemeyi açın";
 inline constexpr const char* YAZILAMADI_METNI = "Anahtarlık şu an güncellenemedi, yeniden deneyin";
+// A password change whose write and read-back both went unanswered: the server may hold either
+// password now, and the change, made again, settles it.
+inline constexpr const char* SIFRE_BELIRSIZ_METNI =
+    "Sunucudan yanıt gelmedi; yeni şifre kaydedilmiş olabilir. Bağlantı gelince şifreyi yeniden "
+    "değiştirin";
 // Read-modify-writes refused with 409 are repeated on fresh data up to this many times in all.
 inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 
@@ -34,10 +39,13 @@ inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 // or more, typed twice): writes it with version 0, publishes the public key (its outcome is not
 // looked at), caches the vault, stores the master key here and opens the state. Result: the
 // recovery code in its display form, shown once and never stored. Errors: "boş şifre", the
-// account call's texts, the 409 text when the account already has a keyring. When the write got
-// no reply, the keyring is read back once: if the vault just written is there, set-up goes on. If
-// even that cannot tell, the new vault is kept in memory, and the next set-up of the same account
-// finishes it when it finds it on the server, so a code that reached the server is always shown.
+// account call's texts, the 409 text when the account already has a keyring. A write that failed
+// otherwise (no reply, or a status such as a gateway's 504 that may come after the write landed)
+// is read back once: if the keyring just written is there, set-up goes on. If even that cannot
+// tell, the new keyring is kept in memory, and the next set-up of the same account finishes it
+// when it finds it on the server, so a code that reached the server is always shown. That later
+// set-up makes the password typed then the one in force: when it does not open the vault found,
+// the vault's password fields are sealed anew for it and written with the version read.
 Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre);
 
 // [BOLUM] check and unlock
@@ -47,9 +55,10 @@ Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre);
 Sonuc<nlohmann::json> anahtarlik_oku(Depo& depo);
 
 // The keyring check: decides the keyring state from the stored token, the server's record and
-// the stored master key (removed when the account has no keyring or it does not open the
-// content). A failure leaves the state as it was and keeps its text in `hata` while the state is
-// still Bilinmiyor.
+// the stored master key (removed when the account has no keyring, or when the key store answered
+// and the key is missing or does not open the content). A failure leaves the state as it was and
+// keeps its text in `hata` while the state is still Bilinmiyor; a key store that cannot be asked
+// now is such a failure (ANAHTAR_DEPOSU_CEVAPSIZ_METNI), and the stored key stays.
 void anahtarlik_denetle(Depo& depo);
 
 // True while the state is Bilinmiyor and a token is stored: a check that failed at start (no
@@ -72,14 +81,19 @@ void favorileri_yukle(const nlohmann::json& icerik);
 // [BOLUM] password change and favourites
 
 // A new password for the open keyring: only "tuz", "yin" and "m" of the server's vault change.
-// Errors: "Önce eşitlemeyi açın" (no master key here), the record and content texts, the account
-// call's texts, and after five writes refused with 409, "Anahtarlık şu an güncellenemedi,
-// yeniden deneyin".
+// A write that got no reply (or failed with a status other than 409) is read back: the change
+// succeeded when the record holds what was written, failed (with the write's text) when it is
+// still the version read, and is made again on fresh data when another computer wrote meanwhile.
+// Errors: "Önce eşitlemeyi açın" (no master key here), the key store's text when it cannot be
+// asked now, the record and content texts, the account call's texts, SIFRE_BELIRSIZ_METNI when
+// the read-back got no answer either, and after five writes refused with 409, "Anahtarlık şu an
+// güncellenemedi, yeniden deneyin".
 Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view yeni);
 
 // Adds (`ekle`) or removes an e-mail (trimmed, lower-cased) in the favourites of the content,
-// leaving one entry {"e", "g": now, "s": removed} for it. Errors as above, with "Favoriler için
-// eşitlemeyi açın" when there is no master key here.
+// leaving one entry {"e", "g": now, "s": removed} for it. Writes and errors as above, with
+// "Favoriler için eşitlemeyi açın" when there is no master key here, and the write's own text
+// when its read-back got no answer.
 Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle);
 
 // [BOLUM] the jobs of the keyring windows (bodies of detached worker threads)

@@ -7,9 +7,9 @@
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
+#include "hesap/istek.h"
 #include "hesap/kancalar.h"
 #include "hesap/kasa.h"
-#include "model/json_metni.h"
 #include "model/metin.h"
 
 using nlohmann::json;
@@ -17,7 +17,7 @@ using nlohmann::json;
 namespace {
 
 std::optional<json> kasa_metni_coz(const json& kayit) {
-  return json_metni_ayristir(metin_alani_oku(kayit, "kasa"));
+  return sunucu_json_ayristir(metin_alani_oku(kayit, "kasa"));
 }
 
 // A failed check leaves the state; its text is kept only while nothing was decided yet (after a
@@ -57,8 +57,12 @@ void anahtarlik_denetle(Depo& depo) {
   auto kasa = kasa_metni_coz(*kayit);
   if (!kasa) return denetim_hatasi("kasa");
   kasa_sakla(std::move(*kasa));
-  if (auto ana = ana_anahtar_oku(depo)) {
-    auto icerik = anahtarlik_icerigi_coz(*ana, metin_alani_oku(*kayit, "veri"));
+  const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
+  // The key store cannot be asked now (absent, locked, stopped): no verdict on the key, which is
+  // kept for the next check.
+  if (saklanan.cevapsiz) return denetim_hatasi(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
+  if (saklanan.anahtar) {
+    auto icerik = anahtarlik_icerigi_coz(*saklanan.anahtar, metin_alani_oku(*kayit, "veri"));
     if (icerik) {
       favorileri_yukle(*icerik);
       return anahtarlik_durumu_yaz(AnahtarlikHali::Acik);

@@ -13,6 +13,12 @@
 
 #include "depo/depo.h"
 
+// `hata` while the keyring check could not read the stored master key because this computer's key
+// store (the Secret Service) is absent, locked or does not answer. The key is kept and the state
+// left as it was; the check runs again at the next tick while the state is Bilinmiyor.
+inline constexpr const char* ANAHTAR_DEPOSU_CEVAPSIZ_METNI =
+    "Bu bilgisayarın anahtar deposu şu an yanıt vermiyor; yeniden denenecek";
+
 // The keyring as seen from this computer. Never written to disk: the keyring check derives it
 // again at every start from "hesap_jeton" and the stored master key.
 enum class AnahtarlikHali : uint8_t {

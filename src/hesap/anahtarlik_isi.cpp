@@ -6,17 +6,20 @@
 
 namespace {
 
-// The master key the typed secret opens in the vault read from the server.
+// The master key the typed secret opens in the vault read from the server. A vault that asks for
+// more rounds than KDF_TUR_SINIRI is refused as such, before anything is derived; every other
+// failure is the secret's.
 Sonuc<Anahtar> kasadan_anahtar(const AnahtarlikAcmaIstegi& istek, const nlohmann::json& kasa) {
+  if (!kasa_turu_oku(kasa, istek.kurtarma ? "kyin" : "yin")) return Hata(KASA_TURU_FAZLA_METNI);
   if (istek.kurtarma) {
     std::string kod = kurtarma_kodu_temizle(istek.kurtarma_kodu);
     auto ana = kasayi_ac(kasa, kod, "ktuz", "kyin", "km");
     std::fill(kod.begin(), kod.end(), '\0');
-    if (!ana && ana.hata() != "kasa") return Hata(KOD_YANLIS_METNI);
+    if (!ana) return Hata(KOD_YANLIS_METNI);
     return ana;
   }
   auto ana = kasayi_ac(kasa, istek.sifre, "tuz", "yin", "m");
-  if (!ana && ana.hata() != "kasa") return Hata(SIFRE_YANLIS_METNI);
+  if (!ana) return Hata(SIFRE_YANLIS_METNI);
   return ana;
 }
 

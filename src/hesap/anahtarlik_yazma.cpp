@@ -5,8 +5,9 @@
 #include "depo/ana_anahtar.h"
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "hesap/anahtarlik_guncelleme.h"
 #include "hesap/hesap_api.h"
-#include "model/json_metni.h"
+#include "hesap/istek.h"
 #include "hesap/kancalar.h"
 #include "hesap/kasa.h"
 #include "model/metin.h"
@@ -15,60 +16,88 @@ using nlohmann::json;
 
 namespace {
 
-struct Yazilan {
-  json kasa;
-  json icerik;
-};
-
-// One attempt's outcome: written, refused with 409 (try again), or an error to return.
+// One attempt's outcome: written, to be made again on fresh data (both empty), or an error.
 struct Deneme {
-  std::optional<Yazilan> yazilan;
+  std::optional<YazilanAnahtarlik> yazilan;
   std::optional<std::string> hata;
 };
+
+// What one write sent, to recognise it in the record read back.
+struct YazilanKayit {
+  int64_t surum;  // the version the write was made against
+  std::string kasa;
+  std::string veri;
+};
+
+// True when a failed "anahtarlik_yaz" may have been stored all the same: no reply came, or a
+// status other than 409 (a refusal before storing) and 401 (an error of its own already). No
+// token at all, or a refused test address, sent nothing.
+bool sonucu_belirsiz_mi(const Sonuc<ApiYaniti>& yazma) {
+  return yazma ? yazma->durum != 409 : yazma.hata() == BAGLANTI_YOK_METNI;
+}
+
+// The record read back after a write whose outcome is unknown.
+Deneme geri_oku(Depo& depo, const YazilanKayit& yazilan, YazilanAnahtarlik sonuc,
+                const std::string& hata, std::string_view belirsiz_metni) {
+  auto kayit = hesap_api_sonucu_al(depo, "anahtarlik_al", json::object());
+  if (!kayit) return {{}, belirsiz_metni.empty() ? hata : std::string(belirsiz_metni)};
+  if (metin_alani_oku(*kayit, "kasa") == yazilan.kasa &&
+      metin_alani_oku(*kayit, "veri") == yazilan.veri) {
+    return {std::move(sonuc), {}};
+  }
+  if (surum_oku(*kayit) == yazilan.surum) return {{}, hata};  // it never landed
+  return {};
+}
 
 // Reads the record, opens it with `ana`, lets `degistir` change the vault and the content, and
 // writes both with the version read.
 Deneme bir_kez_dene(Depo& depo, const Anahtar& ana,
-                    const std::function<void(json& kasa, json& icerik)>& degistir) {
+                    const std::function<void(json& kasa, json& icerik)>& degistir,
+                    std::string_view belirsiz_metni) {
   auto yanit = hesap_api_cagir(depo, "anahtarlik_al", json::object());
   if (!yanit) return {{}, yanit.hata()};
   auto kayit = api_sonucu_denetle(std::move(*yanit));
   if (!kayit) return {{}, kayit.hata()};
   int64_t surum = surum_oku(*kayit);
   if (surum == 0) return {{}, ANAHTARLIK_YOK_METNI};
-  std::optional<json> okunan = json_metni_ayristir(metin_alani_oku(*kayit, "kasa"));
+  std::optional<json> okunan = sunucu_json_ayristir(metin_alani_oku(*kayit, "kasa"));
   if (!okunan) return {{}, "kasa"};
   json kasa = std::move(*okunan);
   auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
   if (!icerik) return {{}, icerik.hata()};
   degistir(kasa, *icerik);
 
+  YazilanKayit giden{surum, json_metni_yaz(kasa), anahtarlik_icerigi_sifrele(ana, *icerik)};
   json govde{{"surum", surum},
-             {"kasa", kasa.dump(-1, ' ', false, json::error_handler_t::replace)},
-             {"veri", anahtarlik_icerigi_sifrele(ana, *icerik)},
+             {"kasa", giden.kasa},
+             {"veri", giden.veri},
              {"odalar", anahtarlik_odalari_listele(*icerik)}};
   auto yazma = hesap_api_cagir(depo, "anahtarlik_yaz", std::move(govde));
-  if (!yazma) return {{}, yazma.hata()};
-  if (yazma->durum == 409) return {};
-  auto denetim = api_sonucu_denetle(std::move(*yazma));
-  if (!denetim) return {{}, denetim.hata()};
-  return {Yazilan{std::move(kasa), std::move(*icerik)}, {}};
+  if (yazma && yazma->durum == 409) return {};
+  YazilanAnahtarlik sonuc{std::move(kasa), std::move(*icerik)};
+  if (yazma && yazma->durum >= 200 && yazma->durum <= 299) return {std::move(sonuc), {}};
+  const std::string hata = yazma ? api_sonucu_denetle(*yazma).hata() : yazma.hata();
+  if (!sonucu_belirsiz_mi(yazma)) return {{}, hata};
+  return geri_oku(depo, giden, std::move(sonuc), hata, belirsiz_metni);
 }
 
-Sonuc<Yazilan> anahtarligi_guncelle(Depo& depo, const Anahtar& ana,
-                                    const std::function<void(json&, json&)>& degistir) {
+}  // namespace
+
+Sonuc<YazilanAnahtarlik> anahtarligi_guncelle(Depo& depo, const Anahtar& ana,
+                                              const std::function<void(json&, json&)>& degistir,
+                                              std::string_view belirsiz_metni) {
   for (int i = 0; i < ANAHTARLIK_YAZMA_DENEMESI; ++i) {
-    Deneme d = bir_kez_dene(depo, ana, degistir);
+    Deneme d = bir_kez_dene(depo, ana, degistir, belirsiz_metni);
     if (d.hata) return Hata(*d.hata);
     if (d.yazilan) return std::move(*d.yazilan);
   }
   return Hata(YAZILAMADI_METNI);
 }
 
-}  // namespace
-
 Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view yeni) {
-  auto ana = ana_anahtar_oku(depo);
+  const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
+  if (saklanan.cevapsiz) return Hata(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
+  const std::optional<Anahtar>& ana = saklanan.anahtar;
   if (!ana) return Hata(ESITLEME_KAPALI_METNI);
   std::optional<json> kasa = kasa_kopyala();
   if (!kasa) {
@@ -78,10 +107,13 @@ Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view y
   // Derived once: every attempt puts the same three fields into the vault it read.
   auto alanlar = sifre_alanlari_olustur(yeni, *ana);
   if (!alanlar) return Hata(alanlar.hata());
-  auto yazilan = anahtarligi_guncelle(depo, *ana, [&](json& k, json&) {
-    if (!k.is_object()) k = json::object();
-    for (const auto& [ad, deger] : alanlar->items()) k[ad] = deger;
-  });
+  auto yazilan = anahtarligi_guncelle(
+      depo, *ana,
+      [&](json& k, json&) {
+        if (!k.is_object()) k = json::object();
+        for (const auto& [ad, deger] : alanlar->items()) k[ad] = deger;
+      },
+      SIFRE_BELIRSIZ_METNI);
   if (!yazilan) return Hata(yazilan.hata());
   kasa_sakla(yazilan->kasa);
   favorileri_yukle(yazilan->icerik);
@@ -89,7 +121,9 @@ Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view y
 }
 
 Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle) {
-  auto ana = ana_anahtar_oku(depo);
+  const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
+  if (saklanan.cevapsiz) return Hata(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
+  const std::optional<Anahtar>& ana = saklanan.anahtar;
   if (!ana) return Hata(FAVORI_ESITLEME_METNI);
   std::string adres = kucuk_harfe_cevir(bosluk_kirp(eposta));
   auto yazilan = anahtarligi_guncelle(depo, *ana, [&](json&, json& icerik) {
@@ -101,7 +135,7 @@ Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool 
     }
     f.push_back(json{{"e", adres}, {"g", depo.saat()}, {"s", !ekle}});
     icerik["f"] = std::move(f);
-  });
+  }, "");
   if (!yazilan) return Hata(yazilan.hata());
   kasa_sakla(yazilan->kasa);
   favorileri_yukle(yazilan->icerik);

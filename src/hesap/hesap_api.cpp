@@ -10,9 +10,20 @@ std::string sunucu_hatasi_metni(uint16_t durum) {
 
 std::string hesap_api_adresi() { return sunucu_adresi() + "/api/hesap"; }
 
+namespace {
+
+// "anahtarlik_al" decides whether the stored master key goes: "surum" 0 means the account has no
+// keyring. So only a whole JSON object that names its "surum" is taken as the server's word.
+bool anahtarlik_kaydi_mi(const ApiYaniti& y) {
+  return y.govde_tam && y.govde.is_object() && json_alani(y.govde, "surum") != nullptr;
+}
+
+}  // namespace
+
 Sonuc<ApiYaniti> hesap_api_cagir(Depo& depo, std::string_view islem, nlohmann::json govde) {
   auto jeton = ayar_metni_oku(depo, "hesap_jeton");
   if (!jeton) return Hata(OTURUM_AC_METNI);
+  if (auto hata = test_adresi_hatasi()) return Hata(std::move(*hata));
   if (!govde.is_object()) govde = nlohmann::json::object();
   govde["islem"] = std::string(islem);
   govde["jeton"] = std::move(*jeton);
@@ -22,6 +33,11 @@ Sonuc<ApiYaniti> hesap_api_cagir(Depo& depo, std::string_view islem, nlohmann::j
   if (yanit->durum == 401) {
     anahtarlik_durumu_yaz(AnahtarlikHali::OturumYok);
     return Hata(OTURUM_KAPANMIS_METNI);
+  }
+  // A cut, empty or foreign 2xx body of the keyring record is no answer at all.
+  if (islem == "anahtarlik_al" && yanit->durum >= 200 && yanit->durum <= 299 &&
+      !anahtarlik_kaydi_mi(*yanit)) {
+    return Hata(BAGLANTI_YOK_METNI);
   }
   return yanit;
 }
@@ -42,6 +58,7 @@ Sonuc<nlohmann::json> hesap_api_sonucu_al(Depo& depo, std::string_view islem, nl
 }
 
 Sonuc<nlohmann::json, ApiHatasi> hesap_api_jetonsuz_cagir(nlohmann::json govde) {
+  if (auto hata = test_adresi_hatasi()) return Hata(ApiHatasi{0, std::move(*hata)});
   auto yanit = json_istek_gonder(hesap_api_adresi(), std::move(govde), istek_sureleri_oku().jetonsuz);
   if (!yanit) return Hata(ApiHatasi{0, yanit.hata()});
   if (yanit->durum >= 200 && yanit->durum <= 299) return std::move(yanit->govde);

@@ -33,9 +33,11 @@ std::string hesap_api_adresi();
 
 // Reads "hesap_jeton" (absent: "Google hesabıyla oturum açın", nothing is sent), puts "islem" and
 // "jeton" into `govde` (replacing fields of those names) and sends it with the account read
-// timeout. No reply: "İnternet bağlantısı yok". HTTP 401: the keyring state becomes OturumYok and
-// the text is "Oturum kapanmış; yeniden Google ile oturum açın"; the stored token stays. Any
-// other status is returned as the reply.
+// timeout. A test address that is set but not accepted: its text, nothing is sent. No reply:
+// "İnternet bağlantısı yok", and the same for a 2xx reply to "anahtarlik_al" that is not a whole
+// JSON object with "surum" (cut, empty, HTML, too large). HTTP 401: the keyring state becomes
+// OturumYok and the text is "Oturum kapanmış; yeniden Google ile oturum açın"; the stored token
+// stays. Any other status is returned as the reply.
 Sonuc<ApiYaniti> hesap_api_cagir(Depo& depo, std::string_view islem, nlohmann::json govde);
 
 // The body of a 2xx reply, else the user text of its "hata": "sahip", "sinir" and "yetki" have
@@ -46,7 +48,8 @@ Sonuc<nlohmann::json> api_sonucu_denetle(ApiYaniti yanit);
 Sonuc<nlohmann::json> hesap_api_sonucu_al(Depo& depo, std::string_view islem, nlohmann::json govde);
 
 // Sends `govde` unchanged with the token-less read timeout. The reply's body for 2xx, else an
-// ApiHatasi (status 0 and the transport's description when no reply came).
+// ApiHatasi (status 0 and the transport's description when no reply came, or the text of a test
+// address that is set but not accepted, when nothing is sent).
 Sonuc<nlohmann::json, ApiHatasi> hesap_api_jetonsuz_cagir(nlohmann::json govde);
 
 // The user text of an ApiHatasi. The server's "hata" is never shown; only the transport's

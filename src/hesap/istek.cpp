@@ -94,6 +94,29 @@ void secenekleri_kur(CURL* c, const std::string& adres, const std::string& govde
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &bekci);
 }
 
+// True when a JSON text would parse into more than `sinir` values. Every value but the first
+// follows a "[", "{" or "," outside strings (a ":" only joins a member to its key), so counting
+// those bounds the values from above ("[]" counts two). Stops at the first count past the limit.
+bool deger_sayisi_asar_mi(std::string_view metin, size_t sinir) {
+  size_t sayi = 1;
+  size_t i = 0;
+  while (i < metin.size()) {
+    const char c = metin[i++];
+    if (c == '"') {
+      // Skip the string: up to the next quote that no backslash escapes.
+      for (;;) {
+        i = metin.find_first_of("\\\"", i);
+        if (i == std::string_view::npos) return false;
+        if (metin[i++] == '"') break;
+        ++i;  // the escaped character
+      }
+    } else if ((c == '[' || c == '{' || c == ',') && ++sayi > sinir) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 IstekSureleri istek_sureleri_oku() { return korunan_deger<IstekSureleri>().oku(); }
@@ -135,9 +158,14 @@ Sonuc<HamYanit> http_istegi_gonder(const std::string& adres, std::string_view ic
   return Hata(std::string(hata[0] ? hata : curl_easy_strerror(sonuc)));
 }
 
-nlohmann::json yanit_govdesi_coz(std::string_view govde) {
+std::optional<nlohmann::json> sunucu_json_ayristir(std::string_view metin) {
+  if (deger_sayisi_asar_mi(metin, YANIT_DEGER_SINIRI)) return std::nullopt;
   // Through the reading gate the data files use: depth limit, out-of-range numbers kept.
-  return json_metni_ayristir(govde).value_or(nlohmann::json::object());
+  return json_metni_ayristir(metin);
+}
+
+nlohmann::json yanit_govdesi_coz(std::string_view govde) {
+  return sunucu_json_ayristir(govde).value_or(nlohmann::json::object());
 }
 
 std::string json_metni_yaz(const nlohmann::json& deger) {
@@ -150,6 +178,8 @@ Sonuc<ApiYaniti> json_istek_gonder(const std::string& adres, nlohmann::json govd
                                 zaman_asimi);
   if (!ham) return Hata(ham.hata());
   // A body cut short is not read at all: a prefix may still parse (a number, say).
-  nlohmann::json deger = ham->tam ? yanit_govdesi_coz(ham->govde) : nlohmann::json::object();
-  return ApiYaniti{ham->durum, std::move(deger)};
+  std::optional<nlohmann::json> deger;
+  if (ham->tam) deger = sunucu_json_ayristir(ham->govde);
+  const bool tam = deger.has_value();
+  return ApiYaniti{ham->durum, tam ? std::move(*deger) : nlohmann::json::object(), tam};
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,12 @@
 
 // A reply that reached us, whatever its status.
 struct ApiYaniti {
-  uint16_t durum = 0;                             // HTTP status (2xx, 4xx and 5xx alike)
-  nlohmann::json govde = nlohmann::json::object();  // {} when the body was empty, cut short or not JSON
+  uint16_t durum = 0;                               // HTTP status (2xx, 4xx and 5xx alike)
+  nlohmann::json govde = nlohmann::json::object();  // {} when the body was not read (below)
+  // The body arrived whole and parsed as JSON within YANIT_DEGER_SINIRI. False when it was empty,
+  // cut short, not JSON or too large, and `govde` is only the stand-in {}: a caller that would act
+  // on a missing field (a keyring version of 0, say) must not take {} for what the server said.
+  bool govde_tam = true;
 };
 
 // A reply with its body as received. `tam` is false when the connection broke or timed out after
@@ -48,7 +54,20 @@ Sonuc<HamYanit> http_istegi_gonder(const std::string& adres, std::string_view ic
 Sonuc<ApiYaniti> json_istek_gonder(const std::string& adres, nlohmann::json govde,
                                    std::chrono::milliseconds zaman_asimi);
 
-// A body as JSON, or {} when it is empty or not JSON (a parse never fails a request).
+// The most JSON values (scalars, arrays and objects alike; an object's member counts once) that a
+// text a server sent may parse into. Counted on the text before anything is built, so the memory
+// a reply takes is bounded along with its 64 MB of text: nlohmann spends about 16 bytes per array
+// element and some 80 per object member, many times the bytes of a text like [0,0,0,...]. What
+// the program reads stays far below it: a keyring of 10,000 notes opens to about 130,000 values,
+// and the longest lists of invitations, members or room versions to a few tens of thousands.
+inline constexpr size_t YANIT_DEGER_SINIRI = 500'000;
+
+// A text from a server (a reply, or a JSON text inside one) through the shared gate
+// json_metni_ayristir: absent when it is not JSON, nests too deep, or holds more than
+// YANIT_DEGER_SINIRI values.
+std::optional<nlohmann::json> sunucu_json_ayristir(std::string_view metin);
+
+// A body as JSON, or {} when sunucu_json_ayristir refuses it (a parse never fails a request).
 nlohmann::json yanit_govdesi_coz(std::string_view govde);
 
 // Compact JSON with sorted keys; ill-formed UTF-8 in a text becomes U+FFFD instead of failing.

@@ -3,8 +3,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "hesap/istek.h"
 #include "model/metin.h"
-#include "model/json_metni.h"
 #include "model/taban64.h"
 #include "sifre/muhur.h"
 #include "sifre/p256.h"
@@ -80,7 +80,7 @@ Sonuc<json> anahtarlik_icerigi_coz(const Anahtar& ana, std::string_view metin) {
   if (!acik) return Hata(acik.hata());
   auto genis = veri_genislet(*acik);
   if (!genis) return Hata(genis.hata());
-  json icerik = json_metni_ayristir(std::string_view(reinterpret_cast<const char*>(genis->data()),
+  json icerik = sunucu_json_ayristir(std::string_view(reinterpret_cast<const char*>(genis->data()),
                                                      genis->size()))
                     .value_or(json());
   if (!icerik.is_object()) return Hata("json");
@@ -140,7 +140,7 @@ Sonuc<Anahtar> kasayi_ac(const json& kasa, std::string_view sir, const char* tuz
   const Hata<std::string> acilmadi{"açılmadı"};
   // The round count is checked before any derivation runs.
   auto tur = kasa_turu_oku(kasa, tur_alani);
-  if (!tur) return Hata("kasa");
+  if (!tur) return Hata(KASA_TURU_FAZLA_METNI);
   if (!kasa.is_object()) return acilmadi;
   const json* tuz_metni = json_alani(kasa, tuz_alani);
   const json* muhur = json_alani(kasa, muhur_alani);

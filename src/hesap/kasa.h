@@ -30,6 +30,9 @@ inline constexpr uint32_t KDF_TUR_SAYISI = 200000;
 // count far above it can only come from a broken or hostile server, which could otherwise keep the
 // unlock busy for hours (2^32 rounds take about 20 minutes here).
 inline constexpr uint64_t KDF_TUR_SINIRI = 5'000'000;
+// What the unlock shows for such a vault: its password or code may be right, the vault is not.
+inline constexpr const char* KASA_TURU_FAZLA_METNI =
+    "Sunucudaki kasa bozuk görünüyor: şifreyi denemek için olağan dışı çok sayıda tur istiyor";
 
 // 32 symbols without I, O, 0 and 1; a random byte b picks the symbol b AND 31.
 inline constexpr std::string_view KURTARMA_ALFABESI = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -55,8 +58,9 @@ std::vector<uint8_t> pkcs8_yaz(const Anahtar& ozel);
 std::string anahtarlik_icerigi_sifrele(const Anahtar& ana, const nlohmann::json& icerik);
 
 // Opens sealed content. Errors pass through from the opening ("base64", "kısa", "çözülemedi") and
-// the inflating ("çok büyük", "açılamadı"); "json" when it is not a JSON object. Missing "n" and
-// "f" are added as empty lists; every other member stays as read.
+// the inflating ("çok büyük", "açılamadı"); "json" when it is not a JSON object (or holds more
+// values than a server's text may, YANIT_DEGER_SINIRI). Missing "n" and "f" are added as empty
+// lists; every other member stays as read.
 Sonuc<nlohmann::json> anahtarlik_icerigi_coz(const Anahtar& ana, std::string_view metin);
 
 // A new vault for `sifre` with everything it protects, before anything is sent.
@@ -75,8 +79,8 @@ std::optional<uint32_t> kasa_turu_oku(const nlohmann::json& kasa, const char* al
 
 // The master key that `sir` opens in the vault, using the salt, rounds and sealed-key fields
 // named: ("tuz", "yin", "m") for the password, ("ktuz", "kyin", "km") for the recovery code.
-// Errors: "kasa" when the rounds are above KDF_TUR_SINIRI (nothing is derived); another short
-// word for every other failure (no salt text, a salt that is not strict base64, an empty secret,
+// Errors: KASA_TURU_FAZLA_METNI when the rounds are above KDF_TUR_SINIRI (nothing is derived);
+// a short word for every other failure (no salt text, a salt that is not strict base64, an empty secret,
 // no sealed key, a wrong key, a wrong length), which callers show as "wrong secret".
 Sonuc<Anahtar> kasayi_ac(const nlohmann::json& kasa, std::string_view sir,
                                  const char* tuz_alani, const char* tur_alani,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using SarmaAnahtari = std::array<uint8_t, 32>;
+using SarmaAnahtari = std::array<uint8_t, 32>;  // as GizliServisCevabi holds them
 
 constexpr size_t NONCE_BOYU = 12;
 constexpr size_t ETIKET_BOYU = 16;
@@ -157,12 +158,6 @@ struct GSil {
 template <class T>
 using GNesne = std::unique_ptr<T, GSil<T>>;
 
-struct GizliServisIsi {
-  std::string amac;
-  bool olustur = false;         // create and store a wrapping key when none is found
-  bool yalniz_denetle = false;  // only check that the default collection is unlocked
-};
-
 std::string hex_yaz(const SarmaAnahtari& a) {
   static constexpr char H[] = "0123456789abcdef";
   std::string m;
@@ -186,27 +181,42 @@ std::optional<SarmaAnahtari> hex_oku(const char* m) {
 }
 
 // Our wrapping keys among the items the service holds unlocked. Nothing here unlocks an item or
-// a collection, so nothing ever prompts.
-std::vector<SarmaAnahtari> anahtarlari_ara(SecretService* servis, const std::string& amac) {
-  std::vector<SarmaAnahtari> anahtarlar;
+// a collection, so nothing ever prompts. `cevap` stays false when the search fails or finds one of
+// our items locked (its key may be the one that opens a blob).
+GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac) {
+  GizliServisCevabi c;
   GHashTable* nitelikler = secret_attributes_build(sema(), "amac", amac.c_str(), nullptr);
+  GError* hata = nullptr;
   GList* ogeler = secret_service_search_sync(
       servis, sema(), nitelikler,
       static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
-      nullptr);
+      &hata);
   g_hash_table_unref(nitelikler);
+  if (hata) {
+    g_error_free(hata);
+    // libsecret keeps one service object with its session for the process; after the daemon
+    // was restarted that session is unknown to the new one and every secret is refused. Drop
+    // the object, so the next lookup opens a new session.
+    secret_service_disconnect();
+    return c;
+  }
+  bool kilitli = false;
   for (GList* l = ogeler; l; l = l->next) {
     auto* oge = static_cast<SecretItem*>(l->data);
-    if (secret_item_get_locked(oge)) continue;
+    if (secret_item_get_locked(oge)) {
+      kilitli = true;
+      continue;
+    }
     SecretValue* deger = secret_item_get_secret(oge);
     if (!deger) continue;
     if (const gchar* metin = secret_value_get_text(deger)) {
-      if (auto a = hex_oku(metin)) anahtarlar.push_back(*a);
+      if (auto a = hex_oku(metin)) c.anahtarlar.push_back(*a);
     }
     secret_value_unref(deger);
   }
   g_list_free_full(ogeler, g_object_unref);
-  return anahtarlar;
+  c.cevap = !kilitli;
+  return c;
 }
 
 // The default collection when it exists and is unlocked (creating or unlocking one would prompt).
@@ -235,42 +245,70 @@ std::optional<SarmaAnahtari> anahtar_sakla(SecretService* servis, const std::str
   return anahtar;
 }
 
-// Runs on its own thread. libsecret's _sync calls use a main context of their own, so they are
-// safe here; the process-wide lock keeps two of our threads from creating two keys at once.
-std::vector<SarmaAnahtari> gizli_servis_isi(const GizliServisIsi& is) {
-  static auto* kilit = new std::mutex;  // never destroyed: abandoned threads may still hold it
-  std::lock_guard tut(*kilit);
+// The lookup through libsecret, on the lookup's own thread (libsecret's _sync calls use a main
+// context of their own, so they are safe there).
+GizliServisCevabi gizli_servis_isi(const GizliServisSorgusu& sorgu) {
   GNesne<SecretService> servis(
       secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, nullptr));
-  if (!servis) return {};
-  if (is.yalniz_denetle) {
-    if (!acik_koleksiyon(servis.get())) return {};
-    return {SarmaAnahtari{}};
+  if (!servis) return {};  // no session bus, or no service on it
+  // A locked (or missing) default collection: our item may sit in it, unreadable until the user
+  // unlocks it; and a new key could not be stored there without a prompt.
+  const bool acik = acik_koleksiyon(servis.get()) != nullptr;
+  if (sorgu.yalniz_denetle) return {acik, {}};
+  GizliServisCevabi c = anahtarlari_ara(servis.get(), sorgu.amac);
+  c.cevap = c.cevap && acik;
+  if (c.cevap && c.anahtarlar.empty() && sorgu.olustur) {
+    if (auto a = anahtar_sakla(servis.get(), sorgu.amac)) c.anahtarlar.push_back(*a);
   }
-  std::vector<SarmaAnahtari> anahtarlar = anahtarlari_ara(servis.get(), is.amac);
-  if (anahtarlar.empty() && is.olustur) {
-    if (auto a = anahtar_sakla(servis.get(), is.amac)) anahtarlar.push_back(*a);
-  }
-  return anahtarlar;
+  return c;
 }
 
-// gizli_servis_isi on a detached thread; an answer later than `sure` counts as no answer (the
-// thread finishes, or not, on its own; its result is dropped).
-std::vector<SarmaAnahtari> gizli_servise_sor(GizliServisIsi is, std::chrono::milliseconds sure) {
-  std::packaged_task<std::vector<SarmaAnahtari>()> gorev(
-      [is = std::move(is)] { return gizli_servis_isi(is); });
-  auto sonuc = gorev.get_future();
-  std::thread(std::move(gorev)).detach();
-  if (sonuc.wait_for(sure) != std::future_status::ready) return {};
-  return sonuc.get();
+// The one lookup that may be under way in this process. Never destroyed: an abandoned lookup's
+// thread may still finish after main returns.
+struct Sorgulama {
+  std::mutex kilit;
+  std::condition_variable bitti;
+  bool suruyor = false;
+};
+Sorgulama& sorgulama() {
+  static Sorgulama& s = *new Sorgulama;
+  return s;
+}
+
+// The lookup on a detached thread, one at a time. A caller waits at most the settings' time in
+// all: for an earlier lookup to end, then for its own. No answer in that time counts as "ask
+// again later"; the thread finishes, or not, on its own and its answer is dropped.
+GizliServisCevabi gizli_servise_sor(const VeriKorumaAyarlari& a, GizliServisSorgusu sorgu) {
+  const auto son = std::chrono::steady_clock::now() + a.gizli_servis_suresi;
+  Sorgulama& s = sorgulama();
+  {
+    std::unique_lock k(s.kilit);
+    if (!s.bitti.wait_until(k, son, [&] { return !s.suruyor; })) return {};
+    s.suruyor = true;
+  }
+  auto sonuc = std::make_shared<std::promise<GizliServisCevabi>>();
+  std::future<GizliServisCevabi> gelecek = sonuc->get_future();
+  std::function<GizliServisCevabi(const GizliServisSorgusu&)> sorgula =
+      a.gizli_servis_sorgusu ? a.gizli_servis_sorgusu : gizli_servis_isi;
+  std::thread([sorgula = std::move(sorgula), sorgu = std::move(sorgu), sonuc] {
+    GizliServisCevabi c = sorgula(sorgu);
+    {
+      std::lock_guard k(sorgulama().kilit);
+      sorgulama().suruyor = false;
+    }
+    sorgulama().bitti.notify_all();
+    sonuc->set_value(std::move(c));
+  }).detach();
+  if (gelecek.wait_until(son) != std::future_status::ready) return {};
+  return gelecek.get();
 }
 
 // [BOLUM] the two operations
 
 std::optional<Baytlar> koru(const VeriKorumaAyarlari& a, std::span<const uint8_t> acik) {
   if (a.gizli_servis) {
-    auto anahtarlar = gizli_servise_sor({a.gizli_servis_amaci, true, false}, a.gizli_servis_suresi);
-    if (!anahtarlar.empty()) return muhurle(anahtarlar.front(), VERI_KORUMA_GIZLI_SERVIS, acik);
+    const GizliServisCevabi c = gizli_servise_sor(a, {a.gizli_servis_amaci, true, false});
+    if (!c.anahtarlar.empty()) return muhurle(c.anahtarlar.front(), VERI_KORUMA_GIZLI_SERVIS, acik);
   }
   if (auto anahtar = anahtar_dosyasindan_al(a.anahtar_klasoru, true)) {
     return muhurle(*anahtar, VERI_KORUMA_ANAHTAR_DOSYASI, acik);
@@ -282,10 +320,11 @@ std::optional<Baytlar> coz(const VeriKorumaAyarlari& a, std::span<const uint8_t>
   if (blob.empty()) return std::nullopt;
   if (blob[0] == VERI_KORUMA_GIZLI_SERVIS && a.gizli_servis) {
     // Two processes may each have stored a key at once; the blob opens under one of them.
-    for (const auto& anahtar :
-         gizli_servise_sor({a.gizli_servis_amaci, false, false}, a.gizli_servis_suresi)) {
+    const GizliServisCevabi c = gizli_servise_sor(a, {a.gizli_servis_amaci, false, false});
+    for (const auto& anahtar : c.anahtarlar) {
       if (auto acik = ac(anahtar, blob)) return acik;
     }
+    if (!c.cevap) return Baytlar{};  // no verdict now: ask again later
   } else if (blob[0] == VERI_KORUMA_ANAHTAR_DOSYASI) {
     if (auto anahtar = anahtar_dosyasindan_al(a.anahtar_klasoru, false)) return ac(*anahtar, blob);
   }
@@ -322,10 +361,11 @@ VeriKoruma veri_koruma_olustur(VeriKorumaAyarlari ayarlar) {
 }
 
 VeriKoruma veri_koruma_olustur() {
-  return veri_koruma_olustur(VeriKorumaAyarlari{.anahtar_klasoru = veri_koruma_klasoru_bul()});
+  VeriKorumaAyarlari ayarlar;
+  ayarlar.anahtar_klasoru = veri_koruma_klasoru_bul();
+  return veri_koruma_olustur(std::move(ayarlar));
 }
 
 bool gizli_servis_hazir_mi(const VeriKorumaAyarlari& ayarlar) {
-  return !gizli_servise_sor({ayarlar.gizli_servis_amaci, false, true}, ayarlar.gizli_servis_suresi)
-              .empty();
+  return gizli_servise_sor(ayarlar, {ayarlar.gizli_servis_amaci, false, true}).cevap;
 }

@@ -7,13 +7,37 @@
 // 12 bytes of nonce, the ciphertext, 16 bytes of tag; the version byte is authenticated too.
 // Anything that does not open (another version, a tampered blob, a missing or other wrapping key)
 // reads as absent.
+//
+// A blob of the Secret Service that cannot be judged now (the service is absent, its collection
+// or our item is locked, or it does not answer in time) unwraps to a present but empty result,
+// the VeriKoruma's "ask again later" (depo/ana_anahtar.h): only a service that answered with its
+// collection unlocked and none of our keys opening the blob gives absent. Lookups run one at a
+// time on a thread of their own; while one waits for a service that hangs, later callers wait for
+// it up to their own time and then get "ask again later", so a stopped service holds one thread.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "depo/depo.h"
+
+// One question to the Secret Service, and what it answered.
+struct GizliServisSorgusu {
+  std::string amac;             // the item attribute that names our wrapping key
+  bool olustur = false;         // store a new wrapping key when the service holds none
+  bool yalniz_denetle = false;  // only ask whether the default collection is unlocked
+};
+struct GizliServisCevabi {
+  // The service answered with its default collection unlocked and none of our items locked, so
+  // `anahtarlar` is all there is. False: absent, locked, failed or too slow; ask again later.
+  bool cevap = false;
+  std::vector<std::array<uint8_t, 32>> anahtarlar;  // our wrapping keys among its unlocked items
+};
 
 struct VeriKorumaAyarlari {
   // Folder of the fallback key file; empty: no key file is used.
@@ -26,6 +50,9 @@ struct VeriKorumaAyarlari {
   // How long a caller waits for the Secret Service; the lookup runs on a thread of its own and is
   // abandoned after this, so an unanswering service never blocks the caller for long.
   std::chrono::milliseconds gizli_servis_suresi{2000};
+  // The lookup itself, for tests; empty: the Secret Service through libsecret. Called on the
+  // lookup's own thread.
+  std::function<GizliServisCevabi(const GizliServisSorgusu&)> gizli_servis_sorgusu;
 };
 
 inline constexpr uint8_t VERI_KORUMA_GIZLI_SERVIS = 1;     // wrapping key in the Secret Service

@@ -188,12 +188,13 @@ TEST_F(AnahtarlikTesti, KasaAlanlariEksikVeyaTuhafsa) {
     kaydi_degistir(k, i, *ana);
     EXPECT_TRUE(isi_calistir("doğru şifre 9")) << yin.dump();
   }
-  // Too many rounds: refused as a damaged vault, at once.
+  // Too many rounds: refused as a damaged vault, at once, in a sentence the dialog can show.
   json fazla = v;
   fazla["yin"] = 4294967295u;
   kaydi_degistir(fazla, i, *ana);
   auto once = std::chrono::steady_clock::now();
-  EXPECT_EQ(isi_calistir("doğru şifre 9").hata(), "kasa");
+  EXPECT_EQ(isi_calistir("doğru şifre 9").hata(),
+            "Sunucudaki kasa bozuk görünüyor: şifreyi denemek için olağan dışı çok sayıda tur istiyor");
   EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::seconds(2));
 
   json m_yok = v;

@@ -150,3 +150,73 @@ TEST_F(AnahtarlikTesti, GeriOkumaDaYanitsizsaSonrakiDenemeAyniKoduGosterir) {
   EXPECT_EQ(*kodla, *ana_anahtar_oku(depo));
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
 }
+
+// A gateway's 504 after the write landed: the read-back finds the keyring, and its code is shown.
+TEST_F(AnahtarlikTesti, YazildiktanSonraGelen504KoduKaybettirmez) {
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::isleyip_yanit(504));
+  auto kod = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_EQ(kayit().surum, 1);
+  EXPECT_EQ(*kasayi_ac(kasa(), kurtarma_kodu_temizle(*kod), "ktuz", "kyin", "km"),
+            *ana_anahtar_oku(depo));
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+
+  // A 5xx that stored nothing stays a plain failure, with nothing kept here.
+  GeciciDepo baska(sahte_veri_koruma());
+  ayar_yaz(*baska.depo, "hesap_jeton", sunucu.hesap_ac("veli@ornek.com"));
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yanit(502));
+  auto hata = anahtarlik_kur(*baska.depo, "şifrem 1234");
+  ASSERT_FALSE(hata);
+  EXPECT_EQ(hata.hata(), "Sunucu hatası (502)");
+  EXPECT_FALSE(ayar_oku(*baska.depo, "anahtarlik_m"));
+}
+
+// The first attempt's write landed unseen and its read-back went unanswered; the user then types
+// another password. The keyring found is finished with the password typed now (the recovery code
+// of the first attempt, which guards it, is the one shown), never silently with the first one.
+TEST_F(AnahtarlikTesti, BaskaSifreyleYinelenenKurulumYeniSifreyiGecerliKilar) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());
+  sunucu.ariza_ekle("anahtarlik_al", Ariza::sessizlik());
+  ASSERT_FALSE(anahtarlik_kur(depo, "ilk şifre 111"));
+  ASSERT_EQ(kayit().surum, 1);
+
+  auto kod = anahtarlik_kur(depo, "ikinci şifre 222");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  const json v = kasa();
+  const Anahtar saklanan = *ana_anahtar_oku(depo);
+  EXPECT_EQ(*kasayi_ac(v, "ikinci şifre 222", "tuz", "yin", "m"), saklanan);
+  EXPECT_FALSE(kasayi_ac(v, "ilk şifre 111", "tuz", "yin", "m"));
+  EXPECT_EQ(*kasayi_ac(v, kurtarma_kodu_temizle(*kod), "ktuz", "kyin", "km"), saklanan);
+  EXPECT_EQ(icerik(saklanan).dump(), R"({"f":[],"n":[]})");
+  EXPECT_EQ(kayit().surum, 2);  // the password fields, sealed anew with the version read
+  EXPECT_EQ(kasa_kopyala(), v);
+
+  // Another computer of the account opens it with the password the user believes is set.
+  anahtarlik_durumu_sifirla();
+  GeciciDepo baska(sahte_veri_koruma());
+  ayar_yaz(*baska.depo, "hesap_jeton", jeton);
+  std::optional<AnahtarlikIsiSonucu> sonuc;
+  anahtarlik_ac_isi({"ikinci şifre 222", "", baska.depo, false, false,
+                     [&](AnahtarlikIsiSonucu s) { sonuc = std::move(s); }});
+  ASSERT_TRUE(sonuc && *sonuc) << (sonuc ? sonuc->hata() : "");
+  EXPECT_EQ(ana_anahtar_oku(*baska.depo), saklanan);
+}
+
+// The same password again: the keyring found opens with it, and nothing more is written.
+TEST_F(AnahtarlikTesti, AyniSifreyleYinelenenKurulumYazmaz) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::isleyip_yanit(504));
+  sunucu.ariza_ekle("anahtarlik_al", Ariza::json_olmayan(200));  // the read-back tells nothing
+  ASSERT_EQ(anahtarlik_kur(depo, "şifrem 1234").hata(), "Sunucu hatası (504)");
+  EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m"));
+  const std::string once = kayit().kasa;
+  auto kod = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_EQ(kayit().kasa, once);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+}

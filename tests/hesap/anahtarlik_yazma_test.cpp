@@ -147,3 +147,59 @@ TEST_F(YazmaTesti, SifreDegistirmeIsiSonucuVerir) {
   EXPECT_EQ(sonuc->hata(), "Oturum kapanmış; yeniden Google ile oturum açın");
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::OturumYok);
 }
+
+// A password change whose write gets no success back reports what the server holds: the record
+// read back decides, never the lost reply alone.
+TEST_F(YazmaTesti, YanitiKaybolanSifreDegisimiSunucudakiSonucuBildirir) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  struct Durum {
+    const char* ad;
+    Ariza yazma;
+    bool geri_okuma_yanitsiz;
+    bool degisti;                     // what the server holds afterwards
+    std::optional<std::string> hata;  // none: success
+  } durumlar[] = {
+      {"yanıt kayboldu", Ariza::yaniti_yut(), false, true, {}},
+      {"yazıldıktan sonra 504", Ariza::isleyip_yanit(504), false, true, {}},
+      {"hiç yazılmadı", Ariza::sessizlik(), false, false, "İnternet bağlantısı yok"},
+      {"yazılmadı, 503", Ariza::yanit(503), false, false, "Sunucu hatası (503)"},
+      {"geri okuma da yanıtsız", Ariza::yaniti_yut(), true, true, SIFRE_BELIRSIZ_METNI},
+  };
+  int n = 0;
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const std::string sifre = "yeni şifre " + std::to_string(++n) + "00";
+    const int64_t surum = kayit().surum;
+    sunucu.ariza_ekle("anahtarlik_yaz", d.yazma);
+    if (d.geri_okuma_yanitsiz) {
+      // The attempt's own read passes; the read-back after the write meets silence.
+      sunucu.ariza_ekle("anahtarlik_al", Ariza::gecikme(std::chrono::milliseconds(1)));
+      sunucu.ariza_ekle("anahtarlik_al", Ariza::sessizlik());
+    }
+    auto r = anahtarlik_sifresi_degistir(depo, sifre);
+    if (d.hata) {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.hata(), *d.hata);
+    } else {
+      ASSERT_TRUE(r) << r.hata();
+      EXPECT_EQ(kasa_kopyala(), kasa());
+    }
+    EXPECT_EQ(kayit().surum, surum + (d.degisti ? 1 : 0));
+    EXPECT_EQ(kasayi_ac(kasa(), sifre, "tuz", "yin", "m").tamam(), d.degisti);
+    EXPECT_EQ(*kasayi_ac(kasa(), kurtarma_kodu_temizle(kod), "ktuz", "kyin", "km"), *ana);
+  }
+}
+
+// The recovery-code unlock sets the new password the same way.
+TEST_F(AnahtarlikTesti, KurtarmadaYanitiKaybolanSifreDegisimiTamamlanir) {
+  std::string kod = baska_bilgisayarda_kur("eski şifre 123");
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());
+  auto sonuc = isi_calistir("yeni şifre 456", kod, false, true);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_EQ(*kasayi_ac(kasa(), "yeni şifre 456", "tuz", "yin", "m"), *ana);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+}

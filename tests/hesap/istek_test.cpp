@@ -42,15 +42,17 @@ TEST_F(IstekTesti, HerDurumdakiYanitBirYanittirGovdesiOkunamazsaBosNesne) {
     Ariza ariza;
     uint16_t durum;
     json govde;
+    bool tam;  // the body was read, not stood in for
   } durumlar[] = {
-      {"500 HTML", Ariza::json_olmayan(500), 500, json::object()},
-      {"2xx boş", Ariza::bos(204), 204, json::object()},
-      {"200 boş", Ariza::bos(200), 200, json::object()},
-      {"kesik JSON", Ariza::kesik(), 200, json::object()},
-      {"eksik aktarım", Ariza::eksik_aktarim(200), 200, json::object()},
-      {"404 yetki", Ariza::yanit(404, json{{"hata", "yetki"}}), 404, json{{"hata", "yetki"}}},
+      {"500 HTML", Ariza::json_olmayan(500), 500, json::object(), false},
+      {"2xx boş", Ariza::bos(204), 204, json::object(), false},
+      {"200 boş", Ariza::bos(200), 200, json::object(), false},
+      {"kesik JSON", Ariza::kesik(), 200, json::object(), false},
+      {"eksik aktarım", Ariza::eksik_aktarim(200), 200, json::object(), false},
+      {"404 yetki", Ariza::yanit(404, json{{"hata", "yetki"}}), 404, json{{"hata", "yetki"}}, true},
       {"302 izlenmez", Ariza::yanit(302, json{{"hata", "yonlendirme"}}), 302,
-       json{{"hata", "yonlendirme"}}},
+       json{{"hata", "yonlendirme"}}, true},
+      {"200 boş nesne", Ariza::yanit(200, json::object()), 200, json::object(), true},
   };
   for (Durum& d : durumlar) {
     sunucu.ariza_ekle("anahtarlik_al", d.ariza);
@@ -58,6 +60,7 @@ TEST_F(IstekTesti, HerDurumdakiYanitBirYanittirGovdesiOkunamazsaBosNesne) {
     ASSERT_TRUE(y) << d.ad << ": " << y.hata();
     EXPECT_EQ(y->durum, d.durum) << d.ad;
     EXPECT_EQ(y->govde, d.govde) << d.ad;
+    EXPECT_EQ(y->govde_tam, d.tam) << d.ad;
   }
   EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), std::size(durumlar));
 }

@@ -112,7 +112,7 @@ TEST(KasaTuru, SinirinUstundekiKasaTuretmedenReddedilir) {
   auto ana = kasayi_ac(kasa, "şifre 12345", "tuz", "yin", "m");
   EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::seconds(1));
   ASSERT_FALSE(ana);
-  EXPECT_EQ(ana.hata(), "kasa");
+  EXPECT_EQ(ana.hata(), KASA_TURU_FAZLA_METNI);
   // The other secret's fields are unaffected.
   auto kod = kasayi_ac(kasa, yeni->kod, "ktuz", "kyin", "km");
   ASSERT_TRUE(kod);

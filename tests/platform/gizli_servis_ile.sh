@@ -12,6 +12,9 @@ trap 'rm -rf "$gecici"' EXIT
 # The keyring files go under this throwaway home.
 export HOME="$gecici" XDG_DATA_HOME="$gecici/veri" XDG_RUNTIME_DIR="$gecici/calisma"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A daemon the bus starts on demand (after a test ended the first) gets the same throwaway home,
+# not the bus's own environment.
+dbus-update-activation-environment HOME XDG_DATA_HOME XDG_RUNTIME_DIR
 # One empty line is the empty password: the login keyring is created unlocked, with no prompt.
 echo | gnome-keyring-daemon --unlock --components=secrets >/dev/null
 export VELMOR_TEST_GIZLI_SERVIS=1

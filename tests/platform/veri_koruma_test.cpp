@@ -91,7 +91,9 @@ VeriKorumaAyarlari dosyasiz_servissiz() {
     bitir(g.yol, 1);
   Baytlar servis_blobu = *blob;
   servis_blobu[0] = VERI_KORUMA_GIZLI_SERVIS;
-  if (k.coz(servis_blobu) || gizli_servis_hazir_mi(a)) bitir(g.yol, 2);
+  // No verdict on a blob of the service: "ask again later", the present but empty result.
+  const auto acik = k.coz(servis_blobu);
+  if (!acik || !acik->empty() || gizli_servis_hazir_mi(a)) bitir(g.yol, 2);
   bitir(g.yol, 0);
 }
 
@@ -238,8 +240,8 @@ TEST(DepoIleVeriKoruma, KorunamayincaAyarSilinir) {
 }
 
 // A Secret Service that never answers (a socket nobody reads) must not hold the caller: after
-// the wait the key file takes over, and a blob of the Secret Service reads as absent. Runs in a
-// fresh process, since the bus connection of GLib is made once per process.
+// the wait the key file takes over, and a blob of the Secret Service reads as "ask again later".
+// Runs in a fresh process, since the bus connection of GLib is made once per process.
 TEST(GizliServisCevapsiz, AnahtarDosyasinaDusulur) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(cevapsiz_serviste_dene(), testing::ExitedWithCode(0), "");
@@ -282,8 +284,8 @@ TEST(GizliServis, SarmaAnahtariAnahtarliktaTutulur) {
 }
 
 // A locked keyring counts as no Secret Service: nothing is unlocked (that would prompt), sealing
-// falls back to the key file and blobs of the service read as absent. Locks the session's keyring
-// for good, so it runs last.
+// falls back to the key file and blobs of the service read as "ask again later" (they may open
+// once it is unlocked). The keyring is unlocked again at the end by a new daemon.
 TEST(GizliServis, KilitliAnahtarlikKullanilmaz) {
   VeriKorumaAyarlari a;
   a.gizli_servis_amaci = "test-" + rastgele_metin_uret(12);
@@ -301,11 +303,14 @@ TEST(GizliServis, KilitliAnahtarlikKullanilmaz) {
                         "\"['/org/freedesktop/secrets/aliases/default']\" >/dev/null"),
             0);
   EXPECT_FALSE(gizli_servis_hazir_mi(a));
-  EXPECT_FALSE(veri_koruma_olustur(a).coz(*blob));
+  EXPECT_EQ(veri_koruma_olustur(a).coz(*blob), Baytlar{});
   EXPECT_FALSE(veri_koruma_olustur(a).koru(ornek(32)));
   GeciciKlasor g;
   a.anahtar_klasoru = g.yol;
   const auto dosyadaki = veri_koruma_olustur(a).koru(ornek(32));
   ASSERT_TRUE(dosyadaki);
   EXPECT_EQ((*dosyadaki)[0], VERI_KORUMA_ANAHTAR_DOSYASI);
+  ASSERT_EQ(std::system("echo | gnome-keyring-daemon --replace --unlock --components=secrets "
+                        ">/dev/null 2>&1"),
+            0);
 }

@@ -41,6 +41,9 @@ enum class ArizaTuru {
   Kopar,         // drop the connection: on HTTP as EksikAktarim with status 200, on the live
                  // channel at once, without a close frame
   YavasCerceve,  // live channel only (HTTP handles normally): a server frame in pieces with pauses
+  IsleyipDurum,  // handle the request normally (its change stays), then answer `durum` with
+                 // `govde` (default {"hata": "ariza"}) instead of its reply: a gateway's 504
+                 // after the write landed. HTTP only (the live channel handles normally).
 };
 
 struct Ariza {
@@ -60,6 +63,10 @@ struct Ariza {
   static Ariza gec_yanit(std::chrono::milliseconds s, int durum,
                          std::optional<nlohmann::json> govde = {}) {
     return {ArizaTuru::Durum, durum, std::move(govde), s, {}};
+  }
+  // Handled, then answered with `durum` in place of the real reply.
+  static Ariza isleyip_yanit(int durum, std::optional<nlohmann::json> govde = {}) {
+    return {ArizaTuru::IsleyipDurum, durum, std::move(govde), {}, {}};
   }
   static Ariza kesik() { return {ArizaTuru::KesikGovde, 200, {}, {}, {}}; }
   static Ariza json_olmayan(int durum) { return {ArizaTuru::JsonOlmayan, durum, {}, {}, {}}; }

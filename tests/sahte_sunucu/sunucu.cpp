@@ -78,6 +78,9 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
       ic.arizalar.bekle(ariza->sure);
       yanit.status = 500;
       return;
+    case ArizaTuru::IsleyipDurum:
+      (void)isle();
+      [[fallthrough]];
     case ArizaTuru::Durum:
       if (ariza->sure.count() > 0) ic.arizalar.bekle(ariza->sure);
       return cevabi_yaz(
