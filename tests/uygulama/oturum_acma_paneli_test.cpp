@@ -114,9 +114,12 @@ TEST_F(OturumAcmaPaneli, BeklerkenVazgecVeHemenYeniGiris) {
   ASSERT_GT(port, 0);
   EXPECT_TRUE(port_dinleniyor_mu(port));
 
-  // The panel says what the sign-in waits for; the button that would do nothing is gone.
-  EXPECT_FALSE(bul("Google ile oturum aç"));
-  ASSERT_TRUE(bul("Vazgeç"));
+  // The panel says what the sign-in waits for; the button that would do nothing is gone. Its
+  // "Vazgeç" is drawn before the settings window's own.
+  ASSERT_FALSE(bul("Google ile oturum aç"));
+  ASSERT_EQ(std::count_if(izler.begin(), izler.end(),
+                          [](const DugmeIzi& d) { return d.ad == "Vazgeç"; }),
+            2);
   tikla("Vazgeç");
   // The worker ends at once and frees the port (join would wait out the browser otherwise).
   isciler.back().join();
@@ -134,5 +137,5 @@ TEST_F(OturumAcmaPaneli, BeklerkenVazgecVeHemenYeniGiris) {
   ASSERT_GT(yeni, 0);
   EXPECT_TRUE(port_dinleniyor_mu(yeni));
   EXPECT_EQ(adresler.size(), 2u);
-  EXPECT_TRUE(bul("Vazgeç"));
+  EXPECT_FALSE(bul("Google ile oturum aç"));
 }
