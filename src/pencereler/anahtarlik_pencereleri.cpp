@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "arayuz/dugmeler.h"
@@ -45,22 +46,58 @@ void onay_dugmeleri_ciz(const char* etiket, bool calisiyor, bool& gonder, bool& 
 
 bool enter_basildi() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false); }
 
+// A field of the form that Enter left in this frame: `birakildi` is what the field reported.
+bool enterla_birakildi(bool birakildi) { return birakildi && enter_basildi(); }
+
+// The window helper reports any click on the dimmed backdrop as a close request, and the dialog
+// host then drops the window with what was typed into it. While a field of this window holds
+// text, such a click is taken out of this frame's input before the helper looks at it (the
+// content is drawn first), so it does nothing at all; Escape and "Vazgeç" still close. ImGui
+// 1.86 tells a click by a zero hold time as well as by MouseClicked, so both are cleared.
+void disari_tiklamayi_yut(bool yazi_var) {
+  if (!yazi_var || !ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return;
+  const ImGuiWindow* pencere = ImGui::GetCurrentWindow()->RootWindow;
+  const ImVec2 sag_alt(pencere->Pos.x + pencere->Size.x, pencere->Pos.y + pencere->Size.y);
+  if (ImGui::IsMouseHoveringRect(pencere->Pos, sag_alt, false)) return;
+  ImGuiIO& io = ImGui::GetIO();
+  io.MouseClicked[ImGuiMouseButton_Left] = false;
+  io.MouseDoubleClicked[ImGuiMouseButton_Left] = false;
+  io.MouseDownDuration[ImGuiMouseButton_Left] = FLT_MIN;
+}
+
+// A link-like label in the button colour; true when clicked.
+bool baglanti_ciz(const char* etiket) {
+  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+  const bool tik = secim_etiketi(etiket, false);
+  ImGui::PopStyleColor();
+  return tik;
+}
+
 // "Şifremi unuttum": switches the window to the recovery code from the next frame.
 void unuttum_baglantisi_ciz(std::string& sifre, uint8_t& kip, std::optional<std::string>& hata) {
-  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-  const bool tik = secim_etiketi("Şifremi unuttum", false);
-  ImGui::PopStyleColor();
-  if (!tik) return;
+  if (!baglanti_ciz("Şifremi unuttum")) return;
   kip = KIP_KURTARMA;
   sifre.clear();
   hata.reset();
 }
 
-// The password fields of the mode; true when Enter left the last of them in this frame.
+// "Şifremi hatırladım", the way back from the recovery code: the password mode from the next
+// frame, with the new-password fields and the error line emptied (the typed code stays, for a
+// change of mind).
+void hatirladim_baglantisi_ciz(std::string& sifre, std::string& sifre_tekrar, uint8_t& kip,
+                               std::optional<std::string>& hata) {
+  if (!baglanti_ciz("Şifremi hatırladım")) return;
+  kip = KIP_SIFRE;
+  sifre.clear();
+  sifre_tekrar.clear();
+  hata.reset();
+}
+
+// The password fields of the mode; true when Enter left one of them in this frame.
 bool sifre_alanlari_ciz(bool yeni_sifre, std::string& sifre, std::string& sifre_tekrar) {
-  if (!yeni_sifre) return sifre_alani_ciz(sifre, "Velmor şifresi") && enter_basildi();
-  sifre_alani_ciz(sifre, "Yeni şifre (en az 8 karakter)");
-  return sifre_alani_ciz(sifre_tekrar, "Şifre (yeniden)") && enter_basildi();
+  if (!yeni_sifre) return enterla_birakildi(sifre_alani_ciz(sifre, "Velmor şifresi"));
+  const bool ilk = enterla_birakildi(sifre_alani_ciz(sifre, "Yeni şifre (en az 8 karakter)"));
+  return enterla_birakildi(sifre_alani_ciz(sifre_tekrar, "Şifre (yeniden)")) || ilk;
 }
 
 }  // namespace
@@ -90,6 +127,7 @@ void esitleme_sifresi_formu_ciz(ArayuzBaglami&, bool kur, std::string& sifre,
                                 uint8_t& kip, std::optional<std::string>& hata, bool& gonder,
                                 bool calisiyor, bool& acik) {
   const bool kurtarma = !kur && kip == KIP_KURTARMA;
+  disari_tiklamayi_yut(!sifre.empty() || !sifre_tekrar.empty() || !kurtarma_kodu.empty());
   if (kur) {
     renkli_etiket_ciz(soluk_metin_olustur(
         "Notlarınızın anahtarları bu şifreyle bilgisayarınızda şifrelenip hesabınızda saklanır; "
@@ -97,13 +135,20 @@ void esitleme_sifresi_formu_ciz(ArayuzBaglami&, bool kur, std::string& sifre,
         "Bütün notlarınız şifreli olarak eşitlenir."));
     ImGui::Dummy(ImVec2(0, 6));
   }
+  bool enter = false;
   if (kurtarma) {
     ImGui::TextUnformatted("Kurtarma kodu");
     metin_alani("##kurtarma_kodu", kurtarma_kodu, KURTARMA_KODU_EN_COK_KARAKTER);
+    enter = enterla_birakildi(ImGui::IsItemDeactivated());
   }
-  if (sifre_alanlari_ciz(kur || kurtarma, sifre, sifre_tekrar)) gonder = true;
+  enter = sifre_alanlari_ciz(kur || kurtarma, sifre, sifre_tekrar) || enter;
+  // Enter submits once every field of the mode holds something; the checks are the host's.
+  const bool tamam = !sifre.empty() && ((!kur && !kurtarma) || !sifre_tekrar.empty()) &&
+                     (!kurtarma || !kurtarma_kodu.empty());
+  if (enter && tamam) gonder = true;
   hata_satiri_ciz(hata);
   if (!kur && !kurtarma) unuttum_baglantisi_ciz(sifre, kip, hata);
+  if (kurtarma) hatirladim_baglantisi_ciz(sifre, sifre_tekrar, kip, hata);
   ImGui::Dummy(ImVec2(0, 6));
   esitleme_sifresi_dugmeleri_ciz(calisiyor, kur, gonder, acik);
 }
@@ -144,8 +189,11 @@ bool kurtarma_kodu_dugmeleri_ciz(const std::string& kod, bool& acik) {
 void sifre_degistirme_formu_ciz(ArayuzBaglami&, std::string& yeni, std::string& yeni_tekrar,
                                 std::optional<std::string>& hata, bool& gonder, bool calisiyor,
                                 bool& acik) {
-  sifre_alani_ciz(yeni, "Yeni şifre (en az 8 karakter)");
-  sifre_alani_ciz(yeni_tekrar, "Yeni şifre (yeniden)");
+  disari_tiklamayi_yut(!yeni.empty() || !yeni_tekrar.empty());
+  const bool ilk = enterla_birakildi(sifre_alani_ciz(yeni, "Yeni şifre (en az 8 karakter)"));
+  const bool ikinci = enterla_birakildi(sifre_alani_ciz(yeni_tekrar, "Yeni şifre (yeniden)"));
+  // As in the sync password window: Enter submits once both fields hold something.
+  if ((ilk || ikinci) && !yeni.empty() && !yeni_tekrar.empty()) gonder = true;
   hata_satiri_ciz(hata);
   sifre_degistirme_dugmeleri_ciz(calisiyor, gonder, acik);
 }

@@ -27,8 +27,10 @@ inline constexpr uint8_t KIP_KURTARMA = 1;
 bool sifre_alani_ciz(std::string& metin, const char* baslik);
 
 // Body of "esitleme": the create explanation, the recovery-code field (`kip` 1), the password
-// fields by mode, the error line, the link "Şifremi unuttum" (open mode), then the buttons.
-// Enter that leaves the last password field sets `gonder`.
+// fields by mode, the error line, the link "Şifremi unuttum" (open mode) or the way back
+// "Şifremi hatırladım" (recovery mode), then the buttons. Enter that leaves a field sets
+// `gonder` when every field of the mode holds text. While any field holds text, a click outside
+// the window is ignored (it would close the window and lose the text).
 void esitleme_sifresi_formu_ciz(ArayuzBaglami& ui, bool kur, std::string& sifre,
                                 std::string& sifre_tekrar, std::string& kurtarma_kodu,
                                 uint8_t& kip, std::optional<std::string>& hata, bool& gonder,
@@ -47,7 +49,8 @@ bool kurtarma_kodu_metni_ciz(ArayuzBaglami& ui, const std::string& kod, bool& ac
 bool kurtarma_kodu_dugmeleri_ciz(const std::string& kod, bool& acik);
 
 // Body of "sifre-degistir": the two new-password fields, the error line, then the buttons. Enter
-// does not submit here.
+// that leaves a field sets `gonder` when both hold text; while either holds text, a click outside
+// the window is ignored.
 void sifre_degistirme_formu_ciz(ArayuzBaglami& ui, std::string& yeni, std::string& yeni_tekrar,
                                 std::optional<std::string>& hata, bool& gonder, bool calisiyor,
                                 bool& acik);

@@ -120,8 +120,11 @@ void giris_satiri_ciz(Komutlar& komutlar) {
     if (g.hata) kirmizi_etiket_ciz(*g.hata);
     return;
   }
-  // "Vazgeç" takes the sign-in button's place, what the sign-in waits for beside it.
+  // "Vazgeç" takes the sign-in button's place, what the sign-in waits for beside it. Its own ID
+  // scope keeps it apart from the settings window's "Vazgeç" in the same ImGui window.
+  ImGui::PushID("giris");
   if (yazi_dugmesi("Vazgeç")) giris_iptal_et();
+  ImGui::PopID();
   ImGui::SameLine();
   const bool tarayici = g.asama == GirisAsamasi::TARAYICI;
   etiket_ciz(tarayici ? GIRIS_TARAYICI_BEKLENIYOR : GIRIS_SURUYOR);

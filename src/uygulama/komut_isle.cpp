@@ -50,13 +50,18 @@ std::optional<std::string> tarayicida_goster(const std::string& adres) {
   return "xdg-open başlatılamadı";
 }
 
+// One sign-in at a time, as the sign-in state knows it. A slot still held here belongs to an
+// attempt the user cancelled (its worker may still wait for a reply): it is dropped unread, and
+// the cancelled attempt's result goes nowhere.
 void oturum_ac(Uygulama& app) {
-  if (app.giris_yuvasi) return;
+  if (giris_durumu_oku().asama != GirisAsamasi::YOK) return;
   durum_metni_goster("Tarayıcıda Google hesabınızı seçin…");
   app.giris_yuvasi = sonuc_yuvasi_olustur<GirisSonucu>();
-  uygulama_servisleri().is_baslat([depo = app.depo, yuva = app.giris_yuvasi] {
-    oturum_ac_isi(depo, &tarayicida_goster,
-                  [yuva](GirisSonucu r) { sonucu_koy(yuva, std::move(r)); });
+  uygulama_servisleri().is_baslat([depo = app.depo, yuva = app.giris_yuvasi,
+                                   deneme = giris_denemesi_baslat(),
+                                   tarayici = giris_tarayicisi()] {
+    oturum_ac_isi(depo, tarayici, [yuva](GirisSonucu r) { sonucu_koy(yuva, std::move(r)); },
+                  deneme);
   });
 }
 
@@ -109,6 +114,11 @@ struct Isleyici {
 };
 
 }  // namespace
+
+TarayiciAcici& giris_tarayicisi() {
+  static TarayiciAcici& acici = *new TarayiciAcici(&tarayicida_goster);
+  return acici;
+}
 
 void komut_isle(Uygulama& app, Komut komut) { std::visit(Isleyici{app}, komut); }
 

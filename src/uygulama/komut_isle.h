@@ -4,6 +4,7 @@
 #pragma once
 
 #include "arayuz/komut.h"
+#include "hesap/google_giris.h"
 #include "uygulama/uygulama.h"
 
 // Carries out one command completely (main thread).
@@ -11,3 +12,7 @@ void komut_isle(Uygulama& app, Komut komut);
 
 // Every command of the frame, in push order; each ends before the next starts.
 void komutlari_isle(Uygulama& app, Komutlar& komutlar);
+
+// The browser the sign-in opens: xdg-open through the platform layer. Tests put a stand-in here
+// and restore the default afterwards (main thread; each sign-in takes a copy when it starts).
+TarayiciAcici& giris_tarayicisi();
