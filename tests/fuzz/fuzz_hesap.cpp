@@ -12,6 +12,7 @@
 #include <cctype>
 #include <charconv>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ag_ortak.h"
@@ -80,26 +81,35 @@ std::string tarayici_yaniti(int fd) {
   return yanit;
 }
 
-struct TarayiciBaglantilari {
-  std::vector<int> soketler;
-  std::string durum;  // the state value of the authorization address
+// The browser, on a thread of its own as a real one is: each request line on a new connection,
+// the next only after the listener refused the previous one, so the listener sees them in this
+// order even when a loaded machine completes loopback connections late. "$D" in a line stands
+// for the state value of the authorization address.
+struct Tarayici {
+  std::thread is;
+  std::vector<std::string> yanitlar;  // the listener's answer on each connection made
+  ~Tarayici() { bitir(); }
+  void bitir() {
+    if (is.joinable()) is.join();
+  }
 };
 
-// The browser: reads the listener's port and the state from the authorization address, then
-// sends each request line (with "$D" standing for the state) on its own connection.
-TarayiciAcici tarayici(TarayiciBaglantilari& b, std::vector<std::string> istekler) {
-  return [&b, istekler = std::move(istekler)](const std::string& adres) -> std::optional<std::string> {
+TarayiciAcici tarayici(Tarayici& t, std::vector<std::string> istekler) {
+  return [&t, istekler = std::move(istekler)](const std::string& adres) -> std::optional<std::string> {
     const std::string_view sorgu = std::string_view(adres).substr(adres.find('?') + 1);
-    b.durum = sorgu_degeri_bul(sorgu, "state").value_or("");
+    const std::string durum = sorgu_degeri_bul(sorgu, "state").value_or("");
     const std::string yon = sorgu_degeri_bul(sorgu, "redirect_uri").value_or("");
     unsigned port = 0;
     const std::string_view port_metni = std::string_view(yon).substr(yon.rfind(':') + 1);
     std::from_chars(port_metni.data(), port_metni.data() + port_metni.size(), port);
-    for (std::string istek : istekler) {
-      for (size_t i = istek.find("$D"); i != std::string::npos; i = istek.find("$D", i + b.durum.size()))
-        istek.replace(i, 2, b.durum);
-      b.soketler.push_back(tarayici_baglan(static_cast<uint16_t>(port), istek));
-    }
+    t.is = std::thread([&t, istekler, durum, port] {
+      for (std::string istek : istekler) {
+        for (size_t i = istek.find("$D"); i != std::string::npos; i = istek.find("$D", i + durum.size()))
+          istek.replace(i, 2, durum);
+        t.yanitlar.push_back(tarayici_yaniti(tarayici_baglan(static_cast<uint16_t>(port), istek)));
+        if (t.yanitlar.back() != GIRIS_REDDI) break;
+      }
+    });
     return std::nullopt;
   };
 }
@@ -214,9 +224,8 @@ void hesap_islemi(char islem, const FuzzVeriKlasoru& v) {
   const FuzzAnahtarlari& a = fuzz_anahtarlari();
   switch (islem) {
     case 'g': {
-      TarayiciBaglantilari b;
-      (void)google_ile_giris_yap(depo, tarayici(b, {"GET /?code=4%2F0kod&state=$D HTTP/1.1\r\n"}));
-      for (int fd : b.soketler) tarayici_yaniti(fd);
+      Tarayici t;
+      (void)google_ile_giris_yap(depo, tarayici(t, {"GET /?code=4%2F0kod&state=$D HTTP/1.1\r\n"}));
       break;
     }
     case 'd': hesap_durumu_yenile(depo); break;
@@ -285,12 +294,13 @@ void fuzz_giris_satiri(FuzzGirdisi veri) {
                       {BetikYaniti::Tur::Yanit, 200,
                        json{{"jeton", std::string(64, 'a')}, {"eposta", "ben@ornek.com"},
                             {"kimlik", "hesap1"}, {"ad", "Ayşe"}}.dump()}});
-  TarayiciBaglantilari b;
+  Tarayici t;
   const GirisSonucu sonuc = google_ile_giris_yap(
-      *v.depo, tarayici(b, {std::string(fuzz_metni(veri)), "GET /?state=$D HTTP/1.1\r\n"}));
-  fuzz_denetle(b.soketler.size() == 2 && b.soketler[0] >= 0, "tarayıcı bağlanamadı");
-  const std::string ilk = tarayici_yaniti(b.soketler[0]);
-  const std::string ikinci = b.soketler.size() > 1 ? tarayici_yaniti(b.soketler[1]) : "";
+      *v.depo, tarayici(t, {std::string(fuzz_metni(veri)), "GET /?state=$D HTTP/1.1\r\n"}));
+  t.bitir();
+  fuzz_denetle(!t.yanitlar.empty(), "tarayıcı bağlanamadı");
+  const std::string ilk = t.yanitlar.empty() ? "" : t.yanitlar[0];
+  const std::string ikinci = t.yanitlar.size() > 1 ? t.yanitlar[1] : "";
   const std::vector<GidenIstek> istekler = aktarim_istekleri();
 
   veri_klasorunu_denetle(v);
