@@ -13,7 +13,6 @@
 #include "hesap/sorgu.h"
 #include "hesap/sunucu.h"
 #include "hesap/yerel_dinleyici.h"
-#include "model/json_metni.h"
 #include "model/metin.h"
 #include "model/taban64.h"
 
@@ -161,7 +160,7 @@ Sonuc<std::string> kimlik_jetonu_al(const std::string& kod, const std::string& i
   // The reply goes through the shared gate (its depth limit among others), and only a text of
   // a token reply's size is parsed at all: what a text parses into can be many times its size.
   if (yanit->govde.size() > GOOGLE_YANITI_EN_COK) return Hata(GOOGLE_YANITI_BUYUK);
-  const std::optional<json> deger = json_metni_ayristir(yanit->govde);
+  const std::optional<json> deger = sunucu_json_ayristir(yanit->govde);
   if (!deger) return Hata(GOOGLE_YANITI_OKUNAMADI);
   const json* id = deger->is_object() ? json_alani(*deger, "id_token") : nullptr;
   if (!id || !id->is_string()) return Hata("Google kimlik jetonu dönmedi");
@@ -263,6 +262,8 @@ std::string giris_sayfasi_yaz(bool kod_var) {
 
 GirisSonucu google_ile_giris_yap(Depo& depo, const TarayiciAcici& tarayici,
                                  const std::shared_ptr<GirisDenemesi>& deneme) {
+  // A test address that was set but refused must not send the user to the real Google page.
+  if (auto hata = test_adresi_hatasi()) return Hata(std::move(*hata));
   std::string istemci = ayar_metni_oku(depo, GOOGLE_ISTEMCI_KIMLIGI_AYARI).value_or("");
   if (istemci.empty()) return Hata(GOOGLE_AYARSIZ_METNI);
   std::string sir = ayar_metni_oku(depo, GOOGLE_ISTEMCI_SIRRI_AYARI).value_or("");
