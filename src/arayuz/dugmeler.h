@@ -134,3 +134,11 @@ struct DugmeIzi {
 };
 inline std::vector<DugmeIzi>* DUGME_IZLERI = nullptr;
 void dugme_izi_ekle(DugmeIzi iz);
+
+// When DUGME_RENK_IZLERI points to a list, every text button appends the colours it was drawn
+// with (text, fill at rest and hovered): tests compute the label's contrast from them.
+struct DugmeRenkIzi {
+  std::string ad;
+  ImVec4 yazi, zemin, uzerinde;
+};
+inline std::vector<DugmeRenkIzi>* DUGME_RENK_IZLERI = nullptr;

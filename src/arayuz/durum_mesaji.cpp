@@ -61,8 +61,30 @@ void durum_mesaji_engeli_ekle(DurumMesaji& m, float ust_kenar) {
   m.engel_ustu = std::min(m.engel_ustu.value_or(ust_kenar), ust_kenar);
 }
 
+void durum_mesaji_penceresi_ekle(DurumMesaji& m, float ust, float alt) {
+  m.pencere_dikey = std::pair(ust, alt);
+}
+
+namespace {
+
+// The toast's bottom edge moved off a dialog spanning `pencere`, for a toast `yukseklik` high.
+float pencereden_kacir(float alt, float yukseklik, std::pair<float, float> pencere,
+                       const ImGuiViewport& ekran) {
+  const auto [p_ust, p_alt] = pencere;
+  if (alt <= p_ust || alt - yukseklik >= p_alt) return alt;  // clear of it already
+  const float ekran_ust = ekran.WorkPos.y;
+  const float ekran_alt = ekran.WorkPos.y + ekran.WorkSize.y;
+  if (p_alt + ENGEL_ARALIGI + yukseklik <= ekran_alt - ENGEL_ARALIGI)
+    return p_alt + ENGEL_ARALIGI + yukseklik;
+  if (p_ust - ENGEL_ARALIGI - yukseklik >= ekran_ust + ENGEL_ARALIGI) return p_ust - ENGEL_ARALIGI;
+  return alt;
+}
+
+}  // namespace
+
 void durum_mesaji_ciz(ArayuzBaglami& ui, DurumMesaji& m, MonotonAn simdi, MonotonAn (*saat)()) {
   const std::optional<float> engel = std::exchange(m.engel_ustu, std::nullopt);
+  const auto pencere = std::exchange(m.pencere_dikey, std::nullopt);
   const auto durum = durum_mesaji_oku(m, simdi);
   if (!durum) return;
   const ImGuiViewport* ekran = ImGui::GetMainViewport();
@@ -70,6 +92,14 @@ void durum_mesaji_ciz(ArayuzBaglami& ui, DurumMesaji& m, MonotonAn simdi, Monoto
   // Never higher than the usual distance from the top, so the toast stays on the screen.
   if (engel) {
     alt = std::max(std::min(alt, *engel - ENGEL_ARALIGI), ekran->WorkPos.y + DURUM_ALT_BOSLUGU);
+  }
+  if (pencere) {
+    const float yukseklik =
+        ImGui::CalcTextSize(durum->metin.data(), durum->metin.data() + durum->metin.size(), false,
+                            DURUM_EN_GENIS)
+            .y +
+        2 * DURUM_KENAR_PAYI;
+    alt = pencereden_kacir(alt, yukseklik, *pencere, *ekran);
   }
   const ImVec2 konum(ekran->WorkPos.x + ekran->WorkSize.x * 0.5f, alt);
   ImGui::SetNextWindowPos(konum, ImGuiCond_Always, ImVec2(0.5f, 1.0f));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct ArayuzBaglami;
 
@@ -25,6 +26,9 @@ struct DurumMesaji {
   // UI thread only, no lock: the highest top edge (screen points) of the floating controls
   // reported in this frame; the toast's next drawing uses and forgets it.
   std::optional<float> engel_ustu;
+  // UI thread only, no lock: the top and bottom edges (screen points) of the dialog open in this
+  // frame; the toast's next drawing keeps clear of them and forgets them.
+  std::optional<std::pair<float, float>> pencere_dikey;
 };
 
 // The process-wide toast (never destroyed).
@@ -52,8 +56,14 @@ std::optional<GosterilenDurum> durum_mesaji_oku(DurumMesaji& m, MonotonAn simdi)
 // this frame keeps 8 points above the highest control reported.
 void durum_mesaji_engeli_ekle(DurumMesaji& m, float ust_kenar);
 
+// UI thread, each frame before the toast is drawn: an open dialog spans `ust` to `alt`, screen
+// points. The toast of this frame is not drawn over it.
+void durum_mesaji_penceresi_ekle(DurumMesaji& m, float ust, float alt);
+
 // Draws the toast of `m` when it is still shown: bottom centre of the window, 150 points up or
-// higher when the controls reported with durum_mesaji_engeli_ekle reach above that, in
+// higher when the controls reported with durum_mesaji_engeli_ekle reach above that; when that
+// place would cover a dialog reported with durum_mesaji_penceresi_ekle, 8 points below the
+// dialog, or 8 points above it when there is no room below (over it only when neither fits), in
 // ImGui's tooltip layer in front of windows and modals, in a popup-style frame with a 12-point
 // margin, wrapped at 460 points. Then asks `ui` for a repaint when its time runs out, measured
 // again with `saat` after drawing.

@@ -24,8 +24,15 @@ struct RenkliMetin {
   ImVec4 renk;  // straight alpha, as ImGui takes colours
 };
 
+// WCAG contrast ratio of two opaque colours (1 to 21); alpha is ignored.
+double karsitlik_orani(const ImVec4& a, const ImVec4& b);
+
+// The least contrast a weak text keeps against the window and popup backgrounds.
+inline constexpr double SOLUK_EN_AZ_KARSITLIK = 4.5;
+
 // The text in the weak colour of the current ImGui style: the text colour tinted toward the
-// window background (the colour faded widgets blend into).
+// window background (the colour faded widgets blend into), then moved back toward the text colour
+// as far as needed to read at SOLUK_EN_AZ_KARSITLIK on the window and popup backgrounds.
 RenkliMetin soluk_metin_olustur(std::string metin);
 
 // Draws a RenkliMetin as a label that wraps at the right edge of the available space.

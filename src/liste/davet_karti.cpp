@@ -8,6 +8,7 @@
 
 #include "arayuz/arayuz_baglami.h"
 #include "arayuz/durum_mesaji.h"
+#include "arayuz/sonuc_yuvasi.h"
 #include "hesap/anahtarlik.h"
 #include "model/metin.h"
 #include "ortak/gelen_davet.h"
@@ -19,13 +20,15 @@ bool favori_mi(const std::vector<std::string>& favoriler, const std::string& epo
   return std::ranges::find(favoriler, eposta) != favoriler.end();
 }
 
-// Accepts on the UI thread (the "davet_sil" request included) and opens the note after the
-// frame; the notes list reloads on the next frame.
-void kabul_et(const GelenDavet& davet, Depo& depo, ListeDurumu& liste, Komutlar& komutlar) {
-  std::string kimlik = davet_kabul_et(depo, davet);
-  ++liste.liste_nesli;
-  liste.liste_anahtari.reset();
-  komutlar.push_back(komut::NotAc{std::move(kimlik)});
+inline constexpr const char* BEKLEYIN = "Bekleyin…";
+
+// Starts one job of the card; its slot stays in the list until davet_islerini_al takes the result.
+template <class Is>
+void kart_isi_baslat(ListeDurumu& liste, const std::shared_ptr<Depo>& depo,
+                     const GelenDavet& davet, Is is) {
+  auto yuva = sonuc_yuvasi_olustur<DavetIsiSonucu>();
+  liste.davet_isleri[davet.id] = yuva;
+  std::thread(is, depo, davet, std::move(yuva)).detach();
 }
 
 }  // namespace
@@ -44,12 +47,16 @@ void davet_karti_cercevesi_ciz(const GelenDavet& davet, const std::shared_ptr<De
 }
 
 void gelen_davet_karti_ciz(const GelenDavet& davet, const std::shared_ptr<Depo>& depo,
-                           ListeDurumu& liste, Komutlar& komutlar,
+                           ListeDurumu& liste, Komutlar&,
                            const std::vector<std::string>& favoriler) {
   ImGui::PushID(davet.id.c_str());
-  if (yazi_dugmesi("Kabul et ve aç")) kabul_et(davet, *depo, liste, komutlar);
+  const bool calisiyor = liste.davet_isleri.contains(davet.id);
+  ImGui::BeginDisabled(calisiyor);
+  if (yazi_dugmesi(calisiyor ? BEKLEYIN : "Kabul et ve aç"))
+    kart_isi_baslat(liste, depo, davet, &davet_kabul_isi);
   ImGui::SameLine();
-  if (yazi_dugmesi("Reddet")) std::thread(davet_sil_isi, depo, davet).detach();
+  if (yazi_dugmesi("Reddet")) kart_isi_baslat(liste, depo, davet, &davet_sil_isi);
+  ImGui::EndDisabled();
   std::string eposta = kucuk_harfe_cevir(davet.eposta);
   if (!favori_mi(favoriler, eposta)) {
     ImGui::SameLine();
@@ -58,10 +65,35 @@ void gelen_davet_karti_ciz(const GelenDavet& davet, const std::shared_ptr<Depo>&
   ImGui::PopID();
 }
 
-void davet_sil_isi(std::shared_ptr<Depo> depo, GelenDavet davet) {
+void davet_islerini_al(ListeDurumu& liste, Komutlar& komutlar) {
+  for (auto it = liste.davet_isleri.begin(); it != liste.davet_isleri.end();) {
+    std::optional<DavetIsiSonucu> s = is_sonucu_al(*it->second);
+    if (!s) {
+      ++it;
+      continue;
+    }
+    it = liste.davet_isleri.erase(it);
+    if (s->hata) durum_goster("Davet reddedilemedi: " + *s->hata);
+    if (s->acilacak_not) {
+      ++liste.liste_nesli;
+      liste.liste_anahtari.reset();
+      komutlar.push_back(komut::NotAc{std::move(*s->acilacak_not)});
+    }
+  }
+}
+
+void davet_kabul_isi(std::shared_ptr<Depo> depo, GelenDavet davet,
+                     YuvaTutamagi<DavetIsiSonucu> yuva) {
+  std::string kimlik = davet_kabul_et(*depo, davet);
+  sonucu_koy(std::move(yuva), DavetIsiSonucu{std::move(kimlik), std::nullopt});
+}
+
+void davet_sil_isi(std::shared_ptr<Depo> depo, GelenDavet davet,
+                   YuvaTutamagi<DavetIsiSonucu> yuva) {
   const Sonuc<std::monostate> sonuc = davet_reddet(*depo, davet);
-  if (!sonuc) durum_goster(sonuc.hata());
-  ekrani_yenile();
+  DavetIsiSonucu s;
+  if (!sonuc) s.hata = sonuc.hata();
+  sonucu_koy(std::move(yuva), std::move(s));
 }
 
 void arkadas_ekle_isi(std::shared_ptr<Depo> depo, std::string eposta) {

@@ -3,15 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "arayuz/sonuc_yuvasi.h"
 #include "depo/not_kaydi.h"
 #include "liste/kucuk_resim.h"
 #include "pencereler/adlandirma.h"
 #include "pencereler/hatirlatma.h"
 #include "pencereler/silme_onayi.h"
+
+// How an invitation card's job ended: the note to open after an acceptance, or the error text of
+// a rejection that failed (a rejection that worked leaves both empty: its card is gone).
+struct DavetIsiSonucu {
+  std::optional<std::string> acilacak_not;
+  std::optional<std::string> hata;
+};
 
 struct ListeDurumu {
   std::optional<uint64_t> liste_anahtari;  // key of the cached notes list; none forces a reload
@@ -23,4 +32,10 @@ struct ListeDurumu {
   std::optional<AdlandirmaDurumu> adlandirma;        // rename dialog opened by a card
   std::optional<HatirlatmaDurumu> hatirlatma_ayari;  // reminder dialog opened by a card
   std::optional<SilmeOnayi> silme_onayi;             // delete confirmation opened by a card
+  // The running accept or reject job of each invitation card, by invitation id: its card shows
+  // "Bekleyin…" until the list takes the result.
+  std::map<std::string, YuvaTutamagi<DavetIsiSonucu>> davet_isleri;
+  // Set while a sync the user asked for ("Şimdi eşitle") runs: the time of the last successful
+  // sync (ms since 1970) when it started. The frame says that it runs and how it ended.
+  std::optional<int64_t> esitleme_bildirimi;
 };

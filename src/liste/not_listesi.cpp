@@ -176,6 +176,7 @@ void esitleme_onerisi_ciz(AnahtarlikHali hal, ListeDurumu& liste, Depo& depo,
 
 void not_listesi_ciz(ListeDurumu& liste, ArayuzBaglami&, const std::shared_ptr<Depo>& depo,
                      Komutlar& komutlar, bool koyu) {
+  davet_islerini_al(liste, komutlar);
   const HesapGoruntusu hesap = hesap_durumunu_kopyala();
   for (const GelenDavet& davet : hesap.davetler) {
     cerceve_ciz([&] { davet_karti_cercevesi_ciz(davet, depo, liste, komutlar, hesap.favoriler); });

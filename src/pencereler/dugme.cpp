@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "arayuz/dugmeler.h"
@@ -11,8 +12,9 @@ namespace {
 
 void iz_birak(const char* ad, bool secili) {
   if (!DUGME_IZLERI) return;  // production draws without the test record
+  const bool etkin = (GImGui->LastItemData.InFlags & ImGuiItemFlags_Disabled) == 0;
   dugme_izi_ekle(
-      {ad, std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), true, secili});
+      {ad, std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), etkin, secili});
 }
 
 // Cuts ImGui's own edit buffer as well as the bound text: while a field is active ImGui 1.86
@@ -32,6 +34,11 @@ int sinira_kes(ImGuiInputTextCallbackData* veri) {
 bool yazi_dugmesi(const char* etiket, std::optional<ImVec4> renk) {
   if (renk) ImGui::PushStyleColor(ImGuiCol_Text, *renk);
   const bool tik = ImGui::Button(etiket);
+  if (DUGME_RENK_IZLERI) {
+    DUGME_RENK_IZLERI->push_back({etiket, ImGui::GetStyleColorVec4(ImGuiCol_Text),
+                                  ImGui::GetStyleColorVec4(ImGuiCol_Button),
+                                  ImGui::GetStyleColorVec4(ImGuiCol_ButtonHovered)});
+  }
   if (renk) ImGui::PopStyleColor();
   iz_birak(etiket, false);
   return tik;

@@ -149,3 +149,32 @@ TEST(DurumMesaji, SuresiGecinceCizilmezVeYenilemeIstenmez) {
   EXPECT_TRUE(ui.gecikmeler.empty());
   EXPECT_FALSE(m.deger.has_value());
 }
+
+// An open dialog whose bottom row reaches the toast's usual place keeps the toast off it: the
+// toast goes 8 points below the dialog, above it when there is no room below, and stays in its
+// usual place when the dialog ends above it.
+TEST(DurumMesaji, AcikPencereninUstuneCizilmez) {
+  SayacBaglami ui;
+  ImGuiSurucu surucu;
+  DurumMesaji m;
+  koy(m, "Bağlantı kopyalandı", T0);
+  const auto kutu = [&](float ust, float alt) {
+    for (int i = 0; i < 2; ++i) {
+      surucu.kare([&] {
+        durum_mesaji_penceresi_ekle(m, ust, alt);
+        durum_mesaji_ciz(ui, m, T0, &sahte_saat);
+      });
+    }
+    const ImGuiWindow* w = ImGui::FindWindowByName("##durum_mesaji");
+    return w ? std::pair(w->Pos.y, w->Pos.y + w->Size.y) : std::pair(NAN, NAN);
+  };
+  auto [ust, alt] = kutu(200, 700);  // a dialog over the usual place, room below it
+  EXPECT_NEAR(ust, 708, 0.5);
+  EXPECT_LE(alt, 820);
+  std::tie(ust, alt) = kutu(100, 790);  // no room below: above it
+  EXPECT_NEAR(alt, 92, 0.5);
+  std::tie(ust, alt) = kutu(100, 400);  // the dialog ends above the toast's place
+  EXPECT_NEAR(alt, 820 - 150, 0.5);
+  std::tie(ust, alt) = kutu(10, 815);  // no room anywhere: the usual place
+  EXPECT_NEAR(alt, 820 - 150, 0.5);
+}

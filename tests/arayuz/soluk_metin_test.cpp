@@ -1,5 +1,7 @@
 #include "arayuz/soluk_metin.h"
 
+#include "arayuz/dugmeler.h"
+
 #include <gtest/gtest.h>
 
 #include "sahte_baglam.h"
@@ -36,7 +38,25 @@ TEST(SolukMetin, StilinMetinRenginiPencereZeminineDogruSoldurur) {
   EXPECT_NEAR(m.renk.w, 1.0, 1e-6);
   // a pushed text colour is the current text colour
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 1, 0, 1));
-  EXPECT_NEAR(soluk_metin_olustur("x").renk.y, 127 / 255.0, 1e-6);
+  // (green at half strength reads at 4:1 on black, so it is moved a little toward full green)
+  EXPECT_GE(soluk_metin_olustur("x").renk.y, 127 / 255.0);
+  EXPECT_LT(soluk_metin_olustur("x").renk.y, 0.6);
   EXPECT_NEAR(soluk_metin_olustur("x").renk.x, 0, 1e-6);
   ImGui::PopStyleColor();
+}
+
+// The weak text reads at 4.5:1 at least on the window and the dialog backgrounds of both themes
+// (the half-way grey of the light theme gave about 3.9:1), and stays weaker than the text.
+TEST(SolukMetin, HerIkiTemadaEnAzDortBucukKarsitlik) {
+  ImGuiSurucu surucu;
+  for (bool koyu : {false, true}) {
+    gorunum_renklerini_kur(koyu);
+    const ImGuiStyle& stil = ImGui::GetStyle();
+    const ImVec4 renk = soluk_metin_olustur("").renk;
+    EXPECT_GE(karsitlik_orani(renk, stil.Colors[ImGuiCol_WindowBg]), 4.5) << koyu;
+    EXPECT_GE(karsitlik_orani(renk, stil.Colors[ImGuiCol_PopupBg]), 4.5) << koyu;
+    EXPECT_LT(karsitlik_orani(renk, stil.Colors[ImGuiCol_WindowBg]),
+              karsitlik_orani(stil.Colors[ImGuiCol_Text], stil.Colors[ImGuiCol_WindowBg]));
+  }
+  EXPECT_NEAR(karsitlik_orani(ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 1)), 21, 1e-9);
 }

@@ -1,9 +1,12 @@
 // The incoming invitation card drawn headless: its sentence, which buttons it offers, and what
 // accepting and the card's jobs do to the notes index, the invitation list and the toast. The
-// store is signed out, so the "davet_sil" of an acceptance fails at once without a request.
+// store is signed out, so the "davet_sil" of an acceptance fails at once without a request; the
+// fake server holds its replies where a frame must not wait for them.
 #include "liste/davet_karti.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "arayuz/durum_mesaji.h"
 #include "depo/gecici_depo.h"
@@ -39,11 +42,26 @@ struct KartSurucusu : DiyalogSurucusu {
     ciz = [this] {
       komutlar.clear();
       icerik_ciz(700, [&] {
+        davet_islerini_al(liste, komutlar);
         davet_karti_cercevesi_ciz(davet, gecici.depo, liste, komutlar, favoriler);
       });
     };
   }
   ~KartSurucusu() { anahtarlik_durumu_sifirla(); }
+
+  // Frames until the card's jobs have ended (at most 10 s); the longest frame, in seconds.
+  double islerin_bitmesini_bekle() {
+    using Saat = std::chrono::steady_clock;
+    const auto son = Saat::now() + std::chrono::seconds(10);
+    double en_uzun = 0;
+    while (!liste.davet_isleri.empty() && Saat::now() < son) {
+      const auto once = Saat::now();
+      kare();
+      en_uzun = std::max(en_uzun, std::chrono::duration<double>(Saat::now() - once).count());
+    }
+    EXPECT_TRUE(liste.davet_isleri.empty()) << "the card's job did not end";
+    return en_uzun;
+  }
 
   // The invitation list holds `davet` twice (the same id) and one other invitation.
   void davetleri_koy() {
@@ -120,6 +138,7 @@ TEST(DavetKarti, KabulVarOlanOdayiAcarYeniNotYapmaz) {
   s.davetleri_koy();
   s.kareler(2);
   s.tikla("Kabul et ve aç");
+  s.islerin_bitmesini_bekle();
   EXPECT_EQ(s.acilan_not(), var_olan.kimlik);
   const std::vector<NotKaydi> notlar = not_listesi_yukle(*s.gecici.depo);
   ASSERT_EQ(notlar.size(), 1u);
@@ -132,6 +151,7 @@ TEST(DavetKarti, KabulListeyiYenilerKartiKaldirirNotuAcar) {
   s.davetleri_koy();
   s.kareler(2);
   s.tikla("Kabul et ve aç");
+  s.islerin_bitmesini_bekle();
   const std::string kimlik = s.acilan_not();
   ASSERT_FALSE(kimlik.empty());
   EXPECT_EQ(s.liste.liste_nesli, 1u);
@@ -149,8 +169,12 @@ TEST(DavetKarti, KabulListeyiYenilerKartiKaldirirNotuAcar) {
 TEST(DavetKarti, IslerOturumVeAnahtarlikYokkenHataGosterirKartKalir) {
   KartSurucusu s;
   s.davetleri_koy();
-  davet_sil_isi(s.gecici.depo, s.davet);
-  EXPECT_EQ(durum_metni(), "Google hesabıyla oturum açın");
+  auto yuva = sonuc_yuvasi_olustur<DavetIsiSonucu>();
+  davet_sil_isi(s.gecici.depo, s.davet, yuva);
+  const auto sonuc = is_sonucu_al(*yuva);
+  ASSERT_TRUE(sonuc);
+  EXPECT_EQ(sonuc->hata, "Google hesabıyla oturum açın");
+  EXPECT_FALSE(sonuc->acilacak_not);
   EXPECT_EQ(s.davet_kimlikleri(), (std::vector<std::string>{"d1", "d2", "d1"}));
 
   arkadas_ekle_isi(s.gecici.depo, "ali@ornek.com");
@@ -179,4 +203,42 @@ TEST(DavetKarti, ArkadasEkleAcikAnahtarliktaFavoriYaparDugmeGider) {
   EXPECT_EQ(s.favoriler, std::vector<std::string>{"ali@ornek.com"});
   s.kareler(2);
   EXPECT_FALSE(s.var_mi("☆ Arkadaş ekle"));
+}
+
+// A server that holds its "davet_sil" reply for 1.5 s: the frames go on meanwhile (none waits for
+// the request), the card reads "Bekleyin…" with both its buttons disabled, and the note opens in
+// the frame that takes the result. A rejection the server refuses says what failed.
+TEST(DavetKarti, KabulVeRetIstegiKareyiBeklemez) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
+  KartSurucusu s;
+  ayar_yaz(*s.gecici.depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com", "Bora"));
+  ayar_yaz(*s.gecici.depo, "hesap_eposta", "bora@ornek.com");
+  s.davetleri_koy();
+  s.kareler(2);
+
+  sunucu.ariza_ekle("davet_sil", Ariza::gecikme(std::chrono::milliseconds(1500)));
+  const auto once = std::chrono::steady_clock::now();
+  s.tikla("Kabul et ve aç");
+  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::milliseconds(500));
+  s.kare();
+  ASSERT_TRUE(s.var_mi("Bekleyin…"));
+  EXPECT_FALSE(s.bul("Bekleyin…")->etkin);
+  EXPECT_FALSE(s.bul("Reddet")->etkin);
+  EXPECT_TRUE(s.acilan_not().empty());
+  EXPECT_LT(s.islerin_bitmesini_bekle(), 0.3);
+  EXPECT_FALSE(s.acilan_not().empty()) << "the note opens once the reply has come";
+  EXPECT_EQ(s.liste.liste_nesli, 1u);
+
+  s.davet.id = "d2";
+  s.kareler(2);
+  sunucu.ariza_ekle("davet_sil", Ariza::gec_yanit(std::chrono::milliseconds(800), 500));
+  s.tikla("Reddet");
+  s.kare();
+  EXPECT_TRUE(s.var_mi("Bekleyin…"));
+  EXPECT_LT(s.islerin_bitmesini_bekle(), 0.3);
+  const std::optional<std::string> t = durum_metni();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->rfind("Davet reddedilemedi: ", 0), 0u) << *t;
+  EXPECT_EQ(s.davet_kimlikleri(), std::vector<std::string>{"d2"}) << "the card stays";
 }
