@@ -22,7 +22,9 @@ using Baytlar = std::vector<uint8_t>;
 
 // Wraps and unwraps small secrets so that only this user on this computer can read them back
 // (the platform layer supplies the real one). Each call may block for a couple of seconds and is
-// safe from any thread; an empty function or an absent result means failure.
+// safe from any thread; an empty function or an absent result means failure. From `coz`, a
+// present but empty result means the protector cannot be asked now (its key store is absent,
+// locked or slow): no verdict on the blob, which must be kept.
 struct VeriKoruma {
   std::function<std::optional<Baytlar>(std::span<const uint8_t>)> koru;
   std::function<std::optional<Baytlar>(std::span<const uint8_t>)> coz;

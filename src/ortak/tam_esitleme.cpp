@@ -12,6 +12,7 @@
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
+#include "hesap/istek.h"
 #include "hesap/kasa.h"
 #include "model/json_metni.h"
 #include "model/metin.h"
@@ -92,7 +93,7 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
     anahtarlik_yok(depo);
     return biter(yerel);
   }
-  std::optional<json> kasa = json_metni_ayristir(metin_alani_oku(*kayit, "kasa"));
+  std::optional<json> kasa = sunucu_json_ayristir(metin_alani_oku(*kayit, "kasa"));
   if (!kasa) return biter(Hata("kasa"));
   kasa_sakla(*kasa);
   auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
@@ -119,7 +120,11 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
 }  // namespace
 
 Sonuc<bool> notlar_esitle(Depo& depo) {
-  const std::optional<AnaAnahtar> ana = ana_anahtar_oku(depo);
+  // A key store that cannot answer now is no verdict on the stored key: it stays, and the next
+  // sync asks again.
+  const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
+  if (saklanan.cevapsiz) return Hata(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
+  const std::optional<AnaAnahtar>& ana = saklanan.anahtar;
   if (!ana) {
     anahtarlik_kilitle(depo);
     return false;

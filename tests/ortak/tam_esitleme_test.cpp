@@ -71,7 +71,7 @@ TEST_F(TamEsitleme, AnaAnahtarYoksaIstekGitmezAnahtarlikKilitlenir) {
 TEST_F(TamEsitleme, SurumYoksaAnahtarlikKurulmamisNotlaraBakilmaz) {
   const NotKaydi n = not_olustur(depo, "yerel");
   const std::vector<std::function<void(json&)>> surumler = {
-      [](json& y) { y["surum"] = 0; },      [](json& y) { y.erase("surum"); },
+      [](json& y) { y["surum"] = 0; },
       [](json& y) { y["surum"] = "5"; },    [](json& y) { y["surum"] = 1.5; },
       [](json& y) { y["surum"] = UINT64_MAX; }};
   for (size_t i = 0; i < surumler.size(); ++i) {
@@ -88,6 +88,18 @@ TEST_F(TamEsitleme, SurumYoksaAnahtarlikKurulmamisNotlaraBakilmaz) {
   }
   EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
   EXPECT_EQ(not_listesi_yukle(depo), std::vector<NotKaydi>{n});  // no room given: not merged
+}
+
+// A reply without "surum" says nothing about the keyring: no verdict, the key and state stay.
+TEST_F(TamEsitleme, SurumsuzYanitAnahtarlikYokSayilmaz) {
+  ana_anahtar_yaz(depo, *ana);
+  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+  yanit_ver(kayit_yaniti([](json& y) { y.erase("surum"); }));
+  auto r = notlar_esitle(depo);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), BAGLANTI_YOK_METNI);
+  EXPECT_EQ(hal(), AnahtarlikHali::Acik);
+  EXPECT_TRUE(ayar_oku(depo, "anahtarlik_m"));
 }
 
 TEST_F(TamEsitleme, KasaOkunamazsaHataDurumDegismez) {
@@ -197,7 +209,7 @@ TEST_F(TamEsitleme, YazmaHatasiVeOkumaHatasiMetniyleDoner) {
   sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());  // written, but no reply comes
   r = notlar_esitle(depo);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.hata(), "İnternet bağlantısı yok");
+  EXPECT_EQ(r.hata(), BAGLANTI_YOK_METNI);
 }
 
 TEST_F(TamEsitleme, OdaGecisiHatasiAnahtarlikYazildiktanSonraDoner) {
