@@ -94,29 +94,6 @@ void secenekleri_kur(CURL* c, const std::string& adres, const std::string& govde
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &bekci);
 }
 
-// True when a JSON text would parse into more than `sinir` values. Every value but the first
-// follows a "[", "{" or "," outside strings (a ":" only joins a member to its key), so counting
-// those bounds the values from above ("[]" counts two). Stops at the first count past the limit.
-bool deger_sayisi_asar_mi(std::string_view metin, size_t sinir) {
-  size_t sayi = 1;
-  size_t i = 0;
-  while (i < metin.size()) {
-    const char c = metin[i++];
-    if (c == '"') {
-      // Skip the string: up to the next quote that no backslash escapes.
-      for (;;) {
-        i = metin.find_first_of("\\\"", i);
-        if (i == std::string_view::npos) return false;
-        if (metin[i++] == '"') break;
-        ++i;  // the escaped character
-      }
-    } else if ((c == '[' || c == '{' || c == ',') && ++sayi > sinir) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 IstekSureleri istek_sureleri_oku() { return korunan_deger<IstekSureleri>().oku(); }
@@ -159,7 +136,7 @@ Sonuc<HamYanit> http_istegi_gonder(const std::string& adres, std::string_view ic
 }
 
 std::optional<nlohmann::json> sunucu_json_ayristir(std::string_view metin) {
-  if (deger_sayisi_asar_mi(metin, YANIT_DEGER_SINIRI)) return std::nullopt;
+  if (json_deger_sayisi_asar_mi(metin, YANIT_DEGER_SINIRI)) return std::nullopt;
   // Through the reading gate the data files use: depth limit, out-of-range numbers kept.
   return json_metni_ayristir(metin);
 }

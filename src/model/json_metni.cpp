@@ -109,6 +109,17 @@ std::string tasan_sayilari_degistir(std::string_view metin) {
   return sonuc;
 }
 
+// The index just past the string whose opening quote stands before `i`: past the next quote that
+// no backslash escapes; npos when the text ends inside the string.
+size_t dize_sonu(std::string_view metin, size_t i) {
+  for (;;) {
+    i = metin.find_first_of("\\\"", i);
+    if (i == std::string_view::npos) return i;
+    if (metin[i++] == '"') return i;
+    ++i;  // the escaped character
+  }
+}
+
 // True when brackets outside strings nest deeper than `sinir`. Run before parsing, so a hostile
 // text never becomes a value that deep. Brackets of a text that is not JSON at all may be
 // miscounted; the parser refuses such a text anyway.
@@ -118,13 +129,8 @@ bool metin_cok_derin_mi(std::string_view metin, size_t sinir) {
   while (i < metin.size()) {
     const char c = metin[i++];
     if (c == '"') {
-      // Skip the string: up to the next quote that no backslash escapes.
-      for (;;) {
-        i = metin.find_first_of("\\\"", i);
-        if (i == std::string_view::npos) return false;
-        if (metin[i++] == '"') break;
-        ++i;  // the escaped character
-      }
+      i = dize_sonu(metin, i);
+      if (i == std::string_view::npos) return false;
     } else if (c == '[' || c == '{') {
       if (++derinlik > sinir) return true;
     } else if ((c == ']' || c == '}') && derinlik > 0) {
@@ -166,6 +172,21 @@ bool json_cok_derin_mi(const json& deger, size_t sinir) {
       for (const json& e : *d) sonraki.push_back(&e);
     }
     katman = std::move(sonraki);
+  }
+  return false;
+}
+
+bool json_deger_sayisi_asar_mi(std::string_view metin, size_t sinir) {
+  size_t sayi = 1;
+  size_t i = 0;
+  while (i < metin.size()) {
+    const char c = metin[i++];
+    if (c == '"') {
+      i = dize_sonu(metin, i);
+      if (i == std::string_view::npos) return false;
+    } else if ((c == '[' || c == '{' || c == ',') && ++sayi > sinir) {
+      return true;
+    }
   }
   return false;
 }

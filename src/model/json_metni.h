@@ -26,3 +26,9 @@ std::optional<nlohmann::json> json_metni_ayristir(std::string_view metin);
 // True when `deger` nests arrays and objects deeper than `sinir` levels. Measured level by level
 // without recursion, so a value of any depth can be checked.
 bool json_cok_derin_mi(const nlohmann::json& deger, size_t sinir = JSON_EN_DERIN);
+
+// True when `metin` would parse into more than `sinir` values. Every value but the first follows
+// a "[", "{" or "," outside strings (a ":" only joins a member to its key), so counting those
+// bounds the values from above ("[]" counts two); a cheap check before a parse whose result could
+// be many times the text's size. Stops at the first count past the limit.
+bool json_deger_sayisi_asar_mi(std::string_view metin, size_t sinir);
