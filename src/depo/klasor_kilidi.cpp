@@ -30,7 +30,7 @@ struct KlasorKilidiIci {
 
 namespace {
 
-std::error_code son_hata() { return {errno, std::system_category()}; }
+std::error_code kilit_hatasi() { return {errno, std::system_category()}; }
 
 void kapat(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -157,7 +157,7 @@ KilitSonucu klasor_kilidi_al(const fs::path& taban) {
   }
   ic->klasor_fd = ::open(ic->klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (ic->klasor_fd < 0) {
-    sonuc.hata = son_hata();
+    sonuc.hata = kilit_hatasi();
     return sonuc;
   }
   // The holder removes the file when it ends; a file opened just before that is locked in vain,
@@ -166,7 +166,7 @@ KilitSonucu klasor_kilidi_al(const fs::path& taban) {
     int fd = ::openat(ic->klasor_fd, KILIT_DOSYASI, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
                       0600);
     if (fd < 0) {
-      sonuc.hata = son_hata();
+      sonuc.hata = kilit_hatasi();
       kapat(ic->klasor_fd);
       return sonuc;
     }
@@ -206,12 +206,12 @@ std::error_code dinleyici_baslat(KlasorKilidi& kilit, IletiAlici alici, Dinleyic
     return std::make_error_code(std::errc::filename_too_long);
   }
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return son_hata();
+  if (fd < 0) return kilit_hatasi();
   // Only a holder binds, and this process holds the lock: a socket file there is a dead
   // holder's.
   ::unlinkat(k.klasor_fd, SOKET_DOSYASI, 0);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&adres), sizeof adres) != 0) {
-    const auto e = son_hata();
+    const auto e = kilit_hatasi();
     ::close(fd);
     return e;
   }
@@ -219,7 +219,7 @@ std::error_code dinleyici_baslat(KlasorKilidi& kilit, IletiAlici alici, Dinleyic
   int boru[2];
   if (::fchmodat(k.klasor_fd, SOKET_DOSYASI, 0600, 0) != 0 || ::listen(fd, 8) != 0 ||
       ::pipe2(boru, O_CLOEXEC) != 0) {
-    const auto e = son_hata();
+    const auto e = kilit_hatasi();
     kapat(k.soket_fd);
     ::unlinkat(k.klasor_fd, SOKET_DOSYASI, 0);
     return e;

@@ -70,7 +70,7 @@ void oldur(pid_t pid) {
   ::waitpid(pid, nullptr, 0);
 }
 
-mode_t kip(const fs::path& yol) {
+mode_t dosya_kipi(const fs::path& yol) {
   struct stat s {};
   if (::lstat(yol.c_str(), &s) != 0) return 0;
   return s.st_mode;
@@ -131,8 +131,8 @@ TEST(KlasorKilidi, IkinciKilitReddedilirBirakilincaAlinir) {
   KilitSonucu ilk = klasor_kilidi_al(taban);
   ASSERT_EQ(ilk.durum, KilitDurumu::ALINDI);
   ASSERT_TRUE(ilk.kilit);
-  EXPECT_EQ(kip(taban) & 0777, 0700u);
-  EXPECT_EQ(kip(taban / KILIT_DOSYASI), S_IFREG | 0600u);
+  EXPECT_EQ(dosya_kipi(taban) & 0777, 0700u);
+  EXPECT_EQ(dosya_kipi(taban / KILIT_DOSYASI), S_IFREG | 0600u);
 
   // A second open of the same file is a second holder, even inside one process.
   KilitSonucu ikinci = klasor_kilidi_al(taban);
@@ -187,7 +187,7 @@ TEST(KlasorKilidi, OldurulenTutucuEngellemez) {
 TEST(BaglantiDevri, IletiTutucuyaUlasir) {
   Dinleyen d;
   ASSERT_TRUE(d.kilit);
-  EXPECT_EQ(kip(d.taban / SOKET_DOSYASI), S_IFSOCK | 0600u);
+  EXPECT_EQ(dosya_kipi(d.taban / SOKET_DOSYASI), S_IFSOCK | 0600u);
   EXPECT_EQ(ileti_gonder(d.taban, "https://velmor.example/#oda.anahtar", 3s), IletimSonucu::KABUL);
   // An empty message only asks whether the holder is there.
   EXPECT_EQ(ileti_gonder(d.taban, "", 3s), IletimSonucu::KABUL);
