@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "belge_test_ortak.h"
+#include "depo/gecici_depo.h"
 #include "depo/dosya.h"
 #include "depo/ozel_dosyalar.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 const std::string A = R"({"i":"aaaaaaaa","t":"k","p":[0,0,1]})";
 const std::string B = R"({"i":"bbbbbbbb","t":"k","p":[0,0,1]})";
-
-void dosyaya_yaz(const fs::path& yol, const std::string& icerik) {
-  std::ofstream(yol, std::ios::binary) << icerik;
-}
 
 std::vector<std::string> oge_kimlikleri(const Belge& b) {
   std::vector<std::string> k;

@@ -39,6 +39,10 @@ inline constexpr std::string_view FUZZ_JETON =
     "jjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjj";
 inline constexpr std::string_view KAYIT_AYRACI = "\n%%\n";
 inline constexpr size_t FUZZ_ODA_SAYISI = 3;
+// The notes the sync and account harnesses start from: one shared from this account in room 0,
+// one joined in room 1.
+inline constexpr const char* PAYLASILAN_NOT = "paylasilan1";
+inline constexpr const char* KATILINAN_NOT = "katilinan1";
 
 // The fixed keys every scripted reply is made with.
 struct FuzzAnahtarlari {

@@ -18,8 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* PAYLASILAN_NOT = "paylasilan1";  // room 0, shared from this account
-constexpr const char* KATILINAN_NOT = "katilinan1";    // room 1, joined
 constexpr const char* ODASIZ_NOT = "odasiz1";          // no room yet
 constexpr std::string_view BOZUK_LISTE = "[{\"i\":";       // a notes index cut short
 

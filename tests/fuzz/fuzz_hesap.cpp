@@ -158,8 +158,6 @@ void jeton_formunu_denetle(const std::string& govde) {
 
 // [BOLUM] the account the account API harness starts from
 
-constexpr const char* PAYLASILAN_NOT = "paylasilan1";
-constexpr const char* KATILINAN_NOT = "katilinan1";
 
 json hesap_ayarlari() {
   return json{{"hesap_jeton", std::string(FUZZ_JETON)},
