@@ -10,6 +10,7 @@
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_test_ortak.h"
+#include "hesap/hesap_api.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_test_ortak.h"
 #include "sifre/oda_anahtari.h"
