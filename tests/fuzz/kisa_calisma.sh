@@ -16,6 +16,7 @@ mkdir -p "$bulgular"
 calisma="$(mktemp -d "${TMPDIR:-/tmp}/velmor-fuzz-derlem-XXXXXX")"
 trap 'rm -rf "$calisma"' EXIT
 # -max_len: room for the larger seeds (pictures); -timeout: one input that takes longer than this
-# is a finding (a gate that hangs); -rss_limit_mb: libFuzzer's default, spelt out.
-"$program" "$calisma" "$tohumlar" -max_total_time="$sure" -max_len=65536 -timeout=30 \
-  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$bulgular/$ad-"
+# is a finding (a gate that hangs or a pass that grows faster than its input); -rss_limit_mb: an
+# input that makes the process hold more is a finding (a parse or inflate without a budget).
+"$program" "$calisma" "$tohumlar" -max_total_time="$sure" -max_len=65536 -timeout=1 \
+  -rss_limit_mb=500 -print_final_stats=1 -artifact_prefix="$bulgular/$ad-"
