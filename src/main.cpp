@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::abort();
   }
   const std::filesystem::path taban = taban_klasoru_bul(&ortam_degiskeni_oku);
-  BaslangicKarari baslangic = baslangic_karari_ver(taban, baglanti);
+  BaslangicSonucu baslangic = baslangic_karari_ver(taban, baglanti);
   switch (baslangic.karar) {
     case BaslangicKarari::BASLA:
       if (!baslangic.uyari.empty()) std::fprintf(stderr, "velmor: %s\n", baslangic.uyari.c_str());

@@ -43,7 +43,7 @@ bool pencere_bekletiyor(const Uygulama& app) {
 
 }  // namespace
 
-BaslangicKarari baslangic_karari_ver(const fs::path& taban, const std::optional<std::string>& baglanti,
+BaslangicSonucu baslangic_karari_ver(const fs::path& taban, const std::optional<std::string>& baglanti,
                                std::chrono::milliseconds bekleme) {
   const auto son = Saat::now() + bekleme;
   // An empty message only asks whether the holder is there.
@@ -51,7 +51,7 @@ BaslangicKarari baslangic_karari_ver(const fs::path& taban, const std::optional<
   for (;;) {
     KilitSonucu k = klasor_kilidi_al(taban);
     if (k.durum == KilitDurumu::ALINDI) {
-      BaslangicKarari b{BaslangicKarari::BASLA, std::move(k.kilit), {}};
+      BaslangicSonucu b{BaslangicKarari::BASLA, std::move(k.kilit), {}};
       if (auto e = dinleyici_baslat(*b.kilit, &gelen_baglanti_birak)) {
         b.uyari = "bağlantı dinleyicisi açılamadı: " + e.message();
       }

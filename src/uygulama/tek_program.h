@@ -21,7 +21,7 @@ enum class BaslangicKarari {
   ILETILEMEDI,  // a program holds the folder but did not take the link: say so, status 1
 };
 
-struct BaslangicKarari {
+struct BaslangicSonucu {
   BaslangicKarari karar = BaslangicKarari::BASLA;
   // BASLA: the held lock, listening for links; kept until the window has closed. Null when the
   // folder could not be locked, in which case the program runs unguarded, as it always could.
@@ -36,7 +36,7 @@ inline constexpr std::chrono::seconds DEVIR_BEKLEMESI{10};
 // Locks the base folder `taban` for this process, or hands `baglanti` (the command line's link)
 // to the program that holds it. Tries again every 100 ms for up to `bekleme` while the holder
 // does not answer, and takes the folder itself as soon as the holder has gone.
-BaslangicKarari baslangic_karari_ver(const std::filesystem::path& taban,
+BaslangicSonucu baslangic_karari_ver(const std::filesystem::path& taban,
                                const std::optional<std::string>& baglanti,
                                std::chrono::milliseconds bekleme = DEVIR_BEKLEMESI);
 

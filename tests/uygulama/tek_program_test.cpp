@@ -41,14 +41,14 @@ class TekProgram : public UygulamaTesti {
 
 TEST_F(TekProgram, IkinciBaslangicBaglantiyiCalisanaVerir) {
   SayacBaglami& uyandirma = yayinlanmis_sahte_baglam();
-  BaslangicKarari ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
+  BaslangicSonucu ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
   ASSERT_EQ(ilk.karar, BaslangicKarari::BASLA);
   ASSERT_TRUE(ilk.kilit);
   EXPECT_EQ(ilk.uyari, "");
   kare();
   EXPECT_FALSE(app.acik_pencere);
 
-  BaslangicKarari ikinci = baslangic_karari_ver(taban, ADRES, 5s);
+  BaslangicSonucu ikinci = baslangic_karari_ver(taban, ADRES, 5s);
   EXPECT_EQ(ikinci.karar, BaslangicKarari::ILETILDI);
   EXPECT_FALSE(ikinci.kilit);
   EXPECT_GE(uyandirma.yenileme.load(), 1);  // the frame loop was woken
@@ -58,7 +58,7 @@ TEST_F(TekProgram, IkinciBaslangicBaglantiyiCalisanaVerir) {
   EXPECT_EQ(ui.dikkat, 1);
 
   // Without a link: told that the program runs; nothing changes in the running one.
-  BaslangicKarari ucuncu = baslangic_karari_ver(taban, std::nullopt, 5s);
+  BaslangicSonucu ucuncu = baslangic_karari_ver(taban, std::nullopt, 5s);
   EXPECT_EQ(ucuncu.karar, BaslangicKarari::ZATEN_ACIK);
   const std::string mesaj = baslangic_mesaji(ucuncu.karar, taban);
   EXPECT_NE(mesaj.find("Velmor bu veri klasörüyle zaten çalışıyor"), std::string::npos);
@@ -68,14 +68,14 @@ TEST_F(TekProgram, IkinciBaslangicBaglantiyiCalisanaVerir) {
 
   // Once the first has ended, a start goes ahead.
   ilk.kilit.reset();
-  BaslangicKarari sonra = baslangic_karari_ver(taban, std::nullopt, 5s);
+  BaslangicSonucu sonra = baslangic_karari_ver(taban, std::nullopt, 5s);
   EXPECT_EQ(sonra.karar, BaslangicKarari::BASLA);
   EXPECT_TRUE(sonra.kilit);
 }
 
 // What reaches the socket is checked like a pasted link: only a text holding a link is taken.
 TEST_F(TekProgram, BaglantiOlmayanMetinReddedilir) {
-  BaslangicKarari ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
+  BaslangicSonucu ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
   ASSERT_TRUE(ilk.kilit);
   EXPECT_EQ(ileti_gonder(taban, "merhaba", 3s), IletimSonucu::RED);
   EXPECT_EQ(ileti_gonder(taban, "\xC3(" + ODA + "." + ANAHTAR, 3s), IletimSonucu::RED);
@@ -99,7 +99,7 @@ TEST_F(TekProgram, CevapsizTutucuBeklenir) {
     std::this_thread::sleep_for(300ms);
     tutucu.kilit.reset();
   });
-  BaslangicKarari b = baslangic_karari_ver(taban, ADRES, 20s);
+  BaslangicSonucu b = baslangic_karari_ver(taban, ADRES, 20s);
   birakan.join();
   EXPECT_EQ(b.karar, BaslangicKarari::BASLA);
   EXPECT_TRUE(b.kilit);
