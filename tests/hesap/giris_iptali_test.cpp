@@ -133,10 +133,12 @@ TEST_F(GirisIptali, TarayiciDonduktenSonraIptalHicbirSeyYazmaz) {
     donmeyen(a);
     return tarayici.ac(a);
   });
-  tarayici.bekle();
+  // The second phase starts after the browser came back, so the fake browser's thread is set by
+  // then and may be joined from here.
   while (giris_durumu_oku().asama != GirisAsamasi::HESAP) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  tarayici.bekle();
   ASSERT_TRUE(giris_iptal_et());
   EXPECT_EQ(giris_durumu_oku().asama, GirisAsamasi::YOK);
   GirisSonucu r = is.get();

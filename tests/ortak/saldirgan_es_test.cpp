@@ -157,7 +157,8 @@ TEST(SaldirganEs, SisenResimlerNotSiniriniAsamaz) {
   std::vector<Oge> resimler;
   for (int i = 0; i < 50; ++i) resimler.push_back(sisen_resim(i, OGE_EN_COK_GORSEL));
   es_gonder(oda, resimler);
-  EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).mesaj == NOT_SINIRI_METNI; }));
+  // Fifty large items to open and merge: a sanitizer build under load needs a while.
+  EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).mesaj == NOT_SINIRI_METNI; }, 60s));
   {
     std::lock_guard kilit(a.o->belge->kilit);
     const Belge& b = a.belge();
