@@ -2,16 +2,12 @@
 // worker ends, the loopback port closes, a new sign-in can start at once), a cancel after the
 // browser came back, the panel's line for a server that cannot be reached, and Google's token
 // reply read through the JSON gate.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <future>
-#include <regex>
 
 #include "hesap/google_giris.h"
+#include "hesap/giris_test_ortak.h"
 #include "hesap/hesap_test_ortak.h"
 #include "model/json_metni.h"
 #include "sahte_sunucu/sahte_tarayici.h"
@@ -19,27 +15,6 @@
 using nlohmann::json;
 
 namespace {
-
-// Whether something listens on 127.0.0.1:`port`.
-bool port_dinleniyor_mu(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  const bool baglandi = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return baglandi;
-}
-
-// The loopback port in an authorization URL's redirect_uri.
-int yonlendirme_portu(const std::string& adres) {
-  std::smatch m;
-  if (!std::regex_search(adres, m, std::regex("redirect_uri=http%3A%2F%2F127\\.0\\.0\\.1%3A(\\d+)"))) {
-    return 0;
-  }
-  return std::stoi(m[1]);
-}
 
 class GirisIptali : public HesapTesti {
  protected:

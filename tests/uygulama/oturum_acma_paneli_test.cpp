@@ -1,42 +1,19 @@
 // Signing in from the settings window's account panel, through whole frames of the application:
 // the panel shows the sign-in waiting for the browser, "Vazgeç" ends it (the worker stops and the
 // loopback port closes), and "Google ile oturum aç" right after starts a new one.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <condition_variable>
-#include <regex>
 #include <thread>
 
 #include "arayuz/dugmeler.h"
 #include "depo/ayarlar.h"
+#include "hesap/giris_test_ortak.h"
 #include "hesap/google_giris.h"
 #include "pencereler/hesap_paneli.h"
 #include "uygulama/komut_isle.h"
 #include "uygulama_test_ortak.h"
 
 namespace {
-
-bool port_dinleniyor_mu(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  const bool baglandi = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return baglandi;
-}
-
-int yonlendirme_portu(const std::string& adres) {
-  std::smatch m;
-  if (!std::regex_search(adres, m, std::regex("redirect_uri=http%3A%2F%2F127\\.0\\.0\\.1%3A(\\d+)"))) {
-    return 0;
-  }
-  return std::stoi(m[1]);
-}
 
 class OturumAcmaPaneli : public UygulamaTesti {
  protected:
