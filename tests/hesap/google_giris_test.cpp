@@ -7,8 +7,10 @@
 #include <regex>
 #include <thread>
 
+#include "destek/ortam_degiskeni.h"
 #include "hesap/hesap_test_ortak.h"
 #include "hesap/sorgu.h"
+#include "hesap/sunucu.h"
 #include "sahte_sunucu/sahte_tarayici.h"
 
 using nlohmann::json;
@@ -175,6 +177,21 @@ TEST_F(GirisTesti, IstemciKimligiYoksaTarayiciAcilmaz) {
   });
   ASSERT_FALSE(r);
   EXPECT_EQ(r.hata(), GOOGLE_AYARSIZ_METNI);
+  EXPECT_FALSE(acildi);
+  EXPECT_TRUE(sunucu.kayitlar().empty());
+}
+
+// A Google test address that is set but refused must not send the user to the real Google page:
+// the sign-in ends at once, before any browser or request.
+TEST_F(GirisTesti, ReddedilenTestAdresindeTarayiciAcilmaz) {
+  OrtamDegiskeni google(TEST_GOOGLE_DEGISKENI, "http://ornek.com/google");
+  bool acildi = false;
+  auto r = google_ile_giris_yap(depo, [&](const std::string&) {
+    acildi = true;
+    return std::optional<std::string>();
+  });
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), test_adresi_hatasi().value_or(""));
   EXPECT_FALSE(acildi);
   EXPECT_TRUE(sunucu.kayitlar().empty());
 }
