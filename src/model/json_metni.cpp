@@ -109,15 +109,25 @@ std::string tasan_sayilari_degistir(std::string_view metin) {
   return sonuc;
 }
 
-// The index just past the string whose opening quote stands before `i`: past the next quote that
-// no backslash escapes; npos when the text ends inside the string.
-size_t dize_sonu(std::string_view metin, size_t i) {
-  for (;;) {
-    i = metin.find_first_of("\\\"", i);
-    if (i == std::string_view::npos) return i;
-    if (metin[i++] == '"') return i;
-    ++i;  // the escaped character
+// Calls `karakter` with each byte of `metin` outside strings (a string runs from its quote to the
+// next quote that no backslash escapes) until it returns true; whether it did.
+template <typename F>
+bool dizeler_disinda_ara(std::string_view metin, F&& karakter) {
+  size_t i = 0;
+  while (i < metin.size()) {
+    const char c = metin[i++];
+    if (c != '"') {
+      if (karakter(c)) return true;
+      continue;
+    }
+    for (;;) {  // skip the string
+      i = metin.find_first_of("\\\"", i);
+      if (i == std::string_view::npos) return false;
+      if (metin[i++] == '"') break;
+      ++i;  // the escaped character
+    }
   }
+  return false;
 }
 
 // True when brackets outside strings nest deeper than `sinir`. Run before parsing, so a hostile
@@ -125,19 +135,11 @@ size_t dize_sonu(std::string_view metin, size_t i) {
 // miscounted; the parser refuses such a text anyway.
 bool metin_cok_derin_mi(std::string_view metin, size_t sinir) {
   size_t derinlik = 0;
-  size_t i = 0;
-  while (i < metin.size()) {
-    const char c = metin[i++];
-    if (c == '"') {
-      i = dize_sonu(metin, i);
-      if (i == std::string_view::npos) return false;
-    } else if (c == '[' || c == '{') {
-      if (++derinlik > sinir) return true;
-    } else if ((c == ']' || c == '}') && derinlik > 0) {
-      --derinlik;
-    }
-  }
-  return false;
+  return dizeler_disinda_ara(metin, [&](char c) {
+    if (c == '[' || c == '{') return ++derinlik > sinir;
+    if ((c == ']' || c == '}') && derinlik > 0) --derinlik;
+    return false;
+  });
 }
 
 }  // namespace
@@ -178,15 +180,6 @@ bool json_cok_derin_mi(const json& deger, size_t sinir) {
 
 bool json_deger_sayisi_asar_mi(std::string_view metin, size_t sinir) {
   size_t sayi = 1;
-  size_t i = 0;
-  while (i < metin.size()) {
-    const char c = metin[i++];
-    if (c == '"') {
-      i = dize_sonu(metin, i);
-      if (i == std::string_view::npos) return false;
-    } else if ((c == '[' || c == '{' || c == ',') && ++sayi > sinir) {
-      return true;
-    }
-  }
-  return false;
+  return dizeler_disinda_ara(
+      metin, [&](char c) { return (c == '[' || c == '{' || c == ',') && ++sayi > sinir; });
 }
