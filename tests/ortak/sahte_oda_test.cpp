@@ -332,11 +332,22 @@ TEST_F(SahteOdaTesti, VarlikVeImlecler) {
   ayar.varlik_omru = 3s;
   sunucu.oda_ayari_yaz(ayar);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000001"}, {"varlik", "V1"}}).durum, 200);
+  const auto imlec_zamani = std::chrono::steady_clock::now();
   ASSERT_EQ(cagir("gonder", {{"imlec", {{"k", "kisi00000001"}, {"d", "I1"}}}}).durum, 200);
   Yanit y = al(0, {{"kisi", "kisi00000002"}, {"varlik", "V2"}});
+  // The age is in whole seconds: at most the seconds that passed since the cursor was sent (a
+  // loaded machine can take over a second for the two requests).
+  const auto gecen = std::chrono::ceil<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                             imlec_zamani);
   EXPECT_EQ(y.govde["varlik"], json({{{"k", "kisi00000001"}, {"d", "V1"}},
                                      {{"k", "kisi00000002"}, {"d", "V2"}}}));
-  EXPECT_EQ(y.govde["imlecler"], json({{{"k", "kisi00000001"}, {"d", "I1"}, {"yas", 0}}}));
+  ASSERT_EQ(y.govde["imlecler"].size(), 1u);
+  json imlec = y.govde["imlecler"][0];
+  const int64_t yas = imlec.value("yas", int64_t{-1});
+  EXPECT_GE(yas, 0);
+  EXPECT_LE(yas, gecen.count());
+  imlec.erase("yas");
+  EXPECT_EQ(imlec, json({{"k", "kisi00000001"}, {"d", "I1"}}));
   std::this_thread::sleep_for(1600ms);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000002"}}).durum, 200);  // a poll without presence keeps it
   std::this_thread::sleep_for(1600ms);
