@@ -52,6 +52,7 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
 // its own once it exists; until then the start-up room closing does nothing.
 void hesap_kancalarini_bagla();
 
-// The window's exit hook: closes the open note (saving it and the tool settings). Nothing else
-// is written or stopped.
+// The window's exit hook: closes the open note (saving it and the tool settings) and waits until
+// every closing job, this one's and those of notes left earlier, has written and ended, so no
+// save is lost when the process ends. Nothing else is written or stopped.
 void uygulama_kapat(Uygulama& app);
