@@ -34,6 +34,9 @@ struct Uygulama : ListeDurumu {
   std::shared_ptr<Depo> depo;                  // shared with the editor, dialogs and workers
   YuvaTutamagi<GirisSonucu> giris_yuvasi;      // null: no sign-in runs
   EsitlemeYuvasi esitleme_yuvasi;              // null: no sync started from the app is watched
+  // Set while a sync asked for on screen ("Şimdi eşitle") runs: the last sync time it started
+  // from, so its end can be told as a success (the time moved) or a failure.
+  std::optional<int64_t> esitleme_bildirimi;
   Tema tema = Tema::SISTEM;                    // theme choice shown by the theme selectors
 };
 
