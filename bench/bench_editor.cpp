@@ -20,6 +20,15 @@
 //                             gap without a frame
 //   Acilis_Yukleme/<strokes>  the same note read by belge_yukle alone: what editor_ac cost the
 //                             frame when it read the note on the frame-loop thread
+//   Kapanis/<strokes>         going back to the list from that note after one new stroke, as the
+//                             frame does it: editor_kapat, dropping the editor's record and
+//                             reloading the notes list. The iteration time is that frame's work,
+//                             the longest gap without a frame; kapanis_toplam_ms counts until the
+//                             closing's save has ended too
+//   Kapanis_Bekleyerek/<strokes>
+//                             the same, with the frame waiting for the closing's save and the
+//                             freeing of the document, as leaving a note did when it all ran on
+//                             the frame-loop thread (compare Kapanis)
 // Counters: ogeler = items in the note, bayt = size of the note file.
 #include <benchmark/benchmark.h>
 
@@ -336,6 +345,46 @@ void Acilis_Yukleme(benchmark::State& s) {
   s.counters["bayt"] = double(n.bayt);
 }
 
+// `bekleyerek`: the frame itself waits for the closing job.
+void kapanis_olc(benchmark::State& s, bool bekleyerek) {
+  imgui_hazirla();
+  BuyukNot& n = BuyukNot::al(int(s.range(0)));
+  double en_uzun_kare = 0, toplam = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    std::optional<EditorDurumu> e = editor_ac(*n.depo, n.kimlik);
+    while (e->yukleme) {
+      kare_ciz(*e, n.depo);
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    if (!ilk_resmi_bitir(*e, n.depo)) s.SkipWithError("no cached layer after the first frames");
+    {
+      std::lock_guard k(e->belge->kilit);
+      eylem_uygula(e->belge->belge,
+                   {OgeDegisimi{std::nullopt, uzun_cizgi(int(s.range(0)) + 1)}});
+    }
+    kare_ciz(*e, n.depo);
+    s.ResumeTiming();
+    const auto t0 = Saat::now();
+    const auto kare = sure([&] {
+      editor_kapat(*e, *n.depo);
+      if (bekleyerek) kapanan_notlari_bekle();
+      e.reset();
+      benchmark::DoNotOptimize(not_listesi_yukle(*n.depo).size());
+    });
+    kapanan_notlari_bekle();
+    toplam = ms(Saat::now() - t0);
+    en_uzun_kare = std::max(en_uzun_kare, ms(kare));
+    s.SetIterationTime(std::chrono::duration<double>(kare).count());
+  }
+  s.counters["en_uzun_kare_ms"] = en_uzun_kare;
+  s.counters["kapanis_toplam_ms"] = toplam;
+  s.counters["bayt"] = double(n.bayt);
+}
+
+void Kapanis(benchmark::State& s) { kapanis_olc(s, false); }
+void Kapanis_Bekleyerek(benchmark::State& s) { kapanis_olc(s, true); }
+
 }  // namespace
 
 BENCHMARK(Editor_Kare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -347,5 +396,8 @@ BENCHMARK(Kayit_Yaz)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Acilis)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 BENCHMARK(Acilis_Yukleme)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Kapanis)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Kapanis_Bekleyerek)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -59,6 +59,55 @@ void metin_durumunu_unut() {
   if (g.InputTextState.ID != 0 && g.InputTextState.ID != g.ActiveId) g.InputTextState.ID = 0;
 }
 
+// Where a dialog stands. It opens centred and keeps being centred over its first frames, while
+// ImGui fits it to its content (the body's height comes a frame late); from then on its top-left
+// stays where it was and new content makes it grow downward, so a button never moves under a
+// resting pointer because a list arrived or an error line appeared above it. It moves up only as
+// far as needed to stay inside the window, and is centred again when the window is resized.
+struct PencereYeri {
+  ImGuiStorage* hafiza;
+  ImGuiID anahtar;
+
+  ImGuiID alt(const char* ad) const { return ImHashStr(ad, 0, anahtar); }
+};
+
+PencereYeri pencere_yeri(std::string_view kimlik) {
+  const ImGuiID tohum = ImHashData(kimlik.data(), kimlik.size(), ImHashStr("pencere_yeri"));
+  return PencereYeri{ImGui::GetStateStorage(), tohum};
+}
+
+void yeri_ayarla(const PencereYeri& y, bool yeni) {
+  const ImGuiViewport* ekran = ImGui::GetMainViewport();
+  ImGuiStorage& h = *y.hafiza;
+  const bool boyut_degisti = h.GetFloat(y.alt("ekran_g"), NAN) != ekran->WorkSize.x ||
+                             h.GetFloat(y.alt("ekran_y"), NAN) != ekran->WorkSize.y;
+  if (yeni || boyut_degisti) {
+    h.SetInt(y.alt("ortalanan"), 0);
+    h.SetFloat(y.alt("ekran_g"), ekran->WorkSize.x);
+    h.SetFloat(y.alt("ekran_y"), ekran->WorkSize.y);
+  }
+  if (h.GetInt(y.alt("ortalanan"), 0) < PENCERE_YERLESME_KARESI) {
+    ImGui::SetNextWindowPos(ekran->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    return;
+  }
+  const float x = h.GetFloat(y.alt("x"));
+  const float yukseklik = h.GetFloat(y.alt("h"));
+  const float alt_sinir = ekran->WorkPos.y + ekran->WorkSize.y - yukseklik;
+  const float ust = std::max(ekran->WorkPos.y, std::min(h.GetFloat(y.alt("y")), alt_sinir));
+  ImGui::SetNextWindowPos(ImVec2(x, ust), ImGuiCond_Always);
+}
+
+// Inside the dialog's window: counts the centred frames and keeps the place and height it got.
+void yeri_kaydet(const PencereYeri& y) {
+  ImGuiStorage& h = *y.hafiza;
+  const int ortalanan = h.GetInt(y.alt("ortalanan"), 0);
+  if (ortalanan < PENCERE_YERLESME_KARESI) h.SetInt(y.alt("ortalanan"), ortalanan + 1);
+  const ImVec2 konum = ImGui::GetWindowPos();
+  h.SetFloat(y.alt("x"), konum.x);
+  h.SetFloat(y.alt("y"), konum.y);
+  h.SetFloat(y.alt("h"), ImGui::GetWindowHeight());
+}
+
 bool kapatma_istegi(const ImGuiWindow* pencere) {
   if (!en_ustteki_acilir_mi(pencere)) return false;
   if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return true;
@@ -78,8 +127,8 @@ bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::strin
   // scrolled to the top.
   const bool yeni = yeni_acilis_mi(kimlik);
   if (yeni) metin_durumunu_unut();
-  const ImGuiViewport* ekran = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ekran->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  const PencereYeri yer = pencere_yeri(kimlik);
+  yeri_ayarla(yer, yeni);
   const float dis_genislik = genislik + 2 * ImGui::GetStyle().WindowPadding.x;
   ImGui::SetNextWindowSizeConstraints(ImVec2(dis_genislik, 0), ImVec2(dis_genislik, FLT_MAX));
   constexpr ImGuiWindowFlags bayraklar =
@@ -92,6 +141,7 @@ bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::strin
       icerik();
     });
     kapat = kapatma_istegi(ImGui::GetCurrentWindow());
+    yeri_kaydet(yer);
     // The toast is drawn after the dialogs: it keeps clear of this one.
     const ImGuiWindow* w = ImGui::GetCurrentWindow();
     durum_mesaji_penceresi_ekle(durum_mesaji(), w->Pos.y, w->Pos.y + w->Size.y);

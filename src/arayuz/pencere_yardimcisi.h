@@ -1,5 +1,6 @@
-// The window helper: every dialog is a modal with a dimmed backdrop, centred, whose body has a
-// fixed width, a heading and a scroll area that keeps tall content inside the window.
+// The window helper: every dialog is a modal with a dimmed backdrop, whose body has a fixed
+// width, a heading and a scroll area that keeps tall content inside the window. A dialog opens
+// centred; once shown, its top-left stays put and it grows downward.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,10 @@ inline constexpr float PENCERE_BASLIK_BOYUTU = 18;
 // with the style's colour then in force, so it is part of the style (gorunum_renklerini_kur),
 // not a colour pushed around the modal.
 inline constexpr float PENCERE_KARARTMA_ALFASI = 100.0f / 255.0f;
+
+// Frames over which an opening dialog is kept centred while ImGui fits it to its content; its
+// top-left is fixed from then on.
+inline constexpr int PENCERE_YERLESME_KARESI = 4;
 
 // Shows the dialog `kimlik` for this frame with `icerik` drawn in its body. Returns whether the
 // modal asks to be closed: Escape while it is the top-most modal, or a click on the backdrop

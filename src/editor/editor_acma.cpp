@@ -1,11 +1,17 @@
 #include "editor/editor_acma.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 #include <utility>
 
+#include "arayuz/durum_mesaji.h"
 #include "belge/belge_dosyasi.h"
+#include "hesap/anahtarlik_durumu.h"
 #include "depo/not_listesi.h"
 #include "depo/not_yolu.h"
 #include "editor/arac_ayari.h"
@@ -24,9 +30,25 @@ bool aninda_yuklenir(const Depo& depo, const std::string& kimlik) {
   return hata || boyut <= ANINDA_YUKLEME_SINIRI;
 }
 
+// The notes whose closing jobs still run, one entry per job. Process-wide and never destroyed:
+// the jobs are detached.
+struct Kapanislar {
+  std::mutex kilit;
+  std::condition_variable bitti;
+  std::vector<std::string> notlar;
+};
+
+Kapanislar& kapanislar() {
+  static Kapanislar& k = *new Kapanislar;
+  return k;
+}
+
 YuvaTutamagi<Belge> yuklemeyi_baslat(const Depo& depo, const std::string& kimlik) {
   auto yuva = sonuc_yuvasi_olustur<Belge>();
-  editor_servisleri().is_baslat([yuva, klasor = depo.klasor, kimlik] {
+  const bool kapaniyor = not_kapaniyor_mu(kimlik);
+  editor_servisleri().is_baslat([yuva, klasor = depo.klasor, kimlik, kapaniyor] {
+    // A note opened again while its closing still writes is read once the write has ended.
+    if (kapaniyor) kapanan_notlari_bekle(kimlik);
     Belge belge = belge_yukle(klasor, kimlik);
     // The first frame fits the view to every item's bounds; computed here, they travel cached
     // with the items and that frame does not walk every point of a big note.
@@ -45,7 +67,8 @@ std::optional<EditorDurumu> editor_ac(Depo& depo, std::string_view kimlik) {
 
   std::optional<EditorDurumu> e(std::in_place);
   e->belge = std::make_shared<PaylasilanBelge>();
-  if (aninda_yuklenir(depo, kayit->kimlik)) {
+  // A note whose closing still writes loads through the worker, which waits for the write.
+  if (aninda_yuklenir(depo, kayit->kimlik) && !not_kapaniyor_mu(kayit->kimlik)) {
     e->belge->belge = belge_yukle(depo.klasor, kayit->kimlik);
   } else {
     e->yukleme = yuklemeyi_baslat(depo, kayit->kimlik);
@@ -85,11 +108,62 @@ void editor_kapat(EditorDurumu& e, Depo& depo) {
     e.ortak_durum.reset();
   }
   // A note still loading holds nothing of the user's; its empty document must not replace the file.
+  std::optional<KayitIstegi> istek;
   if (e.yukleme)
     e.yukleme.reset();
   else
-    acik_notu_kaydet(e, depo);
+    istek = kapanis_istegi(e, depo);
   arac_ayari_kaydet(e, depo);
-  std::lock_guard kilit(e.belge->kilit);
-  e.belge->belge.imlecler.clear();
+  {
+    std::lock_guard kilit(e.belge->kilit);
+    e.belge->belge.imlecler.clear();
+  }
+  const std::string kimlik = e.not_kaydi.kimlik;
+  {
+    Kapanislar& k = kapanislar();
+    std::lock_guard kilit(k.kilit);
+    k.notlar.push_back(kimlik);
+  }
+  editor_servisleri().is_baslat([yazici = e.yazici, belge = std::move(e.belge),
+                                 istek = std::move(istek), kimlik]() mutable {
+    not_yazici_bitir(*yazici, std::move(istek));
+    bool yazildi = false;
+    for (const KayitSonucu& s : kayit_sonuclari_al(*yazici)) {
+      if (s.hata)
+        durum_goster("Kaydedilemedi: " + s.hata.message());
+      else
+        yazildi = true;
+    }
+    if (yazildi) {
+      // The list reloads on this counter: it shows the note's new update time and thumbnail.
+      AnahtarlikDurumu& a = anahtarlik_durumu();
+      std::lock_guard kilit(a.kilit);
+      ++a.esitleme_sayaci;
+    }
+    // The document goes here, off the frame loop: a big note takes a while to free.
+    belge.reset();
+    yazici.reset();
+    Kapanislar& k = kapanislar();
+    {
+      std::lock_guard kilit(k.kilit);
+      k.notlar.erase(std::find(k.notlar.begin(), k.notlar.end(), kimlik));
+    }
+    k.bitti.notify_all();
+    ekrani_yenile();
+  });
+}
+
+void kapanan_notlari_bekle(std::optional<std::string_view> kimlik) {
+  Kapanislar& k = kapanislar();
+  std::unique_lock kilit(k.kilit);
+  k.bitti.wait(kilit, [&] {
+    return kimlik ? std::find(k.notlar.begin(), k.notlar.end(), *kimlik) == k.notlar.end()
+                  : k.notlar.empty();
+  });
+}
+
+bool not_kapaniyor_mu(std::string_view kimlik) {
+  Kapanislar& k = kapanislar();
+  std::lock_guard kilit(k.kilit);
+  return std::find(k.notlar.begin(), k.notlar.end(), kimlik) != k.notlar.end();
 }

@@ -26,8 +26,19 @@ std::optional<EditorDurumu> editor_ac(Depo& depo, std::string_view kimlik);
 // has stored it and gives true; false while it is still loading. True when nothing loads.
 bool yuklenen_belgeyi_al(EditorDurumu& e);
 
-// Ends the open note: stops its live collaboration (without waiting for the thread), saves the
-// note when it changed (waiting for a save under way), saves the tool settings, and empties the
-// remote cursors. A note still loading is not saved: its load is abandoned and the worker's
-// document dropped. The caller drops the record afterwards.
+// Ends the open note without waiting for it: stops its live collaboration (without waiting for
+// the thread), saves the tool settings, empties the remote cursors, and hands the rest to a
+// closing job (started with the editor's services) that finishes the saves under way, writes the
+// note when it changed, shows "Kaydedilemedi: {}" for a failed write, raises the list's sync
+// counter so the list reloads the new update time, and frees the document; `e.belge` is null
+// afterwards. A big note's last save and freeing take seconds, and the list shows meanwhile. A
+// note still loading is not saved: its load is abandoned and the worker's document dropped. The
+// caller drops the record afterwards. The store must outlive the job: see kapanan_notlari_bekle.
 void editor_kapat(EditorDurumu& e, Depo& depo);
+
+// Waits until the closing jobs have ended: every one when `kimlik` is none, else those of that
+// note. For the end of the program, and for a note opened again while its closing still writes.
+void kapanan_notlari_bekle(std::optional<std::string_view> kimlik = std::nullopt);
+
+// True while a closing job of note `kimlik` runs.
+bool not_kapaniyor_mu(std::string_view kimlik);

@@ -70,6 +70,13 @@ bool acik_notu_kaydet(EditorDurumu& e, Depo& depo) {
   return kayit_sonuclarini_isle(e);
 }
 
+std::optional<KayitIstegi> kapanis_istegi(EditorDurumu& e, Depo& depo) {
+  kayit_sonuclarini_isle(e);
+  const uint64_t sayac = sayaci_oku(e);
+  if (sayac == e.kayitli_sayac) return std::nullopt;
+  return istek_olustur(e, depo, sayac);
+}
+
 void kaydet_ve_bildir(EditorDurumu& e, Depo& depo) {
   e.kayit_bildirilecek = true;
   kaydi_baslat(e, depo);

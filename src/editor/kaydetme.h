@@ -35,6 +35,11 @@ bool kayit_sonuclarini_isle(EditorDurumu& e);
 // nothing may be lost. False only when a write failed.
 bool acik_notu_kaydet(EditorDurumu& e, Depo& depo);
 
+// Closing without waiting: takes the finished saves, and gives the ask for the state still unsaved,
+// if any (the note then counts as saved). Whoever closes hands it to not_yazici_bitir off the
+// frame loop.
+std::optional<KayitIstegi> kapanis_istegi(EditorDurumu& e, Depo& depo);
+
 // Ctrl+S: a save now, and the toast "Kaydedildi" when it (and any save under way) has been
 // written; at once when there is nothing to write.
 void kaydet_ve_bildir(EditorDurumu& e, Depo& depo);

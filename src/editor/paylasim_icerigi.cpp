@@ -26,6 +26,8 @@ namespace {
 
 // [BOLUM] small widgets
 
+constexpr const char* DAVET_GONDER_IPUCU = "Davet gönder";
+
 constexpr float DAVET_ALANI_GENISLIGI = 300;
 constexpr float KUCUK_ETIKET_BOYUTU = 11.5f;
 
@@ -183,15 +185,15 @@ void davet_alani_satiri_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
   ipucu_goster(ImGui::IsItemHovered(), "Arkadaşlarıma ekle");
 }
 
-void favori_listesi_ciz(PaylasimBaglami& b) {
+void favori_listesi_ciz(const std::vector<std::string>& favoriler, PaylasimBaglami& b) {
   ImGui::PushID("favoriler");
   SarmaliSira sira;
-  for (size_t i = 0; i < b.favoriler.size(); ++i) {
-    const std::string etiket_metni = "★ " + b.favoriler[i];
+  for (size_t i = 0; i < favoriler.size(); ++i) {
+    const std::string etiket_metni = "★ " + favoriler[i];
     ImGui::PushID(static_cast<int>(i));
     sira.yer_ac(dugme_genisligi(etiket_metni));
-    if (duz_metin_dugmesi(etiket_metni)) b.davet_istegi = b.favoriler[i];
-    ipucu_goster(ImGui::IsItemHovered(), "Davet et");
+    if (duz_metin_dugmesi(etiket_metni)) b.davet_istegi = favoriler[i];
+    ipucu_goster(ImGui::IsItemHovered(), DAVET_GONDER_IPUCU);
     ImGui::PopID();
   }
   ImGui::PopID();
@@ -203,9 +205,11 @@ void eski_davetliler_ciz(const std::vector<std::string>& kisiler, PaylasimBaglam
   const float yildiz = dugme_genisligi("☆") + ImGui::GetStyle().ItemSpacing.x;
   for (size_t i = 0; i < kisiler.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
-    sira.yer_ac(dugme_genisligi(kisiler[i]) + yildiz);  // the star stays beside its address
-    if (duz_metin_dugmesi(kisiler[i])) b.davet_istegi = kisiler[i];
-    ipucu_goster(ImGui::IsItemHovered(), "Davet et");
+    // The "+" tells the button from a plain tag: a click sends an invitation.
+    const std::string etiket_metni = "+ " + kisiler[i];
+    sira.yer_ac(dugme_genisligi(etiket_metni) + yildiz);  // the star stays beside its address
+    if (duz_metin_dugmesi(etiket_metni)) b.davet_istegi = kisiler[i];
+    ipucu_goster(ImGui::IsItemHovered(), DAVET_GONDER_IPUCU);
     ImGui::SameLine();
     if (yazi_dugmesi("☆")) b.favori_istegi = kisiler[i];
     ipucu_goster(ImGui::IsItemHovered(), "Arkadaşlarıma ekle");
@@ -223,11 +227,28 @@ void davet_dugmesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
   ImGui::EndDisabled();
 }
 
-// People invited before who are not favourites already, in the order of `kisiler`.
+// True when `eposta` is listed under "Davet edilenler" already (addresses compare lower-cased).
+bool uye_mi(const PaylasimDurumu& d, const std::string& eposta) {
+  if (!d.uyeler) return false;
+  const std::string aranan = kucuk_harfe_cevir(eposta);
+  return std::any_of(d.uyeler->uyeler.begin(), d.uyeler->uyeler.end(),
+                     [&](const std::string& u) { return kucuk_harfe_cevir(u) == aranan; });
+}
+
+// Favourites who are not members yet: a member shows once, in the member list.
+std::vector<std::string> davet_edilebilir_favoriler(const PaylasimDurumu& d,
+                                                    const PaylasimBaglami& b) {
+  std::vector<std::string> sonuc;
+  for (const std::string& f : b.favoriler)
+    if (!uye_mi(d, f)) sonuc.push_back(f);
+  return sonuc;
+}
+
+// People invited before who are neither favourites nor members, in the order of `kisiler`.
 std::vector<std::string> eski_davetliler(const PaylasimDurumu& d, const PaylasimBaglami& b) {
   std::vector<std::string> sonuc;
   for (const std::string& k : d.kisiler)
-    if (!favori_mi(b.favoriler, k)) sonuc.push_back(k);
+    if (!favori_mi(b.favoriler, k) && !uye_mi(d, k)) sonuc.push_back(k);
   return sonuc;
 }
 
@@ -241,9 +262,10 @@ void davet_araclari_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
   davet_alani_satiri_ciz(d, b);
   ImGui::SameLine();
   davet_dugmesi_ciz(d, b);
-  if (!b.favoriler.empty()) {
+  const std::vector<std::string> favoriler = davet_edilebilir_favoriler(d, b);
+  if (!favoriler.empty()) {
     kucuk_guclu_etiket("Favoriler");
-    favori_listesi_ciz(b);
+    favori_listesi_ciz(favoriler, b);
   }
   const std::vector<std::string> eskiler = eski_davetliler(d, b);
   if (!eskiler.empty()) {
@@ -307,7 +329,7 @@ void uye_dugmeleri_ciz(const std::string& eposta, PaylasimBaglami& b) {
   const float sol = ImGui::GetWindowContentRegionMax().x - genislik;
   ImGui::SameLine();
   if (ImGui::GetCursorPosX() < sol) ImGui::SetCursorPosX(sol);
-  if (cikar && yazi_dugmesi("Çıkar", SIL_KIRMIZISI)) b.cikarma_istegi = eposta;
+  if (cikar && tehlikeli_dugme("Çıkar")) b.cikarma_istegi = eposta;
   if (!b.anahtarlik_acik) return;
   if (cikar) ImGui::SameLine();
   if (yazi_dugmesi(yildiz)) b.favori_istegi = kucuk;
@@ -323,26 +345,30 @@ void ad_alani_ciz(PaylasimDurumu& d) {
   metin_alani("##ad", d.ad, AD_EN_COK_KARAKTER);
 }
 
+// The confirmation of stopping, above the bottom row. The button that asks for it stands at the
+// right end of the bottom row (alt_dugmeler_ciz), where neither "Paylaşmaya başla" before it nor
+// "Evet, bırak" after it is drawn: no click lands on a destructive button that just took the
+// place of the one clicked.
 void birakma_bolumu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
-  if (!b.paylasildi) return;
+  if (!b.paylasildi || !d.birakma_onayi) return;
   bosluk(4);
-  if (!d.birakma_onayi) {
-    if (yazi_dugmesi("Ortak çalışmayı bırak", SIL_KIRMIZISI)) d.birakma_onayi = true;
-    return;
-  }
   etiket(b.not_kaydi.oda_sahibi
              ? "Not sizde kalır. Paylaşım herkes için kapatılır: bağlantıyla ya da davetle artık "
                "kimse katılamaz, diğer kişilerin kopyaları onlarda kalır."
              : "Not bu bilgisayarda kalır ama artık ortaklarla eşitlenmez. Yeniden katılmak için "
                "davet gerekir.");
-  if (yazi_dugmesi("Evet, bırak", SIL_KIRMIZISI)) b.sonuc = paylasim::Birak{};
+  if (tehlikeli_dugme("Evet, bırak")) b.sonuc = paylasim::Birak{};
 }
 
 }  // namespace
 
-void alt_dugmeler_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
+void alt_dugmeler_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
   if (b.paylasildi) {
     if (yazi_dugmesi("Tamam")) b.sonuc = paylasim::Kapandi{};
+    if (d.birakma_onayi) return;
+    const char* birak = "Ortak çalışmayı bırak";
+    ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - dugme_genisligi(birak));
+    if (tehlikeli_dugme(birak)) d.birakma_onayi = true;
     return;
   }
   if (yazi_dugmesi("Paylaşmaya başla")) b.sonuc = paylasim::Paylas{d.mod};

@@ -48,11 +48,12 @@ void paylasim_icerigi_ciz(ArayuzBaglami& ui, PaylasimDurumu& d, PaylasimBaglami&
 void paylasim_modu_ciz(PaylasimDurumu& d, PaylasimBaglami& b);   // the two radios
 void baglanti_satiri_ciz(const PaylasimBaglami& b);              // "Kopyala", "Mesaj olarak kopyala"
 void davet_alani_satiri_ciz(PaylasimDurumu& d, PaylasimBaglami& b);  // field and star
-void favori_listesi_ciz(PaylasimBaglami& b);                     // one button per favourite
+// One button per address of `favoriler` (the favourites who are not members).
+void favori_listesi_ciz(const std::vector<std::string>& favoriler, PaylasimBaglami& b);
 void eski_davetliler_ciz(const std::vector<std::string>& kisiler, PaylasimBaglami& b);
 void uye_satiri_ciz(const std::string& eposta, PaylasimBaglami& b);
 void uye_dugmeleri_ciz(const std::string& eposta, PaylasimBaglami& b);  // right-aligned
-void alt_dugmeler_ciz(const PaylasimDurumu& d, PaylasimBaglami& b);
+void alt_dugmeler_ciz(PaylasimDurumu& d, PaylasimBaglami& b);
 
 // The top line for the frame's facts.
 std::string paylasim_ust_metni(const PaylasimBaglami& b);

@@ -9,10 +9,10 @@
 #include "hesap/anahtarlik_durumu.h"
 #include "model/sonuc.h"
 
-// Acceptance, on the UI thread: the first note of the index with the invitation's room, else a
-// new note for it (owned by the inviter, mode "h"); then "davet_sil" (its outcome is ignored), the
-// invitation's entries leave the list and the sync counter is raised. Gives the id of the note to
-// open.
+// Acceptance, on a worker (it waits for the server; never on the frame loop): the first note of
+// the index with the invitation's room, else a new note for it (owned by the inviter, mode "h");
+// then "davet_sil" (its outcome is ignored), the invitation's entries leave the list and the sync
+// counter is raised. Gives the id of the note to open.
 std::string davet_kabul_et(Depo& depo, const GelenDavet& davet);
 
 // Rejection, on a worker: "davet_sil"; on success the invitation's entries leave the list. A

@@ -4,11 +4,69 @@
 
 #include <climits>
 
+#include <thread>
+
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 bool pano_metni_koy(const std::string& metin) { return SDL_SetClipboardText(metin.c_str()) == 0; }
+
+namespace {
+
+// The X11 connection and a window of SDL's, when the program runs on X11.
+bool sdl_x11_bilgisi(Display*& d, Window& pencere) {
+  SDL_Window* w = SDL_GL_GetCurrentWindow();
+  if (!w) return false;
+  SDL_SysWMinfo bilgi;
+  SDL_VERSION(&bilgi.version);
+  if (!SDL_GetWindowWMInfo(w, &bilgi) || bilgi.subsystem != SDL_SYSWM_X11) return false;
+  d = bilgi.info.x11.display;
+  pencere = bilgi.info.x11.window;
+  return d != nullptr;
+}
+
+// SDL 2.26 owns the selection with a hidden window of its own, made on the same X connection as
+// the main window. The X.Org server gives each connection its resource ids from one base (the
+// bits above the low 21), so an owner of the same base as the main window is this program.
+bool bizim_mi(Window a, Window b) { return (a >> 21) == (b >> 21); }
+
+}  // namespace
+
+bool panoyu_yoneticiye_birak(std::chrono::milliseconds zaman_asimi) {
+  Display* d = nullptr;
+  Window pencere = 0;
+  if (!sdl_x11_bilgisi(d, pencere)) return false;
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom yonetici = XInternAtom(d, "CLIPBOARD_MANAGER", False);
+  const Atom kaydet = XInternAtom(d, "SAVE_TARGETS", False);
+  const Window sahip = XGetSelectionOwner(d, clipboard);
+  if (sahip == None || !bizim_mi(sahip, pencere)) return false;
+  if (XGetSelectionOwner(d, yonetici) == None) return false;
+  // The manager's answer comes to our window as SelectionNotify: SDL hands X events out only as
+  // system events, and answers the manager's requests for the data while its events are pumped.
+  const Uint8 onceki = SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  const Atom ozellik = XInternAtom(d, "VELMOR_PANO_KAYDI", False);
+  XConvertSelection(d, yonetici, kaydet, ozellik, pencere, CurrentTime);
+  XFlush(d);
+  const auto son = std::chrono::steady_clock::now() + zaman_asimi;
+  bool bitti = false, kaydedildi = false;
+  while (!bitti && std::chrono::steady_clock::now() < son) {
+    SDL_PumpEvents();
+    SDL_Event olay;
+    while (SDL_PeepEvents(&olay, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) == 1) {
+      const XEvent& x = olay.syswm.msg->msg.x11.event;
+      if (x.type == SelectionNotify && x.xselection.selection == yonetici) {
+        bitti = true;
+        kaydedildi = x.xselection.property != None;
+      }
+    }
+    if (!bitti) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  SDL_EventState(SDL_SYSWMEVENT, onceki);
+  return kaydedildi;
+}
 
 namespace {
 

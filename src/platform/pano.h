@@ -11,6 +11,15 @@
 // Main thread: puts UTF-8 text on the clipboard. False when SDL refused it.
 bool pano_metni_koy(const std::string& metin);
 
+// Main thread, when the program ends and before its window goes: when this program owns the
+// CLIPBOARD selection and a clipboard manager runs (an owner of CLIPBOARD_MANAGER), asks it to
+// save the clipboard (the SAVE_TARGETS conversion of the freedesktop clipboard-manager
+// convention) and answers its requests for the data meanwhile, for up to `zaman_asimi`. Without a
+// manager, without X11 or without the ownership nothing is done. True when the manager said it
+// saved the clipboard.
+bool panoyu_yoneticiye_birak(
+    std::chrono::milliseconds zaman_asimi = std::chrono::milliseconds(2000));
+
 enum class PanoBicimi : uint8_t { PNG, BMP };
 
 struct PanoResmi {

@@ -1,5 +1,6 @@
 #include "uygulama/ana_pencere.h"
 
+#include "platform/pano.h"
 #include "uygulama/kare.h"
 #include "uygulama/uygulama.h"
 
@@ -27,6 +28,11 @@ PencereKancalari uygulama_kancalari(std::optional<std::string> baglanti) {
   h.guncelle = [k](const KareGirdisi& girdi) {
     uygulama_guncelle(*k->app, platform_arayuz_baglami(), girdi);
   };
-  h.kapat = [k] { uygulama_kapat(*k->app); };
+  // The window still exists here: a copied link or recovery code is handed to the desktop's
+  // clipboard manager, when one runs, before it goes.
+  h.kapat = [k] {
+    uygulama_kapat(*k->app);
+    panoyu_yoneticiye_birak();
+  };
   return h;
 }

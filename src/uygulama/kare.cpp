@@ -1,9 +1,15 @@
 #include "uygulama/kare.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
 #include <imgui.h>
 
 #include "arayuz/dugmeler.h"
 #include "arayuz/durum_mesaji.h"
+#include "hesap/anahtarlik_durumu.h"
 #include "platform/renk_semasi.h"
 #include "uygulama/acik_pencere.h"
 #include "uygulama/hatirlatma_uyarisi.h"
@@ -15,6 +21,38 @@
 namespace {
 
 MonotonAn servis_saati() { return uygulama_servisleri().saat(); }
+
+constexpr const char* ESITLENIYOR = "Eşitleniyor…";
+
+// The last successful sync's time (ms since 1970) and the last recorded error.
+std::pair<int64_t, std::optional<std::string>> esitleme_kaydi() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return {d.son_esitleme, d.hata};
+}
+
+bool toast_bos() {
+  std::lock_guard kilit(durum_mesaji().kilit);
+  return !durum_mesaji().deger;
+}
+
+// A successful sync moves the last sync time; a failed one records its error. A sync that did
+// not run at all (signed out meanwhile) does neither: its "Eşitleniyor…" is left to fade.
+void esitleme_sonucunu_bildir(Uygulama& app) {
+  const auto [son, hata] = esitleme_kaydi();
+  const bool basarili = son != *app.esitleme_bildirimi;
+  app.esitleme_bildirimi.reset();
+  if (basarili)
+    durum_metni_goster("Eşitlendi");
+  else if (hata)
+    durum_goster("Eşitlenemedi: " + *hata);
+}
+
+bool simdi_esitle_var_mi(const Komutlar& komutlar, size_t ilk) {
+  for (size_t i = ilk; i < komutlar.size(); ++i)
+    if (std::holds_alternative<komut::SimdiEsitle>(komutlar[i])) return true;
+  return false;
+}
 
 void periyodik_esitleme(Uygulama& app, MonotonAn simdi) {
   if (app.editor) return;
@@ -71,12 +109,22 @@ void esitleme_durumunu_al(Uygulama& app) {
     std::lock_guard kilit(app.esitleme_yuvasi->kilit);
     deger = std::exchange(app.esitleme_yuvasi->deger, uint8_t{2});
   }
-  if (deger == 2) return;
+  if (deger == 2) {
+    if (app.esitleme_bildirimi && toast_bos()) durum_metni_goster(ESITLENIYOR);
+    return;
+  }
   app.esitleme_yuvasi.reset();
+  if (app.esitleme_bildirimi) esitleme_sonucunu_bildir(app);
   if (deger == 1) {
     ++app.liste_nesli;
     app.liste_anahtari.reset();
   }
+}
+
+void esitleme_bildirimini_baslat(Uygulama& app, bool simdi_istendi) {
+  if (!simdi_istendi || !app.esitleme_yuvasi) return;
+  app.esitleme_bildirimi = esitleme_kaydi().first;
+  durum_metni_goster(ESITLENIYOR);
 }
 
 void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& girdi) {
@@ -86,6 +134,8 @@ void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& gird
   Komutlar komutlar;
   const MonotonAn simdi = servis_saati();
   giris_sonucunu_al(app, komutlar);
+  // The sync a sign-in asks for is told by the sign-in's own toast.
+  const size_t ekran_komutlari = komutlar.size();
   esitleme_durumunu_al(app);
   periyodik_esitleme(app, simdi);
   anahtarlik_denetimi_tiki(app, simdi);
@@ -101,5 +151,7 @@ void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& gird
   }
   hatirlatma_uyarisi_goster(app, komutlar);
   durum_mesaji_ciz(ui, durum_mesaji(), servis_saati(), &servis_saati);
+  const bool simdi_esitle = simdi_esitle_var_mi(komutlar, ekran_komutlari);
   komutlari_isle(app, komutlar);
+  esitleme_bildirimini_baslat(app, simdi_esitle);
 }

@@ -24,6 +24,11 @@ void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& gird
 void giris_sonucunu_al(Uygulama& app, Komutlar& komutlar);
 void esitleme_durumunu_al(Uygulama& app);
 
+// After the frame's commands: when they held a SimdiEsitle from the screen and a sync now runs,
+// the toast says "Eşitleniyor…" (again whenever it has gone while the sync runs) and the sync's
+// end is told: "Eşitlendi", or "Eşitlenemedi: {error}" (the error the sync recorded).
+void esitleme_bildirimini_baslat(Uygulama& app, bool simdi_istendi);
+
 // Time from `once` to `simdi`; a reading earlier than `once` counts as none.
 std::chrono::steady_clock::duration gecen_sure(std::chrono::steady_clock::time_point once,
                                                std::chrono::steady_clock::time_point simdi);

@@ -12,13 +12,46 @@
 
 namespace {
 
-// Lets ImGui grow the bound std::string as the text gets longer (the field has no length limit).
-int boyutu_izle(ImGuiInputTextCallbackData* veri) {
-  if (veri->EventFlag == ImGuiInputTextFlags_CallbackResize) {
-    auto* metin = static_cast<std::string*>(veri->UserData);
-    metin->resize(static_cast<size_t>(veri->BufTextLen));
-    veri->Buf = metin->data();
+struct AlanVerisi {
+  std::string* metin;
+  float genislik;  // room for one line of text, points
+};
+
+// ImGui 1.86's multi-line field does not wrap: a pasted message was one long line scrolled to its
+// end, its start clipped on the left. Every line wider than the field is broken at its last space
+// that fits, turned into a line break (the same length, so the cursor stays). A word longer than a
+// line (the link itself) stays whole, or it would no longer be recognised.
+void satirlari_sar(ImGuiInputTextCallbackData* veri, float genislik) {
+  char* const metin = veri->Buf;
+  const int uzunluk = veri->BufTextLen;
+  int satir_basi = 0;
+  int son_bosluk = -1;
+  for (int i = 0; i < uzunluk; ++i) {
+    if (metin[i] == '\n') {
+      satir_basi = i + 1;
+      son_bosluk = -1;
+      continue;
+    }
+    const float g = ImGui::CalcTextSize(metin + satir_basi, metin + i + 1).x;
+    if (g > genislik && son_bosluk >= 0) {
+      metin[son_bosluk] = '\n';
+      veri->BufDirty = true;
+      satir_basi = son_bosluk + 1;
+      son_bosluk = -1;
+    }
+    if (metin[i] == ' ') son_bosluk = i;
   }
+}
+
+// Lets ImGui grow the bound std::string as the text gets longer (the field has no length limit),
+// and wraps long lines after each edit.
+int alan_geri_cagrisi(ImGuiInputTextCallbackData* veri) {
+  auto* alan = static_cast<AlanVerisi*>(veri->UserData);
+  if (veri->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+    alan->metin->resize(static_cast<size_t>(veri->BufTextLen));
+    veri->Buf = alan->metin->data();
+  }
+  if (veri->EventFlag == ImGuiInputTextFlags_CallbackEdit) satirlari_sar(veri, alan->genislik);
   return 0;
 }
 
@@ -28,10 +61,14 @@ void baglanti_alani(std::string& baglanti) {
   static const std::string ipucu = std::string(SUNUCU_ADRESI) + "/#…";
   const ImGuiStyle& stil = ImGui::GetStyle();
   const ImVec2 boyut(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + stil.FramePadding.y * 2);
+  // The text area inside the frame, less room for the vertical scroll bar.
+  AlanVerisi alan{&baglanti, ImGui::GetContentRegionAvail().x - 2 * stil.FramePadding.x -
+                                 stil.ScrollbarSize};
   ImGui::InputTextEx("##baglanti", ipucu.c_str(), baglanti.data(),
                      static_cast<int>(baglanti.capacity()) + 1, boyut,
-                     ImGuiInputTextFlags{ImGuiInputTextFlags_Multiline} | ImGuiInputTextFlags_CallbackResize,
-                     boyutu_izle, &baglanti);
+                     ImGuiInputTextFlags{ImGuiInputTextFlags_Multiline} |
+                         ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit,
+                     alan_geri_cagrisi, &alan);
   if (DUGME_IZLERI) {
     dugme_izi_ekle({"##baglanti", std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
   }

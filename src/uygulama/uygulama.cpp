@@ -61,8 +61,10 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
 }
 
 void uygulama_kapat(Uygulama& app) {
-  if (!app.editor) return;
-  EditorDurumu editor = std::move(*app.editor);
-  app.editor.reset();
-  editor_kapat(editor, *app.depo);
+  if (app.editor) {
+    EditorDurumu editor = std::move(*app.editor);
+    app.editor.reset();
+    editor_kapat(editor, *app.depo);
+  }
+  kapanan_notlari_bekle();
 }

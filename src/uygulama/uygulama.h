@@ -34,6 +34,9 @@ struct Uygulama : ListeDurumu {
   std::shared_ptr<Depo> depo;                  // shared with the editor, dialogs and workers
   YuvaTutamagi<GirisSonucu> giris_yuvasi;      // null: no sign-in runs
   EsitlemeYuvasi esitleme_yuvasi;              // null: no sync started from the app is watched
+  // Set while a sync asked for on screen ("Şimdi eşitle") runs: the last sync time it started
+  // from, so its end can be told as a success (the time moved) or a failure.
+  std::optional<int64_t> esitleme_bildirimi;
   Tema tema = Tema::SISTEM;                    // theme choice shown by the theme selectors
 };
 
@@ -52,6 +55,7 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
 // its own once it exists; until then the start-up room closing does nothing.
 void hesap_kancalarini_bagla();
 
-// The window's exit hook: closes the open note (saving it and the tool settings). Nothing else
-// is written or stopped.
+// The window's exit hook: closes the open note (saving it and the tool settings) and waits until
+// every closing job, this one's and those of notes left earlier, has written and ended, so no
+// save is lost when the process ends. Nothing else is written or stopped.
 void uygulama_kapat(Uygulama& app);

@@ -145,3 +145,42 @@ TEST(PencereYardimcisi, YukseklikDegisinceBirKezYenilemeIster) {
   d.kareler(5);
   EXPECT_EQ(d.ui.yenileme.load(), 2);
 }
+
+// Content that grows after the dialog is shown (a list arrives, an error line appears above the
+// buttons) makes it taller downward: its top-left stays where it was shown, so a button below
+// the new lines moves by their height only, never sideways or up. Growth past the bottom of the
+// window moves it up only as far as needed; a new opening is centred again.
+TEST(PencereYardimcisi, GosterilenPencereninSolUstuIcerikBuyuyuncedeYerindeKalir) {
+  Diyalog d;
+  int satir = 3;
+  d.icerik = [&] {
+    for (int i = 0; i < satir; ++i) ImGui::Text("satır %d", i);
+  };
+  d.kareler(6);
+  ImGuiWindow* w = d.pencere();
+  ASSERT_NE(w, nullptr);
+  const ImVec2 ilk = w->Pos;
+  const float ilk_yukseklik = w->Size.y;
+  EXPECT_NEAR(w->Pos.y + w->Size.y / 2, 410, 0.5) << "opens centred";
+
+  satir = 12;
+  d.kareler(4);
+  EXPECT_GT(w->Size.y, ilk_yukseklik + 100);
+  EXPECT_EQ(w->Pos.x, ilk.x);
+  EXPECT_EQ(w->Pos.y, ilk.y) << "grows downward";
+
+  satir = 2;
+  d.kareler(4);
+  EXPECT_EQ(w->Pos.y, ilk.y) << "shrinks upward from the bottom, the top stays";
+
+  satir = 60;
+  d.kareler(4);
+  EXPECT_LE(w->Pos.y + w->Size.y, 820.5f) << "stays inside the window";
+  EXPECT_LT(w->Pos.y, ilk.y);
+
+  satir = 3;
+  d.kareler(2);
+  d.surucu.kare([] {});  // one frame without the dialog: it closed
+  d.kareler(6);
+  EXPECT_NEAR(w->Pos.y + w->Size.y / 2, 410, 0.5) << "a new opening is centred";
+}

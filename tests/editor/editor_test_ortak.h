@@ -72,15 +72,19 @@ struct AcikNot {
   SahteServisler servis;
   NotKaydi kayit;
   std::optional<EditorDurumu> e;
+  // The document opened, for belge() after editor_kapat has handed the editor's handle to its
+  // closing job.
+  std::shared_ptr<PaylasilanBelge> acilan_belge;
 
   explicit AcikNot(std::string baslik = "Deneme") {
     kayit = not_olustur(*g.depo, std::move(baslik));
     e = editor_ac(*g.depo, kayit.kimlik);
     EXPECT_TRUE(e);
+    if (e) acilan_belge = e->belge;
   }
   Depo& depo() { return *g.depo; }
   const std::shared_ptr<Depo>& depo_tutamagi() { return g.depo; }
-  Belge& belge() { return e->belge->belge; }
+  Belge& belge() { return e && e->belge ? e->belge->belge : acilan_belge->belge; }
   std::filesystem::path not_dosyasi() const { return g.depo->klasor / (kayit.kimlik + ".json"); }
   NotKaydi diskteki_kayit() { return *not_kaydi_bul(*g.depo, kayit.kimlik); }
 };

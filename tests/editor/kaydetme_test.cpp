@@ -137,6 +137,8 @@ TEST(Kaydetme, KapatmaBasarisizKaydiBirKezDahaDener) {
   EXPECT_FALSE(acik_notu_kaydet(*n.e, n.depo()));
   n.depo().klasor = klasor;
   editor_kapat(*n.e, n.depo());
+  EXPECT_FALSE(std::filesystem::exists(n.not_dosyasi())) << "the closing job writes";
+  n.servis.isleri_calistir();
   EXPECT_TRUE(std::filesystem::exists(n.not_dosyasi()));
 }
 
@@ -257,6 +259,8 @@ TEST(Kaydetme, KapanisSurenKaydiBitirirVeSonHaliYazar) {
   kaydi_baslat(*n.e, n.depo());  // the writer is at work when the note closes
   ogeler_ekle(*n.e, {kalem_ogesi(cift_kimligi('z', 1))});
   editor_kapat(*n.e, n.depo());
+  EXPECT_FALSE(n.e->belge) << "the closing job holds and frees the document";
+  kapanan_notlari_bekle();
   EXPECT_TRUE(not_yazici_bos_mu(*n.e->yazici));
   EXPECT_EQ(dosya_metni(n.not_dosyasi()), belge_json_yaz(n.belge()));
   EXPECT_EQ(n.e->kayitli_sayac, n.belge().degisiklik_sayaci);

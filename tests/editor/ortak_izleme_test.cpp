@@ -46,6 +46,7 @@ TEST(OrtakIzleme, GecerliOdaTekIsParcacigiBaslatirKapatmaDurdurur) {
   EXPECT_TRUE(o->durdur);
   EXPECT_FALSE(n.e->ortak_durum);
   EXPECT_TRUE(n.belge().imlecler.empty());
+  n.servis.isleri_calistir();  // the closing job
 
   auto yeniden = editor_ac(n.depo(), n.kayit.kimlik);
   ortak_adimlarini_isle(*yeniden, n.g.depo, n.ui);

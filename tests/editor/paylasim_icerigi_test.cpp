@@ -176,13 +176,24 @@ TEST(PaylasimIcerigi, FavorilerVeEskiDavetliler) {
   p.d.kisiler = {"c@d.e", "a@b.c"};
   p.kare();
   EXPECT_TRUE(p.var_mi("★ a@b.c"));
-  EXPECT_TRUE(p.var_mi("c@d.e"));
-  EXPECT_FALSE(p.var_mi("a@b.c"));  // a favourite shows only under "Favoriler"
+  EXPECT_TRUE(p.var_mi("+ c@d.e"));
+  EXPECT_FALSE(p.var_mi("+ a@b.c"));  // a favourite shows only under "Favoriler"
   EXPECT_FALSE(p.gosterildi("Arkadaş listesi için"));
   p.tikla("★ a@b.c");
   EXPECT_EQ(p.b->davet_istegi, "a@b.c");
-  p.tikla("c@d.e");
+  p.tikla("+ c@d.e");
   EXPECT_EQ(p.b->davet_istegi, "c@d.e");
+
+  // A member is listed once, under "Davet edilenler": not again as a favourite or as someone
+  // invited before, whatever the case of its address.
+  p.d.uyeler = UyeBilgisi{{"C@D.e", "A@b.c"}, true, true};
+  p.kare();
+  EXPECT_FALSE(p.var_mi("+ c@d.e"));
+  EXPECT_FALSE(p.var_mi("★ a@b.c"));
+  EXPECT_FALSE(p.gosterildi("Daha önce davet ettikleriniz"));
+  EXPECT_FALSE(p.gosterildi("Favoriler"));
+  EXPECT_TRUE(p.gosterildi("Davet edilenler"));
+  p.d.uyeler.reset();
 
   p.d.kisiler = {"a@b.c"};
   p.anahtarlik_acik = false;

@@ -39,7 +39,7 @@ bilgisayari_baslat a
 ayarlari_ac
 google_ile_oturum_ac kurulmamis
 sifre_olustur
-tikla 492 463  # "Kaydettim"
+dtikla 492 463  # "Kaydettim"
 modal_kapandi_bekle "Kaydettim"
 
 xdotool key ctrl+n
@@ -59,7 +59,7 @@ liste_bekle "$w" a_liste_donus
 ayarlari_ac
 dugme_bekle 392 535 a_esitle
 alimlar="$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["istekler"].count("anahtarlik_al"))' "$(sunucu_ozeti)")"
-tikla 430 535  # "Şimdi eşitle"
+dtikla 430 535  # "Şimdi eşitle"
 sunucu_bekle "s['istekler'].count('anahtarlik_al') > $alimlar" 30 \
   || basarisiz "\"Şimdi eşitle\" eşitleme başlatmadı: $(sunucu_ozeti)"
 

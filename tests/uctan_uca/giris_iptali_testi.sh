@@ -58,7 +58,7 @@ liste_bekle "$w"
 
 ayarlari_ac
 dugme_bekle 392 515 hesap_oturumsuz
-tikla 454 515  # "Google ile oturum aç"
+dtikla 454 515  # "Google ile oturum aç"
 son=$((SECONDS + 20))
 until [ -s "$gecici/ilk_adres" ] || [ "$SECONDS" -gt "$son" ]; do sleep 0.2; done
 [ -s "$gecici/ilk_adres" ] || basarisiz "tarayıcı açılmadı"
@@ -68,7 +68,8 @@ ilk_port_acik_mi || basarisiz "ilk oturum açma yerel portu dinlemiyor"
 # the sign-in button was does not start a second sign-in meanwhile.
 sleep 1
 ekran_goruntusu "$w" bekliyor
-tikla 410 515  # "Vazgeç"
+kayma="$(goruntu kayma "$gecici/bekliyor.png")"
+dtikla 410 515  # "Vazgeç"
 son=$((SECONDS + 10))
 while ilk_port_acik_mi && [ "$SECONDS" -le "$son" ]; do sleep 0.2; done
 ilk_port_acik_mi && basarisiz "vazgeçilen oturum açma portu kapanmadı (bekliyor.png)"
@@ -77,7 +78,7 @@ ilk_port_acik_mi && basarisiz "vazgeçilen oturum açma portu kapanmadı (bekliy
 # that it shows its plain fill.
 xdotool mousemove --window "$w" 1100 780
 dugme_bekle 392 515 hesap_yeniden
-tikla 454 515  # "Google ile oturum aç"
+dtikla 454 515  # "Google ile oturum aç"
 veri_bekle "$oturumlu" 30 || basarisiz "yeniden oturum açılmadı: $(veri_degeri ayarlar)"
 sil_bekle 496 557 hesap_kurulmamis
 

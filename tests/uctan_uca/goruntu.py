@@ -6,6 +6,11 @@
        of RRGGBB in every channel
    goruntu.py kutu RESIM X Y G Y RRGGBB [PAY]
        the bounding box "x y g y" of those pixels in window coordinates; nothing when none
+   goruntu.py kayma RESIM
+       how far (points, down positive) the open dialog's middle lies below the middle of the
+       1200 x 820 window: a dialog opens centred and then keeps its top-left while it grows
+       downward, so a control laid out at y when centred is at y + kayma. The dialog is the white
+       (light theme) run of the middle column; 0 when there is none.
 """
 import subprocess
 import sys
@@ -41,8 +46,24 @@ def eslesme_maskesi(resim, x, y, g, h, renk, pay):
     return gen, yuk, maske.to_bytes(n, "big") if n else b""
 
 
+PENCERE_ORTASI = 410  # the middle row of the 1200 x 820 window
+
+
+def kayma(resim):
+    """The dialog's white rows in a strip down the middle of the window: its first and last row
+    are the dialog's top and bottom edges (only the dialog is pure white while it dims the rest)."""
+    gen, yuk, maske = eslesme_maskesi(resim, 596, 0, 8, 2 * PENCERE_ORTASI, "FFFFFF", 2)
+    satirlar = [j for j in range(yuk) if 1 in maske[j * gen:(j + 1) * gen]]
+    if not satirlar:
+        return 0
+    return (satirlar[0] + satirlar[-1] + 1) // 2 - PENCERE_ORTASI
+
+
 def main():
     islem, resim = sys.argv[1], sys.argv[2]
+    if islem == "kayma":
+        print(kayma(resim))
+        return
     x, y, g, h = (int(a) for a in sys.argv[3:7])
     renk = sys.argv[7]
     pay = int(sys.argv[8]) if len(sys.argv) > 8 else 24

@@ -1,16 +1,19 @@
 # The account steps through the settings window (sourced after ortak.sh): the waits for its
 # buttons and fields, signing in with the fake Google (deneme@ornek.com, xdg-open first on PATH),
 # creating the Velmor password and opening the keyring with it. They act on the window $w; the
-# password is $SIFRE. Positions follow the settings window in a 1200 x 820 window.
+# password is $SIFRE. Positions follow the settings window as laid out centred in a 1200 x 820
+# window; the waits measure how far the dialog lies from there (it keeps its top-left once shown
+# and grows downward), and dtikla clicks with that shift.
 
 SIFRE='Uzun-sifre 2025!'
 
 tikla() { xdotool mousemove --window "$w" "$1" "$2" click 1; }
+dtikla() { pencerede_tikla "$w" "$1" "$2"; }
 
 # Waits for the button whose left edge is at $1 $2 (its plain fill just inside it) to be drawn;
 # $3 names the screenshot.
 dugme_bekle() {
-  ekran_bekle "$w" "$3" ">" 0.6 "$(($1 + 2))" "$(($2 - 4))" 5 8 AFD0F7 12 \
+  pencere_bekle "$w" "$3" ">" 0.6 "$(($1 + 2))" "$(($2 - 4))" 5 8 AFD0F7 12 \
     || basarisiz "düğme görünmedi ($3.png)"
 }
 
@@ -18,20 +21,20 @@ dugme_bekle() {
 # keyring check runs the panel is shorter and the button sits higher, so this tells the checked
 # view from the one before it.
 sil_bekle() {
-  ekran_bekle "$w" "$3" ">" 0.6 "$(($1 + 2))" "$(($2 - 4))" 5 8 C92A2A 12 \
+  pencere_bekle "$w" "$3" ">" 0.6 "$(($1 + 2))" "$(($2 - 4))" 5 8 C92A2A 12 \
     || basarisiz "panel denetlenmiş görünümü göstermedi ($3.png)"
 }
 
 # Waits for the white text field around $1 $2 of a dialog; $3 names the screenshot.
 alan_bekle() {
-  ekran_bekle "$w" "$3" ">" 0.9 "$(($1 - 40))" "$(($2 - 3))" 80 6 FFFFFF 4 \
+  pencere_bekle "$w" "$3" ">" 0.9 "$(($1 - 40))" "$(($2 - 3))" 80 6 FFFFFF 4 \
     || basarisiz "alan görünmedi ($3.png)"
 }
 
 # The main menu, then "Ayarlar".
 ayarlari_ac() {
   tikla 1172 26
-  dugme_bekle 980 94 menu
+  ekran_bekle "$w" menu ">" 0.6 982 90 5 8 AFD0F7 12 || basarisiz "menü açılmadı (menu.png)"
   tikla 1008 94
   modal_bekle "$w"
 }
@@ -42,9 +45,9 @@ modal_kapandi_bekle() {
     || basarisiz "pencere kapanmadı ($1, modal_yok.png)"
 }
 
-# A field at $1 $2: focus it, then type the password.
+# A field of the dialog at $1 $2: focus it, then type the password.
 sifre_yaz() {
-  tikla "$1" "$2"
+  dtikla "$1" "$2"
   xdotool type --delay 40 "$SIFRE"
 }
 
@@ -55,7 +58,7 @@ oturumlu='ayarlar.get("hesap_eposta") == "deneme@ornek.com" and len(ayarlar.get(
 # server: the panel offers "Eşitlemeyi aç") or "kilitli" (a keyring exists).
 google_ile_oturum_ac() {
   dugme_bekle 392 515 hesap_oturumsuz
-  tikla 454 515  # "Google ile oturum aç"
+  dtikla 454 515  # "Google ile oturum aç"
   veri_bekle "$oturumlu" 30 \
     || basarisiz "oturum açılmadı: $(veri_degeri ayarlar); $(cat "$cikti.err")"
   sil_bekle 496 557 "hesap_$1"
@@ -64,7 +67,7 @@ google_ile_oturum_ac() {
 # In the checked, signed-in panel without a keyring: "Eşitlemeyi aç", the password twice, and
 # wait until the recovery code shows.
 sifre_olustur() {
-  tikla 434 531  # "Eşitlemeyi aç"
+  dtikla 434 531  # "Eşitlemeyi aç"
   alan_bekle 600 420 esitleme_olustur
   sifre_yaz 600 420
   sifre_yaz 600 464
@@ -76,7 +79,7 @@ sifre_olustur() {
 # In the checked, signed-in panel with a locked keyring: "Velmor şifresiyle aç", the password,
 # and wait until the window closes (after the sync that follows the unlock).
 sifreyle_ac() {
-  tikla 434 531  # "Velmor şifresiyle aç"
+  dtikla 434 531  # "Velmor şifresiyle aç"
   alan_bekle 600 406 esitleme_ac
   sifre_yaz 600 406
   xdotool key Return

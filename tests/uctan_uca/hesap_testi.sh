@@ -40,15 +40,15 @@ sifre_olustur
 xdotool key Escape  # does not close the recovery-code window
 # The key goes before "Kopyala" is clicked, so the window still being there after the click
 # shows that Escape left it open.
-tikla 420 463  # "Kopyala"
+dtikla 420 463  # "Kopyala"
 dugme_bekle 456 463 kurtarma_duruyor
-tikla 492 463  # "Kaydettim"
+dtikla 492 463  # "Kaydettim"
 modal_kapandi_bekle "Kaydettim"
 
 # 3. Sign out.
 ayarlari_ac
 dugme_bekle 392 560 hesap_acik
-tikla 438 560  # "Oturumu kapat"
+dtikla 438 560  # "Oturumu kapat"
 veri_bekle '"hesap_jeton" not in ayarlar and "anahtarlik_m" not in ayarlar' 10 \
   || basarisiz "oturum kapanmadı: $(veri_degeri ayarlar)"
 

@@ -209,6 +209,30 @@ ekran_bekle() {
   return 1
 }
 
+# ekran_bekle for a control of the open dialog, given where it lies while the dialog is centred
+# in the window: each screenshot's rectangle is moved down by that screenshot's dialog shift
+# (goruntu.py kayma), which is left in `kayma` for the clicks that follow (pencerede_tikla).
+#   pencere_bekle W AD ">" 0.8 X Y G Y RRGGBB [PAY]
+kayma=0
+pencere_bekle() {
+  local w="$1" ad="$2" yon="$3" pay_orani="$4" x="$5" y="$6"
+  shift 6
+  local son=$((SECONDS + ${EKRAN_SURESI:-60})) oran
+  while [ "$SECONDS" -le "$son" ]; do
+    ekran_goruntusu "$w" "$ad"
+    kayma="$(goruntu kayma "$gecici/$ad.png")"
+    oran="$(goruntu oran "$gecici/$ad.png" "$x" "$((y + kayma))" "$@")"
+    if [ "$yon" = ">" ]; then buyuk_mu "$oran" "$pay_orani" && return 0
+    else buyuk_mu "$pay_orani" "$oran" && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# A click in window $1 on the dialog control laid out at $2 $3 while the dialog is centred, moved
+# by the shift the last pencere_bekle measured.
+pencerede_tikla() { xdotool mousemove --window "$1" "$2" "$(($3 + kayma))" click 1; }
+
 # The notes list has drawn its first frame: its grey background fills the lower right. $2 names
 # the screenshot (default liste_ilk).
 liste_bekle() {

@@ -63,13 +63,13 @@ editor_bekle "$w" a_editor
 tikla 1128 27  # the header's sharing button, left of the menu
 editor_modal_bekle a_paylasim
 dugme_bekle 370 536 a_paylasim_dugmesi
-tikla 425 536  # "Paylaşmaya başla", mode "Bağlantıyla" as the window opens
+dtikla 425 536  # "Paylaşmaya başla", mode "Bağlantıyla" as the window opens
 veri_bekle "kayit['$NOT_KIMLIGI'].get('p') == 'b' and len(kayit['$NOT_KIMLIGI'].get('k', '')) == 43" 20 \
   || basarisiz "paylaşım başlamadı: $(veri_degeri "kayit['$NOT_KIMLIGI']") (a_paylasim_dugmesi.png)"
 oda="$(veri_degeri "kayit['$NOT_KIMLIGI']['oda']")"
 oda_anahtari="$(veri_degeri "kayit['$NOT_KIMLIGI']['k']")"
-dugme_bekle 370 448 a_baglanti
-tikla 398 448  # "Kopyala" of the link row
+dugme_bekle 370 467 a_baglanti
+dtikla 398 467  # "Kopyala" of the link row
 
 # The link on A's clipboard: the server's base address, "/#", the room id, ".", the room key.
 baglanti=""
@@ -90,7 +90,7 @@ baslat b "$baglanti"
 sec b
 modal_bekle "$w"
 dugme_bekle 380 459 b_katil  # "Katıl" enabled at once: the field holds the link
-tikla 399 459
+dtikla 399 459
 veri_bekle "len(notlar) == 1 and notlar[0].get('oda') == '$oda' and notlar[0].get('k') == '$oda_anahtari'" 20 \
   || basarisiz "B'de ortak not oluşmadı: $(veri_degeri notlar)"
 b_not="$(veri_degeri "notlar[0]['i']")"

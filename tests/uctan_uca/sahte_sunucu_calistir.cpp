@@ -1,16 +1,25 @@
 // The fake service server as a process of its own, for the end-to-end scripts.
 //   sahte_sunucu_calistir [--hesap EPOSTA]... [--oda ODA ODA_ANAHTARI [EPOSTA]]...
+//                         [--geciktir HEDEF MS]... [--davet GONDEREN ALICI ODA ODA_ANAHTARI BASLIK]
 // --hesap signs in an account of that e-mail, as a finished Google sign-in would; --oda registers
 // an open room whose access value is derived from the room key text, owned by the account of the
-// e-mail when one is given (that account must come first with --hesap).
+// e-mail when one is given (that account must come first with --hesap). --geciktir holds every
+// reply of that target (an operation such as "davet_sil", see ariza.h) for MS milliseconds.
+// --davet invites ALICI to the room from GONDEREN (an account made with --hesap) as soon as
+// ALICI has published a public key: the envelope is sealed for that key, and the line
+// "davet ID" is printed.
 // Prints its base address ("http://127.0.0.1:PORT") on the first line and then, in the order of
 // the --hesap options, one line per account: its token and its account id, separated by a space.
 // It serves until SIGTERM or SIGINT; on SIGUSR1 and once more at the end it prints one JSON line
 // that says what the server holds and saw: the accounts (e-mail, id, whether each has a keyring
 // and the room ids that keyring lists), the rooms (sequence number, item ids, joined channels)
 // and the targets of the requests in order.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -21,7 +30,9 @@
 #include <nlohmann/json.hpp>
 
 #include "sahte_sunucu/sahte_sunucu.h"
+#include "sahte_sunucu/hesap_deposu.h"
 #include "sifre/oda_anahtari.h"
+#include "sifre/zarf.h"
 
 namespace {
 
@@ -31,9 +42,20 @@ struct OdaIstegi {
   std::string sahip_eposta;
 };
 
+struct GecikmeIstegi {
+  std::string hedef;
+  int ms = 0;
+};
+
+struct DavetIstegi {
+  std::string gonderen, alici, oda, anahtar_metni, baslik;
+};
+
 struct Secenekler {
   std::vector<std::string> hesaplar;  // e-mails
   std::vector<OdaIstegi> odalar;
+  std::vector<GecikmeIstegi> gecikmeler;
+  std::vector<DavetIstegi> davetler;
 };
 
 bool secenekleri_oku(int argc, char** argv, Secenekler& s) {
@@ -46,6 +68,13 @@ bool secenekleri_oku(int argc, char** argv, Secenekler& s) {
       i += 2;
       if (i + 1 < a.size() && !a[i + 1].starts_with("--")) o.sahip_eposta = a[++i];
       s.odalar.push_back(std::move(o));
+    } else if (a[i] == "--geciktir" && i + 2 < a.size()) {
+      s.gecikmeler.push_back({std::string(a[i + 1]), std::atoi(std::string(a[i + 2]).c_str())});
+      i += 2;
+    } else if (a[i] == "--davet" && i + 5 < a.size()) {
+      s.davetler.push_back({std::string(a[i + 1]), std::string(a[i + 2]), std::string(a[i + 3]),
+                            std::string(a[i + 4]), std::string(a[i + 5])});
+      i += 5;
     } else {
       std::cerr << "tanınmayan seçenek: " << a[i] << "\n";
       return false;
@@ -124,7 +153,45 @@ bool hazirla(SahteSunucu& sunucu, const Secenekler& s) {
     }
     sunucu.oda_ac(anahtar->oda, anahtar->yetki, sahip);
   }
+  for (const GecikmeIstegi& g : s.gecikmeler) {
+    // Every request of the target for the whole run.
+    sunucu.ariza_ekle(g.hedef, Ariza::gecikme(std::chrono::milliseconds(g.ms)), 1 << 20);
+  }
   return true;
+}
+
+// One invitation of --davet, when its invitee has published a key: sealed as the sender's
+// program would seal it, and listed. False while the key is missing.
+bool davet_birak(SahteSunucu& sunucu, const DavetIstegi& v) {
+  auto anahtar = oda_baglantisi_coz(v.oda, v.anahtar_metni);
+  if (!anahtar) return false;
+  HesapDeposu& depo = sunucu.depo();
+  std::lock_guard kilit(depo.kilit);
+  std::string gonderen, acik;
+  for (const auto& [kimlik, h] : depo.hesaplar) {
+    if (h.eposta == v.gonderen) gonderen = kimlik;
+    if (h.eposta == v.alici && h.acik) acik = *h.acik;
+  }
+  if (gonderen.empty() || acik.empty()) return false;
+  const nlohmann::json icerik{{"b", v.baslik},
+                              {"k", oda_anahtar_metni_yaz(*anahtar)},
+                              {"o", anahtar->oda},
+                              {"z", "DUZ"}};
+  auto zarf = zarf_muhurle(acik, icerik);
+  if (!zarf) return false;
+  const std::string id = "d" + rastgele_onaltilik(6);
+  depo.davetler.push_back({id, anahtar->oda, gonderen, v.alici, *zarf});
+  std::cout << "davet " << id << std::endl;
+  return true;
+}
+
+// Waits for each invitee's key and then leaves its invitation; ends when all are left or the
+// server stops.
+void davetleri_birak(std::stop_token dur, SahteSunucu& sunucu, std::vector<DavetIstegi> davetler) {
+  while (!davetler.empty() && !dur.stop_requested()) {
+    std::erase_if(davetler, [&](const DavetIstegi& v) { return davet_birak(sunucu, v); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 }  // namespace
@@ -143,6 +210,8 @@ int main(int argc, char** argv) {
   std::cout << sunucu.adres() << "\n";
   if (!hazirla(sunucu, secenekler)) return 2;
   std::cout << std::flush;
+  // Stopped and joined before the server goes.
+  std::jthread davet_isi(davetleri_birak, std::ref(sunucu), secenekler.davetler);
   int sinyal = 0;
   do {
     sigwait(&sinyaller, &sinyal);

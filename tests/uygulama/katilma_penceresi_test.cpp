@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "arayuz/tema.h"
 #include "depo/gecici_depo.h"
 #include "pencereler/diyalog_surucusu.h"
@@ -112,4 +114,34 @@ TEST(KatilmaPenceresi, KomutSatirindanAcilincaAlanDoluKatilEtkin) {
   ASSERT_TRUE(k);
   EXPECT_EQ(k->anahtar.oda, ODA);
   EXPECT_EQ(oda_anahtar_metni_yaz(k->anahtar), ANAHTAR);
+}
+
+// A long message pasted into the field wraps at its spaces, so it is not shown as one line
+// scrolled to its end; the link itself, longer than a line, stays whole and is still found.
+TEST(KatilmaPenceresi, UzunMesajSatirlaraSarilirBaglantiBozulmaz) {
+  KatilmaSurucusu s;
+  s.kareler(2);
+  s.tikla("##baglanti");
+  const std::string uzun = "Merhaba, bu akşam birlikte çizmek için şu bağlantıyı kullanabilirsin, "
+                           "ben de birazdan katılacağım: https://velmor.example/#" + JETON +
+                           " görüşmek üzere, iyi çalışmalar dilerim";
+  s.yaz(uzun.c_str());
+  s.kare();
+  EXPECT_NE(s.baglanti, uzun);
+  std::string bosluklu = s.baglanti;
+  std::replace(bosluklu.begin(), bosluklu.end(), '\n', ' ');
+  EXPECT_EQ(bosluklu, uzun) << "only spaces became line breaks";
+  EXPECT_NE(s.baglanti.find("https://velmor.example/#" + JETON), std::string::npos);
+  const float genislik = 440 - 2 * ImGui::GetStyle().FramePadding.x;
+  size_t bas = 0;
+  while (bas <= s.baglanti.size()) {
+    const size_t son = std::min(s.baglanti.find('\n', bas), s.baglanti.size());
+    const std::string satir = s.baglanti.substr(bas, son - bas);
+    if (satir.find(' ') != std::string::npos) {  // a line of one word may be wider
+      EXPECT_LE(ImGui::CalcTextSize(satir.c_str()).x, genislik) << satir;
+    }
+    bas = son + 1;
+  }
+  s.tikla("Katıl");
+  EXPECT_EQ(s.katilinan_oda(), ODA);
 }

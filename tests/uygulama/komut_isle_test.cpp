@@ -48,7 +48,8 @@ TEST_F(KomutKuyrugu, ListeyeDonKaydederKapatirVeEsitlemeyiYenidenBaslatir) {
   const uint64_t nesil = app.liste_nesli;
   Komutlar k{komut::ListeyeDon{}, komut::NotAc{b.kimlik}};
   komutlari_isle(app, k);
-  // The first note was saved before the second opened.
+  // The first note is saved by its closing job, off the frame loop.
+  kapanan_notlari_bekle();
   EXPECT_TRUE(std::filesystem::exists(gd.depo->klasor / (a.kimlik + ".json")));
   ASSERT_TRUE(app.editor);
   EXPECT_EQ(app.editor->not_kaydi.kimlik, b.kimlik);
