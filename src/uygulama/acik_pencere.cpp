@@ -7,6 +7,7 @@
 #include "ortak/esitleme_calistirma.h"
 #include "pencereler/anahtarlik_pencereleri.h"
 #include "pencereler/ayarlar.h"
+#include "uygulama/esitleme_baglantilari.h"
 #include "uygulama/katilma_penceresi.h"
 #include "uygulama/servisler.h"
 
@@ -120,7 +121,7 @@ void esitleme_gonder(pencere::Esitleme& p, bool kur, const std::shared_ptr<Depo>
 
 void ilk_esitlemeyi_baslat(const std::shared_ptr<Depo>& depo) {
   uygulama_servisleri().is_baslat(
-      [depo] { esitleme_isi(depo, std::make_shared<EsitlemeHucresi>()); });
+      [depo] { esitleme_isini_calistir(depo, std::make_shared<EsitlemeHucresi>()); });
 }
 
 bool esitleme_sonucu_al(pencere::Esitleme& p) {

@@ -1,6 +1,7 @@
 #include "uygulama/esitleme_baglantilari.h"
 
 #include "depo/ayarlar.h"
+#include "editor/editor_acma.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "uygulama/servisler.h"
 
@@ -16,11 +17,16 @@ void acik_not_yaz(std::optional<std::string> kimlik) {
   d.acik_not = std::move(kimlik);
 }
 
+void esitleme_isini_calistir(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi hucre) {
+  kapanan_notlari_bekle();
+  esitleme_isi(depo, std::move(hucre));
+}
+
 void esitleme_baslat(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi& yuva,
                      std::optional<std::chrono::steady_clock::time_point>& son_esitleme) {
   if (yuva) return;
   if (!ayar_oku(*depo, "anahtarlik_m")) return;
   son_esitleme = uygulama_servisleri().saat();
   yuva = std::make_shared<EsitlemeHucresi>();
-  uygulama_servisleri().is_baslat([depo, hucre = yuva] { esitleme_isi(depo, hucre); });
+  uygulama_servisleri().is_baslat([depo, hucre = yuva] { esitleme_isini_calistir(depo, hucre); });
 }

@@ -19,9 +19,15 @@ uint64_t esitleme_sayaci_oku();
 // collaboration); none clears it.
 void acik_not_yaz(std::optional<std::string> kimlik);
 
+// The body of a sync worker. A note the user just left is still written by its closing job, with
+// `acik_not` already cleared: a sync that ran meanwhile would merge into the note's file and then
+// see its received items overwritten by the editor's copy, after "seq" had moved past them. So
+// the sync waits for every closing job first.
+void esitleme_isini_calistir(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi hucre);
+
 // Starts one background sync: nothing while `yuva` holds a cell (a sync started from here has not
 // been taken by the frame loop yet) or the setting "anahtarlik_m" is absent (sync not set up on
 // this computer); otherwise sets `son_esitleme` to now, puts a new cell holding 2 into `yuva` and
-// starts esitleme_isi with it and a handle of the store on a detached worker.
+// starts esitleme_isini_calistir with it and a handle of the store on a detached worker.
 void esitleme_baslat(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi& yuva,
                      std::optional<std::chrono::steady_clock::time_point>& son_esitleme);

@@ -2,12 +2,16 @@
 // sign-in result and the sync status cell.
 #include "uygulama/komut_isle.h"
 
+#include <future>
+
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
+#include "editor/editor_servisleri.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/google_giris.h"
 #include "hesap/hesap_durumu.h"
 #include "sifre/oda_anahtari.h"
+#include "uygulama/esitleme_baglantilari.h"
 #include "uygulama_test_ortak.h"
 
 namespace {
@@ -58,6 +62,29 @@ TEST_F(KomutKuyrugu, ListeyeDonKaydederKapatirVeEsitlemeyiYenidenBaslatir) {
   EXPECT_EQ(esitleme_cagrisi, 1);
   // Sync is not set up here, so the dropped cell is not replaced.
   EXPECT_FALSE(app.esitleme_yuvasi);
+}
+
+// A sync started while a note's closing job has not yet written waits for it: otherwise its
+// room pass could write into the note's file and the closing job would write the editor's copy
+// over what it received.
+TEST_F(KomutKuyrugu, EsitlemeKapananNotYazilanaDekBekler) {
+  std::vector<std::function<void()>> kapanis_isleri;
+  editor_servisleri().is_baslat = [&](std::function<void()> is) {
+    kapanis_isleri.push_back(std::move(is));
+  };
+  const NotKaydi a = not_ekle("a");
+  komut_isle(app, komut::NotAc{a.kimlik});
+  ASSERT_TRUE(app.editor);
+  app.editor->kayitli_sayac = UINT64_MAX;  // an unsaved change
+  komut_isle(app, komut::ListeyeDon{});
+  ASSERT_EQ(kapanis_isleri.size(), 1u);
+  auto esitleme = std::async(std::launch::async, [this] {
+    esitleme_isini_calistir(gd.depo, std::make_shared<EsitlemeHucresi>());
+  });
+  EXPECT_EQ(esitleme.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  kapanis_isleri.front()();
+  EXPECT_EQ(esitleme.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  editor_servisleri() = varsayilan_editor_servisleri();
 }
 
 TEST_F(KomutKuyrugu, SimdiEsitleHucreyiBirakirVeBaslatir) {
