@@ -260,11 +260,18 @@ TEST(CanliOrtak, CikarilanUyeyeErisimYokDenirGonderimDurur) {
     yeniden->kisi = b.o->kisi;
     yeniden->belge = b.o->belge;
     yeniden->depo = b.o->depo;
-    ortak_baglanti_yurut(yeniden);
+    std::atomic<bool> yeniden_bitti{false};
+    std::thread iy([yeniden, &yeniden_bitti] {
+      ortak_baglanti_yurut(yeniden);
+      yeniden_bitti = true;
+    });
+    EXPECT_TRUE(bekle_ki([&] { return yeniden_bitti.load(); }, 2s));
     EXPECT_EQ(durum_blogu_oku(*yeniden).mesaj, ERISIM_YOK_MESAJI);
     EXPECT_EQ(sunucu.kayitlar().size(), istekler);
 
+    ortak_durdur(*yeniden);
     ortak_durdur(*b.o);
+    iy.join();
     ib.join();
   }
 }
