@@ -93,6 +93,11 @@ void ortak_adimlarini_isle(EditorDurumu& e, const std::shared_ptr<Depo>& depo, A
     kapali_odayi_birak(e, *depo);
     return;
   }
+  if (d.erisim_yok && !(e.ortak_ozeti && e.ortak_ozeti->mesaj == ERISIM_YOK_MESAJI)) {
+    // Once per collaboration: the header keeps saying it, the note keeps its room fields (an
+    // invitation may let the user back in) and every change stays in the note file.
+    durum_goster(std::string(ERISIM_YOK_MESAJI) + ". Değişiklikleriniz gönderilmiyor.");
+  }
   e.ortak_ozeti = OrtakOzeti{std::move(d.mesaj), d.digerleri, d.baglanti};
 }
 

@@ -15,7 +15,9 @@
 
 // Start, stop or follow the collaboration of the note, and copy its status into `ortak_ozeti`.
 // A closed room leaves the note on this computer without its room fields (also in the editor's
-// copy when its index entry has gone), with every item dirty and `seq` 0, and shows a toast.
+// copy when its index entry has gone), with every item dirty and `seq` 0, and shows a toast. A
+// room that turned the user away shows a toast once per collaboration and leaves the note as it
+// is: its room fields stay, and what the user draws stays dirty in the note file.
 // `depo` is shared with the collaboration thread, which may outlive the editor.
 void ortak_adimlarini_isle(EditorDurumu& e, const std::shared_ptr<Depo>& depo, ArayuzBaglami& ui);
 

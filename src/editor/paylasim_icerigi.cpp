@@ -112,6 +112,13 @@ std::string paylasim_ust_metni(const PaylasimBaglami& b) {
       case BaglantiDurumu::Bagli:
         return "Bağlı. Değişiklikler anında karşıya gider.";
       case BaglantiDurumu::Kopuk:
+        // Connected or not, these two say why changes do not go out, and what becomes of them.
+        if (b.ortak_ozeti->mesaj == ERISIM_YOK_MESAJI)
+          return "Bu ortak nota artık erişiminiz yok. Not bu bilgisayarda kaldı; yaptığınız "
+                 "değişiklikler yalnız burada saklanıyor.";
+        if (b.ortak_ozeti->mesaj == ODA_DOLU_DURUMU)
+          return "Ortak not dolu: değişiklikler gönderilmiyor. Hepsi bu bilgisayarda "
+                 "saklanıyor; notta yer açılınca gönderilecek.";
         return "Bağlantı yok (" + b.ortak_ozeti->mesaj.value_or("?") +
                "). Değişiklikler saklanıyor, bağlanınca gönderilecek.";
       case BaglantiDurumu::Baglaniyor:

@@ -33,8 +33,8 @@ float yazi_genisligi(float boyut, const std::string& metin) {
 }
 
 // The reminder's bell and time, then the shared mark; both start at the left inset.
-void ikinci_satiri_ciz(ImDrawList& d, const NotKaydi& kayit, ImVec2 sol_ust,
-                       const ListeRenkleri& renk) {
+void ikinci_satiri_ciz(ImDrawList& d, const NotKaydi& kayit, PaylasimEtiketi etiket,
+                       ImVec2 sol_ust, const ListeRenkleri& renk) {
   float x = sol_ust.x;
   const float y = sol_ust.y;
   if (kayit.hatirlatma >= 1) {
@@ -44,15 +44,17 @@ void ikinci_satiri_ciz(ImDrawList& d, const NotKaydi& kayit, ImVec2 sol_ust,
     yazi_ciz(d, IKINCI_SATIR_BOYUTU, ImVec2(x + 17, y), renk.secim_cizgisi, zaman);
     x += 17 + yazi_genisligi(IKINCI_SATIR_BOYUTU, zaman) + 10;
   }
-  if (ortak_mi(kayit)) {
-    const ImU32 yesil = renk_imgui(ORTAK_YESILI);
-    simge_ciz(d, ImVec2(x, y), ImVec2(x + SIMGE, y + SIMGE), Simge::Paylasim, yesil, yesil);
-    yazi_ciz(d, IKINCI_SATIR_BOYUTU, ImVec2(x + 17, y), yesil, "Ortak");
-  }
+  if (etiket == PaylasimEtiketi::Yok) return;
+  // Green while the note is shared live; the muted text colour once the room turned this user
+  // away, so that the card does not promise what no longer happens.
+  const bool ortak = etiket == PaylasimEtiketi::Ortak;
+  const ImU32 r = ortak ? renk_imgui(ORTAK_YESILI) : renk.soluk_yazi;
+  simge_ciz(d, ImVec2(x, y), ImVec2(x + SIMGE, y + SIMGE), Simge::Paylasim, r, r);
+  yazi_ciz(d, IKINCI_SATIR_BOYUTU, ImVec2(x + 17, y), r, ortak ? "Ortak" : ERISIM_YOK_ETIKETI);
 }
 
 void karti_boya(ListeDurumu& liste, const std::shared_ptr<Depo>& depo, const NotKaydi& kayit,
-                const ImRect& kutu, bool uzerinde, bool koyu) {
+                PaylasimEtiketi etiket, const ImRect& kutu, bool uzerinde, bool koyu) {
   const ListeRenkleri renk = liste_renkleri();
   const float w = kutu.GetWidth();
   const KartOlcusu olcu = kart_olcusu(kayit, w);
@@ -77,7 +79,7 @@ void karti_boya(ListeDurumu& liste, const std::shared_ptr<Depo>& depo, const Not
   }
   yazi_ciz(d, TARIH_BOYUTU, kutu.Min + ImVec2(KENAR, olcu.resim_yuksekligi + 28), renk.soluk_yazi,
            tarih_saat_bicimle(kayit.guncelleme, true));
-  ikinci_satiri_ciz(d, kayit, kutu.Min + ImVec2(KENAR, olcu.resim_yuksekligi + 46), renk);
+  ikinci_satiri_ciz(d, kayit, etiket, kutu.Min + ImVec2(KENAR, olcu.resim_yuksekligi + 46), renk);
   d.PopClipRect();
 }
 
@@ -91,6 +93,11 @@ KartOlcusu kart_olcusu(const NotKaydi& kayit, float genislik) {
 
 bool ortak_mi(const NotKaydi& kayit) {
   return kayit.oda && kayit.oda_anahtari && (kayit.paylasim_modu || !kayit.oda_sahibi);
+}
+
+PaylasimEtiketi paylasim_etiketi(const NotKaydi& kayit, const std::set<std::string>& erisimsiz_odalar) {
+  if (!ortak_mi(kayit)) return PaylasimEtiketi::Yok;
+  return erisimsiz_odalar.contains(*kayit.oda) ? PaylasimEtiketi::ErisimYok : PaylasimEtiketi::Ortak;
 }
 
 KartBasligi kart_basligi_hazirla(std::string_view baslik, float genislik, ImFont* yazi_tipi_) {
@@ -123,7 +130,8 @@ void not_karti_menusu_ciz(const NotKaydi& kayit, Komutlar& komutlar, ListeDurumu
 }
 
 void not_karti_ciz(ListeDurumu& liste, const std::shared_ptr<Depo>& depo, const NotKaydi& kayit,
-                   float genislik, bool koyu, Komutlar& komutlar) {
+                   const std::set<std::string>& erisimsiz_odalar, float genislik, bool koyu,
+                   Komutlar& komutlar) {
   ImGuiWindow* pencere = ImGui::GetCurrentWindow();
   if (pencere->SkipItems) return;
   const KartOlcusu olcu = kart_olcusu(kayit, genislik);
@@ -139,7 +147,7 @@ void not_karti_ciz(ListeDurumu& liste, const std::shared_ptr<Depo>& depo, const 
     komutlar.push_back(komut::NotAc{kayit.kimlik});
   }
   if (DUGME_IZLERI) dugme_izi_ekle({"kart " + kayit.kimlik, std::nullopt, kutu.Min, kutu.Max});
-  karti_boya(liste, depo, kayit, kutu, uzerinde, koyu);
+  karti_boya(liste, depo, kayit, paylasim_etiketi(kayit, erisimsiz_odalar), kutu, uzerinde, koyu);
   if (ImGui::BeginPopupContextItem()) {
     not_karti_menusu_ciz(kayit, komutlar, liste);
     ImGui::EndPopup();

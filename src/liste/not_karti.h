@@ -3,7 +3,9 @@
 // context menu opens, renames, sets the reminder or deletes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,13 @@ KartOlcusu kart_olcusu(const NotKaydi& kayit, float genislik);
 // The private room the sync gives an unshared note of this user does not count.
 bool ortak_mi(const NotKaydi& kayit);
 
+// What the card's second line says about sharing: nothing, "Ortak", or, for a shared note whose
+// room turned this account away (its room is in `erisimsiz_odalar`), "Ortak · erişim yok": the note
+// stays on this computer and nothing of it reaches the others.
+enum class PaylasimEtiketi : uint8_t { Yok, Ortak, ErisimYok };
+PaylasimEtiketi paylasim_etiketi(const NotKaydi& kayit, const std::set<std::string>& erisimsiz_odalar);
+inline constexpr const char* ERISIM_YOK_ETIKETI = "Ortak · erişim yok";
+
 // The title as the card draws it: laid out at size 15 wrapping at `genislik` - 24; when that takes
 // two rows or more, the first floor((genislik - 24) / 8) characters and "…" on one line.
 struct KartBasligi {
@@ -35,8 +44,10 @@ KartBasligi kart_basligi_hazirla(std::string_view baslik, float genislik, ImFont
 
 // Draws the card of `kayit` into the current row. A card outside the visible part of the scroll
 // area only takes its space: nothing is drawn, looked up or started, and no click is handled.
+// `erisimsiz_odalar`: the rooms that turned this account away (erisimi_kesik_odalar).
 void not_karti_ciz(ListeDurumu& liste, const std::shared_ptr<Depo>& depo, const NotKaydi& kayit,
-                   float genislik, bool koyu, Komutlar& komutlar);
+                   const std::set<std::string>& erisimsiz_odalar, float genislik, bool koyu,
+                   Komutlar& komutlar);
 
 // The card's context menu: "Aç", "Yeniden adlandır", "Hatırlatma kur" or "Hatırlatmayı
 // değiştir", and "Sil"; a chosen entry does its work and closes the menu.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include <imgui_internal.h>
 #include <unicode/uchar.h>
@@ -15,6 +16,7 @@
 #include "liste/not_karti.h"
 #include "liste/renkler.h"
 #include "model/metin.h"
+#include "ortak/erisim_kaydi.h"
 #include "pencereler/dugme.h"
 #include "platform/yazi_tipi.h"
 
@@ -135,6 +137,8 @@ IzgaraOlcusu izgara_olcusu(float genislik) {
 void not_izgarasi_ciz(const std::vector<NotKaydi>& notlar, ListeDurumu& liste,
                       const std::shared_ptr<Depo>& depo, bool koyu, Komutlar& komutlar) {
   const IzgaraOlcusu olcu = izgara_olcusu(ImGui::GetContentRegionAvail().x);
+  // One settings read per frame; a sync may record a refusal at any time.
+  const std::set<std::string> erisimsiz = erisimi_kesik_odalar(*depo);
   for (size_t bas = 0; bas < notlar.size(); bas += olcu.sutun) {
     const size_t son = std::min(notlar.size(), bas + olcu.sutun);
     const ImVec2 satir = ImGui::GetCursorScreenPos();
@@ -142,7 +146,7 @@ void not_izgarasi_ciz(const std::vector<NotKaydi>& notlar, ListeDurumu& liste,
     for (size_t i = bas; i < son; ++i) {
       const float x = static_cast<float>(i - bas) * (olcu.kart_genisligi + ARALIK);
       ImGui::SetCursorScreenPos(satir + ImVec2(x, 0));
-      not_karti_ciz(liste, depo, notlar[i], olcu.kart_genisligi, koyu, komutlar);
+      not_karti_ciz(liste, depo, notlar[i], erisimsiz, olcu.kart_genisligi, koyu, komutlar);
       yukseklik = std::max(yukseklik, kart_olcusu(notlar[i], olcu.kart_genisligi).yukseklik);
     }
     ImGui::SetCursorScreenPos(satir + ImVec2(0, yukseklik + ARALIK));

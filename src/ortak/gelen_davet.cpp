@@ -6,6 +6,7 @@
 #include "depo/not_listesi.h"
 #include "hesap/hesap_api.h"
 #include "model/kimlik.h"
+#include "ortak/erisim_kaydi.h"
 
 using nlohmann::json;
 
@@ -50,6 +51,8 @@ std::string davet_notu_olustur(Depo& depo, const GelenDavet& davet) {
 std::string davet_kabul_et(Depo& depo, const GelenDavet& davet) {
   std::optional<std::string> kimlik = odanin_notu(depo, davet.oda);
   if (!kimlik) kimlik = davet_notu_olustur(depo, davet);
+  // Invited (again): a room that turned this account away before is asked once more.
+  oda_erisimini_unut(depo, davet.oda);
   // A failed deletion only means the server lists the invitation again; accepting it then finds
   // the note made now.
   (void)hesap_api_cagir(depo, "davet_sil", {{"id", davet.id}});

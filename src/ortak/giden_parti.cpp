@@ -1,5 +1,6 @@
 #include "ortak/giden_parti.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,12 +20,18 @@ struct Imlec {
   bool c = false;
 };
 
+// Whether the wait after a "dolu" still holds items back. Caller holds the document lock.
+bool dolu_bekliyor(const OrtakDurum& ortak, std::chrono::steady_clock::time_point simdi) {
+  const auto& sonraki = ortak.dolu_beklemesi.sonraki;
+  return sonraki && simdi < *sonraki;
+}
+
 // The dirty items whose current version is not in flight already, recorded as in flight. Ids
 // without an item leave the dirty set: there is nothing to send for them.
-std::vector<Oge> gonderilecekleri_al(OrtakDurum& ortak) {
+std::vector<Oge> gonderilecekleri_al(OrtakDurum& ortak, std::chrono::steady_clock::time_point simdi) {
   std::vector<Oge> ogeler;
   std::lock_guard kilit(ortak.belge->kilit);
-  if (ortak.durdur.load()) return ogeler;
+  if (ortak.durdur.load() || dolu_bekliyor(ortak, simdi)) return ogeler;
   Belge& b = ortak.belge->belge;
   for (auto it = b.kirli.begin(); it != b.kirli.end();) {
     auto oge = b.ogeler.find(*it);
@@ -98,7 +105,8 @@ size_t parti_boyu(std::span<const size_t> d_uzunluklari) {
 
 std::optional<GidenParti> giden_parti_olustur(OrtakDurum& ortak,
                                               std::chrono::steady_clock::time_point simdi) {
-  std::vector<Oge> ogeler = gonderilecekleri_al(ortak);
+  if (ortak.erisim_yok.load()) return std::nullopt;
+  std::vector<Oge> ogeler = gonderilecekleri_al(ortak, simdi);
   std::optional<Imlec> imlec = imlec_al(ortak, simdi);
   if (ogeler.empty() && !imlec) return std::nullopt;
 
@@ -124,18 +132,34 @@ std::optional<GidenParti> giden_parti_olustur(OrtakDurum& ortak,
 }
 
 void parti_tamamlandi(OrtakDurum& ortak, const PartiIzi& iz) {
-  if (iz.kimlikler.empty()) return;
-  std::lock_guard kilit(ortak.belge->kilit);
-  if (ortak.durdur.load()) return;
-  Belge& b = ortak.belge->belge;
-  for (size_t i = 0; i < iz.kimlikler.size(); ++i) {
-    const std::string& kimlik = iz.kimlikler[i];
-    auto yolda = ortak.yoldakiler.find(kimlik);
-    if (yolda != ortak.yoldakiler.end() && yolda->second == iz.izler[i]) ortak.yoldakiler.erase(yolda);
-    auto oge = b.ogeler.find(kimlik);
-    if (oge != b.ogeler.end() && OgeIzi{oge->second.surum, oge->second.kura} == iz.izler[i])
-      b.kirli.erase(kimlik);
+  if (iz.kimlikler.empty()) return;  // a cursor alone says nothing about the room's space
+  {
+    std::lock_guard kilit(ortak.belge->kilit);
+    if (ortak.durdur.load()) return;
+    Belge& b = ortak.belge->belge;
+    for (size_t i = 0; i < iz.kimlikler.size(); ++i) {
+      const std::string& kimlik = iz.kimlikler[i];
+      auto yolda = ortak.yoldakiler.find(kimlik);
+      if (yolda != ortak.yoldakiler.end() && yolda->second == iz.izler[i]) ortak.yoldakiler.erase(yolda);
+      auto oge = b.ogeler.find(kimlik);
+      if (oge != b.ogeler.end() && OgeIzi{oge->second.surum, oge->second.kura} == iz.izler[i])
+        b.kirli.erase(kimlik);
+    }
+    ortak.dolu_beklemesi = DoluBeklemesi{};
   }
+  dolu_durumu_yaz(ortak, false);
+}
+
+void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds taban,
+                std::chrono::milliseconds tavan, std::chrono::steady_clock::time_point simdi) {
+  parti_geri_koy(ortak, iz);
+  {
+    std::lock_guard kilit(ortak.belge->kilit);
+    DoluBeklemesi& d = ortak.dolu_beklemesi;
+    d.sure = d.sure.count() == 0 ? taban : std::min(d.sure * 2, tavan);
+    d.sonraki = simdi + d.sure;
+  }
+  dolu_durumu_yaz(ortak, true);
 }
 
 void parti_geri_koy(OrtakDurum& ortak, const PartiIzi& iz) {

@@ -46,18 +46,27 @@ struct GidenParti {
 size_t parti_boyu(std::span<const size_t> d_uzunluklari);
 
 // The next batch: the dirty items not already in flight in their current version (document
-// lock), the own cursor when it is due (cursor lock: changed, and never sent or sent at least
-// IMLEC_ARALIGI before `simdi`), sealed; the items that do not fit wait for a later batch. None
-// when there is neither an item nor a due cursor, or when the stop flag is set. The locks are
-// taken one after the other, never together.
+// lock; none while the wait after a "dolu" runs), the own cursor when it is due (cursor lock:
+// changed, and never sent or sent at least IMLEC_ARALIGI before `simdi`), sealed; the items that
+// do not fit wait for a later batch. None when there is neither an item nor a due cursor, when
+// the stop flag is set, or once the room turned the user away. The locks are taken one after the
+// other, never together.
 std::optional<GidenParti> giden_parti_olustur(
     OrtakDurum& ortak,
     std::chrono::steady_clock::time_point simdi = std::chrono::steady_clock::now());
 
-// The room took the batch ("onay", a 2xx push), or refused it for good ("dolu": those versions
-// are not sent again until the item changes). Each id leaves `kirli` when the document still
-// holds the version that went. Nothing happens once the stop flag is set.
+// The room took the batch ("onay", a 2xx push). Each id leaves `kirli` when the document still
+// holds the version that went. A batch with items also ends a "dolu" wait and its status. Nothing
+// happens once the stop flag is set.
 void parti_tamamlandi(OrtakDurum& ortak, const PartiIzi& iz);
+
+// The room refused the batch as full ("dolu"). Its items stay dirty, in the note file too, and go
+// out again once space may have come back: no item is offered before a wait of `taban`, doubled
+// with each refusal in a row up to `tavan`, counted from `simdi`. The status says that changes
+// are not being sent until the room takes items again.
+void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds taban,
+                std::chrono::milliseconds tavan,
+                std::chrono::steady_clock::time_point simdi = std::chrono::steady_clock::now());
 
 // The batch is lost (a send failed, "sinir", the connection ended): its records go, so the items,
 // still dirty, go out again with a later batch. Ids that left `kirli` meanwhile come back, and

@@ -19,13 +19,15 @@ std::string oda_hatasi_metni(std::string_view kelime, uint16_t durum) {
   return sunucu_hatasi_metni(durum);
 }
 
+bool erisim_reddi_mi(std::string_view kelime) { return kelime == "hesap" || kelime == "yetki"; }
+
 Sonuc<json, OdaHatasi> oda_yaniti_coz(Sonuc<ApiYaniti> yanit) {
   // The transport's own description names hosts and ports; the user gets the plain fact.
-  if (!yanit) return Hata(OdaHatasi{false, BAGLANTI_YOK_METNI});
+  if (!yanit) return Hata(OdaHatasi{false, BAGLANTI_YOK_METNI, ""});
   if (yanit->durum >= 200 && yanit->durum <= 299) return std::move(yanit->govde);
   const std::string kelime = metin_alani_oku(yanit->govde, "hata");
-  if (kelime == "kapali") return Hata(OdaHatasi{true, ""});
-  return Hata(OdaHatasi{false, oda_hatasi_metni(kelime, yanit->durum)});
+  if (kelime == "kapali") return Hata(OdaHatasi{true, "", kelime});
+  return Hata(OdaHatasi{false, oda_hatasi_metni(kelime, yanit->durum), kelime});
 }
 
 Sonuc<json, OdaHatasi> oda_api_cagir(OrtakDurum& ortak, json govde,

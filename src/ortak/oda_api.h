@@ -20,11 +20,17 @@ inline constexpr const char* ODA_HESAP_METNI = "Yalnız davet edilen Google hesa
 inline constexpr const char* ODA_SINIR_METNI = "Çok fazla yeni oda, sonra deneyin";
 
 // Why a room request gave no result: the room was closed by its sharer (`kapali`), or the user
-// text in `metin`.
+// text in `metin`; `kelime` is the refusal word the server sent ("" when there was none).
 struct OdaHatasi {
   bool kapali = false;
   std::string metin;
+  std::string kelime;
 };
+
+// The room turned this user away ("hesap": the account is not admitted, or no longer; "yetki": the
+// key does not open it). Asking again changes nothing until the account, the invitation or the
+// note's room does.
+bool erisim_reddi_mi(std::string_view kelime);
 
 // The room API's address under the server in use.
 std::string oda_api_adresi();

@@ -1,6 +1,7 @@
 #include "ortak/oda_gecisi.h"
 
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "hesap/hesap_api.h"
 #include "hesap/korunan_deger.h"
 #include "model/metin.h"
+#include "ortak/erisim_kaydi.h"
 #include "ortak/giden_parti.h"
 #include "ortak/oda_api.h"
 #include "ortak/oda_ogeleri.h"
@@ -41,10 +43,12 @@ bool acik_mi(const std::optional<std::string>& acik, const std::string& kimlik) 
 // Whether the user has the note open in the editor now.
 bool simdi_acik_mi(const std::string& kimlik) { return acik_mi(acik_not_oku(), kimlik); }
 
-// The notes with a room id and a room key, in index order, but the open one.
-std::vector<NotKaydi> notlari_sec(std::vector<NotKaydi> liste, const std::optional<std::string>& acik) {
+// The notes with a room id and a room key, in index order, but the open one and those whose room
+// turned this account away (nothing is sent to them until something changes).
+std::vector<NotKaydi> notlari_sec(std::vector<NotKaydi> liste, const std::optional<std::string>& acik,
+                                  const std::set<std::string>& erisimsiz) {
   std::erase_if(liste, [&](const NotKaydi& k) {
-    return !k.oda || !k.oda_anahtari || acik_mi(acik, k.kimlik);
+    return !k.oda || !k.oda_anahtari || acik_mi(acik, k.kimlik) || erisimsiz.contains(*k.oda);
   });
   return liste;
 }
@@ -95,9 +99,15 @@ struct GecisSonucu {
 enum class Gonderim : uint8_t {
   Tamam,       // every dirty item reached the room (or there was none)
   Reddedildi,  // the room refused a batch; the rest stays dirty, the pull still runs
+  Erisimsiz,   // the room turned this account away; the rest stays dirty, nothing more is asked
   Kapali,      // the room was closed by its sharer
   Kopuk,       // a batch got no answer; the rest stays dirty
 };
+
+Gonderim gonderim_reddi(std::string_view kelime) {
+  if (kelime == "kapali") return Gonderim::Kapali;
+  return erisim_reddi_mi(kelime) ? Gonderim::Erisimsiz : Gonderim::Reddedildi;
+}
 
 // Sends the dirty items of `b` (the pass's own copy, drained here) in batches of the live
 // client's size; the items of every batch the room accepted go into `sonuc`. What did not reach
@@ -119,10 +129,7 @@ Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& j
     for (size_t i = bas; i < bas + adet; ++i) liste.push_back(girisler[i]);
     auto yanit = oda_istegi(oda, jeton, json{{"islem", "gonder"}, {"ogeler", std::move(liste)}});
     if (!yanit) return Gonderim::Kopuk;
-    if (!basarili_mi(*yanit)) {
-      return metin_alani_oku(yanit->govde, "hata") == "kapali" ? Gonderim::Kapali
-                                                               : Gonderim::Reddedildi;
-    }
+    if (!basarili_mi(*yanit)) return gonderim_reddi(metin_alani_oku(yanit->govde, "hata"));
     sonuc.gonderilen.insert(sonuc.gonderilen.end(), ogeler.begin() + static_cast<long>(bas),
                             ogeler.begin() + static_cast<long>(bas + adet));
     bas += adet;
@@ -135,14 +142,15 @@ Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& j
 // Pulls page by page from `seq` into `sonuc`. A failed request ends the pull quietly; what came
 // before it stays. A further page is asked for only while the room says there is more and its
 // "seq" moved on, so a server that keeps answering "devam" without progress cannot hold the pass
-// forever.
-void yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
+// forever. False when the room turned this account away.
+bool yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
                  GecisSonucu& sonuc) {
   for (;;) {
     const int64_t sonra = seq;
     auto yanit = oda_istegi(oda, jeton,
                             json{{"islem", "al"}, {"sonra", sonra}, {"istemci", ISTEMCI_ADI}});
-    if (!yanit || !basarili_mi(*yanit)) return;
+    if (!yanit) return true;
+    if (!basarili_mi(*yanit)) return !erisim_reddi_mi(metin_alani_oku(yanit->govde, "hata"));
     const json& govde = yanit->govde;
     (void)gelen_ogeler_birlestir(sonuc.alinan, oda_ogeleri_coz(oda, govde));
     if (auto yeni = int64_oku(json_alani(govde, "seq"))) {
@@ -150,7 +158,7 @@ void yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
       sonuc.seq = seq;
     }
     const json* devam = json_alani(govde, "devam");
-    if (!devam || *devam != true || seq <= sonra) return;
+    if (!devam || *devam != true || seq <= sonra) return true;
   }
 }
 
@@ -252,11 +260,14 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
     case Gonderim::Kapali:
       s.kapali = true;
       return {sonuclari_uygula(depo, kayit, s), false};  // a closed room is not pulled
+    case Gonderim::Erisimsiz:
+      oda_erisimi_kesildi(depo, oda->oda);
+      return {sonuclari_uygula(depo, kayit, s), false};
     case Gonderim::Tamam:
     case Gonderim::Reddedildi:
       break;
   }
-  if (sunucu_seq > b.seq) yenileri_al(b.seq, *oda, jeton, s);
+  if (sunucu_seq > b.seq && !yenileri_al(b.seq, *oda, jeton, s)) oda_erisimi_kesildi(depo, oda->oda);
   return {sonuclari_uygula(depo, kayit, s), false};
 }
 
@@ -265,7 +276,8 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
 Sonuc<bool> odalar_esitle(Depo& depo) {
   const std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton");
   if (!jeton) return false;
-  const std::vector<NotKaydi> notlar = notlari_sec(not_listesi_yukle(depo), acik_not_oku());
+  const std::vector<NotKaydi> notlar =
+      notlari_sec(not_listesi_yukle(depo), acik_not_oku(), erisimi_kesik_odalar(depo));
   if (notlar.empty()) return false;
   Sonuc<json> seqler = sunucu_seqleri_al(depo, notlar);
   if (!seqler) return Hata(seqler.hata());

@@ -11,6 +11,11 @@
 // the room's new "seq". It writes nothing for a note that is open in the editor now, has left the
 // index, or has moved to another room: the ids it sent then stay dirty and go out again.
 //
+// A room that turns this account away ("hesap", "yetki": a member removed from a room open only to
+// invited accounts) is recorded (erisim_kaydi.h) and left out of every later pass until something
+// changes; the items sent before stay dirty in the file. A room that refuses items as full keeps
+// them dirty as well, and the next pass offers them again.
+//
 // Index entries change field by field, each by a fresh read-change-write under the notes lock, so
 // a rename or a reminder set while the pass runs is kept.
 #pragma once

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/metin.h"
+#include "ortak/erisim_kaydi.h"
 #include "ortak/giden_parti.h"
 #include "ortak/oda_api.h"
 #include "ortak/oda_ogeleri.h"
@@ -28,11 +29,11 @@ constexpr milliseconds GONDERILECEK_YOK{50};
 constexpr milliseconds YOKLAMA_TABANI{30};
 
 // Sleeps `sure` in slices of at most 50 ms, looking at the stop flag before each; false when it
-// is set.
+// is set, or when the room has turned the user away (the threads then end, nothing to wait for).
 bool bekle(const OrtakDurum& ortak, milliseconds sure) {
   const Saat::time_point son = Saat::now() + sure;
   for (;;) {
-    if (ortak.durdur.load()) return false;
+    if (ortak.durdur.load() || ortak.erisim_yok.load()) return false;
     const Saat::time_point simdi = Saat::now();
     if (simdi >= son) return true;
     std::this_thread::sleep_for(std::min<Saat::duration>(son - simdi, BEKLEME_DILIMI));
@@ -56,6 +57,22 @@ struct Yoklama {
   bool kapali = false;
   std::optional<Saat::time_point> son_baslangic;  // when the last poll started
 };
+
+// The outcome of a poll that got no reply; false when the phase is over.
+bool yoklama_hatasi(OrtakDurum& ortak, Yoklama& y, const OdaHatasi& hata, const OrtakSureleri& s) {
+  if (hata.kapali) {
+    y.kapali = true;
+    return false;
+  }
+  if (erisim_reddi_mi(hata.kelime)) {
+    odanin_reddini_isle(ortak);  // at once: the sender stops pushing on it
+    return false;
+  }
+  baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, hata.metin);
+  const bool devam = bekle(ortak, y.geri_cekilme);
+  y.geri_cekilme = ikile(y.geri_cekilme, s);
+  return devam;
+}
 
 json yoklama_govdesi(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
   int64_t seq = 0;
@@ -86,16 +103,7 @@ bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
   const Saat::time_point basla = Saat::now();
   y.son_baslangic = basla;
   auto yanit = oda_api_cagir(ortak, std::move(govde), s.yoklama);
-  if (!yanit && yanit.hata().kapali) {
-    y.kapali = true;
-    return false;
-  }
-  if (!yanit) {
-    baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, yanit.hata().metin);
-    const bool devam = bekle(ortak, y.geri_cekilme);
-    y.geri_cekilme = ikile(y.geri_cekilme, s);
-    return devam;
-  }
+  if (!yanit) return yoklama_hatasi(ortak, y, yanit.hata(), s);
   const milliseconds sure = std::chrono::duration_cast<milliseconds>(Saat::now() - basla);
   AcmaButcesi butce;  // one for the whole reply
   varlik_listesi_isle(ortak, *yanit, &butce);
@@ -115,19 +123,20 @@ bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
 // One long-polling phase with its sender thread; true when the WebSocket is to be tried again.
 bool uzun_yoklama_evresi(const std::shared_ptr<OrtakDurum>& ortak, const OrtakSureleri& s) {
   Yoklama y{Saat::now() + s.uzun_yoklama, s.taban_bekleme, 0, std::nullopt, false, std::nullopt};
-  std::future<bool> gonderici = std::async(std::launch::async, ortak_gonderici_yurut, ortak, y.son);
+  std::future<GondericiSonu> gonderici =
+      std::async(std::launch::async, ortak_gonderici_yurut, ortak, y.son);
   if (!ortak->durdur.load()) {
     while (Saat::now() < y.son && yokla(*ortak, y, s)) {
     }
   }
   // The sender does not learn that the poll found the room closed: it ends at its next push,
-  // which the server refuses, or at the deadline.
-  const bool gonderici_kapali = gonderici.get();
+  // which the server refuses, or at the deadline. A refusal of access it sees in the flag.
+  const bool gonderici_kapali = gonderici.get() == GondericiSonu::Kapali;
   if (y.kapali || gonderici_kapali) {
     kapali_yaz(*ortak);
     return false;
   }
-  return !ortak->durdur.load();
+  return !ortak->durdur.load() && !ortak->erisim_yok.load();
 }
 
 }  // namespace
@@ -150,11 +159,12 @@ milliseconds yoklama_duraklamasi(bool devam, bool yeni, milliseconds sure, uint3
   return milliseconds(2000);
 }
 
-bool ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak, Saat::time_point son) {
+GondericiSonu ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak, Saat::time_point son) {
   const OrtakSureleri s = ortak_sureleri_oku();
   milliseconds geri_cekilme = s.taban_bekleme;
-  if (ortak->durdur.load()) return false;
+  if (ortak->durdur.load()) return GondericiSonu::Bitti;
   while (Saat::now() < son) {
+    if (ortak->erisim_yok.load()) return GondericiSonu::Erisimsiz;
     std::optional<GidenParti> parti = giden_parti_olustur(*ortak);
     if (!parti) {
       bekle(*ortak, GONDERILECEK_YOK);
@@ -165,19 +175,37 @@ bool ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak, Saat::time_point s
     } else if (yanit.hata().kapali) {
       // Kept dirty rather than dropped: the note leaves the room and its items stay its own.
       parti_geri_koy(*ortak, parti->iz);
-      return true;
-    } else {
+      return GondericiSonu::Kapali;
+    } else if (erisim_reddi_mi(yanit.hata().kelime)) {
       parti_geri_koy(*ortak, parti->iz);
-      baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, yanit.hata().metin);
+      odanin_reddini_isle(*ortak);
+      return GondericiSonu::Erisimsiz;
+    } else {
+      if (yanit.hata().kelime == "dolu") {
+        parti_dolu(*ortak, parti->iz, s.taban_bekleme, s.en_uzun_dolu);
+      } else {
+        parti_geri_koy(*ortak, parti->iz);
+        baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, yanit.hata().metin);
+      }
       bekle(*ortak, geri_cekilme);
       geri_cekilme = ikile(geri_cekilme, s);
     }
-    if (ortak->durdur.load()) return false;
+    if (ortak->durdur.load()) return GondericiSonu::Bitti;
   }
-  return false;
+  return GondericiSonu::Bitti;
+}
+
+void odanin_reddini_isle(OrtakDurum& ortak) {
+  oda_erisimi_kesildi(*ortak.depo, ortak.oda_anahtari.oda);
+  erisim_yok_yaz(ortak);
 }
 
 void ortak_baglanti_yurut(std::shared_ptr<OrtakDurum> ortak) {
+  // Turned away before, with nothing changed since: no request, only the status.
+  if (oda_erisimi_kesik_mi(*ortak->depo, ortak->oda_anahtari.oda)) {
+    erisim_yok_yaz(*ortak);
+    return;
+  }
   unsigned deneme = 0;
   while (!ortak->durdur.load()) {
     const OrtakSureleri s = ortak_sureleri_oku();
@@ -190,6 +218,7 @@ void ortak_baglanti_yurut(std::shared_ptr<OrtakDurum> ortak) {
         baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, sonuc.metin);
         break;
       case OturumSonucu::Tur::Kapali: kapali_yaz(*ortak); return;
+      case OturumSonucu::Tur::Erisimsiz: odanin_reddini_isle(*ortak); return;
       case OturumSonucu::Tur::Durduruldu: return;
     }
     if (ortak->durdur.load()) return;

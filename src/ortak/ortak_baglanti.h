@@ -1,7 +1,9 @@
 // The live collaboration thread of the note open in the editor. It prefers a WebSocket session;
 // after three failed attempts in a row it falls back to HTTP long polling for a fixed phase, with
 // a sender thread that pushes local changes meanwhile, then tries the WebSocket again. It ends
-// when the editor sets the stop flag or the room turns out to be closed.
+// when the editor sets the stop flag, the room turns out to be closed, or the room turns this
+// user away (then, and when it had done so before, nothing is sent to it and the thread ends at
+// once; the note and every change stay on this computer).
 #pragma once
 
 #include <chrono>
@@ -15,11 +17,23 @@
 // state; it lets go of the handle when it ends.
 void ortak_baglanti_yurut(std::shared_ptr<OrtakDurum> ortak);
 
+// How the sender thread of a long-polling phase ended.
+enum class GondericiSonu : uint8_t {
+  Bitti,      // the phase's deadline or the stop flag
+  Kapali,     // a push found the room closed by its sharer
+  Erisimsiz,  // the room turned this user away (recorded, and in the status)
+};
+
 // Body of the sender thread of one long-polling phase: pushes batches until `son`, the stop flag,
-// or a push that finds the room closed (then true). A failed push puts its items back and waits
-// a back-off that doubles up to its cap.
-bool ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak,
-                           std::chrono::steady_clock::time_point son);
+// a push that finds the room closed, or the room turning the user away (by a push of its own or
+// a poll). A failed push puts its items back and waits a back-off that doubles up to its cap; a
+// push refused as full keeps them dirty and holds items back for a growing wait as well.
+GondericiSonu ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak,
+                                   std::chrono::steady_clock::time_point son);
+
+// The room turned the user away: recorded for the room and the account signed in (so that neither
+// the live client nor the room pass asks it again), and said in the status for good.
+void odanin_reddini_isle(OrtakDurum& ortak);
 
 // The wait before the next WebSocket attempt, `deneme` being the count of failed attempts in a
 // row after this one (0 after a good one): `taban` times 2 to the power of `deneme`; none from

@@ -8,20 +8,65 @@ void yenile(const OrtakDurum& ortak) {
   if (ortak.arayuz) ortak.arayuz();
 }
 
+// Caller holds the status lock. True when something changed.
+bool durumu_koy(DurumBlogu& d, BaglantiDurumu yeni_durum, std::optional<std::string> yeni_mesaj) {
+  if (d.erisim_yok) return false;  // final, like Kapali
+  if (yeni_durum == BaglantiDurumu::Bagli && !yeni_mesaj) {
+    // Connected, but what the user draws does not reach the others: say why.
+    if (d.dolu) {
+      yeni_durum = BaglantiDurumu::Kopuk;
+      yeni_mesaj = ODA_DOLU_DURUMU;
+    } else if (d.ret_nedeni) {
+      yeni_durum = BaglantiDurumu::Kopuk;
+      yeni_mesaj = d.ret_nedeni;
+    }
+  }
+  if (d.baglanti == yeni_durum && d.mesaj == yeni_mesaj) return false;
+  d.baglanti = yeni_durum;
+  d.mesaj = std::move(yeni_mesaj);
+  return true;
+}
+
 }  // namespace
 
 void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
                          std::optional<std::string> yeni_mesaj) {
+  bool degisti = false;
+  {
+    std::lock_guard kilit(ortak.durum_kilidi);
+    degisti = durumu_koy(ortak.durum_blogu, yeni_durum, std::move(yeni_mesaj));
+  }
+  if (degisti) yenile(ortak);
+}
+
+void dolu_durumu_yaz(OrtakDurum& ortak, bool dolu) {
+  bool degisti = false;
   {
     std::lock_guard kilit(ortak.durum_kilidi);
     DurumBlogu& d = ortak.durum_blogu;
-    if (yeni_durum == BaglantiDurumu::Bagli && !yeni_mesaj && d.ret_nedeni) {
-      yeni_durum = BaglantiDurumu::Kopuk;
-      yeni_mesaj = d.ret_nedeni;
+    if (d.dolu == dolu || d.baglanti == BaglantiDurumu::Kapali) {
+      d.dolu = dolu;
+      return;
     }
-    if (d.baglanti == yeni_durum && d.mesaj == yeni_mesaj) return;
-    d.baglanti = yeni_durum;
-    d.mesaj = std::move(yeni_mesaj);
+    d.dolu = dolu;
+    if (dolu) {
+      degisti = durumu_koy(d, BaglantiDurumu::Kopuk, ODA_DOLU_DURUMU);
+    } else if (d.mesaj == ODA_DOLU_DURUMU) {
+      degisti = durumu_koy(d, BaglantiDurumu::Bagli, std::nullopt);
+    }
+  }
+  if (degisti) yenile(ortak);
+}
+
+void erisim_yok_yaz(OrtakDurum& ortak) {
+  ortak.erisim_yok.store(true);
+  {
+    std::lock_guard kilit(ortak.durum_kilidi);
+    DurumBlogu& d = ortak.durum_blogu;
+    if (d.erisim_yok || d.baglanti == BaglantiDurumu::Kapali) return;
+    d.erisim_yok = true;
+    d.baglanti = BaglantiDurumu::Kopuk;
+    d.mesaj = ERISIM_YOK_MESAJI;
   }
   yenile(ortak);
 }
@@ -30,7 +75,8 @@ void gelen_ret_yaz(OrtakDurum& ortak, std::string neden) {
   {
     std::lock_guard kilit(ortak.durum_kilidi);
     DurumBlogu& d = ortak.durum_blogu;
-    if (d.baglanti == BaglantiDurumu::Kapali) return;  // nothing writes the status after Kapali
+    // Nothing writes the status after Kapali; a room that turned the user away says only that.
+    if (d.baglanti == BaglantiDurumu::Kapali || d.erisim_yok) return;
     if (d.ret_nedeni == neden && d.baglanti == BaglantiDurumu::Kopuk && d.mesaj == neden) return;
     d.baglanti = BaglantiDurumu::Kopuk;
     d.mesaj = neden;

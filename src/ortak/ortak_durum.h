@@ -35,6 +35,14 @@ enum class BaglantiDurumu : uint8_t {
 inline constexpr const char* ODA_KAPATILDI_MESAJI =
     "Bu ortak not, paylaşan kişi tarafından kapatıldı";
 
+// The standing message while the room refuses new items as full: changes stay on this computer.
+inline constexpr const char* ODA_DOLU_DURUMU =
+    "Not dolu: değişiklikler gönderilmiyor, bu bilgisayarda saklanıyor";
+// The final message once the room has turned this user away (a member removed, an account the
+// room no longer admits).
+inline constexpr const char* ERISIM_YOK_MESAJI =
+    "Bu ortak nota artık erişiminiz yok; not bu bilgisayarda kaldı";
+
 // Guarded by OrtakDurum::durum_kilidi.
 struct DurumBlogu {
   std::optional<std::string> mesaj;  // shown beside the status; none at creation
@@ -44,6 +52,11 @@ struct DurumBlogu {
   // the rest of the collaboration, since those items do not come again. While it is set, Bagli
   // is shown as Kopuk with this text.
   std::optional<std::string> ret_nedeni;
+  // The room refused the last items as full and has not taken any since: while set, Bagli is
+  // shown as Kopuk with ODA_DOLU_DURUMU (before `ret_nedeni`).
+  bool dolu = false;
+  // The room turned this user away: the status stays Kopuk with ERISIM_YOK_MESAJI for good.
+  bool erisim_yok = false;
 };
 
 // The own cursor, guarded by OrtakDurum::imlec_kilidi. The editor writes x, y and c and sets
@@ -55,6 +68,13 @@ struct YerelImlec {
   float y = 0;
   bool c = false;  // the pointer is pressed (a stroke or drag is under way)
   bool degisti = false;
+};
+
+// After the room refused items as full, no item is offered to it before `sonraki`; each refusal
+// in a row doubles `sure`, so a room that stays full is asked rarely, never in a tight loop.
+struct DoluBeklemesi {
+  std::optional<std::chrono::steady_clock::time_point> sonraki;  // none: items may go
+  std::chrono::milliseconds sure{0};                               // the last wait
 };
 
 // The version and tie-break of an item as it was sent to the room.
@@ -84,6 +104,10 @@ struct OrtakDurum {
   // document lock of `belge`. Their ids stay in the document's dirty set until the room
   // acknowledges that version, so a note saved meanwhile still records them as unsent.
   std::map<std::string, OgeIzi> yoldakiler;
+  // Guarded by the document lock of `belge`, like `yoldakiler`.
+  DoluBeklemesi dolu_beklemesi;
+  // Set once the room turned this user away; nothing more is sent to it.
+  std::atomic<bool> erisim_yok{false};
 };
 
 // Sets the status block. Nothing changes, and no repaint is asked for, when both the status and
@@ -91,6 +115,14 @@ struct OrtakDurum {
 // Kopuk with `ret_nedeni` while that is set.
 void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
                          std::optional<std::string> yeni_mesaj);
+
+// The room refused items as full (true) or took items again (false): the standing `dolu` of the
+// status block, and the status with it (Kopuk with ODA_DOLU_DURUMU, or back to Bagli).
+void dolu_durumu_yaz(OrtakDurum& ortak, bool dolu);
+
+// The room turned this user away: `erisim_yok` is set (the flag and the status block's) and the
+// status becomes Kopuk with ERISIM_YOK_MESAJI, which no later write changes.
+void erisim_yok_yaz(OrtakDurum& ortak);
 
 // Received items were refused for their size: `neden` becomes the standing `ret_nedeni` and the
 // status Kopuk with it (unless the room is closed), then a repaint is asked for.

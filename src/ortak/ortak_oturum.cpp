@@ -35,18 +35,17 @@ std::optional<PartiIzi> en_eskiyi_al(std::deque<PartiIzi>& bekleyen) {
   return iz;
 }
 
-Son hata_isle(OrtakDurum& ortak, std::string_view kelime, std::deque<PartiIzi>& bekleyen) {
+Son hata_isle(OrtakDurum& ortak, std::string_view kelime, std::deque<PartiIzi>& bekleyen,
+              const OrtakSureleri& sureler) {
   if (kelime == "dolu") {
-    // Refused for good: those versions are not offered again until the items change.
-    if (auto iz = en_eskiyi_al(bekleyen)) parti_tamamlandi(ortak, *iz);
-    baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, ODA_DOLU_METNI);
+    // The items stay dirty: space may come back (a peer deletes, the limit is raised).
+    parti_dolu(ortak, en_eskiyi_al(bekleyen).value_or(PartiIzi{}), sureler.taban_bekleme,
+               sureler.en_uzun_dolu);
   } else if (kelime == "sinir") {
     if (auto iz = en_eskiyi_al(bekleyen)) parti_geri_koy(ortak, *iz);
     baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, ODA_SINIR_METNI);
-  } else if (kelime == "yetki") {
-    return metin_sonucu(ODA_YETKI_METNI);
-  } else if (kelime == "hesap") {
-    return metin_sonucu(ODA_HESAP_METNI);
+  } else if (erisim_reddi_mi(kelime)) {
+    return DonguSonucu{DonguSonucu::Tur::Erisimsiz, oda_hatasi_metni(kelime, 0)};
   } else if (kelime == "kapali") {
     return DonguSonucu{DonguSonucu::Tur::Kapali, {}};
   }
@@ -54,7 +53,8 @@ Son hata_isle(OrtakDurum& ortak, std::string_view kelime, std::deque<PartiIzi>& 
 }
 
 // A text frame from the server; anything malformed or unknown is ignored.
-Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& bekleyen) {
+Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& bekleyen,
+               const OrtakSureleri& sureler) {
   const std::optional<json> mesaj = json_metni_ayristir(metin);
   if (!mesaj || !mesaj->is_object()) return std::nullopt;
   const std::string tip = metin_alani_oku(*mesaj, "tip");
@@ -66,7 +66,7 @@ Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& 
   } else if (tip == "onay") {
     if (auto iz = en_eskiyi_al(bekleyen)) parti_tamamlandi(ortak, *iz);
   } else if (tip == "hata") {
-    return hata_isle(ortak, metin_alani_oku(*mesaj, "hata"), bekleyen);
+    return hata_isle(ortak, metin_alani_oku(*mesaj, "hata"), bekleyen, sureler);
   }
   return std::nullopt;
 }
@@ -100,7 +100,9 @@ Son cerceve_oku(OturumBaglantisi& baglanti, OrtakDurum& ortak, std::deque<PartiI
     case OkumaTuru::Kapandi: return DonguSonucu{DonguSonucu::Tur::Bitti, {}};
     case OkumaTuru::Hata: return metin_sonucu(BAGLANTI_YOK_METNI);
     case OkumaTuru::Diger: son_alim = Saat::now(); return std::nullopt;
-    case OkumaTuru::Metin: son_alim = Saat::now(); return mesaj_isle(ortak, okunan.metin, bekleyen);
+    case OkumaTuru::Metin:
+      son_alim = Saat::now();
+      return mesaj_isle(ortak, okunan.metin, bekleyen, sureler);
   }
   return std::nullopt;
 }

@@ -26,6 +26,7 @@ OturumSonucu sonucu_cevir(OrtakDurum& ortak, DonguSonucu d) {
     case DonguSonucu::Tur::Bitti: return {OturumSonucu::Tur::Kuruldu, {}};
     case DonguSonucu::Tur::Kapali: return {OturumSonucu::Tur::Kapali, {}};
     case DonguSonucu::Tur::Durduruldu: return {OturumSonucu::Tur::Durduruldu, {}};
+    case DonguSonucu::Tur::Erisimsiz: return {OturumSonucu::Tur::Erisimsiz, std::move(d.metin)};
     case DonguSonucu::Tur::Metin: break;
   }
   baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, std::move(d.metin));

@@ -17,6 +17,7 @@ struct OturumSonucu {
     Kapali,      // the room was closed by its sharer
     Durduruldu,  // the stop flag ended the session
     Hata,        // no session came about; `metin` is the user text
+    Erisimsiz,   // the room turned this user away; `metin` is the refusal's text
   };
   Tur tur = Tur::Kuruldu;
   std::string metin;

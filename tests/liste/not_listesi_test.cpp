@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "liste/not_karti.h"
 
 namespace {
@@ -146,5 +148,10 @@ TEST(NotKarti, OlcuVeOrtakKurali) {
     n.oda_sahibi = d.sahip;
     EXPECT_EQ(ortak_mi(n), d.ortak) << d.oda << d.anahtar << d.mod << d.sahip;
     EXPECT_FLOAT_EQ(kart_olcusu(n, 200).yukseklik, d.ortak ? 212 : 196);
+    // A room that turned this account away changes the mark of a shared note only.
+    const std::set<std::string> erisimsiz{"abcdefghijklmnopqrst"};
+    EXPECT_EQ(paylasim_etiketi(n, {}), d.ortak ? PaylasimEtiketi::Ortak : PaylasimEtiketi::Yok);
+    EXPECT_EQ(paylasim_etiketi(n, erisimsiz),
+              d.ortak ? PaylasimEtiketi::ErisimYok : PaylasimEtiketi::Yok);
   }
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "destek/ortam_degiskeni.h"
 #include "belge/belge_dosyasi.h"
 #include "hesap/sunucu.h"
+#include "ortak/erisim_kaydi.h"
 #include "ortak/ortak_baglanti.h"
 #include "ortak_test_ortak.h"
 #include "sahte_sunucu/sahte_sunucu.h"
@@ -131,3 +135,143 @@ TEST(CanliOrtak, WebSoketOlmayincaUzunYoklamaylaTasinir) {
 }
 
 }  // namespace
+
+namespace {
+
+// The upgrade is refused for good, so the client polls over HTTP at once (three quick failures).
+void yalniz_yoklama(SahteSunucu& sunucu) { sunucu.ariza_ekle("ws", Ariza::yanit(503), 100000); }
+
+// Short waits, a 200 ms cap for the wait after "dolu", and polls the server holds for 200 ms.
+struct CanliKisaSureler {
+  KisaSureler kisa;
+  explicit CanliKisaSureler(SahteSunucu& sunucu) {
+    OrtakSureleri s = ortak_sureleri_oku();
+    s.uzun_yoklama = std::chrono::seconds(30);
+    s.en_uzun_dolu = 200ms;
+    ortak_sureleri_yaz(s);
+    OdaAyari ayar = sunucu.oda_ayari();
+    ayar.bekleme = 200ms;
+    sunucu.oda_ayari_yaz(ayar);
+  }
+};
+
+std::vector<std::string> kirli_dosyada(TestOrtak& t) {
+  std::lock_guard kilit(t.o->belge->kilit);
+  return nlohmann::json::parse(belge_json_yaz(t.belge()))["kirli"].get<std::vector<std::string>>();
+}
+
+}  // namespace
+
+// A full room, over the live channel and over long polling: the refused stroke stays in the note
+// file as unsent, the status says that changes are not being sent for as long as the room stays
+// full (replies from the room do not hide it), and once space comes back the stroke goes out by
+// itself and the status is connected again.
+TEST(CanliOrtak, DoluOdaCizgiyiSaklarYerAcilincaGonderir) {
+  for (const bool yoklama : {false, true}) {
+    SCOPED_TRACE(yoklama ? "uzun yoklama" : "websocket");
+    SahteSunucu sunucu;
+    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+    CanliKisaSureler kisa(sunucu);
+    OdaAyari ayar = sunucu.oda_ayari();
+    ayar.boyut_siniri = 1;  // no item fits; a cursor alone does
+    sunucu.oda_ayari_yaz(ayar);
+    const OdaAnahtari oda = oda_anahtari_uret();
+    sunucu.oda_ac(oda.oda, oda.yetki);
+    if (yoklama) yalniz_yoklama(sunucu);
+    const char* gonder = yoklama ? "gonder" : "ws:gonder";
+    TestOrtak a(oda);
+    std::thread is(ortak_baglanti_yurut, a.o);
+    ASSERT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).baglanti == BaglantiDurumu::Bagli; }));
+    {
+      std::lock_guard kilit(a.o->belge->kilit);
+      oge_uygula(a.belge(), test_ogesi("aaaaaaaa01"));
+    }
+    EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).mesaj == ODA_DOLU_DURUMU; }));
+    // Offered again, and still refused, while polls and presence keep coming back.
+    EXPECT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi(gonder) >= 3; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(durum_blogu_oku(*a.o).baglanti, BaglantiDurumu::Kopuk);
+    EXPECT_EQ(durum_blogu_oku(*a.o).mesaj, ODA_DOLU_DURUMU);
+    EXPECT_EQ(kirli_dosyada(a), std::vector<std::string>{"aaaaaaaa01"});
+    EXPECT_TRUE(sunucu.oda(oda.oda)->ogeler.empty());
+
+    ayar.boyut_siniri = 0;  // space comes back
+    sunucu.oda_ayari_yaz(ayar);
+    EXPECT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("aaaaaaaa01") == 1; }));
+    EXPECT_TRUE(bekle_ki([&] { return kirli_dosyada(a).empty(); }));
+    EXPECT_TRUE(bekle_ki([&] {
+      const DurumBlogu d = durum_blogu_oku(*a.o);
+      return d.baglanti == BaglantiDurumu::Bagli && !d.mesaj;
+    }));
+    ortak_durdur(*a.o);
+    is.join();
+  }
+}
+
+// A member taken off a room open only to invited accounts, over the live channel and over long
+// polling: her status says that she no longer has access and that the note stays here, the thread
+// ends by itself, nothing more is sent while she goes on drawing (her strokes stay unsent in the
+// note file), and opening the note again asks the room nothing.
+TEST(CanliOrtak, CikarilanUyeyeErisimYokDenirGonderimDurur) {
+  for (const bool yoklama : {false, true}) {
+    SCOPED_TRACE(yoklama ? "uzun yoklama" : "websocket");
+    SahteSunucu sunucu;
+    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+    CanliKisaSureler kisa(sunucu);
+    const std::string sahip = sunucu.hesap_ac("ali@ornek.com");
+    const std::string uye = sunucu.hesap_ac("bora@ornek.com");
+    const OdaAnahtari oda = oda_anahtari_uret();
+    sunucu.oda_ac(oda.oda, oda.yetki, sahip);
+    sunucu.oda_uye_ekle(oda.oda, "bora@ornek.com");
+    sunucu.oda_kisitla(oda.oda, true);
+    if (yoklama) yalniz_yoklama(sunucu);
+    TestOrtak b(oda, "bora00000001");
+    ayar_yaz(*b.o->depo, "hesap_jeton", uye);
+    ayar_yaz(*b.o->depo, "hesap_kimlik", "bora-hesabi");
+    std::atomic<bool> bitti{false};
+    std::thread ib([o = b.o, &bitti] {
+      ortak_baglanti_yurut(o);
+      bitti = true;
+    });
+    {
+      std::lock_guard kilit(b.o->belge->kilit);
+      oge_uygula(b.belge(), test_ogesi("bbbbbbbb01"));
+    }
+    ASSERT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("bbbbbbbb01") == 1; }));
+
+    sunucu.oda_uye_cikar(oda.oda, "bora@ornek.com");
+    EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*b.o).mesaj == ERISIM_YOK_MESAJI; }));
+    EXPECT_TRUE(bekle_ki([&] { return bitti.load(); }));
+    EXPECT_EQ(durum_blogu_oku(*b.o).baglanti, BaglantiDurumu::Kopuk);
+    EXPECT_TRUE(oda_erisimi_kesik_mi(*b.o->depo, oda.oda));
+
+    const size_t istekler = sunucu.kayitlar().size();
+    {
+      std::lock_guard kilit(b.o->belge->kilit);
+      oge_uygula(b.belge(), test_ogesi("bbbbbbbb02"));
+    }
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(sunucu.kayitlar().size(), istekler);
+    EXPECT_EQ(kirli_dosyada(b), std::vector<std::string>{"bbbbbbbb02"});
+
+    // The note opened again: a new collaboration says the same at once and asks nothing.
+    auto yeniden = std::make_shared<OrtakDurum>();
+    yeniden->oda_anahtari = oda;
+    yeniden->kisi = b.o->kisi;
+    yeniden->belge = b.o->belge;
+    yeniden->depo = b.o->depo;
+    std::atomic<bool> yeniden_bitti{false};
+    std::thread iy([yeniden, &yeniden_bitti] {
+      ortak_baglanti_yurut(yeniden);
+      yeniden_bitti = true;
+    });
+    EXPECT_TRUE(bekle_ki([&] { return yeniden_bitti.load(); }, 2s));
+    EXPECT_EQ(durum_blogu_oku(*yeniden).mesaj, ERISIM_YOK_MESAJI);
+    EXPECT_EQ(sunucu.kayitlar().size(), istekler);
+
+    ortak_durdur(*yeniden);
+    ortak_durdur(*b.o);
+    iy.join();
+    ib.join();
+  }
+}

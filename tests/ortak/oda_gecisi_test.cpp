@@ -18,6 +18,8 @@
 #include "destek/ortam_degiskeni.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/sunucu.h"
+#include "ortak/erisim_kaydi.h"
+#include "ortak/gelen_davet.h"
 #include "ortak/oda_api.h"
 #include "ortak/oda_gecisi.h"
 #include "ortak/oda_ogeleri.h"
@@ -463,6 +465,59 @@ TEST_F(OdaGecisiTesti, IkinciPartiDoluysaKalanlarKirli) {
   EXPECT_EQ(son.kirli, beklenen);
   EXPECT_EQ(son.ogeler.count("zzzz00000001"), 1u);
   EXPECT_EQ(son.seq, sunucu.oda(n.oda.oda)->seq);
+
+  // Space comes back: the next pass sends what the room refused.
+  ayar.boyut_siniri = 0;
+  sunucu.oda_ayari_yaz(ayar);
+  sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_TRUE(dosya(n).kirli.empty());
+  EXPECT_EQ(sunucu.oda(n.oda.oda)->ogeler.size(), 1001u);
+}
+
+// Rooms open only to invited accounts that no longer admit this one: A refuses the push, C (with
+// nothing to push, but ahead) the pull. The pass records both and asks them nothing more over the
+// next passes, while B goes on as usual and A's stroke stays dirty in its file. Accepting an
+// invitation to A (the owner invited her again) makes the next pass push it.
+TEST_F(OdaGecisiTesti, ErisimiKesilenOdayaArtikGonderilmez) {
+  const std::string sahip = sunucu.hesap_ac("veli@ornek.com");
+  auto kisitli_oda = [&](const OdaliNot& n) {
+    sunucu.oda_ac(n.oda.oda, n.oda.yetki, sahip);
+    sunucu.oda_uye_ekle(n.oda.oda, "ali@ornek.com");
+    sunucu.oda_kisitla(n.oda.oda, true);
+    sunucu.oda_uye_cikar(n.oda.oda, "ali@ornek.com");
+  };
+  OdaliNot a = not_ekle(kirli_belge({"aaaa00000001"}));
+  kisitli_oda(a);
+  OdaliNot b = not_ekle(kirli_belge({"bbbb00000001"}));
+  OdaliNot c = not_ekle(Belge{});
+  kisitli_oda(c);
+  sunucuya_koy(c, {surumlu("cccc00000001", 1)});
+
+  for (int gecis = 0; gecis < 3; ++gecis) {
+    auto sonuc = odalar_esitle(depo);
+    ASSERT_TRUE(sonuc) << sonuc.hata();
+  }
+  EXPECT_EQ(oda_istekleri("gonder", a).size(), 1u);
+  EXPECT_TRUE(oda_istekleri("al", a).empty());
+  EXPECT_TRUE(oda_istekleri("gonder", c).empty());
+  EXPECT_EQ(oda_istekleri("al", c).size(), 1u);
+  EXPECT_EQ(sunucu.govdeler("seqler").back()["odalar"], json({b.oda.oda}));
+  EXPECT_EQ(dosya(a).kirli, std::set<std::string>{"aaaa00000001"});
+  EXPECT_TRUE(oda_erisimi_kesik_mi(depo, a.oda.oda));
+  EXPECT_TRUE(oda_erisimi_kesik_mi(depo, c.oda.oda));
+  EXPECT_FALSE(oda_erisimi_kesik_mi(depo, b.oda.oda));
+
+  sunucu.oda_uye_ekle(a.oda.oda, "ali@ornek.com");
+  davet_kabul_et(depo, GelenDavet{"d1", "veli@ornek.com", "Veli", a.oda.oda,
+                                  oda_anahtar_metni_yaz(a.oda), "Not", "CIZGILI"});
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_EQ(oda_istekleri("gonder", a).size(), 2u);
+  EXPECT_TRUE(dosya(a).kirli.empty());
+  EXPECT_EQ(sunucu.oda(a.oda.oda)->ogeler.count("aaaa00000001"), 1u);
+  EXPECT_FALSE(oda_erisimi_kesik_mi(depo, a.oda.oda));
+  EXPECT_TRUE(oda_istekleri("al", c).size() == 1u);
 }
 
 // The network fails while the first note is pushed: its unsent ids are in its file, the later

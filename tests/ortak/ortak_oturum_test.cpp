@@ -74,7 +74,8 @@ TEST(OrtakOturum, OnaySinirDoluEnEskiPartiyeUygulanir) {
       case 1: s.ciz("cccccccc01"); return YOK;
       case 2: EXPECT_EQ(s.bekleyen.size(), 3u); return metin({{"tip", "onay"}});
       case 3: return hata("sinir");  // b comes back and goes again in the next pass
-      case 4: return hata("dolu");   // c is dropped
+      case 4: return hata("dolu");   // c stays dirty and waits
+      case 5: return metin({{"tip", "varlik"}, {"varlik", json::array()}});
       default: return KAPANDI;
     }
   };
@@ -85,10 +86,52 @@ TEST(OrtakOturum, OnaySinirDoluEnEskiPartiyeUygulanir) {
   EXPECT_EQ(s.b.partiler(), (std::vector<Liste>{{"aaaaaaaa01"}, {"bbbbbbbb01"}, {"cccccccc01"}, {"bbbbbbbb01"}}));
   ASSERT_EQ(s.bekleyen.size(), 1u);
   EXPECT_EQ(s.bekleyen.front().kimlikler, Liste{"bbbbbbbb01"});
-  EXPECT_EQ(s.t.belge().kirli, (std::set<std::string>{"bbbbbbbb01"}));  // a acknowledged, c dropped
+  // a acknowledged; c refused as full, still unsent, and not offered again within the wait
+  EXPECT_EQ(s.t.belge().kirli, (std::set<std::string>{"bbbbbbbb01", "cccccccc01"}));
+  // A message from the room does not make the full room look connected.
   const DurumBlogu durum = durum_blogu_oku(*s.t.o);
   EXPECT_EQ(durum.baglanti, BaglantiDurumu::Kopuk);
-  EXPECT_EQ(durum.mesaj, "Oda dolu (boyut sınırı)");
+  EXPECT_EQ(durum.mesaj, ODA_DOLU_DURUMU);
+}
+
+// A room that stays full: the refused stroke is offered again only after waits that double up to
+// their cap, never pass after pass; when the room takes it, it leaves the dirty set and the status
+// is Bagli again.
+TEST(OrtakOturum, DoluOdayaBeklemeyleYenidenSunulur) {
+  Oturum s;
+  s.sureler.taban_bekleme = 40ms;
+  s.sureler.en_uzun_dolu = 80ms;
+  s.ciz("aaaaaaaa01");
+  std::vector<Saat::time_point> partiler;
+  s.b.gonderim = [&](const json& m) {
+    if (m["islem"] == "gonder" && m.contains("ogeler")) partiler.push_back(Saat::now());
+    return true;
+  };
+  size_t yanitlanan = 0;
+  s.b.okuma = [&](int) -> SoketOkumasi {
+    std::this_thread::sleep_for(2ms);  // a read that waits a little, as the socket's does
+    if (yanitlanan < partiler.size()) {
+      ++yanitlanan;
+      if (yanitlanan <= 3) return hata("dolu");
+      return metin({{"tip", "onay"}});
+    }
+    if (yanitlanan == 4) return KAPANDI;
+    if (yanitlanan > 0) {
+      EXPECT_EQ(durum_blogu_oku(*s.t.o).mesaj, ODA_DOLU_DURUMU);
+      std::lock_guard kilit(s.t.o->belge->kilit);
+      EXPECT_EQ(s.t.belge().kirli.count("aaaaaaaa01"), 1u);
+    }
+    return YOK;
+  };
+  EXPECT_EQ(s.calistir().tur, DonguSonucu::Tur::Bitti);
+  ASSERT_EQ(partiler.size(), 4u);
+  EXPECT_GE(partiler[1] - partiler[0], 40ms);
+  EXPECT_GE(partiler[2] - partiler[1], 80ms);
+  EXPECT_GE(partiler[3] - partiler[2], 80ms);  // the cap
+  EXPECT_TRUE(s.t.belge().kirli.empty());
+  const DurumBlogu durum = durum_blogu_oku(*s.t.o);
+  EXPECT_EQ(durum.baglanti, BaglantiDurumu::Bagli);
+  EXPECT_FALSE(durum.mesaj);
 }
 
 TEST(OrtakOturum, BozukVeBilinmeyenMesajlarYokSayilir) {
@@ -104,7 +147,7 @@ TEST(OrtakOturum, BozukVeBilinmeyenMesajlarYokSayilir) {
     return metin({{"tip", "varlik"}, {"varlik", json::array()}});
   };
   const DonguSonucu d = s.calistir();
-  EXPECT_EQ(d.tur, DonguSonucu::Tur::Metin);
+  EXPECT_EQ(d.tur, DonguSonucu::Tur::Erisimsiz);
   EXPECT_EQ(d.metin, "Oda anahtarı geçersiz");
   EXPECT_EQ(durum_blogu_oku(*s.t.o).baglanti, BaglantiDurumu::Bagli);
 }
@@ -116,7 +159,8 @@ TEST(OrtakOturum, BitisSebepleri) {
     const char* metin;
   };
   const Durum durumlar[] = {
-      {hata("hesap"), DonguSonucu::Tur::Metin, "Yalnız davet edilen Google hesapları girebilir"},
+      {hata("hesap"), DonguSonucu::Tur::Erisimsiz, "Yalnız davet edilen Google hesapları girebilir"},
+      {hata("yetki"), DonguSonucu::Tur::Erisimsiz, "Oda anahtarı geçersiz"},
       {hata("kapali"), DonguSonucu::Tur::Kapali, ""},
       {{OkumaTuru::Hata, {}}, DonguSonucu::Tur::Metin, "İnternet bağlantısı yok"},
       {KAPANDI, DonguSonucu::Tur::Bitti, ""},

@@ -119,7 +119,8 @@ Cevap uye_cikar(HesapDeposu& d, const json& g, const std::string& hesap) {
   if (auto* c = std::get_if<Cevap>(&oda)) return *c;
   SahteOda& o = *std::get<SahteOda*>(oda);
   if (o.sahip != hesap) return hata(403, "sahip");
-  std::erase(o.uyeler, g["eposta"].get<std::string>());
+  oda_uyesini_cikar(d, o, g["eposta"].get<std::string>());
+  d.oda_degisti.notify_all();
   return Cevap(200, json::object());
 }
 

@@ -19,7 +19,6 @@ struct SahteSunucuIci;
 struct KanalKaydi : KanalUcu {
   std::string oda;    // empty until the join was accepted
   std::string yetki;  // of the join, checked again with every push
-  std::optional<std::string> hesap;
 };
 
 // Logs a received text under "ws:" + its "islem" and returns the fault rule it meets (rules of

@@ -250,3 +250,15 @@ void oda_kapat(SahteOda& o) {
   }
   o.kanallar.clear();
 }
+
+void oda_uyesini_cikar(HesapDeposu& d, SahteOda& o, const std::string& eposta) {
+  std::erase(o.uyeler, eposta);
+  const std::string metin = json{{"tip", "hata"}, {"hata", "hesap"}}.dump();
+  std::erase_if(o.kanallar, [&](const std::shared_ptr<KanalUcu>& k) {
+    if (girebilir_mi(d, o, k->hesap)) return false;
+    k->yaz("hata", metin);
+    k->kapat(false);
+    return true;
+  });
+  ++o.degisim;
+}

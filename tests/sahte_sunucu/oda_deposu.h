@@ -28,6 +28,7 @@ struct KanalUcu {
   // Ends the session: with a close frame, or (sert) by dropping the connection.
   virtual void kapat(bool sert) = 0;
   std::string kisi;  // the participant's person id, set by the join
+  std::optional<std::string> hesap;  // the account token of the join
 };
 
 // The winning version of one item, as the room keeps it.
@@ -148,3 +149,6 @@ void oda_veri_yayinla(SahteOda& o, const nlohmann::json& ogeler, bool imlecler_d
 void oda_varlik_yayinla(SahteOda& o, const KanalUcu* haric, const OdaAyari& ayar);
 // Closes the room: every channel gets {"tip":"hata","hata":"kapali"} and is closed.
 void oda_kapat(SahteOda& o);
+// Takes a member off a restricted room ("uye_cikar"): the live channels of accounts the room no
+// longer admits get {"tip":"hata","hata":"hesap"} and are closed, as their next push would be.
+void oda_uyesini_cikar(HesapDeposu& d, SahteOda& o, const std::string& eposta);

@@ -51,6 +51,15 @@ void SahteSunucu::oda_uye_ekle(const std::string& oda, const std::string& eposta
   oda_bul(ic_->depo, oda).uyeler.push_back(eposta);
 }
 
+void SahteSunucu::oda_uye_cikar(const std::string& oda, const std::string& eposta) {
+  HesapDeposu& d = ic_->depo;
+  {
+    std::lock_guard kilit(d.kilit);
+    oda_uyesini_cikar(d, oda_bul(d, oda), eposta);
+  }
+  d.oda_degisti.notify_all();
+}
+
 void SahteSunucu::oda_kisitla(const std::string& oda, bool kisitli) {
   std::lock_guard kilit(ic_->depo.kilit);
   oda_bul(ic_->depo, oda).kisitli = kisitli;

@@ -83,6 +83,9 @@ class SahteSunucu {
   void oda_ogesi_koy(const std::string& oda, const nlohmann::json& ogeler);
   // Adds a member by e-mail; a restricted room admits only its owner and members.
   void oda_uye_ekle(const std::string& oda, const std::string& eposta);
+  // Takes a member off as "uye_cikar" does: the live channels of accounts the room no longer
+  // admits are refused with "hesap" and closed.
+  void oda_uye_cikar(const std::string& oda, const std::string& eposta);
   void oda_kisitla(const std::string& oda, bool kisitli);
   // Closes the room as "kapat" does: its channels get "kapali" and every later use is refused.
   void oda_kapat(const std::string& oda);
