@@ -50,6 +50,24 @@ std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
                                            const std::function<void(NotKaydi&)>& degisim,
                                            UstVeri ust_veri = UstVeri::Yukselt);
 
+// One change of a batch (not_kayitlarini_degistir): either a change in place of the first entry
+// with the id, as not_kaydi_degistir with UstVeri::Koru makes it, or, with `kayit`, the entry
+// stored whole, as not_kaydi_guncelle stores it (every entry with its id dropped, this one put at
+// the end).
+struct KayitDegisimi {
+  std::string kimlik;
+  std::function<void(NotKaydi&)> degisim;
+  std::optional<NotKaydi> kayit;
+};
+
+// Makes the changes in their order in one read-change-write of the index under one hold of the
+// notes lock: the index is written once (not at all for an empty batch), however many entries
+// change. Gives, per change, the entry as stored, or absent for a change in place that found no
+// entry and for a whole entry whose id may not become a file name. `degisim` must not touch the
+// store.
+std::vector<std::optional<NotKaydi>> not_kayitlarini_degistir(
+    Depo& depo, const std::vector<KayitDegisimi>& degisimler);
+
 // A note's room: its id and its room key text.
 struct NotOdasi {
   std::string oda;
