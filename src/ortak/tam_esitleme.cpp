@@ -103,7 +103,9 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
     return biter(yerel);
   }
   anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
-  ayar_yaz(depo, "esitleme_silinme", int64_oku(json_alani(*kayit, "silinme")).value_or(0));
+  // Rewritten only when it changed: the settings file is not written by a sync with nothing new.
+  const json silinme = int64_oku(json_alani(*kayit, "silinme")).value_or(0);
+  if (ayar_oku(depo, "esitleme_silinme") != silinme) ayar_yaz(depo, "esitleme_silinme", silinme);
   favorileri_yukle(*icerik);
 
   Deneme d;
