@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "depo/ayarlar.h"
 #include "depo/dosya.h"
@@ -196,6 +197,34 @@ std::vector<std::optional<NotKaydi>> not_kayitlarini_degistir(
   }
   not_listesi_kaydet(depo, liste);
   return sonuc;
+}
+
+std::vector<bool> notlari_sil(Depo& depo, const std::vector<NotSilme>& silinecekler) {
+  std::vector<bool> silindi(silinecekler.size(), true);
+  std::unordered_set<std::string> atilacak;
+  for (const NotSilme& s : silinecekler) {
+    if (not_dosyasi_yolu(depo.klasor, s.kimlik)) atilacak.insert(s.kimlik);
+  }
+  if (atilacak.empty()) return silindi;
+  {
+    std::lock_guard kilit(depo.not_kilidi);
+    const NotListesiAnligi& anlik = liste_anligi(depo);
+    for (size_t i = 0; i < silinecekler.size(); ++i) {
+      const NotSilme& s = silinecekler[i];
+      const auto it = anlik.sira.find(s.kimlik);
+      if (it == anlik.sira.end() || !s.kosul || s.kosul(anlik.liste[it->second])) continue;
+      silindi[i] = false;
+      atilacak.erase(s.kimlik);
+    }
+    std::vector<NotKaydi> liste = anlik.liste;
+    std::erase_if(liste, [&](const NotKaydi& k) { return atilacak.count(k.kimlik) != 0; });
+    not_listesi_kaydet(depo, liste);
+  }
+  for (const std::string& kimlik : atilacak) {
+    const NotDosyasiKilidi dosya_kilidi = not_dosyasi_kilitle(depo, kimlik);
+    (void)::unlink(not_dosyasi_yolu(depo.klasor, kimlik)->c_str());
+  }
+  return silindi;
 }
 
 NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdasi>& oda) {

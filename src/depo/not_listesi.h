@@ -68,6 +68,19 @@ struct KayitDegisimi {
 std::vector<std::optional<NotKaydi>> not_kayitlarini_degistir(
     Depo& depo, const std::vector<KayitDegisimi>& degisimler);
 
+// One note of a batch removal (notlari_sil).
+struct NotSilme {
+  std::string kimlik;
+  std::function<bool(const NotKaydi&)> kosul;  // as not_sil's; empty: always
+};
+
+// Removes several notes as not_sil(kimlik, false, kosul) does, without recording the deletions:
+// their entries in one read-change-write of the index (each only while its `kosul` holds for it
+// as stored then), then each removed note's file, under that note's file lock. A writer that
+// checks the index under a note's file lock therefore writes nothing for it afterwards. Gives, per
+// note, false only when `kosul` kept it.
+std::vector<bool> notlari_sil(Depo& depo, const std::vector<NotSilme>& silinecekler);
+
 // A note's room: its id and its room key text.
 struct NotOdasi {
   std::string oda;

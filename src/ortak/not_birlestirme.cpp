@@ -128,6 +128,8 @@ struct Birlestirme {
   std::unordered_map<std::string, size_t> girdi_sirasi;  // id -> position of its first entry
   std::vector<NotIslemi> islemler;                       // phase 1's index changes, index order
   std::vector<KayitDegisimi> yeni_notlar;                // phase 2's new notes, entry order
+  std::vector<NotSilme> silinecekler;     // notes whose entries are tombstones newer than them
+  std::vector<size_t> silinecek_girdiler;  // the position of each one's entry
 };
 
 // Position of the first entry with the id, or GIRDI_YOK.
@@ -205,6 +207,28 @@ void acik_notu_birlestir(Birlestirme& b, const json* e, const NotKaydi& k) {
   b.sonuc.girdi_degisti = true;
 }
 
+// Saved here after the deletion elsewhere: the note lives on, and so does its entry.
+void diril(Birlestirme& b, json& e) {
+  e["s"] = false;
+  e["g"] = 0;
+  b.sonuc.girdi_degisti = true;
+}
+
+// The notes deleted elsewhere go in one write of the index, each decided again on its entry as
+// stored now (a note saved after the index was loaded lives on), and are not recorded as
+// deletions made here. A note saved meanwhile revives its entry; the rest of its merge waits for
+// the next sync.
+void notlari_silinenleri_sil(Birlestirme& b) {
+  const std::vector<bool> silindi = notlari_sil(b.depo, b.silinecekler);
+  for (size_t i = 0; i < silindi.size(); ++i) {
+    if (silindi[i]) {
+      b.sonuc.yerel_degisti = true;
+    } else {
+      diril(b, b.girdiler[b.silinecek_girdiler[i]]);
+    }
+  }
+}
+
 void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
   const size_t yer = girdi_bul(b, yuklenen.kimlik);
   json* e = yer == GIRDI_YOK ? nullptr : &b.girdiler[yer];
@@ -212,16 +236,14 @@ void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
     return acik_notu_birlestir(b, e, yuklenen);
   if (e && mezar_mi(*e)) {
     const int64_t mezar = girdi_zamani(*e);
-    const auto mezardan_eski = [&](const NotKaydi& k) { return mezar >= not_zamani(k); };
-    // Decided again on the entry as stored now: a note saved after the index was loaded lives on.
-    // Deleted elsewhere, so not recorded as a deletion made here.
-    if (mezardan_eski(yuklenen) && not_sil(b.depo, yuklenen.kimlik, false, mezardan_eski)) {
-      b.sonuc.yerel_degisti = true;
+    if (mezar >= not_zamani(yuklenen)) {
+      // Deleted elsewhere, with the other deletions of this merge (notlari_silinenleri_sil).
+      b.silinecekler.push_back(
+          {yuklenen.kimlik, [mezar](const NotKaydi& k) { return mezar >= not_zamani(k); }});
+      b.silinecek_girdiler.push_back(yer);
       return;
     }
-    (*e)["s"] = false;  // saved here after the deletion elsewhere: the note lives on
-    (*e)["g"] = 0;
-    b.sonuc.girdi_degisti = true;
+    diril(b, *e);
   }
   NotIslemi is;
   is.kimlik = yuklenen.kimlik;
@@ -355,11 +377,12 @@ void eski_mezarlari_at(Birlestirme& b) {
 
 BirlestirmeSonucu notlari_birlestir(Depo& depo, json& girdiler, const BirlestirmeGirdisi& girdi) {
   if (!girdiler.is_array()) girdiler = json::array();
-  Birlestirme b{depo, girdiler, girdi, {}, std::nullopt, {}, {}, {}, {}};
+  Birlestirme b{depo, girdiler, girdi, {}, std::nullopt, {}, {}, {}, {}, {}, {}};
   for (size_t i = 0; i < girdiler.size(); ++i) {
     if (const std::string* kimlik = girdi_metni(girdiler[i], "i")) b.girdi_sirasi.try_emplace(*kimlik, i);
   }
   for (const NotKaydi& k : girdi.notlar) yerel_notu_birlestir(b, k);
+  notlari_silinenleri_sil(b);
   // Phase 2 looks only at entries without a local note, which phase 1 leaves alone, so both
   // phases' index changes go out in one write.
   yeni_girdileri_isle(b);

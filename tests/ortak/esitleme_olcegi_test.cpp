@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -17,9 +18,12 @@
 #include "belge/belge.h"
 #include "belge/belge_dosyasi.h"
 #include "depo/not_listesi.h"
+#include "hesap/anahtarlik_notu.h"
 #include "hesap/anahtarlik_test_ortak.h"
+#include "model/kimlik.h"
 #include "ortak/ortak_test_ortak.h"
 #include "ortak/tam_esitleme.h"
+#include "sifre/oda_anahtari.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +92,12 @@ class EsitlemeOlcegi : public AnahtarlikTesti {
     ASSERT_TRUE(r) << r.hata();
   }
   std::string oda(const std::string& kimlik) { return *not_kaydi_bul(depo, kimlik)->oda; }
+  nlohmann::json girdiler() { return icerik(*ana).value("n", nlohmann::json::array()); }
+  void girdileri_koy(const nlohmann::json& n) {
+    nlohmann::json i = icerik(*ana);
+    i["n"] = n;
+    kaydi_degistir(kasa(), i, *ana);
+  }
 };
 
 // The stored bytes of a file replaced by others of the same length, its modification time put
@@ -128,25 +138,75 @@ TEST_F(EsitlemeOlcegi, DegisiklikYokkenNotDosyasiAcilmaz) {
   EXPECT_FALSE(fs::exists(bozuk.string() + ".bozuk"));
 }
 
-// The first sync of many notes gives each a private room and sends its items, but writes the
-// index a few times, not once per note, and each note file at most once in the merge and once in
-// the room pass.
+// A sync that changes many notes writes the index a few times, not once per note: many notes
+// made here get private rooms (and their items go out, each note file written at most once in the
+// merge and once in the room pass), many notes deleted elsewhere go, many notes made elsewhere
+// arrive.
 TEST_F(EsitlemeOlcegi, BirCokNotIcinDizinSinirliYazilir) {
-  constexpr int NOT_SAYISI = 40;
-  std::vector<NotKaydi> notlar;
-  for (int i = 0; i < NOT_SAYISI; ++i) notlar.push_back(not_ekle("Not " + std::to_string(i)));
-
-  KlasorIzleyici izleyici(depo.klasor);
-  esitle(depo);
-  izleyici.topla();
-
-  EXPECT_LE(izleyici.yazilan["notlar.json"], 2);
-  for (const NotKaydi& k : notlar) {
-    EXPECT_LE(izleyici.yazilan[k.kimlik + ".json"], 2) << k.baslik;
-    const auto odada = sunucu.oda(oda(k.kimlik));
-    ASSERT_TRUE(odada) << k.baslik;
-    EXPECT_EQ(odada->ogeler.count("oge" + k.kimlik), 1u);
-    EXPECT_TRUE(belge_yukle(depo.klasor, k.kimlik).kirli.empty());
+  constexpr int NOT_SAYISI = 30;
+  struct Durum {
+    const char* ad;
+    std::function<std::vector<std::string>()> hazirla;  // gives the ids of the notes concerned
+    std::function<void(const std::string&)> denetle;
+  };
+  const Durum durumlar[] = {
+      {"burada yapılan notlar",
+       [&] {
+         std::vector<std::string> k;
+         for (int i = 0; i < NOT_SAYISI; ++i) k.push_back(not_ekle("Not " + std::to_string(i)).kimlik);
+         return k;
+       },
+       [&](const std::string& kimlik) {
+         const auto odada = sunucu.oda(oda(kimlik));
+         ASSERT_TRUE(odada);
+         EXPECT_EQ(odada->ogeler.count("oge" + kimlik), 1u);
+         EXPECT_TRUE(belge_yukle(depo.klasor, kimlik).kirli.empty());
+       }},
+      {"başka yerde silinen notlar",
+       [&] {
+         std::vector<std::string> k;
+         nlohmann::json n = girdiler();
+         for (int i = 0; i < NOT_SAYISI; ++i) {
+           const OdaAnahtari o = oda_anahtari_uret();
+           const NotKaydi not_ = not_olustur(depo, "Silinecek", NotOdasi{o.oda, oda_anahtar_metni_yaz(o)});
+           nlohmann::json e = anahtarlik_notu_json_yaz(not_);
+           e["s"] = true;
+           e["g"] = not_.ust_veri_zamani + 1;
+           n.push_back(e);
+           k.push_back(not_.kimlik);
+         }
+         girdileri_koy(n);
+         return k;
+       },
+       [&](const std::string& kimlik) { EXPECT_FALSE(not_kaydi_bul(depo, kimlik)); }},
+      {"başka yerde yapılan notlar",
+       [&] {
+         std::vector<std::string> k;
+         nlohmann::json n = girdiler();
+         for (int i = 0; i < NOT_SAYISI; ++i) {
+           const OdaAnahtari o = oda_anahtari_uret();
+           k.push_back(kimlik_uret());
+           n.push_back({{"i", k.back()}, {"o", o.oda}, {"k", oda_anahtar_metni_yaz(o)}, {"b", "Uzak"}});
+         }
+         girdileri_koy(n);
+         return k;
+       },
+       [&](const std::string& kimlik) {
+         ASSERT_TRUE(not_kaydi_bul(depo, kimlik));
+         EXPECT_EQ(not_kaydi_bul(depo, kimlik)->baslik, "Uzak");
+       }},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const std::vector<std::string> kimlikler = d.hazirla();
+    KlasorIzleyici izleyici(depo.klasor);
+    esitle(depo);
+    izleyici.topla();
+    EXPECT_LE(izleyici.yazilan["notlar.json"], 2);
+    for (const std::string& kimlik : kimlikler) {
+      EXPECT_LE(izleyici.yazilan[kimlik + ".json"], 2);
+      d.denetle(kimlik);
+    }
   }
 }
 
