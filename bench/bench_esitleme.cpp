@@ -220,12 +220,32 @@ void BM_IlktenSonrakiEsitleme(benchmark::State& durum) {
 }
 BENCHMARK(BM_IlktenSonrakiEsitleme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The requests a sync with nothing new sends all the same ("anahtarlik_al", "seqler" with every
+// room, "davetler"), sent alone: the floor of such a sync, its round trips on loopback.
+double degismeyen_taban_olc(Depo& depo) {
+  nlohmann::json odalar = nlohmann::json::array();
+  for (const NotKaydi& k : not_listesi_yukle(depo)) {
+    if (k.oda) odalar.push_back(*k.oda);
+  }
+  const auto once = std::chrono::steady_clock::now();
+  if (!hesap_api_cagir(depo, "anahtarlik_al", nlohmann::json::object()) ||
+      !hesap_api_cagir(depo, "seqler", nlohmann::json{{"odalar", std::move(odalar)}}) ||
+      !hesap_api_cagir(depo, "davetler", nlohmann::json::object()))
+    return -1;
+  return Sure(std::chrono::steady_clock::now() - once).count();
+}
+
 // Nothing changed here or elsewhere since the last syncs: the steady state of the periodic sync.
 void BM_DegisiklikYokkenEsitleme(benchmark::State& durum) {
   auto depo = esitlenmis_defter("sabit");
   if (!depo) return durum.SkipWithError("defter hazırlanamadı");
   IstekSayaci sayac;
   for (auto _ : durum) {
+    durum.PauseTiming();
+    const double taban = degismeyen_taban_olc(*depo);
+    if (taban < 0) return durum.SkipWithError("taban ölçülemedi");
+    sayac.taban_ms += taban;
+    durum.ResumeTiming();
     if (!olcerek_esitle(durum, *depo, sayac)) return;
   }
   sayac.yaz(durum);
