@@ -1,8 +1,11 @@
-// The full sync of a notebook of 1,000 notes of 100 pen strokes each against the fake server on
-// loopback: the first sync of a computer whose notes were never synced (each note gets a private
-// room, the keyring is written, every stroke is pushed), the sync right after it, and a sync with
-// nothing changed. Each reports its time, the time per note and the requests it sent, in total
-// and by operation, so the cost per note is known.
+// The full sync of a notebook of 1,000 notes of 100 pen strokes each (and of 10,000 notes of 10)
+// against the fake server on loopback: the first sync of a computer whose notes were never synced
+// (each note gets a private room, the keyring is written, every stroke is pushed), the sync right
+// after it, and a sync with nothing changed. Each reports its time, the time per note and the
+// requests it sent, in total and by operation, so the cost per note is known. The first sync also
+// measures, on the same notebook in the same run, the floor of the work it cannot skip (reading
+// each note once, sealing every stroke, one "gonder" per note and the sync's other requests, one
+// atomic write per note) and prints it beside its own time ("taban_ms", "oran").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,21 +16,33 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <span>
+
 #include "belge/belge.h"
 #include "belge/belge_dosyasi.h"
 #include "depo/depo.h"
+#include "depo/dosya.h"
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "hesap/hesap_api.h"
+#include "hesap/istek.h"
 #include "model/kimlik.h"
+#include "ortak/giden_parti.h"
+#include "ortak/oda_api.h"
 #include "ortak/oda_gecisi.h"
+#include "ortak/oda_ogeleri.h"
 #include "ortak/tam_esitleme.h"
+#include "sifre/oda_anahtari.h"
 #include "sunucu_ortami.h"
 
 namespace {
 
 constexpr int NOT_SAYISI = 1000;
 constexpr int OGE_SAYISI = 100;
+
+using Sure = std::chrono::duration<double, std::milli>;
 
 // A computer signed in to a fresh account with its keyring open and `not_sayisi` local notes of
 // `oge_sayisi` strokes each, none synced: no rooms, every stroke in its note's dirty set.
@@ -46,7 +61,8 @@ std::shared_ptr<Depo> defter_hazirla(const std::string& ad, int not_sayisi, int 
     k.olusturma = k.guncelleme = k.ust_veri_zamani = simdi;
     Belge b;
     for (int j = 0; j < oge_sayisi; ++j) oge_uygula(b, cizgi_olustur(50, static_cast<float>(j)));
-    if (belge_dosyasi_yaz(depo->klasor, k.kimlik, belge_json_yaz(b))) return nullptr;
+    // Plain writes: the notebook is set up, not measured, and 10,000 flushed writes take minutes.
+    std::ofstream(depo->klasor / (k.kimlik + ".json"), std::ios::binary) << belge_json_yaz(b);
     liste.push_back(std::move(k));
   }
   std::lock_guard kilit(depo->not_kilidi);
@@ -58,7 +74,9 @@ std::shared_ptr<Depo> defter_hazirla(const std::string& ad, int not_sayisi, int 
 struct IstekSayaci {
   std::map<std::string, double> islem;
   double toplam = 0;
-  double sure_ms = 0;  // of the syncs alone
+  double sure_ms = 0;   // of the syncs alone
+  double taban_ms = 0;  // of the floor, when measured
+  int not_sayisi = NOT_SAYISI;
 
   void ekle(const std::vector<IstekKaydi>& kayitlar) {
     for (const IstekKaydi& k : kayitlar) {
@@ -72,9 +90,51 @@ struct IstekSayaci {
     if (n == 0) return;
     durum.counters["istek"] = toplam / n;
     for (const auto& [ad, sayi] : islem) durum.counters["istek_" + ad] = sayi / n;
-    durum.counters["not_basina_ms"] = sure_ms / n / NOT_SAYISI;
+    durum.counters["not_basina_ms"] = sure_ms / n / not_sayisi;
+    if (taban_ms > 0) {
+      durum.counters["esitleme_ms"] = sure_ms / n;
+      durum.counters["taban_ms"] = taban_ms / n;
+      durum.counters["oran"] = sure_ms / taban_ms;
+    }
   }
 };
+
+// The floor of a first sync of the notebook in `depo`, measured on its own files: every note read
+// and parsed once, its strokes sealed with a fresh room's key and sent as the "gonder" batches the
+// room pass makes, its file written once atomically (into `taslak`, flushed as every data file
+// is), and the sync's requests that are not per note ("seqler" stands in for them).
+double taban_olc(Depo& depo, const std::filesystem::path& taslak, size_t diger_istek) {
+  std::filesystem::create_directories(taslak);
+  const std::string jeton = *ayar_metni_oku(depo, "hesap_jeton");
+  const std::vector<NotKaydi> notlar = not_listesi_yukle(depo);
+  const auto once = std::chrono::steady_clock::now();
+  for (const NotKaydi& k : notlar) {
+    const Belge b = belge_yukle(depo.klasor, k.kimlik);
+    const OdaAnahtari oda = oda_anahtari_uret();
+    std::vector<nlohmann::json> girisler;
+    std::vector<size_t> uzunluklar;
+    for (const auto& [kimlik, oge] : b.ogeler) {
+      girisler.push_back(oda_ogesi_yaz(oda, oge));
+      uzunluklar.push_back(girisler.back()["d"].get_ref<const std::string&>().size());
+    }
+    for (size_t bas = 0; bas < girisler.size();) {
+      const size_t adet = parti_boyu(std::span(uzunluklar).subspan(bas));
+      nlohmann::json liste = nlohmann::json::array();
+      for (size_t i = bas; i < bas + adet; ++i) liste.push_back(girisler[i]);
+      nlohmann::json govde{{"islem", "gonder"}, {"oda", oda.oda}, {"yetki", oda.yetki},
+                           {"hesap", jeton}, {"ogeler", std::move(liste)}};
+      if (!json_istek_gonder(oda_api_adresi(), std::move(govde), std::chrono::seconds(30)))
+        return -1;
+      bas += adet;
+    }
+    if (dosya_guvenli_yaz(taslak / (k.kimlik + ".json"), belge_json_yaz(b))) return -1;
+  }
+  for (size_t i = 0; i < diger_istek; ++i) {
+    if (!hesap_api_cagir(depo, "seqler", nlohmann::json{{"odalar", nlohmann::json::array()}}))
+      return -1;
+  }
+  return Sure(std::chrono::steady_clock::now() - once).count();
+}
 
 // One timed sync with its requests counted; false (and the benchmark skipped) when it failed.
 bool olcerek_esitle(benchmark::State& durum, Depo& depo, IstekSayaci& sayac) {
@@ -83,7 +143,7 @@ bool olcerek_esitle(benchmark::State& durum, Depo& depo, IstekSayaci& sayac) {
   durum.ResumeTiming();
   const auto once = std::chrono::steady_clock::now();
   auto sonuc = notlar_esitle(depo);
-  const std::chrono::duration<double, std::milli> sure = std::chrono::steady_clock::now() - once;
+  const Sure sure = std::chrono::steady_clock::now() - once;
   sayac.sure_ms += sure.count();
   durum.PauseTiming();
   sayac.ekle(sunucu_ortami().sunucu.kayitlar());
@@ -92,14 +152,24 @@ bool olcerek_esitle(benchmark::State& durum, Depo& depo, IstekSayaci& sayac) {
   return sonuc.tamam();
 }
 
-// A fresh notebook on a fresh computer for every sync measured, after `onceki` syncs not timed.
-void taze_defterde_esitle(benchmark::State& durum, const std::string& ad, int onceki) {
+// A fresh notebook of `not_sayisi` notes of `oge_sayisi` strokes on a fresh computer for every
+// sync measured, after `onceki` syncs not timed. The first sync (`onceki` 0) measures its floor
+// on the same notebook too, before the sync.
+void taze_defterde_esitle(benchmark::State& durum, const std::string& ad, int onceki,
+                          int not_sayisi, int oge_sayisi) {
   IstekSayaci sayac;
+  sayac.not_sayisi = not_sayisi;
   int n = 0;
   for (auto _ : durum) {
     durum.PauseTiming();
-    auto depo = defter_hazirla(ad + std::to_string(n++), NOT_SAYISI, OGE_SAYISI);
+    const std::string defter = ad + std::to_string(n++);
+    auto depo = defter_hazirla(defter, not_sayisi, oge_sayisi);
     if (!depo) return durum.SkipWithError("defter hazırlanamadı");
+    if (onceki == 0) {
+      const double taban = taban_olc(*depo, sunucu_ortami().klasor / (defter + "-taban"), 4);
+      if (taban < 0) return durum.SkipWithError("taban ölçülemedi");
+      sayac.taban_ms += taban;
+    }
     for (int i = 0; i < onceki; ++i) {
       if (!notlar_esitle(*depo)) return durum.SkipWithError("önceki eşitleme olmadı");
     }
@@ -119,14 +189,51 @@ std::shared_ptr<Depo> esitlenmis_defter(const std::string& ad) {
   return depo;
 }
 
-void BM_IlkEsitleme(benchmark::State& durum) { taze_defterde_esitle(durum, "ilk", 0); }
-BENCHMARK(BM_IlkEsitleme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Time per note of the 1,000-note first sync of this run, for the 10,000-note run to compare with.
+double bin_notun_not_basina_ms = 0;
+
+void BM_IlkEsitleme(benchmark::State& durum) {
+  const int not_sayisi = static_cast<int>(durum.range(0));
+  taze_defterde_esitle(durum, "ilk" + std::to_string(not_sayisi) + "-", 0, not_sayisi,
+                       static_cast<int>(durum.range(1)));
+  const double not_basina = durum.counters["not_basina_ms"];
+  if (not_sayisi == NOT_SAYISI) bin_notun_not_basina_ms = not_basina;
+  if (not_sayisi != NOT_SAYISI && bin_notun_not_basina_ms > 0)
+    durum.counters["bin_nota_gore"] = not_basina / bin_notun_not_basina_ms;
+}
+BENCHMARK(BM_IlkEsitleme)
+    ->Args({NOT_SAYISI, OGE_SAYISI})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+// Linear growth: 10 times the notes, a tenth of the strokes each. Once: its notebook alone takes
+// minutes to sync on a slow disk.
+BENCHMARK(BM_IlkEsitleme)
+    ->Args({10 * NOT_SAYISI, OGE_SAYISI / 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The sync that follows the first one on the same computer.
 void BM_IlktenSonrakiEsitleme(benchmark::State& durum) {
-  taze_defterde_esitle(durum, "ikinci", 1);
+  taze_defterde_esitle(durum, "ikinci", 1, NOT_SAYISI, OGE_SAYISI);
 }
 BENCHMARK(BM_IlktenSonrakiEsitleme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The requests a sync with nothing new sends all the same ("anahtarlik_al", "seqler" with every
+// room, "davetler"), sent alone: the floor of such a sync, its round trips on loopback.
+double degismeyen_taban_olc(Depo& depo) {
+  nlohmann::json odalar = nlohmann::json::array();
+  for (const NotKaydi& k : not_listesi_yukle(depo)) {
+    if (k.oda) odalar.push_back(*k.oda);
+  }
+  const auto once = std::chrono::steady_clock::now();
+  if (!hesap_api_cagir(depo, "anahtarlik_al", nlohmann::json::object()) ||
+      !hesap_api_cagir(depo, "seqler", nlohmann::json{{"odalar", std::move(odalar)}}) ||
+      !hesap_api_cagir(depo, "davetler", nlohmann::json::object()))
+    return -1;
+  return Sure(std::chrono::steady_clock::now() - once).count();
+}
 
 // Nothing changed here or elsewhere since the last syncs: the steady state of the periodic sync.
 void BM_DegisiklikYokkenEsitleme(benchmark::State& durum) {
@@ -134,6 +241,11 @@ void BM_DegisiklikYokkenEsitleme(benchmark::State& durum) {
   if (!depo) return durum.SkipWithError("defter hazırlanamadı");
   IstekSayaci sayac;
   for (auto _ : durum) {
+    durum.PauseTiming();
+    const double taban = degismeyen_taban_olc(*depo);
+    if (taban < 0) return durum.SkipWithError("taban ölçülemedi");
+    sayac.taban_ms += taban;
+    durum.ResumeTiming();
     if (!olcerek_esitle(durum, *depo, sayac)) return;
   }
   sayac.yaz(durum);

@@ -14,6 +14,7 @@
 #include "depo/dosya.h"
 #include "depo/not_dosyasi_kilidi.h"
 #include "depo/not_listesi.h"
+#include "depo/not_ozetleri.h"
 #include "depo/not_yolu.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,11 @@ class NotDosyasi {
     var_ = fd_ >= 0 || (errno != ENOENT && errno != ENOTDIR);
     struct stat bilgi {};
     okunur_ = fd_ >= 0 && ::fstat(fd_, &bilgi) == 0 && S_ISREG(bilgi.st_mode);
+    if (okunur_) {
+      kimlik_ = {static_cast<uint64_t>(bilgi.st_dev), static_cast<uint64_t>(bilgi.st_ino),
+                 static_cast<int64_t>(bilgi.st_size),
+                 static_cast<int64_t>(bilgi.st_mtim.tv_sec) * 1'000'000'000 + bilgi.st_mtim.tv_nsec};
+    }
   }
   ~NotDosyasi() {
     if (fd_ >= 0) ::close(fd_);
@@ -42,6 +48,8 @@ class NotDosyasi {
   NotDosyasi& operator=(const NotDosyasi&) = delete;
 
   bool var() const { return var_; }
+  // The identity of the file opened (meaningful while okunur).
+  const DosyaKimligi& kimlik() const { return kimlik_; }
   // A regular file that has not failed a read so far.
   bool okunur() const { return okunur_; }
 
@@ -62,6 +70,7 @@ class NotDosyasi {
   int fd_;
   bool var_ = false;
   bool okunur_ = false;
+  DosyaKimligi kimlik_;
   std::vector<char> tampon_;
 };
 
@@ -73,20 +82,39 @@ std::optional<Belge> dosyadan_oku(NotDosyasi& dosya) {
   return b;
 }
 
-}  // namespace
-
-Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
+// belge_yukle; `okunan` receives the identity of the file when a whole file was read from it.
+Belge belge_dosyadan_yukle(const fs::path& klasor, std::string_view kimlik,
+                           std::optional<DosyaKimligi>* okunan) {
   const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
   if (!yol) return {};
   NotDosyasi dosya(*yol);
   if (!dosya.var()) return {};
   try {
-    if (std::optional<Belge> b = dosyadan_oku(dosya)) return std::move(*b);
+    if (std::optional<Belge> b = dosyadan_oku(dosya)) {
+      if (okunan) *okunan = dosya.kimlik();
+      return std::move(*b);
+    }
   } catch (const std::bad_alloc&) {
     // too large for memory: unreadable, kept from the next save like any damaged file
   }
   bozuk_dosyayi_ayir(*yol);
   return {};
+}
+
+NotOzeti ozeti(const Belge& b) { return {!b.kirli.empty(), b.seq}; }
+
+}  // namespace
+
+Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
+  return belge_dosyadan_yukle(klasor, kimlik, nullptr);
+}
+
+Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik) {
+  std::optional<DosyaKimligi> okunan;
+  Belge b = belge_dosyadan_yukle(depo.klasor, kimlik, &okunan);
+  // A file whose identity has not settled may still be replaced by one that looks the same.
+  if (okunan && kimlik_oturdu_mu(*okunan)) not_ozeti_kaydet(depo, kimlik, *okunan, ozeti(b));
+  return b;
 }
 
 std::string belge_json_yaz(const Belge& b) {
@@ -127,6 +155,15 @@ BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
   if (!kayit || !kosul(*kayit)) return BelgeDegisimi::Atlandi;
   Belge b = belge_yukle(depo.klasor, kimlik);
   degisim(b);
-  return belge_dosyasi_yaz(depo.klasor, kimlik, belge_json_yaz(b)) ? BelgeDegisimi::Yazilamadi
-                                                                    : BelgeDegisimi::Yazildi;
+  const std::optional<fs::path> yol = not_dosyasi_yolu(depo.klasor, kimlik);
+  if (!yol) return BelgeDegisimi::Yazilamadi;
+  DosyaKimligi yazilan;
+  const bool toplu = depo.not_yazimi_toplu;
+  if (dosya_guvenli_yaz(*yol, belge_json_yaz(b), toplu ? KlasorEsitleme::Sonra : KlasorEsitleme::Simdi,
+                        &yazilan))
+    return BelgeDegisimi::Yazilamadi;
+  if (toplu) depo.not_klasoru_bekliyor = true;
+  // Written here, under the note's file lock: what the file holds is known without reading it.
+  not_ozeti_kaydet(depo, kimlik, yazilan, ozeti(b));
+  return BelgeDegisimi::Yazildi;
 }

@@ -25,6 +25,10 @@
 // and the change counter at 0.
 Belge belge_yukle(const std::filesystem::path& klasor, std::string_view kimlik);
 
+// belge_yukle for the sync: what the file holds is also kept as the note's summary
+// (depo/not_ozetleri.h), so a later sync that finds the file unchanged need not read it.
+Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik);
+
 // The note file's text for a document: compact, keys sorted, "kirli" in id order.
 std::string belge_json_yaz(const Belge& b);
 
@@ -48,6 +52,8 @@ enum class BelgeDegisimi : uint8_t {
 // document, so it is kept; and a note that has left the index is never written, so no file
 // outlives its note. `kosul` and `degisim` run under the file lock: they may take the notes lock
 // or the account-state lock, never another note's file lock.
+// While the store batches note writes (Depo::not_yazimi_toplu), the folder flush is left to the
+// batch's one flush.
 BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
                                        const std::function<bool(const NotKaydi&)>& kosul,
                                        const std::function<void(Belge&)>& degisim);

@@ -110,11 +110,20 @@ void silinen_not_ekle(Depo& depo, std::string_view kimlik, int64_t zaman) {
 
 void silinen_notlardan_cikar(Depo& depo, const std::vector<std::string>& kimlikler) {
   const std::set<std::string, std::less<>> atilacak(kimlikler.begin(), kimlikler.end());
-  ayar_degistir(depo, "silinen_notlar", [&](json& deger) {
+  const auto cikar = [&](json& deger) {
     std::vector<SilinenNot> liste = silinen_notlar_json_oku(deger);
     std::erase_if(liste, [&](const SilinenNot& s) { return atilacak.contains(s.kimlik); });
     deger = silinen_notlar_json_yaz(liste);
-  });
+  };
+  // A value that would stay as it is costs no write of the settings file (every sync comes here).
+  // Only a change is made under one hold of the settings lock, so that no record added meanwhile
+  // is dropped.
+  if (std::optional<json> simdi = ayar_oku(depo, "silinen_notlar")) {
+    json sonra = *simdi;
+    cikar(sonra);
+    if (sonra == *simdi) return;
+  }
+  ayar_degistir(depo, "silinen_notlar", cikar);
 }
 
 std::vector<std::string> kapatilacak_odalar_oku(Depo& depo) {

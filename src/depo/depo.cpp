@@ -35,6 +35,13 @@ std::shared_ptr<Depo> depo_olustur(fs::path klasor, json ayarlar, VeriKoruma kor
   return depo;
 }
 
+std::error_code bekleyen_klasoru_esitle(Depo& depo) {
+  if (!depo.not_klasoru_bekliyor.exchange(false)) return {};
+  std::error_code e = klasoru_esitle(depo.klasor);
+  if (e) depo.not_klasoru_bekliyor = true;
+  return e;
+}
+
 fs::path not_klasoru_yolu(const fs::path& taban) { return taban / "notlar"; }
 
 std::error_code not_klasoru_olustur(const fs::path& taban) {

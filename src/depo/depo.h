@@ -3,6 +3,7 @@
 // UI thread, workers, the sync and live collaboration; every operation takes the lock it needs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,8 +15,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "depo/dosya.h"
+#include "depo/not_kaydi.h"
 #include "model/kimlik.h"
 
 using Baytlar = std::vector<uint8_t>;
@@ -30,18 +34,56 @@ struct VeriKoruma {
   std::function<std::optional<Baytlar>(std::span<const uint8_t>)> coz;
 };
 
+// The notes index as this process last read or wrote it, and the identity of the file that holds
+// exactly that (not_listesi.h). Lets a reader that finds the file unchanged skip parsing it.
+struct NotListesiAnligi {
+  DosyaKimligi kimlik;
+  std::vector<NotKaydi> liste;
+  std::unordered_map<std::string, size_t> sira;  // id -> position of its first entry
+  bool gecerli = false;  // `kimlik` names this list: a reader that finds it unchanged may use it
+};
+
+// The note file summaries of not_ozetleri.h: note id -> the identity of the file a summary was
+// learnt from, whether it has dirty items, and its "seq".
+struct NotOzetKaydi {
+  DosyaKimligi dosya;
+  bool kirli_var = false;
+  int64_t seq = 0;
+
+  bool operator==(const NotOzetKaydi&) const = default;
+};
+struct NotOzetDefteri {
+  std::mutex kilit;  // held only inside the not_ozeti_* operations, with no other lock inside
+  bool okundu = false;   // "notlar.ozet.json" was read
+  bool degisti = false;  // the summaries differ from what that file holds
+  std::unordered_map<std::string, NotOzetKaydi> kayitlar;
+};
+
 struct Depo {
   std::filesystem::path klasor;  // notes folder; its parent (the base folder) holds "ayarlar.json"
   nlohmann::json ayarlar = nlohmann::json::object();  // always an object; guarded by ayar_kilidi
   std::mutex ayar_kilidi;  // held only inside the ayar_* operations, never with not_kilidi
   std::mutex not_kilidi;   // taken around every read or write of "notlar.json"
+  std::optional<NotListesiAnligi> liste_anligi;  // guarded by not_kilidi
   // The note file locks of not_dosyasi_kilidi.h: one mutex per note id while anyone holds it. The
   // map is guarded by dosya_kilitleri_kilidi, held only to find or make an entry.
   std::mutex dosya_kilitleri_kilidi;
   std::map<std::string, std::weak_ptr<std::mutex>, std::less<>> dosya_kilitleri;
+  NotOzetDefteri not_ozetleri;
+  // Folder flushes of the note files that the sync writes (belge_dosyasini_degistir): while
+  // `not_yazimi_toplu` is set they are left to one flush of the notes folder for the batch
+  // (bekleyen_klasoru_esitle), which the index writer makes before it writes, so that no entry
+  // reaches the disk before the files it relies on; `not_klasoru_bekliyor` tells that such a
+  // flush is due.
+  std::atomic<bool> not_yazimi_toplu{false};
+  std::atomic<bool> not_klasoru_bekliyor{false};
   VeriKoruma veri_koruma;  // fixed at construction
   std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
 };
+
+// Flushes the notes folder when note files were written without their folder flush; gives the
+// error of a failed flush (which stays due).
+std::error_code bekleyen_klasoru_esitle(Depo& depo);
 
 // Builds the store from the notes folder and a settings map (a value that is not an object, or
 // one nested deeper than JSON_EN_DERIN, gives an empty map). Touches no file.

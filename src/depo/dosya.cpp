@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,19 +66,27 @@ std::error_code hepsini_yaz(int fd, std::string_view veri) {
   return {};
 }
 
-std::error_code gecici_dosyayi_yaz(const fs::path& gecici, std::string_view veri) {
+DosyaKimligi kimlik_bilgisi(const struct stat& s) {
+  return {static_cast<uint64_t>(s.st_dev), static_cast<uint64_t>(s.st_ino),
+          static_cast<int64_t>(s.st_size),
+          static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec};
+}
+
+// `kimlik` receives the written file's identity, which the rename keeps (same inode, size and
+// modification time).
+std::error_code gecici_dosyayi_yaz(const fs::path& gecici, std::string_view veri,
+                                   DosyaKimligi* kimlik) {
   Fd fd(::open(gecici.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (fd.get() < 0) return son_hata();
   if (::fchmod(fd.get(), 0600) != 0) return son_hata();
   if (auto e = hepsini_yaz(fd.get(), veri)) return e;
   if (::fsync(fd.get()) != 0) return son_hata();
+  if (kimlik) {
+    struct stat bilgi {};
+    if (::fstat(fd.get(), &bilgi) != 0) return son_hata();
+    *kimlik = kimlik_bilgisi(bilgi);
+  }
   return fd.kapat();
-}
-
-// After a rename the new directory entry is only durable once the folder itself is flushed.
-void klasoru_esitle(const fs::path& klasor) {
-  Fd fd(::open(klasor.empty() ? "." : klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 bool ayni_dosya(const struct stat& a, const struct stat& b) {
@@ -101,13 +110,47 @@ fs::path gecici_yol(const fs::path& hedef) {
   return gecici;
 }
 
-std::error_code dosya_guvenli_yaz(const fs::path& hedef, std::string_view veri) {
+std::optional<DosyaKimligi> dosya_kimligi(const fs::path& yol, bool& yok) {
+  struct stat bilgi {};
+  if (::stat(yol.c_str(), &bilgi) != 0) {
+    yok = errno == ENOENT || errno == ENOTDIR;
+    return std::nullopt;
+  }
+  yok = false;
+  return kimlik_bilgisi(bilgi);
+}
+
+std::error_code dosya_guvenli_yaz(const fs::path& hedef, std::string_view veri,
+                                  KlasorEsitleme klasor, DosyaKimligi* yazilan) {
   std::lock_guard kilit(hedef_kilidi(hedef));
   const fs::path gecici = gecici_yol(hedef);
-  if (auto e = gecici_dosyayi_yaz(gecici, veri)) return e;
+  DosyaKimligi kimlik;
+  if (auto e = gecici_dosyayi_yaz(gecici, veri, yazilan ? &kimlik : nullptr)) return e;
   if (::rename(gecici.c_str(), hedef.c_str()) != 0) return son_hata();
-  klasoru_esitle(hedef.parent_path());
+  // After a rename the new directory entry is only durable once the folder itself is flushed.
+  // A failed flush is not the write's failure: the file is in place, and the next flush of the
+  // folder carries it.
+  if (klasor == KlasorEsitleme::Simdi) (void)klasoru_esitle(hedef.parent_path());
+  if (yazilan) *yazilan = kimlik;
   return {};
+}
+
+bool kimlik_oturdu_mu(const DosyaKimligi& kimlik, int64_t an_ns) {
+  constexpr int64_t SANIYE = 1'000'000'000;
+  const int64_t adim = kimlik.degisme_ns % SANIYE == 0 ? 2 * SANIYE : SANIYE / 10;
+  return kimlik.degisme_ns < an_ns - adim;
+}
+
+bool kimlik_oturdu_mu(const DosyaKimligi& kimlik) {
+  struct timespec simdi {};
+  ::clock_gettime(CLOCK_REALTIME, &simdi);
+  return kimlik_oturdu_mu(kimlik, static_cast<int64_t>(simdi.tv_sec) * 1'000'000'000 + simdi.tv_nsec);
+}
+
+std::error_code klasoru_esitle(const fs::path& klasor) {
+  Fd fd(::open(klasor.empty() ? "." : klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return son_hata();
+  return ::fsync(fd.get()) == 0 ? std::error_code{} : son_hata();
 }
 
 DosyaIcerigi dosya_oku(const fs::path& yol) {

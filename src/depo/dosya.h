@@ -1,6 +1,7 @@
 // The one way data files are written and read, and the keeping aside of damaged ones.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,13 +10,52 @@
 
 #include <nlohmann/json.hpp>
 
+// What tells one version of a data file from another without reading it. Every data file is
+// written by renaming a fresh temporary over it (dosya_guvenli_yaz), so each write gives the target
+// a new inode and a new modification time; a file changed in place changes its size or time.
+struct DosyaKimligi {
+  uint64_t aygit = 0;
+  uint64_t dugum = 0;       // inode number
+  int64_t boyut = 0;        // bytes
+  int64_t degisme_ns = 0;   // modification time, ns since 1970
+
+  bool operator==(const DosyaKimligi&) const = default;
+};
+
+// The identity of the file at `yol` as it is now (following links). Absent when it cannot be
+// looked at; `yok` then tells whether that is because nothing is there.
+std::optional<DosyaKimligi> dosya_kimligi(const std::filesystem::path& yol, bool& yok);
+
+// Whether a later change of the file can no longer leave it with this identity, so that what was
+// read from it under this identity may be remembered: its modification time lies further back
+// than the file system's time steps (2 s on one that keeps whole seconds, 100 ms otherwise; the
+// kernel stamps files from a clock that moves in ticks of a few ms). A file changed within one
+// such step could otherwise reuse a freed inode with the same size and time.
+// `an_ns` is the time (ns since 1970, the kernel's clock for files) by which the identity must
+// have settled: now, or the time another file was written after it.
+bool kimlik_oturdu_mu(const DosyaKimligi& kimlik, int64_t an_ns);
+bool kimlik_oturdu_mu(const DosyaKimligi& kimlik);
+
+// When the folder of a written file is flushed to disk.
+enum class KlasorEsitleme : uint8_t {
+  Simdi,  // before dosya_guvenli_yaz returns: the new file is on disk once it says so
+  Sonra,  // by the caller, once for a batch of writes, with klasoru_esitle, before it reports the
+          // batch written or writes anything that relies on it
+};
+
 // Writes `veri` to `hedef` atomically: the bytes go to the target's path with its extension
 // replaced by "yeni" (notlar.json -> notlar.yeni), are flushed to disk, and that file then
-// replaces the target, after which the folder is flushed too. Afterwards the target holds the old
-// or the new bytes, never a mix or nothing, even across a crash or power loss. Writes to one
-// target are serialised inside the process, so two writers never share the temporary file. New
-// files get mode 0600. Returns the OS error, or an empty error_code on success.
-std::error_code dosya_guvenli_yaz(const std::filesystem::path& hedef, std::string_view veri);
+// replaces the target, after which the folder is flushed too (see KlasorEsitleme). Afterwards the
+// target holds the old or the new bytes, never a mix or nothing, even across a crash or power
+// loss. Writes to one target are serialised inside the process, so two writers never share the
+// temporary file. New files get mode 0600. Returns the OS error, or an empty error_code on
+// success; on success `yazilan`, when given, receives the identity of the file written.
+std::error_code dosya_guvenli_yaz(const std::filesystem::path& hedef, std::string_view veri,
+                                  KlasorEsitleme klasor = KlasorEsitleme::Simdi,
+                                  DosyaKimligi* yazilan = nullptr);
+
+// Flushes a folder's entries (the renames made in it) to disk.
+std::error_code klasoru_esitle(const std::filesystem::path& klasor);
 
 // The temporary path dosya_guvenli_yaz uses for `hedef`.
 std::filesystem::path gecici_yol(const std::filesystem::path& hedef);

@@ -50,6 +50,37 @@ std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
                                            const std::function<void(NotKaydi&)>& degisim,
                                            UstVeri ust_veri = UstVeri::Yukselt);
 
+// One change of a batch (not_kayitlarini_degistir): either a change in place of the first entry
+// with the id, as not_kaydi_degistir with UstVeri::Koru makes it, or, with `kayit`, the entry
+// stored whole, as not_kaydi_guncelle stores it (every entry with its id dropped, this one put at
+// the end).
+struct KayitDegisimi {
+  std::string kimlik;
+  std::function<void(NotKaydi&)> degisim;
+  std::optional<NotKaydi> kayit;
+};
+
+// Makes the changes in their order in one read-change-write of the index under one hold of the
+// notes lock: the index is written once (not at all for an empty batch), however many entries
+// change. Gives, per change, the entry as stored, or absent for a change in place that found no
+// entry and for a whole entry whose id may not become a file name. `degisim` must not touch the
+// store.
+std::vector<std::optional<NotKaydi>> not_kayitlarini_degistir(
+    Depo& depo, const std::vector<KayitDegisimi>& degisimler);
+
+// One note of a batch removal (notlari_sil).
+struct NotSilme {
+  std::string kimlik;
+  std::function<bool(const NotKaydi&)> kosul;  // as not_sil's; empty: always
+};
+
+// Removes several notes as not_sil(kimlik, false, kosul) does, without recording the deletions:
+// their entries in one read-change-write of the index (each only while its `kosul` holds for it
+// as stored then), then each removed note's file, under that note's file lock. A writer that
+// checks the index under a note's file lock therefore writes nothing for it afterwards. Gives, per
+// note, false only when `kosul` kept it.
+std::vector<bool> notlari_sil(Depo& depo, const std::vector<NotSilme>& silinecekler);
+
 // A note's room: its id and its room key text.
 struct NotOdasi {
   std::string oda;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include <utility>
 
 #include "belge/belge_dosyasi.h"
@@ -18,14 +20,6 @@
 using nlohmann::json;
 
 namespace {
-
-json* girdi_bul(json& girdiler, const std::string& kimlik) {
-  for (json& e : girdiler) {
-    const std::string* i = girdi_metni(e, "i");
-    if (i && *i == kimlik) return &e;
-  }
-  return nullptr;
-}
 
 // [BOLUM] The note side.
 
@@ -44,6 +38,8 @@ bool alanlar_esit_mi(const json& e, const NotKaydi& k) {
          sahip.value_or(true) == k.oda_sahibi;
 }
 
+bool odasiz_mi(const NotKaydi& k) { return !k.oda || !k.oda_anahtari; }
+
 // Whether the user has the note open in the editor now: its live collaboration carries it, and
 // the editor's next save would replace whatever the merge wrote into its file.
 bool simdi_acik_mi(const std::string& kimlik) {
@@ -54,9 +50,10 @@ bool simdi_acik_mi(const std::string& kimlik) {
 // The note's file prepared for a room that has none of its items: every item (deleted ones too)
 // is marked to be sent and the room's sequence starts again at 0. Done on the file as it is now,
 // under the note's file lock, while the note is in the index, not open, and `kosul` holds for its
-// entry as stored; a missing file becomes an empty document. The caller gives the note the room
-// only after this was written: a note that names a room its file is not prepared for would never
-// send its items there.
+// entry as stored; a missing file becomes an empty document. (Within a sync the folder flush is
+// one for all the files, made before the index is written.) The caller gives the note the
+// room only after this was written: a note that names a room its file is not prepared for would
+// never send its items there.
 BelgeDegisimi belgeyi_yeni_odaya_hazirla(Depo& depo, const std::string& kimlik,
                                          const std::function<bool(const NotKaydi&)>& kosul) {
   return belge_dosyasini_degistir(
@@ -75,37 +72,6 @@ bool baska_odaya_tasinir_mi(const json& e, const NotKaydi& k) {
       anahtar.value_or("") == k.oda_anahtari.value_or(""))
     return false;
   return oda_baglantisi_coz(oda, anahtar).has_value();  // a room we cannot use: keep ours
-}
-
-struct Birlestirme {
-  Depo& depo;
-  json& girdiler;
-  const BirlestirmeGirdisi& girdi;
-  BirlestirmeSonucu sonuc;
-  std::optional<Zemin> varsayilan_zemin;  // read once, when the first new note needs it
-  std::unordered_set<std::string> yeni_mezarlar;  // ids of the entries marked deleted in phase 2
-};
-
-// [BOLUM] Phase 1: one step per local note.
-
-// A room of its own for a note that has none, so its items can travel: the file is prepared
-// first, and only a prepared note gets the room in its entry. Gives the note as stored, or absent
-// when the note is to wait for a later sync: deleted, opened or given a room meanwhile, or its file
-// could not be written (the entry is then left as it was).
-std::optional<NotKaydi> ozel_oda_ver(Birlestirme& b, const NotKaydi& not_kaydi) {
-  const auto odasiz = [](const NotKaydi& k) { return !k.oda || !k.oda_anahtari; };
-  if (belgeyi_yeni_odaya_hazirla(b.depo, not_kaydi.kimlik, odasiz) != BelgeDegisimi::Yazildi)
-    return std::nullopt;
-  b.sonuc.yerel_degisti = true;
-  const OdaAnahtari oda = oda_anahtari_uret();
-  return not_kaydi_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
-    if (!odasiz(k)) return;
-    k.oda = oda.oda;
-    k.oda_anahtari = oda_anahtar_metni_yaz(oda);
-    k.oda_sahibi = true;
-    k.paylasim_modu.reset();
-    k.ust_veri_zamani = std::max<int64_t>(k.ust_veri_zamani, 1);
-  }, UstVeri::Koru);
 }
 
 // The entry's fields taken over by the note, its room included when it is another usable one
@@ -127,87 +93,201 @@ void notu_girdiye_yaz(const NotKaydi& k, json& e) {
   for (const auto& [anahtar, deger] : yeni.items()) e[anahtar] = deger;
 }
 
-// Both sides differ: the later metadata time wins, ties going to the entry. The decision is made
-// again on the note as it stands under the notes lock, so a change the user made after the index
-// was loaded (which moved the note's metadata time) is weighed rather than overwritten. An entry
-// that brings another room waits for a later sync, note and entry as they were, unless the note's
-// file could first be prepared for that room.
-void farki_coz(Birlestirme& b, json& e, const NotKaydi& not_kaydi) {
-  const int64_t g = girdi_zamani(e);
-  if (g < not_kaydi.ust_veri_zamani) {
-    notu_girdiye_yaz(not_kaydi, e);
+// No entry position.
+constexpr size_t GIRDI_YOK = static_cast<size_t>(-1);
+
+// What the merge decided, under the notes lock, for a note whose entry in the index it changes.
+enum class Karar : uint8_t {
+  Bekle,  // nothing to take over from the entry (or it cannot be taken now)
+  Girdi,  // the entry won and the note took its fields
+  Not,    // the note won: its fields go into the entry
+};
+
+// One local note whose index entry the merge changes. All of them change in one write of the
+// index after phase 1 (not_kayitlarini_degistir), each decided again on the entry as it stands
+// then, so a change the user made after the index was loaded is weighed rather than overwritten.
+struct NotIslemi {
+  std::string kimlik;
+  size_t girdi = GIRDI_YOK;     // position of the note's entry in the list
+  size_t yer_tutucu = GIRDI_YOK;  // position kept for the entry a new room gives the note
+  bool ozel_oda = false;        // the note has no room: it gets a private one
+  bool dosya_hazir = false;     // its file was prepared for a new room
+  OdaAnahtari oda;              // the private room, when `ozel_oda`
+  // Filled under the notes lock:
+  Karar karar = Karar::Bekle;
+  bool degisti = false;         // the entry's fields changed the note
+};
+
+struct Birlestirme {
+  Depo& depo;
+  json& girdiler;
+  const BirlestirmeGirdisi& girdi;
+  BirlestirmeSonucu sonuc;
+  std::optional<Zemin> varsayilan_zemin;  // read once, when the first new note needs it
+  std::unordered_set<std::string> yeni_mezarlar;  // ids of the entries marked deleted in phase 2
+  std::unordered_map<std::string, size_t> girdi_sirasi;  // id -> position of its first entry
+  std::vector<NotIslemi> islemler;                       // phase 1's index changes, index order
+  std::vector<KayitDegisimi> yeni_notlar;                // phase 2's new notes, entry order
+  std::vector<NotSilme> silinecekler;     // notes whose entries are tombstones newer than them
+  std::vector<size_t> silinecek_girdiler;  // the position of each one's entry
+};
+
+// Position of the first entry with the id, or GIRDI_YOK.
+size_t girdi_bul(const Birlestirme& b, const std::string& kimlik) {
+  const auto it = b.girdi_sirasi.find(kimlik);
+  return it == b.girdi_sirasi.end() ? GIRDI_YOK : it->second;
+}
+
+size_t girdi_ekle(Birlestirme& b, json e) {
+  const size_t yer = b.girdiler.size();
+  if (const std::string* i = girdi_metni(e, "i")) b.girdi_sirasi.try_emplace(*i, yer);
+  b.girdiler.push_back(std::move(e));
+  return yer;
+}
+
+// [BOLUM] Phase 1: one step per local note.
+
+// The decision of one note's index change on its entry `k` as stored now; runs under the notes
+// lock. A note without a room gets its private room first (unless it was given one meanwhile);
+// then, when its entry differs, the later metadata time wins, ties going to the entry. The note
+// moves to the entry's room only when its file was prepared for a new room and it is still the
+// room this merge prepared it for.
+void islemi_uygula(Birlestirme& b, NotIslemi& is, NotKaydi& k) {
+  bool oda_hazir = is.dosya_hazir;
+  if (is.ozel_oda) {
+    if (odasiz_mi(k)) {
+      k.oda = is.oda.oda;
+      k.oda_anahtari = oda_anahtar_metni_yaz(is.oda);
+      k.oda_sahibi = true;
+      k.paylasim_modu.reset();
+      k.ust_veri_zamani = std::max<int64_t>(k.ust_veri_zamani, 1);
+    } else {
+      oda_hazir = false;  // given a room meanwhile, by a writer that prepared its file itself
+    }
+  }
+  if (is.girdi == GIRDI_YOK) return;
+  const json& e = b.girdiler[is.girdi];
+  if (alanlar_esit_mi(e, k)) return;
+  if (girdi_zamani(e) < k.ust_veri_zamani) {
+    is.karar = Karar::Not;
+    return;
+  }
+  if (!oda_hazir && baska_odaya_tasinir_mi(e, k)) return;  // its file is not ready for it
+  const NotKaydi once = k;
+  girdiyi_nota_uygula(e, k);
+  is.karar = Karar::Girdi;
+  is.degisti = !(k == once);
+}
+
+// After the index was written: the entries follow what the notes now are. `yazilan` is the note
+// as stored, or absent when it was deleted meanwhile.
+void islemi_bitir(Birlestirme& b, const NotIslemi& is, const std::optional<NotKaydi>& yazilan) {
+  if (!yazilan) return;
+  if (is.yer_tutucu != GIRDI_YOK) {
+    if (odasiz_mi(*yazilan)) return;
+    b.girdiler[is.yer_tutucu] = anahtarlik_notu_json_yaz(*yazilan);
     b.sonuc.girdi_degisti = true;
     return;
   }
-  const auto girdi_kazanir = [&](const NotKaydi& k) { return g >= k.ust_veri_zamani; };
-  bool oda_hazir = false;
-  if (baska_odaya_tasinir_mi(e, not_kaydi)) {
-    const BelgeDegisimi hazirlik = belgeyi_yeni_odaya_hazirla(
-        b.depo, not_kaydi.kimlik,
-        [&](const NotKaydi& k) { return girdi_kazanir(k) && baska_odaya_tasinir_mi(e, k); });
-    if (hazirlik == BelgeDegisimi::Yazilamadi) return;
-    oda_hazir = hazirlik == BelgeDegisimi::Yazildi;
-    b.sonuc.yerel_degisti |= oda_hazir;
-  }
-  enum class Karar : uint8_t { Girdi, Not, Bekle } karar = Karar::Bekle;
-  bool degisti = false;
-  auto yazilan = not_kaydi_degistir(b.depo, not_kaydi.kimlik, [&](NotKaydi& k) {
-    if (!girdi_kazanir(k)) {
-      karar = Karar::Not;
-      return;
-    }
-    if (!oda_hazir && baska_odaya_tasinir_mi(e, k)) return;  // its file is not ready for it
-    const NotKaydi once = k;
-    girdiyi_nota_uygula(e, k);
-    karar = Karar::Girdi;
-    degisti = !(k == once);
-  }, UstVeri::Koru);
-  if (!yazilan) return;  // deleted meanwhile
-  if (karar == Karar::Not && !alanlar_esit_mi(e, *yazilan)) {
+  if (is.girdi == GIRDI_YOK) return;
+  json& e = b.girdiler[is.girdi];
+  if (is.karar == Karar::Not && !alanlar_esit_mi(e, *yazilan)) {
     notu_girdiye_yaz(*yazilan, e);
     b.sonuc.girdi_degisti = true;
   }
   // An entry whose differences the note cannot take (an owner flag that is not a boolean, a room
   // that is not usable) leaves the note as it was: nothing changed here, so nothing is reported.
-  if (karar == Karar::Girdi) b.sonuc.yerel_degisti |= degisti;
+  if (is.karar == Karar::Girdi) b.sonuc.yerel_degisti |= is.degisti;
 }
 
 void acik_notu_birlestir(Birlestirme& b, const json* e, const NotKaydi& k) {
   // The open note is its live collaboration's alone; it only gets an entry once it has a room.
   if (e || !k.oda || !k.oda_anahtari) return;
-  b.girdiler.push_back(anahtarlik_notu_json_yaz(k));
+  girdi_ekle(b, anahtarlik_notu_json_yaz(k));
   b.sonuc.girdi_degisti = true;
 }
 
+// Saved here after the deletion elsewhere: the note lives on, and so does its entry.
+void diril(Birlestirme& b, json& e) {
+  e["s"] = false;
+  e["g"] = 0;
+  b.sonuc.girdi_degisti = true;
+}
+
+// The notes deleted elsewhere go in one write of the index, each decided again on its entry as
+// stored now (a note saved after the index was loaded lives on), and are not recorded as
+// deletions made here. A note saved meanwhile revives its entry; the rest of its merge waits for
+// the next sync.
+void notlari_silinenleri_sil(Birlestirme& b) {
+  const std::vector<bool> silindi = notlari_sil(b.depo, b.silinecekler);
+  for (size_t i = 0; i < silindi.size(); ++i) {
+    if (silindi[i]) {
+      b.sonuc.yerel_degisti = true;
+    } else {
+      diril(b, b.girdiler[b.silinecek_girdiler[i]]);
+    }
+  }
+}
+
 void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
-  json* e = girdi_bul(b.girdiler, yuklenen.kimlik);
+  const size_t yer = girdi_bul(b, yuklenen.kimlik);
+  json* e = yer == GIRDI_YOK ? nullptr : &b.girdiler[yer];
   if (b.girdi.acik_not && *b.girdi.acik_not == yuklenen.kimlik)
     return acik_notu_birlestir(b, e, yuklenen);
   if (e && mezar_mi(*e)) {
     const int64_t mezar = girdi_zamani(*e);
-    const auto mezardan_eski = [&](const NotKaydi& k) { return mezar >= not_zamani(k); };
-    // Decided again on the entry as stored now: a note saved after the index was loaded lives on.
-    // Deleted elsewhere, so not recorded as a deletion made here.
-    if (mezardan_eski(yuklenen) && not_sil(b.depo, yuklenen.kimlik, false, mezardan_eski)) {
-      b.sonuc.yerel_degisti = true;
+    if (mezar >= not_zamani(yuklenen)) {
+      // Deleted elsewhere, with the other deletions of this merge (notlari_silinenleri_sil).
+      b.silinecekler.push_back(
+          {yuklenen.kimlik, [mezar](const NotKaydi& k) { return mezar >= not_zamani(k); }});
+      b.silinecek_girdiler.push_back(yer);
       return;
     }
-    (*e)["s"] = false;  // saved here after the deletion elsewhere: the note lives on
-    (*e)["g"] = 0;
-    b.sonuc.girdi_degisti = true;
+    diril(b, *e);
   }
-  NotKaydi k = yuklenen;
-  if (!k.oda || !k.oda_anahtari) {
-    auto odali = ozel_oda_ver(b, k);
-    if (!odali) return;
-    k = std::move(*odali);
+  NotIslemi is;
+  is.kimlik = yuklenen.kimlik;
+  is.girdi = yer;
+  if (odasiz_mi(yuklenen)) {
+    // A room of its own, so its items can travel: the file is prepared first, and only a
+    // prepared note gets the room in its entry. Deleted, opened or given a room meanwhile, or a
+    // file that could not be written: the note waits for a later sync, its entry as it was.
+    if (belgeyi_yeni_odaya_hazirla(b.depo, yuklenen.kimlik, odasiz_mi) != BelgeDegisimi::Yazildi)
+      return;
+    b.sonuc.yerel_degisti = true;
+    is.ozel_oda = true;
+    is.dosya_hazir = true;
+    is.oda = oda_anahtari_uret();
+    // The entry made for the note's new room keeps its place among the entries appended here.
+    if (!e) is.yer_tutucu = girdi_ekle(b, json());
+    b.islemler.push_back(std::move(is));
+    return;
   }
   if (!e) {
-    b.girdiler.push_back(anahtarlik_notu_json_yaz(k));
+    girdi_ekle(b, anahtarlik_notu_json_yaz(yuklenen));
     b.sonuc.girdi_degisti = true;
     return;
   }
-  if (!alanlar_esit_mi(*e, k)) farki_coz(b, *e, k);
+  if (alanlar_esit_mi(*e, yuklenen)) return;
+  const int64_t g = girdi_zamani(*e);
+  if (g < yuklenen.ust_veri_zamani) {
+    notu_girdiye_yaz(yuklenen, *e);
+    b.sonuc.girdi_degisti = true;
+    return;
+  }
+  // The entry wins, as far as the note loaded says. An entry that brings another room waits for
+  // a later sync, note and entry as they were, unless the note's file could first be prepared.
+  if (baska_odaya_tasinir_mi(*e, yuklenen)) {
+    const json& girdi = *e;
+    const BelgeDegisimi hazirlik = belgeyi_yeni_odaya_hazirla(
+        b.depo, yuklenen.kimlik, [&](const NotKaydi& k) {
+          return g >= k.ust_veri_zamani && baska_odaya_tasinir_mi(girdi, k);
+        });
+    if (hazirlik == BelgeDegisimi::Yazilamadi) return;
+    is.dosya_hazir = hazirlik == BelgeDegisimi::Yazildi;
+    b.sonuc.yerel_degisti |= is.dosya_hazir;
+  }
+  b.islemler.push_back(std::move(is));
 }
 
 // [BOLUM] Phase 2: one step per entry without a local note.
@@ -254,11 +334,28 @@ void yeni_girdileri_isle(Birlestirme& b) {
     const auto oda = oda_baglantisi_coz(girdi_metni_ya_da_bos(e, "o"), girdi_metni_ya_da_bos(e, "k"));
     if (!oda) continue;
     // The note's items arrive through the room pass, which starts from "seq" 0 without a file.
-    not_kaydi_guncelle(b.depo, girdiden_not_olustur(b, e, *kimlik, *oda));
+    b.yeni_notlar.push_back({*kimlik, {}, girdiden_not_olustur(b, e, *kimlik, *oda)});
     // A later entry with the same id is a duplicate: the first one made the note.
     yerel.insert(*kimlik);
-    b.sonuc.yerel_degisti = true;
   }
+}
+
+// [BOLUM] The one write of the index for phases 1 and 2.
+
+void dizini_yaz(Birlestirme& b) {
+  std::vector<KayitDegisimi> degisimler;
+  degisimler.reserve(b.islemler.size() + b.yeni_notlar.size());
+  for (NotIslemi& is : b.islemler) {
+    degisimler.push_back({is.kimlik, [&b, &is](NotKaydi& k) { islemi_uygula(b, is, k); }, {}});
+  }
+  degisimler.insert(degisimler.end(), b.yeni_notlar.begin(), b.yeni_notlar.end());
+  const std::vector<std::optional<NotKaydi>> yazilan = not_kayitlarini_degistir(b.depo, degisimler);
+  for (size_t i = 0; i < b.islemler.size(); ++i) islemi_bitir(b, b.islemler[i], yazilan[i]);
+  for (size_t i = b.islemler.size(); i < yazilan.size(); ++i)
+    b.sonuc.yerel_degisti |= yazilan[i].has_value();
+  // Entries kept for notes that got no room after all.
+  auto& dizi = b.girdiler.get_ref<json::array_t&>();
+  std::erase_if(dizi, [](const json& e) { return e.is_null(); });
 }
 
 // [BOLUM] Phase 3: tombstones past their lifetime leave the list; the order of the rest stays.
@@ -280,9 +377,16 @@ void eski_mezarlari_at(Birlestirme& b) {
 
 BirlestirmeSonucu notlari_birlestir(Depo& depo, json& girdiler, const BirlestirmeGirdisi& girdi) {
   if (!girdiler.is_array()) girdiler = json::array();
-  Birlestirme b{depo, girdiler, girdi, {}, std::nullopt, {}};
+  Birlestirme b{depo, girdiler, girdi, {}, std::nullopt, {}, {}, {}, {}, {}, {}};
+  for (size_t i = 0; i < girdiler.size(); ++i) {
+    if (const std::string* kimlik = girdi_metni(girdiler[i], "i")) b.girdi_sirasi.try_emplace(*kimlik, i);
+  }
   for (const NotKaydi& k : girdi.notlar) yerel_notu_birlestir(b, k);
+  notlari_silinenleri_sil(b);
+  // Phase 2 looks only at entries without a local note, which phase 1 leaves alone, so both
+  // phases' index changes go out in one write.
   yeni_girdileri_isle(b);
+  dizini_yaz(b);
   eski_mezarlari_at(b);
   return b.sonuc;
 }

@@ -17,6 +17,7 @@
 #include "hesap/korunan_deger.h"
 #include "model/metin.h"
 #include "ortak/erisim_kaydi.h"
+#include "ortak/gecis_belgesi.h"
 #include "ortak/giden_parti.h"
 #include "ortak/oda_api.h"
 #include "ortak/oda_ogeleri.h"
@@ -251,7 +252,9 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
   if (simdi_acik_mi(kayit.kimlik)) return {};
   std::optional<OdaAnahtari> oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
   if (!oda) return {};
-  Belge b = belge_yukle(depo.klasor, kayit.kimlik);
+  std::optional<Belge> yuklenen = gecis_belgesi(depo, kayit.kimlik, sunucu_seq);
+  if (!yuklenen) return {};  // nothing to push or pull
+  Belge& b = *yuklenen;
   GecisSonucu s;
   switch (b.kirli.empty() ? Gonderim::Tamam : kirlileri_gonder(b, *oda, jeton, s)) {
     case Gonderim::Kopuk:
@@ -267,7 +270,8 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
     case Gonderim::Reddedildi:
       break;
   }
-  if (sunucu_seq > b.seq && !yenileri_al(b.seq, *oda, jeton, s)) oda_erisimi_kesildi(depo, oda->oda);
+  if (sunucu_seq > b.seq && !yenileri_al(b.seq, *oda, jeton, s))
+    oda_erisimi_kesildi(depo, oda->oda);
   return {sonuclari_uygula(depo, kayit, s), false};
 }
 

@@ -9,6 +9,7 @@
 #include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
+#include "depo/not_ozetleri.h"
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
@@ -102,7 +103,9 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
     return biter(yerel);
   }
   anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
-  ayar_yaz(depo, "esitleme_silinme", int64_oku(json_alani(*kayit, "silinme")).value_or(0));
+  // Rewritten only when it changed: the settings file is not written by a sync with nothing new.
+  const json silinme = int64_oku(json_alani(*kayit, "silinme")).value_or(0);
+  if (ayar_oku(depo, "esitleme_silinme") != silinme) ayar_yaz(depo, "esitleme_silinme", silinme);
   favorileri_yukle(*icerik);
 
   Deneme d;
@@ -117,6 +120,20 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
   return yazma;
 }
 
+// For the length of a sync, the note files it writes share one flush of the notes folder per
+// batch (Depo::not_yazimi_toplu); whatever is still due is flushed when the sync ends, so every
+// file it wrote is on disk before it reports.
+struct TopluNotYazimi {
+  Depo& depo;
+  explicit TopluNotYazimi(Depo& d) : depo(d) { depo.not_yazimi_toplu = true; }
+  ~TopluNotYazimi() {
+    depo.not_yazimi_toplu = false;
+    (void)bekleyen_klasoru_esitle(depo);
+  }
+  TopluNotYazimi(const TopluNotYazimi&) = delete;
+  TopluNotYazimi& operator=(const TopluNotYazimi&) = delete;
+};
+
 }  // namespace
 
 Sonuc<bool> notlar_esitle(Depo& depo) {
@@ -129,6 +146,7 @@ Sonuc<bool> notlar_esitle(Depo& depo) {
     anahtarlik_kilitle(depo);
     return false;
   }
+  const TopluNotYazimi toplu(depo);
   bool yerel = false;
   Deneme d;
   for (int i = 0;; ++i) {
@@ -141,6 +159,8 @@ Sonuc<bool> notlar_esitle(Depo& depo) {
   // next pass marks its entry.
   silinen_notlardan_cikar(depo, d.okunan_silinenler);
   auto odalar = odalar_esitle(depo);
+  // What the room pass learnt of the note files, for the next start of the program.
+  not_ozetlerini_sakla(depo);
   if (!odalar) return Hata(odalar.hata());
   (void)davetler_isle(depo, *ana);
   return yerel || *odalar;
