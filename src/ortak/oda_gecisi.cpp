@@ -214,35 +214,45 @@ void odadan_ayir(Depo& depo, const NotKaydi& kayit) {
   });
 }
 
-void guncellemeyi_yaz(Depo& depo, const std::string& kimlik) {
+// The content time of every note that received changes, in one write of the index at the end of
+// the pass (a catch-up of many notes would otherwise rewrite the whole index once per note).
+void guncellemeleri_yaz(Depo& depo, const std::vector<std::string>& kimlikler) {
+  if (kimlikler.empty()) return;
   const int64_t simdi = depo.saat();
-  not_kaydi_degistir(depo, kimlik, [&](NotKaydi& k) { k.guncelleme = simdi; });
+  std::vector<KayitDegisimi> degisimler;
+  degisimler.reserve(kimlikler.size());
+  for (const std::string& kimlik : kimlikler)
+    degisimler.push_back({kimlik, [simdi](NotKaydi& k) { k.guncelleme = simdi; }, std::nullopt});
+  (void)not_kayitlarini_degistir(depo, degisimler);
 }
 
-// Applies the results to the note file as it is now, under the note's file lock, then changes
-// the entry: the detach of a closed room, or the content time when received items changed the
-// note. A note that was opened, deleted or moved to another room meanwhile is not written; the
-// ids the pass sent stay dirty in its file and go out again. True when the note was detached or
-// received changes.
-bool sonuclari_uygula(Depo& depo, const NotKaydi& kayit, const GecisSonucu& s) {
-  if (s.bos()) return false;
+enum class Yazim : uint8_t {
+  Yok,      // nothing written
+  Alindi,   // received items changed the note's file
+  Ayrildi,  // the room was closed: the file and the entry left it
+};
+
+// Applies the results to the note file as it is now, under the note's file lock; a closed room
+// also detaches the entry. A note that was opened, deleted or moved to another room meanwhile is
+// not written; the ids the pass sent stay dirty in its file and go out again.
+Yazim sonuclari_uygula(Depo& depo, const NotKaydi& kayit, const GecisSonucu& s) {
+  if (s.bos()) return Yazim::Yok;
   bool alindi = false;
   const BelgeDegisimi yazim = belge_dosyasini_degistir(
       depo, kayit.kimlik, [&](const NotKaydi& simdi) { return hala_bu_odada_mi(simdi, kayit); },
       [&](Belge& b) { alindi = belgeye_uygula(b, s); });
-  if (yazim != BelgeDegisimi::Yazildi) return false;
+  if (yazim != BelgeDegisimi::Yazildi) return Yazim::Yok;
   if (s.kapali) {
     odadan_ayir(depo, kayit);
-    return true;
+    return Yazim::Ayrildi;
   }
-  if (alindi) guncellemeyi_yaz(depo, kayit.kimlik);
-  return alindi;
+  return alindi ? Yazim::Alindi : Yazim::Yok;
 }
 
 // [BOLUM] one note
 
 struct NotSonucu {
-  bool degisti = false;      // received changes, or detached
+  Yazim yazim = Yazim::Yok;
   bool baglanti_yok = false;  // a push got no answer: the pass ends
 };
 
@@ -258,8 +268,7 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
   GecisSonucu s;
   switch (b.kirli.empty() ? Gonderim::Tamam : kirlileri_gonder(b, *oda, jeton, s)) {
     case Gonderim::Kopuk:
-      (void)sonuclari_uygula(depo, kayit, s);
-      return {false, true};
+      return {sonuclari_uygula(depo, kayit, s), true};
     case Gonderim::Kapali:
       s.kapali = true;
       return {sonuclari_uygula(depo, kayit, s), false};  // a closed room is not pulled
@@ -286,11 +295,17 @@ Sonuc<bool> odalar_esitle(Depo& depo) {
   Sonuc<json> seqler = sunucu_seqleri_al(depo, notlar);
   if (!seqler) return Hata(seqler.hata());
   bool degisti = false;
+  std::vector<std::string> alinanlar;  // notes whose content time moves
   for (const NotKaydi& kayit : notlar) {
     NotSonucu s = notu_esitle(depo, *jeton, kayit, sunucu_seqi(*seqler, *kayit.oda));
-    degisti |= s.degisti;
-    if (s.baglanti_yok) return Hata(BAGLANTI_YOK_METNI);
+    degisti |= s.yazim != Yazim::Yok;
+    if (s.yazim == Yazim::Alindi) alinanlar.push_back(kayit.kimlik);
+    if (s.baglanti_yok) {
+      guncellemeleri_yaz(depo, alinanlar);
+      return Hata(BAGLANTI_YOK_METNI);
+    }
   }
+  guncellemeleri_yaz(depo, alinanlar);
   return degisti;
 }
 

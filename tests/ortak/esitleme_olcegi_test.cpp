@@ -21,6 +21,7 @@
 #include "hesap/anahtarlik_notu.h"
 #include "hesap/anahtarlik_test_ortak.h"
 #include "model/kimlik.h"
+#include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_test_ortak.h"
 #include "ortak/tam_esitleme.h"
 #include "sifre/oda_anahtari.h"
@@ -149,11 +150,14 @@ TEST_F(EsitlemeOlcegi, BirCokNotIcinDizinSinirliYazilir) {
     std::function<std::vector<std::string>()> hazirla;  // gives the ids of the notes concerned
     std::function<void(const std::string&)> denetle;
   };
+  std::vector<std::string> burada_yapilanlar;
+  int64_t cizim_ani = 0;
   const Durum durumlar[] = {
       {"burada yapılan notlar",
        [&] {
          std::vector<std::string> k;
          for (int i = 0; i < NOT_SAYISI; ++i) k.push_back(not_ekle("Not " + std::to_string(i)).kimlik);
+         burada_yapilanlar = k;
          return k;
        },
        [&](const std::string& kimlik) {
@@ -194,6 +198,23 @@ TEST_F(EsitlemeOlcegi, BirCokNotIcinDizinSinirliYazilir) {
        [&](const std::string& kimlik) {
          ASSERT_TRUE(not_kaydi_bul(depo, kimlik));
          EXPECT_EQ(not_kaydi_bul(depo, kimlik)->baslik, "Uzak");
+       }},
+      {"başka yerde çizilen notlar",
+       [&] {
+         cizim_ani = depo.saat();
+         for (const std::string& kimlik : burada_yapilanlar) {
+           const NotKaydi k = *not_kaydi_bul(depo, kimlik);
+           const auto anahtar = oda_baglantisi_coz(k.oda, k.oda_anahtari);
+           EXPECT_TRUE(anahtar);
+           if (!anahtar) continue;
+           sunucu.oda_ogesi_koy(*k.oda, nlohmann::json::array(
+                                            {oda_ogesi_yaz(*anahtar, test_ogesi("uzak" + kimlik))}));
+         }
+         return burada_yapilanlar;
+       },
+       [&](const std::string& kimlik) {
+         EXPECT_EQ(belge_yukle(depo.klasor, kimlik).ogeler.count("uzak" + kimlik), 1u);
+         EXPECT_GE(not_kaydi_bul(depo, kimlik)->guncelleme, cizim_ani);  // content time moved
        }},
   };
   for (const Durum& d : durumlar) {
