@@ -47,16 +47,24 @@ def eslesme_maskesi(resim, x, y, g, h, renk, pay):
 
 
 PENCERE_ORTASI = 410  # the middle row of the 1200 x 820 window
+ARALIK_EN_COK = 8  # rows without white inside a dialog's middle strip
 
 
 def kayma(resim):
-    """The dialog's white rows in a strip down the middle of the window: its first and last row
-    are the dialog's top and bottom edges (only the dialog is pure white while it dims the rest)."""
+    """The dialog's white rows in a strip down the middle of the window: the first white row is
+    the dialog's top edge, and its bottom edge ends the rows that follow it with gaps of a few rows
+    at most (a field's border or a separator crosses the strip). A toast below the dialog is white
+    too; the dimmed rows between them keep it out of the dialog."""
     gen, yuk, maske = eslesme_maskesi(resim, 596, 0, 8, 2 * PENCERE_ORTASI, "FFFFFF", 2)
     satirlar = [j for j in range(yuk) if 1 in maske[j * gen:(j + 1) * gen]]
     if not satirlar:
         return 0
-    return (satirlar[0] + satirlar[-1] + 1) // 2 - PENCERE_ORTASI
+    ust = alt = satirlar[0]
+    for j in satirlar[1:]:
+        if j - alt > ARALIK_EN_COK:
+            break
+        alt = j
+    return (ust + alt + 1) // 2 - PENCERE_ORTASI
 
 
 def main():
