@@ -66,3 +66,8 @@ std::optional<std::string> acik_not_oku() {
   std::lock_guard kilit(d.kilit);
   return d.acik_not;
 }
+
+bool simdi_acik_mi(const std::string& kimlik) {
+  const std::optional<std::string> acik = acik_not_oku();
+  return acik && *acik == kimlik;
+}

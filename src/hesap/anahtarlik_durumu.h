@@ -64,6 +64,10 @@ AnahtarlikHali anahtarlik_hali_oku();
 // `acik_not`, read under the mutex.
 std::optional<std::string> acik_not_oku();
 
+// Whether the user has note `kimlik` open in the editor now: its live collaboration carries it,
+// and the editor's next save replaces whatever a sync writes into its file.
+bool simdi_acik_mi(const std::string& kimlik);
+
 // True when `hal` is Acik.
 bool anahtarlik_acik_mi();
 

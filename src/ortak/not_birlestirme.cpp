@@ -40,13 +40,6 @@ bool alanlar_esit_mi(const json& e, const NotKaydi& k) {
 
 bool odasiz_mi(const NotKaydi& k) { return !k.oda || !k.oda_anahtari; }
 
-// Whether the user has the note open in the editor now: its live collaboration carries it, and
-// the editor's next save would replace whatever the merge wrote into its file.
-bool simdi_acik_mi(const std::string& kimlik) {
-  const std::optional<std::string> acik = acik_not_oku();
-  return acik && *acik == kimlik;
-}
-
 // The note's file prepared for a room that has none of its items: every item (deleted ones too)
 // is marked to be sent and the room's sequence starts again at 0. Done on the file as it is now,
 // under the note's file lock, while the note is in the index, not open, and `kosul` holds for its

@@ -41,9 +41,6 @@ bool acik_mi(const std::optional<std::string>& acik, const std::string& kimlik) 
   return acik && *acik == kimlik;
 }
 
-// Whether the user has the note open in the editor now.
-bool simdi_acik_mi(const std::string& kimlik) { return acik_mi(acik_not_oku(), kimlik); }
-
 // The notes with a room id and a room key, in index order, but the open one and those whose room
 // turned this account away (nothing is sent to them until something changes).
 std::vector<NotKaydi> notlari_sec(std::vector<NotKaydi> liste, const std::optional<std::string>& acik,
