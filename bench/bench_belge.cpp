@@ -1,7 +1,8 @@
 // Loading and saving large notes (10,000 and 100,000 pen strokes of 100 points each) beside a
 // plain nlohmann parse and dump of the same bytes, and the JSON gate on numbers out of range. The
-// ratios printed at the end are our time over nlohmann's for each size: the load ratio includes
-// item validation and building the document.
+// ratios printed at the end are our time over nlohmann's for each size, beside both times: the load
+// ratio includes item validation and building the document; the write ratio's goal, at most 1.00,
+// is printed with it.
 //
 // Each load also reports, as counters, the peak resident memory the load added (tepe_MB) and the
 // resident memory the loaded document keeps (belge_MB), both measured from /proc/self/status; the
@@ -210,9 +211,14 @@ BENCHMARK(kaydet_belge)->Name("kaydet/belge")->Arg(10000)->Unit(benchmark::kMill
 BENCHMARK(kapi_tasan_sayilar)->Name("kapi/tasan_sayilar")->Arg(400'000)->Arg(8'000'000)->Unit(
     benchmark::kMillisecond);
 
-// The console report plus, at the end, our time over nlohmann's for loading and for writing.
+// The console report plus, at the end, our time over nlohmann's for loading and for writing,
+// with both times, and the most that ratio may be where a goal sets it.
 class OranRaporcusu : public benchmark::ConsoleReporter {
  public:
+  // Writing a note file takes no longer than nlohmann's dump of the same document.
+  static const char* hedef(const std::string& islem) {
+    return islem == "yaz" ? " (goal: at most 1.00)" : "";
+  }
   void ReportRuns(const std::vector<Run>& kosular) override {
     ConsoleReporter::ReportRuns(kosular);
     // One time per benchmark: the run itself, or the median when repetitions are asked for.
@@ -230,8 +236,10 @@ class OranRaporcusu : public benchmark::ConsoleReporter {
         const std::string a = std::string(islem) + "/belge" + son;
         const std::string b = std::string(islem) + "/nlohmann" + son;
         if (sureler_.count(a) && sureler_.count(b) && sureler_[b] > 0) {
-          std::printf("%-6s %6d strokes x %d points (%zu bytes): belge / nlohmann = %.2f\n", islem,
-                      n, NOKTA_SAYISI, ortam(n).boyut, sureler_[a] / sureler_[b]);
+          std::printf("%-6s %6d strokes x %d points (%zu bytes): belge %.1f ms, nlohmann %.1f ms, "
+                      "belge / nlohmann = %.2f%s\n",
+                      islem, n, NOKTA_SAYISI, ortam(n).boyut, sureler_[a], sureler_[b],
+                      sureler_[a] / sureler_[b], hedef(islem));
         }
       }
     }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <new>
 #include <optional>
 #include <utility>
@@ -103,6 +105,141 @@ Belge belge_dosyadan_yukle(const fs::path& klasor, std::string_view kimlik,
 
 NotOzeti ozeti(const Belge& b) { return {!b.kirli.empty(), b.seq}; }
 
+// [BOLUM] writing: the text nlohmann's dump gives, byte for byte, without a JSON value per point
+
+// nlohmann's dump of one value. Texts from input methods may carry broken UTF-8; the default
+// (strict) dump would throw on them. Replacing such bytes with U+FFFD keeps the file valid and
+// loadable.
+void dokumle_yaz(const json& j, std::string& metin) {
+  metin += j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A string the dump copies as it is: printable ASCII without '"' and '\\' (ids, kind codes,
+// base64 pictures). Anything else goes through the dump's own escaping.
+void metin_yaz(const std::string& s, std::string& metin) {
+  for (const char c : s) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+      dokumle_yaz(s, metin);
+      return;
+    }
+  }
+  metin += '"';
+  metin += s;
+  metin += '"';
+}
+
+// k / 100 in decimals without a trailing zero, for a whole number k with |k| below 10^11 that
+// is no multiple of 100. It is the shortest text that reads back as the double k / 100, and no
+// other text as short does (doubles lie far closer than 0.01 there), so it is the text the
+// dump's shortest-digits algorithm gives for that double.
+void yuzdelik_yaz(int64_t k, std::string& metin) {
+  const uint64_t mutlak = k < 0 ? static_cast<uint64_t>(-k) : static_cast<uint64_t>(k);
+  const uint64_t kesir = mutlak % 100;
+  char tampon[24];
+  char* son = tampon;
+  if (k < 0) *son++ = '-';
+  son = std::to_chars(son, tampon + sizeof tampon, mutlak / 100).ptr;
+  *son++ = '.';
+  *son++ = static_cast<char>('0' + kesir / 10);
+  if (kesir % 10 != 0) *son++ = static_cast<char>('0' + kesir % 10);
+  metin.append(tampon, static_cast<size_t>(son - tampon));
+}
+
+// A double the dump writes as yuzdelik_yaz does: k / 100 for such a k (widths are). False,
+// writing nothing, for any other double.
+bool kesirli_yaz(double d, std::string& metin) {
+  const double k = std::round(d * 100);
+  if (!(std::fabs(k) < 1e11) || k / 100 != d || std::fmod(k, 100) == 0) return false;
+  yuzdelik_yaz(static_cast<int64_t>(k), metin);
+  return true;
+}
+
+template <typename T>
+void tamsayi_yaz(T n, std::string& metin) {
+  char tampon[24];
+  const char* son = std::to_chars(tampon, tampon + sizeof tampon, n).ptr;
+  metin.append(tampon, static_cast<size_t>(son - tampon));
+}
+
+void deger_yaz(const json& j, std::string& metin);
+
+// The elements of `kap` between `acilis` and `kapanis`, comma-separated; `yaz` writes the one at
+// an iterator.
+template <typename Kap, typename F>
+void sirayla_yaz(const Kap& kap, char acilis, char kapanis, std::string& metin, F yaz) {
+  metin += acilis;
+  bool ilk = true;
+  for (auto it = kap.begin(); it != kap.end(); ++it) {
+    if (!ilk) metin += ',';
+    ilk = false;
+    yaz(it);
+  }
+  metin += kapanis;
+}
+
+void noktalari_yaz(const std::vector<float>& noktalar, std::string& metin);
+
+// An object as the dump writes it, keys in the object's own order. With `noktalar`, its member
+// "p" is written from that list instead.
+void nesne_yaz(const json& j, std::string& metin, const std::vector<float>* noktalar = nullptr) {
+  sirayla_yaz(j, '{', '}', metin, [&](json::const_iterator it) {
+    metin_yaz(it.key(), metin);
+    metin += ':';
+    if (noktalar && it.key() == "p") return noktalari_yaz(*noktalar, metin);
+    deger_yaz(it.value(), metin);
+  });
+}
+
+// Any value as the dump writes it, compact.
+void deger_yaz(const json& j, std::string& metin) {
+  switch (j.type()) {
+    case json::value_t::object: return nesne_yaz(j, metin);
+    case json::value_t::array:
+      return sirayla_yaz(j, '[', ']', metin, [&](json::const_iterator it) { deger_yaz(*it, metin); });
+    case json::value_t::string: return metin_yaz(j.get_ref<const std::string&>(), metin);
+    case json::value_t::number_integer: return tamsayi_yaz(j.get<int64_t>(), metin);
+    case json::value_t::number_unsigned: return tamsayi_yaz(j.get<uint64_t>(), metin);
+    case json::value_t::number_float:
+      if (kesirli_yaz(j.get<double>(), metin)) return;
+      return dokumle_yaz(j, metin);
+    default: return dokumle_yaz(j, metin);
+  }
+}
+
+// A point as the dump writes sayi_yuvarla(f, 100) (model/oge.h), without making that JSON value:
+// with k = round(f * 100), the whole number k / 100 or the double k / 100. Other values (beyond
+// 10^9, not finite) take sayi_yuvarla itself.
+void nokta_yaz(float f, std::string& metin) {
+  const double k = std::round(static_cast<double>(f) * 100);
+  if (!(std::fabs(k) < 1e11)) return deger_yaz(sayi_yuvarla(f, 100), metin);
+  const int64_t tam = static_cast<int64_t>(k);  // -0 becomes 0, as in sayi_yuvarla
+  if (tam % 100 == 0) return tamsayi_yaz(tam / 100, metin);
+  yuzdelik_yaz(tam, metin);
+}
+
+// "p" as oge_json_yaz gives it, written straight from the list: a JSON value for each point
+// cost more than writing it.
+void noktalari_yaz(const std::vector<float>& noktalar, std::string& metin) {
+  sirayla_yaz(noktalar, '[', ']', metin,
+              [&](std::vector<float>::const_iterator it) { nokta_yaz(*it, metin); });
+}
+
+// An item as the dump of oge_json_yaz writes it: its members come from oge_json_yaz of the item
+// without its points, and "p" from the item's list.
+void oge_yaz(const Oge& o, std::string& metin) {
+  nesne_yaz(oge_json_yaz(oge_noktalari_degistir(o, nokta_listesi_olustur({}))), metin,
+            o.noktalar.get());
+}
+
+// Room for the text, so it is not copied as it grows: about 8 bytes a point ("123.45,").
+size_t metin_boyutu_tahmini(const Belge& b) {
+  size_t n = 64 + 24 * b.kirli.size();
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    n += 160 + 8 * oge.noktalar->size() + oge.yazi.size() + oge.gorsel->size();
+  }
+  return n;
+}
+
 }  // namespace
 
 Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
@@ -118,24 +255,22 @@ Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik) {
 }
 
 std::string belge_json_yaz(const Belge& b) {
-  // Texts from input methods may carry broken UTF-8; nlohmann's default (strict) dump would
-  // throw on them. Replacing such bytes with U+FFFD keeps the file valid and loadable.
-  auto dok = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
   // Written value by value: a JSON tree of the whole note would take several times the text
-  // (over 1 GB for 100,000 strokes), and glibc keeps such freed memory. Every value still comes
-  // from nlohmann's dump, so the text is the one a dump of the whole object gives.
-  std::string metin = R"({"kirli":[)";
+  // (over 1 GB for 100,000 strokes), and glibc keeps such freed memory.
+  std::string metin;
+  metin.reserve(metin_boyutu_tahmini(b));
+  metin += R"({"kirli":[)";
   for (const std::string& k : b.kirli) {
     if (metin.back() != '[') metin += ',';
-    metin += dok(k);
+    metin_yaz(k, metin);
   }
   metin += R"(],"ogeler":[)";
   for (const auto& [kimlik, oge] : b.ogeler) {
     if (metin.back() != '[') metin += ',';
-    metin += dok(oge_json_yaz(oge));
+    oge_yaz(oge, metin);
   }
   metin += R"(],"seq":)";
-  metin += dok(b.seq);
+  deger_yaz(b.seq, metin);
   metin += '}';
   return metin;
 }
