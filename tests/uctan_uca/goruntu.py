@@ -9,8 +9,8 @@
    goruntu.py kayma RESIM
        how far (points, down positive) the open dialog's middle lies below the middle of the
        1200 x 820 window: a dialog opens centred and then keeps its top-left while it grows
-       downward, so a control laid out at y when centred is at y + kayma. The dialog is the white
-       (light theme) run of the middle column; 0 when there is none.
+       downward, so a control laid out at y when centred is at y + kayma. The dialog is found by
+       its white (light theme): 0 when there is none.
 """
 import subprocess
 import sys
@@ -47,23 +47,31 @@ def eslesme_maskesi(resim, x, y, g, h, renk, pay):
 
 
 PENCERE_ORTASI = 410  # the middle row of the 1200 x 820 window
-ARALIK_EN_COK = 8  # rows without white inside a dialog's middle strip
+ARALIK_EN_COK = 4  # rows of a separator across a dialog's left padding
 
 
 def kayma(resim):
-    """The dialog's white rows in a strip down the middle of the window: the first white row is
-    the dialog's top edge, and its bottom edge ends the rows that follow it with gaps of a few rows
-    at most (a field's border or a separator crosses the strip). A toast below the dialog is white
-    too; the dimmed rows between them keep it out of the dialog."""
+    """The dialog's top edge is the first white row of a strip down the middle of the window (only
+    the dialog is pure white while it dims the rest). Its bottom edge is where its left padding
+    ends: a column just inside the dialog's left edge is white all the way down, where the middle
+    strip is crossed by buttons and fields, and a toast below the dialog does not reach it."""
     gen, yuk, maske = eslesme_maskesi(resim, 596, 0, 8, 2 * PENCERE_ORTASI, "FFFFFF", 2)
     satirlar = [j for j in range(yuk) if 1 in maske[j * gen:(j + 1) * gen]]
     if not satirlar:
         return 0
-    ust = alt = satirlar[0]
-    for j in satirlar[1:]:
-        if j - alt > ARALIK_EN_COK:
-            break
-        alt = j
+    ust = satirlar[0]
+    # The left edge: the white of the dialog's top rows, followed leftwards from the middle.
+    sol = 600
+    for j in range(ust + 1, ust + 4):
+        _, _, satir = eslesme_maskesi(resim, 0, j, 600, 1, "FFFFFF", 2)
+        sol = min(sol, satir.rfind(b"\0") + 1)
+    _, boy, sutun = eslesme_maskesi(resim, sol + 2, ust, 2, 2 * PENCERE_ORTASI - ust, "FFFFFF", 2)
+    alt = ust
+    for j in range(boy):
+        if sutun[2 * j] and sutun[2 * j + 1]:
+            if j - (alt - ust) > ARALIK_EN_COK:
+                break
+            alt = ust + j
     return (ust + alt + 1) // 2 - PENCERE_ORTASI
 
 
