@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "depo/depo.h"
 
@@ -13,6 +14,7 @@
 struct EsitlemeHucresi {
   std::mutex kilit;
   uint8_t deger = 2;
+  std::string alinmayan;  // set with `deger`: the room pass's refusals (alinmayanlar_metni)
 };
 using EsitlemeYuvasi = std::shared_ptr<EsitlemeHucresi>;
 
@@ -25,9 +27,13 @@ extern std::mutex& ESITLEME_KILIDI;
 // One sync run to its end on the calling worker (never the UI thread): nothing without an account
 // token or a stored master key; otherwise waits for ESITLEME_KILIDI, runs the full sync, records
 // its error, or its time (ms since 1970) and a raised change count, and asks for a repaint while
-// still holding the lock. True only when a sync ran, succeeded and changed the notes.
-bool esitleme_calistir(Depo& depo);
+// still holding the lock. Received items the room pass refused are recorded as the error's text
+// too (alinmayanlar_metni, after the error's own text when the sync failed): a successful sync
+// that refused some does not pass for one that brought everything. True only when a sync ran,
+// succeeded and changed the notes; `alinmayan` receives the text of the refusals, empty for none.
+bool esitleme_calistir(Depo& depo, std::string* alinmayan = nullptr);
 
-// Worker body: esitleme_calistir, then the cell gets 1 or 0 and a repaint is asked for. Releases
+// Worker body: esitleme_calistir, then the cell gets 1 or 0 and the text of the refusals, and a
+// repaint is asked for. Releases
 // the store before the cell is set and the cell at its end.
 void esitleme_isi(std::shared_ptr<Depo> depo, EsitlemeYuvasi hucre);

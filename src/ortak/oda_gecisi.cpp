@@ -88,6 +88,8 @@ struct GecisSonucu {
   Belge alinan;                 // items received, merged among themselves by the room's rule
   std::optional<int64_t> seq;   // the room's "seq" after the last page received
   bool kapali = false;          // the room was closed by its sharer
+  size_t not_reddi = 0;         // received items refused at the note's size cap
+  size_t butce_reddi = 0;       // received payloads refused for a reply's inflate budget
 
   bool bos() const { return gonderilen.empty() && alinan.ogeler.empty() && !seq && !kapali; }
 };
@@ -140,9 +142,10 @@ Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& j
 // Pulls page by page from `seq` into `sonuc`. A failed request ends the pull quietly; what came
 // before it stays. A further page is asked for only while the room says there is more and its
 // "seq" moved on, so a server that keeps answering "devam" without progress cannot hold the pass
-// forever. False when the room turned this account away.
+// forever. Received items are refused at `sinir` as the live client refuses them, and counted.
+// False when the room turned this account away.
 bool yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
-                 GecisSonucu& sonuc) {
+                 const GecisSinirlari& sinir, GecisSonucu& sonuc) {
   for (;;) {
     const int64_t sonra = seq;
     auto yanit = oda_istegi(oda, jeton,
@@ -150,7 +153,10 @@ bool yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
     if (!yanit) return true;
     if (!basarili_mi(*yanit)) return !erisim_reddi_mi(metin_alani_oku(yanit->govde, "hata"));
     const json& govde = yanit->govde;
-    (void)gelen_ogeler_birlestir(sonuc.alinan, oda_ogeleri_coz(oda, govde));
+    AcmaButcesi butce{.kalan = sinir.yanit};
+    const std::vector<Oge> ogeler = oda_ogeleri_coz(oda, govde, butce);
+    sonuc.butce_reddi += butce.reddedilen;
+    sonuc.not_reddi += gelen_ogeler_sinirli_birlestir(sonuc.alinan, ogeler, sinir.belge).reddedilen;
     if (auto yeni = int64_oku(json_alani(govde, "seq"))) {
       seq = *yeni;
       sonuc.seq = seq;
@@ -175,14 +181,14 @@ bool hala_bu_odada_mi(const NotKaydi& simdi, const NotKaydi& kayit) {
 // item is still the version that reached the room: an item changed meanwhile stays dirty, and so
 // does everything the pass never sent. "seq" never moves back, as the file may have moved on
 // meanwhile (the live client of a note opened and closed during the pass). A closed room makes
-// every item dirty for the note's next room, with "seq" 0. True when a received item changed the
-// document.
-bool belgeye_uygula(Belge& b, const GecisSonucu& s) {
+// every item dirty for the note's next room, with "seq" 0. Received items that would grow the
+// note past `sinir` are refused; the items stored under their ids stay as they are.
+GelenBirlesmesi belgeye_uygula(Belge& b, const GecisSonucu& s, size_t sinir) {
   if (s.kapali) {
     b.kirli.clear();
     for (const auto& [kimlik, oge] : b.ogeler) b.kirli.insert(kimlik);
     b.seq = 0;
-    return false;
+    return {};
   }
   for (const Oge& gonderilen : s.gonderilen) {
     const auto it = b.ogeler.find(gonderilen.kimlik);
@@ -193,9 +199,9 @@ bool belgeye_uygula(Belge& b, const GecisSonucu& s) {
   std::vector<Oge> alinan;
   alinan.reserve(s.alinan.ogeler.size());
   for (const auto& [kimlik, oge] : s.alinan.ogeler) alinan.push_back(oge);
-  const bool degisti = !gelen_ogeler_birlestir(b, alinan).empty();
+  GelenBirlesmesi birlesme = gelen_ogeler_sinirli_birlestir(b, alinan, sinir);
   if (s.seq && *s.seq > b.seq) b.seq = *s.seq;
-  return degisti;
+  return birlesme;
 }
 
 // The room closed by its sharer: the entry loses the room (only while it still names this one).
@@ -231,19 +237,24 @@ enum class Yazim : uint8_t {
 
 // Applies the results to the note file as it is now, under the note's file lock; a closed room
 // also detaches the entry. A note that was opened, deleted or moved to another room meanwhile is
-// not written; the ids the pass sent stay dirty in its file and go out again.
-Yazim sonuclari_uygula(Depo& depo, const NotKaydi& kayit, const GecisSonucu& s) {
+// not written; the ids the pass sent stay dirty in its file and go out again. Refusals count only
+// once written: a note not written keeps its "seq", and the refused items come again.
+Yazim sonuclari_uygula(Depo& depo, const NotKaydi& kayit, size_t sinir, GecisSonucu& s) {
   if (s.bos()) return Yazim::Yok;
-  bool alindi = false;
+  GelenBirlesmesi birlesme;
   const BelgeDegisimi yazim = belge_dosyasini_degistir(
       depo, kayit.kimlik, [&](const NotKaydi& simdi) { return hala_bu_odada_mi(simdi, kayit); },
-      [&](Belge& b) { alindi = belgeye_uygula(b, s); });
-  if (yazim != BelgeDegisimi::Yazildi) return Yazim::Yok;
+      [&](Belge& b) { birlesme = belgeye_uygula(b, s, sinir); });
+  if (yazim != BelgeDegisimi::Yazildi) {
+    s.not_reddi = s.butce_reddi = 0;
+    return Yazim::Yok;
+  }
+  s.not_reddi += birlesme.reddedilen;
   if (s.kapali) {
     odadan_ayir(depo, kayit);
     return Yazim::Ayrildi;
   }
-  return alindi ? Yazim::Alindi : Yazim::Yok;
+  return birlesme.degisenler.empty() ? Yazim::Yok : Yazim::Alindi;
 }
 
 // [BOLUM] one note
@@ -251,7 +262,15 @@ Yazim sonuclari_uygula(Depo& depo, const NotKaydi& kayit, const GecisSonucu& s) 
 struct NotSonucu {
   Yazim yazim = Yazim::Yok;
   bool baglanti_yok = false;  // a push got no answer: the pass ends
+  size_t not_reddi = 0;       // as in GecisSonucu, once written
+  size_t butce_reddi = 0;
 };
+
+NotSonucu uygulayip_bitir(Depo& depo, const NotKaydi& kayit, size_t sinir, GecisSonucu& s,
+                          bool baglanti_yok) {
+  const Yazim yazim = sonuclari_uygula(depo, kayit, sinir, s);
+  return {yazim, baglanti_yok, s.not_reddi, s.butce_reddi};
+}
 
 // The network part on a copy of the note's file; nothing is written until sonuclari_uygula.
 NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayit,
@@ -262,28 +281,41 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
   std::optional<Belge> yuklenen = gecis_belgesi(depo, kayit.kimlik, sunucu_seq);
   if (!yuklenen) return {};  // nothing to push or pull
   Belge& b = *yuklenen;
+  const GecisSinirlari sinir = oda_gecisi_sinirlari();
   GecisSonucu s;
   switch (b.kirli.empty() ? Gonderim::Tamam : kirlileri_gonder(b, *oda, jeton, s)) {
     case Gonderim::Kopuk:
-      return {sonuclari_uygula(depo, kayit, s), true};
+      return uygulayip_bitir(depo, kayit, sinir.belge, s, true);
     case Gonderim::Kapali:
       s.kapali = true;
-      return {sonuclari_uygula(depo, kayit, s), false};  // a closed room is not pulled
+      return uygulayip_bitir(depo, kayit, sinir.belge, s, false);  // a closed room is not pulled
     case Gonderim::Erisimsiz:
       oda_erisimi_kesildi(depo, oda->oda);
-      return {sonuclari_uygula(depo, kayit, s), false};
+      return uygulayip_bitir(depo, kayit, sinir.belge, s, false);
     case Gonderim::Tamam:
     case Gonderim::Reddedildi:
       break;
   }
-  if (sunucu_seq > b.seq && !yenileri_al(b.seq, *oda, jeton, s))
+  if (sunucu_seq > b.seq && !yenileri_al(b.seq, *oda, jeton, sinir, s))
     oda_erisimi_kesildi(depo, oda->oda);
-  return {sonuclari_uygula(depo, kayit, s), false};
+  return uygulayip_bitir(depo, kayit, sinir.belge, s, false);
+}
+
+// The titles of the notes with a refusal of the kind `sayi` reads, then the live client's text.
+std::string ret_satiri(const std::vector<AlinmayanNot>& notlar, size_t AlinmayanNot::*sayi,
+                       const char* neden) {
+  std::string satir;
+  for (const AlinmayanNot& n : notlar) {
+    if (n.*sayi == 0) continue;
+    if (!satir.empty()) satir += ", ";
+    satir += "«" + n.baslik + "»";
+  }
+  return satir.empty() ? satir : satir + ": " + neden;
 }
 
 }  // namespace
 
-Sonuc<bool> odalar_esitle(Depo& depo) {
+Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar) {
   const std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton");
   if (!jeton) return false;
   const std::vector<NotKaydi> notlar =
@@ -297,6 +329,8 @@ Sonuc<bool> odalar_esitle(Depo& depo) {
     NotSonucu s = notu_esitle(depo, *jeton, kayit, sunucu_seqi(*seqler, *kayit.oda));
     degisti |= s.yazim != Yazim::Yok;
     if (s.yazim == Yazim::Alindi) alinanlar.push_back(kayit.kimlik);
+    if (alinmayanlar && (s.not_reddi > 0 || s.butce_reddi > 0))
+      alinmayanlar->push_back({kayit.baslik, s.not_reddi, s.butce_reddi});
     if (s.baglanti_yok) {
       guncellemeleri_yaz(depo, alinanlar);
       return Hata(BAGLANTI_YOK_METNI);
@@ -306,8 +340,21 @@ Sonuc<bool> odalar_esitle(Depo& depo) {
   return degisti;
 }
 
+std::string alinmayanlar_metni(const std::vector<AlinmayanNot>& notlar) {
+  std::string metin = ret_satiri(notlar, &AlinmayanNot::not_siniri, NOT_SINIRI_METNI);
+  const std::string butce = ret_satiri(notlar, &AlinmayanNot::butce, MESAJ_SINIRI_METNI);
+  if (!metin.empty() && !butce.empty()) metin += " · ";
+  return metin + butce;
+}
+
 std::chrono::milliseconds oda_gecisi_suresi() { return korunan_deger<GecisSuresi>().oku().istek; }
 
 void oda_gecisi_suresi_yaz(std::chrono::milliseconds sure) {
   korunan_deger<GecisSuresi>().yaz(GecisSuresi{sure});
+}
+
+GecisSinirlari oda_gecisi_sinirlari() { return korunan_deger<GecisSinirlari>().oku(); }
+
+void oda_gecisi_sinirlari_yaz(GecisSinirlari sinirlar) {
+  korunan_deger<GecisSinirlari>().yaz(sinirlar);
 }

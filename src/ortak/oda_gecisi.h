@@ -16,22 +16,54 @@
 // changes; the items sent before stay dirty in the file. A room that refuses items as full keeps
 // them dirty as well, and the next pass offers them again.
 //
+// Received items are refused at the gate as the live client refuses them: a reply's payloads past
+// its inflate budget are not opened, and items that would grow the note past its size cap are not
+// merged. Nothing stored is touched, "seq" still moves past them (they will not come again), and
+// the pass tells which notes lost what (AlinmayanNot).
+//
 // Index entries change field by field, each by a fresh read-change-write under the notes lock, so
 // a rename or a reminder set while the pass runs is kept.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
 
+#include "belge/belge.h"
 #include "depo/depo.h"
 #include "model/sonuc.h"
+#include "ortak/oda_ogeleri.h"
+
+// A note whose received items the pass refused, with the counts of each refusal.
+struct AlinmayanNot {
+  std::string baslik;     // the note's title as the pass found it
+  size_t not_siniri = 0;  // items that would have grown the note past its size cap
+  size_t butce = 0;       // payloads not opened because a reply's inflate budget ran out
+};
 
 // True when a note received items that changed it or was detached from a closed room; the error
 // text of "seqler", or "İnternet bağlantısı yok" when a push got no answer. Without an account
 // token nothing is sent and the result is false. Runs on the sync worker with the single-sync
 // lock held; holds no lock across a request. Takes the account-state lock and the notes lock one
-// at a time, never together, either alone or under one note's file lock.
-Sonuc<bool> odalar_esitle(Depo& depo);
+// at a time, never together, either alone or under one note's file lock. `alinmayanlar` receives
+// the notes that lost received items, in index order, also when the pass then fails.
+Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr);
+
+// What the user is told of the refusals: for each reason the notes' titles and the live client's
+// text for it, "«Başlık», «Öteki»: {NOT_SINIRI_METNI}" then the same with MESAJ_SINIRI_METNI,
+// joined by " · "; an empty text when nothing was refused.
+std::string alinmayanlar_metni(const std::vector<AlinmayanNot>& notlar);
 
 // The read timeout of the pass's "gonder" and "al" requests: 30 s, which tests shorten.
 std::chrono::milliseconds oda_gecisi_suresi();
 void oda_gecisi_suresi_yaz(std::chrono::milliseconds sure);
+
+// The caps the pass refuses received items at: the note's size cap and each reply's inflate
+// budget, which tests lower.
+struct GecisSinirlari {
+  size_t belge = BELGE_BOYUT_SINIRI;
+  size_t yanit = MESAJ_ACMA_SINIRI;
+};
+GecisSinirlari oda_gecisi_sinirlari();
+void oda_gecisi_sinirlari_yaz(GecisSinirlari sinirlar);

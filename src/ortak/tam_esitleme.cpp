@@ -136,7 +136,7 @@ struct TopluNotYazimi {
 
 }  // namespace
 
-Sonuc<bool> notlar_esitle(Depo& depo) {
+Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar) {
   // A key store that cannot answer now is no verdict on the stored key: it stays, and the next
   // sync asks again.
   const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
@@ -158,7 +158,7 @@ Sonuc<bool> notlar_esitle(Depo& depo) {
   // Only the records this pass has seen go: a note deleted meanwhile keeps its record, and the
   // next pass marks its entry.
   silinen_notlardan_cikar(depo, d.okunan_silinenler);
-  auto odalar = odalar_esitle(depo);
+  auto odalar = odalar_esitle(depo, alinmayanlar);
   // What the room pass learnt of the note files, for the next start of the program.
   not_ozetlerini_sakla(depo);
   if (!odalar) return Hata(odalar.hata());

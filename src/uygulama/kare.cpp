@@ -37,12 +37,15 @@ bool toast_bos() {
 }
 
 // A successful sync moves the last sync time; a failed one records its error. A sync that did
-// not run at all (signed out meanwhile) does neither: its "Eşitleniyor…" is left to fade.
-void esitleme_sonucunu_bildir(Uygulama& app) {
+// not run at all (signed out meanwhile) does neither: its "Eşitleniyor…" is left to fade. A
+// successful sync whose room pass refused received items says that instead of "Eşitlendi".
+void esitleme_sonucunu_bildir(Uygulama& app, std::string alinmayan) {
   const auto [son, hata] = esitleme_kaydi();
   const bool basarili = son != *app.esitleme_bildirimi;
   app.esitleme_bildirimi.reset();
-  if (basarili)
+  if (basarili && !alinmayan.empty())
+    durum_goster(std::move(alinmayan));
+  else if (basarili)
     durum_metni_goster("Eşitlendi");
   else if (hata)
     durum_goster("Eşitlenemedi: " + *hata);
@@ -105,16 +108,23 @@ void giris_sonucunu_al(Uygulama& app, Komutlar& komutlar) {
 void esitleme_durumunu_al(Uygulama& app) {
   if (!app.esitleme_yuvasi) return;
   uint8_t deger = 2;
+  std::string alinmayan;
   {
     std::lock_guard kilit(app.esitleme_yuvasi->kilit);
     deger = std::exchange(app.esitleme_yuvasi->deger, uint8_t{2});
+    alinmayan = std::move(app.esitleme_yuvasi->alinmayan);
   }
   if (deger == 2) {
     if (app.esitleme_bildirimi && toast_bos()) durum_metni_goster(ESITLENIYOR);
     return;
   }
   app.esitleme_yuvasi.reset();
-  if (app.esitleme_bildirimi) esitleme_sonucunu_bildir(app);
+  // Received items refused are told whoever started the sync: "seq" has moved past them, so no
+  // later sync brings them again. A failed sync that asked from the screen tells them in its error.
+  if (app.esitleme_bildirimi)
+    esitleme_sonucunu_bildir(app, std::move(alinmayan));
+  else if (!alinmayan.empty())
+    durum_goster(std::move(alinmayan));
   if (deger == 1) {
     ++app.liste_nesli;
     app.liste_anahtari.reset();

@@ -20,13 +20,15 @@ inline constexpr std::chrono::seconds KARE_YENILEME_ARALIGI{10};
 void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& girdi);
 
 // Steps 1 and 2: takes a finished sign-in (a toast; an e-mail also pushes SimdiEsitle) and the
-// sync status cell (2 keeps it; 0 and 1 drop it, 1 also reloads the list).
+// sync status cell (2 keeps it; 0 and 1 drop it, 1 also reloads the list; a text of refused
+// received items is shown as a toast, after any sync).
 void giris_sonucunu_al(Uygulama& app, Komutlar& komutlar);
 void esitleme_durumunu_al(Uygulama& app);
 
 // After the frame's commands: when they held a SimdiEsitle from the screen and a sync now runs,
 // the toast says "Eşitleniyor…" (again whenever it has gone while the sync runs) and the sync's
-// end is told: "Eşitlendi", or "Eşitlenemedi: {error}" (the error the sync recorded).
+// end is told: "Eşitlendi", the refused received items in its place, or "Eşitlenemedi: {error}"
+// (the error the sync recorded).
 void esitleme_bildirimini_baslat(Uygulama& app, bool simdi_istendi);
 
 // Time from `once` to `simdi`; a reading earlier than `once` counts as none.

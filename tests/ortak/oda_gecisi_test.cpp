@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "belge/belge.h"
 #include "belge/belge_dosyasi.h"
 #include "depo/gecici_depo.h"
 #include "depo/not_dosyasi_kilidi.h"
@@ -97,6 +98,7 @@ class OdaGecisiTesti : public ::testing::Test {
   }
   ~OdaGecisiTesti() override {
     oda_gecisi_suresi_yaz(30s);
+    oda_gecisi_sinirlari_yaz({});
     istek_sureleri_yaz({});
     anahtarlik_durumu_sifirla();
   }
@@ -633,6 +635,73 @@ TEST_F(OdaGecisiTesti, DegistirmeyenOgelerGuncellemeyiOynatmaz) {
   EXPECT_EQ(son.seq, 2);
   EXPECT_EQ(son.ogeler.at("aaaa00000001").surum, 5);
   EXPECT_EQ(kayit(a).guncelleme, SAAT);
+}
+
+// [BOLUM] received items refused at the gate
+
+// Items past the note's size cap, or payloads past a reply's inflate budget, are refused as the
+// live client refuses them: the note keeps its own version of the item, "seq" moves past what was
+// refused, and the pass names the note and why. With the default caps nothing is refused. The
+// note cap leaves room for the received items together but not for the note grown by both.
+TEST_F(OdaGecisiTesti, SinirdakiOgelerReddedilirNotuAdiylaBildirilir) {
+  struct Durum {
+    std::string baslik;
+    bool not_siniri;  // the note cap is lowered
+    bool butce;       // the reply's inflate budget is lowered
+    size_t not_reddi;
+    size_t butce_reddi;
+    std::string metin;
+  };
+  const Durum durumlar[] = {
+      {"Sığan", false, false, 0, 0, ""},
+      {"Dolu", true, false, 1, 0, std::string("«Dolu»: ") + NOT_SINIRI_METNI},
+      {"Büyük veri", false, true, 0, 1, std::string("«Büyük veri»: ") + MESAJ_SINIRI_METNI},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.baslik);
+    Belge kendi;
+    kendi.ogeler.emplace("aaaa00000001", test_ogesi("aaaa00000001"));
+    kendi.ogeler.emplace("cccc00000001", test_ogesi("cccc00000001"));
+    OdaliNot a = not_ekle(kendi, d.baslik);
+    const Oge kucuk = test_ogesi("bbbb00000001");
+    Oge buyuk = boyutlu_oge(a.oda, "cccc00000001", 3000);  // a newer version of a stored item
+    buyuk.surum = 5;
+    sunucuya_koy(a, {kucuk, buyuk});
+    GecisSinirlari sinir;
+    if (d.not_siniri)
+      sinir.belge = belge_boyutu(kendi) + oge_boyutu(kucuk) + oge_boyutu(buyuk) -
+                    oge_boyutu(kendi.ogeler.at("cccc00000001")) - 1;
+    if (d.butce) sinir.yanit = 1500;  // the small item's payload fits, the large one's does not
+    oda_gecisi_sinirlari_yaz(sinir);
+
+    std::vector<AlinmayanNot> alinmayanlar;
+    auto sonuc = odalar_esitle(depo, &alinmayanlar);
+    ASSERT_TRUE(sonuc) << sonuc.hata();
+    EXPECT_TRUE(*sonuc);
+    const Belge son = dosya(a);
+    EXPECT_EQ(son.ogeler.count("bbbb00000001"), 1u);
+    EXPECT_EQ(son.ogeler.at("cccc00000001").surum, d.metin.empty() ? 5 : 1);
+    EXPECT_EQ(son.seq, sunucu.oda(a.oda.oda)->seq);
+    EXPECT_EQ(alinmayanlar_metni(alinmayanlar), d.metin);
+    if (d.metin.empty()) {
+      EXPECT_TRUE(alinmayanlar.empty());
+      continue;
+    }
+    ASSERT_EQ(alinmayanlar.size(), 1u);
+    EXPECT_EQ(alinmayanlar[0].baslik, d.baslik);
+    EXPECT_EQ(alinmayanlar[0].not_siniri, d.not_reddi);
+    EXPECT_EQ(alinmayanlar[0].butce, d.butce_reddi);
+  }
+}
+
+// The line names every note under each reason it lost items for, note-cap refusals first.
+TEST(AlinmayanlarMetni, NedenBasinaNotlariSayar) {
+  const std::string dolu = NOT_SINIRI_METNI;
+  const std::string buyuk = MESAJ_SINIRI_METNI;
+  EXPECT_EQ(alinmayanlar_metni({}), "");
+  EXPECT_EQ(alinmayanlar_metni({{"A", 1, 0}, {"B", 2, 0}}), "«A», «B»: " + dolu);
+  EXPECT_EQ(alinmayanlar_metni({{"A", 1, 0}, {"B", 0, 3}, {"C", 1, 1}}),
+            "«A», «C»: " + dolu + " · «B», «C»: " + buyuk);
 }
 
 // [BOLUM] the fake server's own rules for what clients send

@@ -11,6 +11,8 @@
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_test_ortak.h"
 #include "hesap/hesap_api.h"
+#include "ortak/esitleme_calistirma.h"
+#include "ortak/oda_gecisi.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_test_ortak.h"
 #include "sifre/oda_anahtari.h"
@@ -446,6 +448,43 @@ TEST_F(IkiBilgisayar, CevrimdisiSilmeSonrakiCalismayiSilmez) {
   EXPECT_EQ(oge_kimlikleri(depo, n.kimlik),
             (std::set<std::string>{"oge00000000000001", "oge00000000000002"}));
   for (const json& e : girdiler()) EXPECT_FALSE(e.value("s", false)) << e.dump();
+}
+
+// B draws a stroke too large for the note's cap on A: A's sync takes the rest, leaves its file
+// without the stroke, moves past it and says so by the note's title, in what the sync hands back
+// and in the error it records. The next sync refuses nothing and says nothing of it.
+TEST_F(IkiBilgisayar, NotSinirinaTakilanOgeNotAdiylaBildirilir) {
+  const NotKaydi n = not_olustur(b, "Kareli sayfa");
+  oge_ekle(b, n.kimlik, {"oge00000000000001"});
+  std::vector<float> noktalar;
+  for (int i = 0; i < 3000; ++i) noktalar.push_back(static_cast<float>(i));
+  Belge belge = belge_yukle(b.klasor, n.kimlik);
+  const Oge buyuk = oge_olustur("oge00000000000002", OgeTuru::Kalem, 0xFF000000u, 2,
+                                nokta_listesi_olustur(noktalar), "");
+  oge_uygula(belge, buyuk);
+  ASSERT_FALSE(belge_dosyasi_yaz(b.klasor, n.kimlik, belge_json_yaz(belge)));
+  EXPECT_TRUE(esitle(b));
+  struct SinirlariGeriAl {
+    ~SinirlariGeriAl() { oda_gecisi_sinirlari_yaz({}); }
+  } geri_al;
+  oda_gecisi_sinirlari_yaz({.belge = oge_boyutu(test_ogesi("oge00000000000001")) + 1});
+
+  std::string alinmayan;
+  EXPECT_TRUE(esitleme_calistir(depo, &alinmayan));
+  const std::string beklenen = std::string("«Kareli sayfa»: ") + NOT_SINIRI_METNI;
+  EXPECT_EQ(alinmayan, beklenen);
+  EXPECT_EQ(anahtarlik_durumu().hata, beklenen);
+  EXPECT_EQ(oge_kimlikleri(depo, n.kimlik), std::set<std::string>{"oge00000000000001"});
+  EXPECT_EQ(belge_yukle(depo.klasor, n.kimlik).seq, sunucu.oda(*bul(b, n.kimlik)->oda)->seq);
+
+  oda_gecisi_sinirlari_yaz({});
+  oge_ekle(b, n.kimlik, {"oge00000000000003"});
+  EXPECT_FALSE(esitle(b));
+  EXPECT_TRUE(esitleme_calistir(depo, &alinmayan));
+  EXPECT_EQ(alinmayan, "");
+  EXPECT_FALSE(anahtarlik_durumu().hata);
+  EXPECT_EQ(oge_kimlikleri(depo, n.kimlik),
+            (std::set<std::string>{"oge00000000000001", "oge00000000000003"}));
 }
 
 TEST_F(IkiBilgisayar, YeniNotOzelOdaAlir) {

@@ -18,8 +18,10 @@ struct SimdiEsitle : UygulamaTesti {
       if (std::exchange(iste, false)) komutlar.push_back(komut::SimdiEsitle{});
     };
   }
-  // The running sync ends with `deger`, having recorded `son` and `hata`.
-  void bitir(uint8_t deger, int64_t son, std::optional<std::string> hata) {
+  // The running sync ends with `deger`, having recorded `son` and `hata`, and hands back the text
+  // of the received items its room pass refused.
+  void bitir(uint8_t deger, int64_t son, std::optional<std::string> hata,
+             std::string alinmayan = "") {
     {
       std::lock_guard k(anahtarlik_durumu().kilit);
       anahtarlik_durumu().son_esitleme = son;
@@ -27,6 +29,7 @@ struct SimdiEsitle : UygulamaTesti {
     }
     std::lock_guard k(app.esitleme_yuvasi->kilit);
     app.esitleme_yuvasi->deger = deger;
+    app.esitleme_yuvasi->alinmayan = std::move(alinmayan);
   }
 };
 
@@ -75,4 +78,30 @@ TEST_F(SimdiEsitle, PeriyodikEsitlemeSessiz) {
   bitir(0, 0, "Sunucuya ulaşılamadı");
   kare();
   EXPECT_FALSE(durum_metni());
+}
+
+// Received items the room pass refused are told in place of "Eşitlendi", and after a periodic
+// sync too: no later sync brings them again.
+TEST_F(SimdiEsitle, AlinmayanOgelerHerEsitlemedeSoylenir) {
+  const std::string ret =
+      "«Plan»: Not boyut sınırına ulaştı, odadan gelen bazı değişiklikler alınmadı";
+  iste = true;
+  kare();
+  ASSERT_TRUE(app.esitleme_yuvasi);
+  bitir(0, 5000, ret, ret);
+  kare();
+  EXPECT_EQ(durum_metni(), ret);
+
+  {
+    std::lock_guard k(durum_mesaji().kilit);
+    durum_mesaji().deger.reset();
+  }
+  saat += 61s;
+  kare();
+  ASSERT_TRUE(app.esitleme_yuvasi);
+  EXPECT_FALSE(durum_metni());
+  bitir(1, 6000, ret, ret);
+  saat = std::chrono::steady_clock::now();  // the toast's own clock: it has not expired yet
+  kare();
+  EXPECT_EQ(durum_metni(), ret);
 }
