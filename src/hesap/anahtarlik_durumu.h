@@ -44,7 +44,8 @@ struct AnahtarlikDurumu {
   std::mutex kilit;  // may be held while the settings lock is taken, never the other way round
   std::vector<GelenDavet> davetler;
   std::vector<std::string> favoriler;  // e-mail addresses, sorted by their bytes, none empty
-  std::optional<std::string> hata;     // last error of the start-up check or of a sync
+  std::optional<std::string> hata;     // last error of the start-up check or of a sync, or what
+                                       // the last sync could not take from a room
   std::optional<std::string> acik_not;  // note open in the editor: the full sync leaves it alone
   std::optional<nlohmann::json> kasa;   // vault of the last keyring record read or written
   int64_t son_esitleme = 0;             // ms since 1970 of the last successful sync
