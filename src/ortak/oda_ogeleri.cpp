@@ -58,7 +58,7 @@ std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& b
 }
 
 // The item text is read token by token straight into the item: a catch-up brings thousands of
-// items, and a JSON tree of each cost several times the opening and inflating of it.
+// items, and a JSON tree of each cost more than twice the opening and inflating of it.
 std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const json& giris, AcmaButcesi& butce) {
   if (!giris.is_object()) return std::nullopt;
   const std::optional<std::string> metin = yuk_metni_ac(oda, json_alani(giris, "d"), butce);
