@@ -3,7 +3,8 @@
 // - the round trip of one pen stroke between two live clients in one process: from the stroke
 //   entering the sender's document (and its dirty set) to its being merged into the receiver's;
 // - the catch-up of a client joining a room that holds 10,000 items: from the start of its
-//   collaboration thread to the last item merged into its document.
+//   collaboration thread to the last item merged into its document, beside its floor (opening
+//   and inflating the same items).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_baglanti.h"
 #include "ortak/ortak_durum.h"
+#include "sifre/oda_anahtari.h"
 #include "sunucu_ortami.h"
 
 namespace {
@@ -149,39 +151,65 @@ BENCHMARK(BM_CizgiGidisDonusu)
     ->UseManualTime()
     ->Iterations(200);
 
-// The room of the catch-up: 10,000 strokes of 40 points each, pushed once.
-const OdaAnahtari& dolu_oda(size_t adet) {
-  static const OdaAnahtari oda = [&] {
-    const OdaAnahtari o = oda_anahtari_uret();
-    sunucu_ortami().sunucu.oda_ac(o.oda, o.yetki);
-    nlohmann::json ogeler = nlohmann::json::array();
+// The room of the catch-up: 10,000 strokes of 40 points each, pushed once. `ogeler`: the items as
+// they went to the server.
+struct DoluOda {
+  OdaAnahtari oda;
+  nlohmann::json ogeler = nlohmann::json::array();
+};
+
+const DoluOda& dolu_oda(size_t adet) {
+  static const DoluOda dolu = [&] {
+    DoluOda d;
+    d.oda = oda_anahtari_uret();
+    sunucu_ortami().sunucu.oda_ac(d.oda.oda, d.oda.yetki);
     for (size_t i = 0; i < adet; ++i) {
       Oge oge = cizgi_olustur(40, static_cast<float>(i % 500));
       oge.surum = 1;
-      ogeler.push_back(oda_ogesi_yaz(o, oge));
+      d.ogeler.push_back(oda_ogesi_yaz(d.oda, oge));
     }
-    sunucu_ortami().sunucu.oda_ogesi_koy(o.oda, ogeler);
-    return o;
+    sunucu_ortami().sunucu.oda_ogesi_koy(d.oda.oda, d.ogeler);
+    return d;
   }();
-  return oda;
+  return dolu;
 }
 
+// The floor of a catch-up: opening and inflating every item's payload, nothing else. Seconds.
+double acma_suresi(const DoluOda& d) {
+  const auto once = Saat::now();
+  size_t bayt = 0;
+  for (const nlohmann::json& giris : d.ogeler) {
+    bayt += oda_verisi_coz(d.oda, giris["d"].get_ref<const std::string&>())->size();
+  }
+  benchmark::DoNotOptimize(bayt);
+  return std::chrono::duration<double>(Saat::now() - once).count();
+}
+
+// The time is the catch-up's; beside it the floor of the same items, measured after each
+// catch-up (taban_ms, mean), and the catch-up as a multiple of it (kat).
 void BM_OnBinOgeYakalama(benchmark::State& durum) {
   const size_t adet = static_cast<size_t>(durum.range(0));
-  const OdaAnahtari& oda = dolu_oda(adet);
+  const DoluOda& dolu = dolu_oda(adet);
   int n = 0;
   double toplam = 0;  // seconds
+  double taban = 0;   // seconds
   for (auto _ : durum) {
-    Katilimci c(oda, "cem" + std::to_string(100000000 + n++));
-    const auto once = Saat::now();
-    c.baslat();
-    const bool tamam = c.bekle([&](const Belge& b) { return b.ogeler.size() == adet; });
-    const std::chrono::duration<double> sure = Saat::now() - once;
-    if (!tamam) return durum.SkipWithError("odanın öğeleri gelmedi");
-    durum.SetIterationTime(sure.count());
-    toplam += sure.count();
+    {
+      Katilimci c(dolu.oda, "cem" + std::to_string(100000000 + n++));
+      const auto once = Saat::now();
+      c.baslat();
+      const bool tamam = c.bekle([&](const Belge& b) { return b.ogeler.size() == adet; });
+      const std::chrono::duration<double> sure = Saat::now() - once;
+      if (!tamam) return durum.SkipWithError("odanın öğeleri gelmedi");
+      durum.SetIterationTime(sure.count());
+      toplam += sure.count();
+    }
+    taban += acma_suresi(dolu);  // once the participant's thread is gone
   }
-  if (n > 0) durum.counters["oge_basina_us"] = toplam * 1e6 / (static_cast<double>(adet) * n);
+  if (n == 0) return;
+  durum.counters["oge_basina_us"] = toplam * 1e6 / (static_cast<double>(adet) * n);
+  durum.counters["taban_ms"] = taban * 1e3 / n;
+  durum.counters["kat"] = toplam / taban;
 }
 BENCHMARK(BM_OnBinOgeYakalama)
     ->Arg(10'000)

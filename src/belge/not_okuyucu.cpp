@@ -147,6 +147,14 @@ void kirliyi_oku(JsonAkisi& a, std::vector<std::string>& kirli) {
   dizide_gez(a, JsonTuru::METIN, [&] { json_metin_oku(a, &kirli.emplace_back(), KIMLIK_SINIRI); });
 }
 
+// A source that gives `metin` whole, then its end.
+ParcaKaynagi tek_parca(std::string_view metin) {
+  return [metin, verildi = false]() mutable -> std::string_view {
+    if (std::exchange(verildi, true)) return {};
+    return metin;
+  };
+}
+
 }  // namespace
 
 std::optional<Belge> belge_metni_oku(ParcaKaynagi kaynak) {
@@ -179,9 +187,13 @@ std::optional<Belge> belge_metni_oku(ParcaKaynagi kaynak) {
 }
 
 std::optional<Belge> belge_metni_oku(std::string_view metin) {
-  bool verildi = false;
-  return belge_metni_oku([&]() -> std::string_view {
-    if (std::exchange(verildi, true)) return {};
-    return metin;
-  });
+  return belge_metni_oku(tek_parca(metin));
+}
+
+std::optional<Oge> oge_metni_oku(std::string_view metin) {
+  JsonAkisi a = json_akisi_ac(tek_parca(metin));
+  std::vector<float> tampon;
+  std::optional<Oge> o = oge_oku(a, tampon);
+  if (!json_akisi_bitti_mi(a)) return std::nullopt;
+  return o;
 }

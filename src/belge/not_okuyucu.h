@@ -1,5 +1,6 @@
 // Reading a note file's text straight into a document, token by token, without a JSON tree of the
 // whole text: a note of 100,000 strokes is some 200 MB of text, and its tree several times that.
+// The same item reading serves one item's text on its own (a room's item payload).
 #pragma once
 
 #include <optional>
@@ -16,3 +17,8 @@ std::optional<Belge> belge_metni_oku(ParcaKaynagi kaynak);
 
 // The same for a text in memory.
 std::optional<Belge> belge_metni_oku(std::string_view metin);
+
+// The item of one item object's text: what oge_json_oku gives for the value json_metni_ayristir
+// makes of the text, absent when the gate refuses the text or it holds no valid item. May throw
+// std::bad_alloc.
+std::optional<Oge> oge_metni_oku(std::string_view metin);

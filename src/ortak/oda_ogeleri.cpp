@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "belge/not_okuyucu.h"
 #include "cizim/sayi.h"
 #include "depo/ayarlar.h"
 #include "depo/depo.h"
@@ -24,8 +25,8 @@ void yenile(const OrtakDurum& ortak) {
   if (ortak.arayuz) ortak.arayuz();
 }
 
-// A sealed payload opened within the budget and parsed; absent when any step fails.
-std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
+// The text of a sealed payload opened within the budget; absent when it does not open.
+std::optional<std::string> yuk_metni_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
   if (!d || !d->is_string()) return std::nullopt;
   if (butce.asildi || butce.kalan == 0) {
     butce.asildi = true;
@@ -46,14 +47,23 @@ std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& b
     return std::nullopt;
   }
   butce.kalan -= metin->size();
+  return std::move(*metin);
+}
+
+// A sealed payload opened within the budget and parsed; absent when any step fails.
+std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
+  std::optional<std::string> metin = yuk_metni_ac(oda, d, butce);
+  if (!metin) return std::nullopt;
   return json_metni_ayristir(*metin);
 }
 
+// The item text is read token by token straight into the item: a catch-up brings thousands of
+// items, and a JSON tree of each cost more than twice the opening and inflating of it.
 std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const json& giris, AcmaButcesi& butce) {
   if (!giris.is_object()) return std::nullopt;
-  std::optional<json> yuk = yuk_ac(oda, json_alani(giris, "d"), butce);
-  if (!yuk) return std::nullopt;
-  std::optional<Oge> oge = oge_json_oku(*yuk);
+  const std::optional<std::string> metin = yuk_metni_ac(oda, json_alani(giris, "d"), butce);
+  if (!metin) return std::nullopt;
+  std::optional<Oge> oge = oge_metni_oku(*metin);
   if (!oge) return std::nullopt;
   const json* i = json_alani(giris, "i");
   if (!i || !i->is_string() || i->get_ref<const std::string&>() != oge->kimlik) return std::nullopt;

@@ -36,13 +36,16 @@ std::vector<NotKaydi> listeyi_yazip_oku(const fs::path& klasor, const std::vecto
 
 }  // namespace
 
+// The token reading of one item text (a room's item payload) reads it as the tree reading does.
 // An accepted item is written and read back as the note file and the wire do: the written form
 // must pass the same gate (or the item vanishes at the next load and on every peer), and writing
 // that again must give the same text.
 void fuzz_oge(FuzzGirdisi veri) {
   const std::optional<json> j = json_metni_ayristir(fuzz_metni(veri));
-  if (!j) return;
-  const std::optional<Oge> oge = oge_json_oku(*j);
+  const std::optional<Oge> oge = j ? oge_json_oku(*j) : std::nullopt;
+  const std::optional<Oge> akistan = oge_metni_oku(fuzz_metni(veri));
+  fuzz_denetle(oge.has_value() == akistan.has_value() && (!oge || oge_farki(*oge, *akistan).empty()),
+               "öğe okuyucusu ağaçtan okumadan farklı okudu");
   if (!oge) return;
   (void)sinirlar_hesapla(*oge);
   const json yazilan = oge_json_yaz(*oge);

@@ -33,6 +33,8 @@ TEST(OdaOgeleriCoz, YalnizKimligiVeSurumuTutanlarAlinir) {
       "metin",                                              // not an object
       json{{"i", "aaaaaaaa01"}, {"v", 6}},                  // no "d"
       oda_ogesi_yaz(oda_anahtari_uret(), oge),              // sealed for another room
+      degistir("d", "QUJD!!"),                              // not base64
+      degistir("d", 5),                                     // not a text
       degistir("d", oda_verisi_muhurle(oda, "{bozuk")),     // not JSON
       degistir("d", oda_verisi_muhurle(oda, "{\"i\":1}")),  // not an item
       degistir("v", 5),                                     // version differs from the sealed one
