@@ -1,5 +1,6 @@
 // One drawing item of a note and its JSON form with one-letter keys, which is the form of an item
-// in the note file and on the wire. oge_json_oku is the gate every stored or received item passes.
+// in the note file and on the wire. oge_json_oku states the rules of an item from a JSON value;
+// the note file's and the room's token reader (belge/not_okuyucu.h) applies the same rules.
 #pragma once
 
 #include <cstdint>
