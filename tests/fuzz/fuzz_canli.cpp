@@ -236,7 +236,8 @@ void fuzz_websocket(FuzzGirdisi veri) {
       if (o.tur != OkumaTuru::Metin) continue;
       fuzz_denetle(utf8_gecerli_mi(o.metin), "metin çerçevesi UTF-8 değil");
       alinan += o.metin.size();
-      fuzz_denetle(alinan <= cerceveler.size(), "gelenden fazla metin okundu");
+      // Bytes after the upgrade reply's header are frames too, whether or not a separator came.
+      fuzz_denetle(alinan <= metin.size(), "gelenden fazla metin okundu");
     }
     soket->reset();
   }

@@ -357,6 +357,9 @@ websocket_tohumlari = {
     "yukseltme_yok": b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nmerha",
     "kabul_yanlis": YUKSELTME.replace(b"$K", b"dGhlIHNhbXBsZSBub25jZQ==") + AYRAC_B + cerceve(1, b"a"),
     "kesik_yukseltme": YUKSELTME[:40],
+    # Frames in the same read as the upgrade reply, the last one cut short.
+    "yanitla_gelen_cerceveler": YUKSELTME + cerceve(1, b'{"tip":"onay"}') + cerceve(1, "çğü".encode()) +
+    cerceve(1, b"x" * 300)[:40],
     "sikistirmali": YUKSELTME.replace(b"\r\n\r\n", b"\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n") +
     AYRAC_B + bytes([0xc1, 3]) + b"\xca\x00\x00",
 }
