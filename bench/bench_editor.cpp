@@ -8,8 +8,15 @@
 //                             one whole editor frame while autosave runs: the first frame of
 //                             each round asks for the save, the following ones run while the
 //                             writer thread builds and writes the note file (compare Editor_Kare)
-//   Kayit_Anlik/<strokes>     the writer's copy of the document under its lock (items map, dirty
-//                             set, seq): the only part of a save that holds the lock
+//   Kayit_Anlik/<strokes>     the only part of a save that holds the document lock: bringing the
+//                             writer's kept copy of the document (items, dirty set, seq) up to
+//                             date after one changed stroke (kayit_anligi_al), 10,000 times.
+//                             Counters: kilitte_ms = the longest hold of the lock in those (a
+//                             hold the scheduler cut into counts whole); ilk_kilitte_ms and
+//                             ilk_ms = the longest hold and the whole time of the first copy,
+//                             which copies every item in steps; tam_kopya_ms = a copy of the
+//                             items map, dirty set and seq in one hold, as every save made
+//                             before (the reference)
 //   Kayit_Json/<strokes>      the autosave's serialisation of the document (belge_json_yaz)
 //   Kayit_Yaz/<strokes>       the autosave's note file: serialise and write it atomically
 //   Acilis/<strokes>          opening a note of 100-point strokes (2 kB each in the file) while
@@ -52,6 +59,7 @@
 #include "editor/editor_karesi.h"
 #include "editor/editor_servisleri.h"
 #include "editor/kaydetme.h"
+#include "editor/not_yazici.h"
 #include "platform/yazi_tipi.h"
 #include "tuval/gl_dokusu.h"
 #include "tuval/tuval_goster.h"
@@ -241,22 +249,48 @@ void Editor_Kare_Kayitta(benchmark::State& s) {
   s.counters["en_uzun_ms"] = ms(en_uzun);
 }
 
-void Kayit_Anlik(benchmark::State& s) {
-  AcikNot n(int(s.range(0)));
-  for (auto _ : s) {
-    Belge anlik;
-    {
-      std::lock_guard k(n.e->belge->kilit);
-      anlik.ogeler = n.e->belge->belge.ogeler;
-      anlik.kirli = n.e->belge->belge.kirli;
-      anlik.seq = n.e->belge->belge.seq;
-    }
-    benchmark::DoNotOptimize(anlik.ogeler.size());
-    s.PauseTiming();  // freeing the copy is the writer's work, off the lock
-    anlik = Belge{};
-    s.ResumeTiming();
+// A copy of the whole document in one hold of its lock, as every save took before the writer
+// kept its copy: the mean of a few.
+Saat::duration tam_kopya_suresi(PaylasilanBelge& pb) {
+  constexpr int KEZ = 5;
+  Saat::duration toplam{};
+  for (int i = 0; i < KEZ; ++i) {
+    Belge kopya;
+    toplam += sure([&] {
+      std::lock_guard k(pb.kilit);
+      kopya.ogeler = pb.belge.ogeler;
+      kopya.kirli = pb.belge.kirli;
+      kopya.seq = pb.belge.seq;
+    });
+    benchmark::DoNotOptimize(kopya.ogeler.size());
   }
-  s.counters["ogeler"] = double(s.range(0));
+  return toplam / KEZ;
+}
+
+void Kayit_Anlik(benchmark::State& s) {
+  const int adet = int(s.range(0));
+  AcikNot n(adet);
+  PaylasilanBelge& pb = *n.e->belge;
+  BelgeAnligi anlik;
+  Saat::duration ilk_tutus{}, tutus{};
+  const auto ilk = sure([&] { kayit_anligi_al(pb, anlik, &ilk_tutus); });
+  int i = 0;
+  for (auto _ : s) {
+    {
+      // One stroke recoloured, as a local edit: the note keeps its size over the iterations.
+      std::lock_guard k(pb.kilit);
+      Oge o = cizgi(i++ % adet);
+      o.renk = 0xFF000000u | uint32_t(i);
+      eylem_uygula(pb.belge, {OgeDegisimi{pb.belge.ogeler.at(o.kimlik), std::move(o)}});
+    }
+    const auto d = sure([&] { kayit_anligi_al(pb, anlik, &tutus); });
+    s.SetIterationTime(std::chrono::duration<double>(d).count());
+  }
+  s.counters["ogeler"] = double(adet);
+  s.counters["kilitte_ms"] = ms(tutus);
+  s.counters["ilk_kilitte_ms"] = ms(ilk_tutus);
+  s.counters["ilk_ms"] = ms(ilk);
+  s.counters["tam_kopya_ms"] = ms(tam_kopya_suresi(pb));
 }
 
 // A data folder holding one note of `adet` long strokes, written once per size and kept for the
@@ -388,8 +422,17 @@ void Kapanis_Bekleyerek(benchmark::State& s) { kapanis_olc(s, true); }
 }  // namespace
 
 BENCHMARK(Editor_Kare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Editor_Kare_Kayitta)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Kayit_Anlik)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Editor_Kare_Kayitta)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Kayit_Anlik)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Kayit_Json)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Kayit_Yaz)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

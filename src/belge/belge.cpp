@@ -42,7 +42,7 @@ Oge sakla(Belge& b, Oge yeni, int32_t surum, int32_t kura) {
   yeni.surum = surum;
   yeni.kura = kura;
   b.kirli.insert(yeni.kimlik);
-  Oge& saklanan = b.ogeler.insert_or_assign(yeni.kimlik, std::move(yeni)).first->second;
+  const Oge& saklanan = b.ogeler.insert_or_assign(yeni.kimlik, std::move(yeni)).first->second;
   return oge_kopyala(saklanan);
 }
 
@@ -131,11 +131,7 @@ GelenBirlesmesi gelen_ogeler_sinirli_birlestir(Belge& b, const std::vector<Oge>&
       continue;
     }
     toplam = toplam - eski + yeni;
-    if (mevcut == b.ogeler.end()) {
-      b.ogeler.emplace(gelen.kimlik, oge_kopyala(gelen));
-    } else {
-      mevcut->second = oge_kopyala(gelen);
-    }
+    b.ogeler.insert_or_assign(mevcut, gelen.kimlik, oge_kopyala(gelen));
     sonuc.degisenler.insert(gelen.kimlik);
   }
   if (!sonuc.degisenler.empty()) ++b.degisiklik_sayaci;
@@ -148,7 +144,7 @@ std::set<std::string> gelen_ogeler_birlestir(Belge& b, const std::vector<Oge>& g
 
 std::vector<Oge> kirli_ogeler_bosalt(Belge& b) {
   // std::set iterates in byte order of the ids, so the copies come out sorted.
-  const std::set<std::string> kimlikler = std::exchange(b.kirli, {});
+  const std::set<std::string> kimlikler = b.kirli.bosalt();
   std::vector<Oge> ogeler;
   ogeler.reserve(kimlikler.size());
   for (const std::string& k : kimlikler) {

@@ -10,6 +10,9 @@
 // and drop (thumbnails, the full sync). The note open in the editor lives in a PaylasilanBelge,
 // shared by the editor, its canvas and the live collaboration thread; every operation below takes
 // the document by reference and expects the caller to hold that holder's `kilit`.
+//
+// The items and the dirty set can be written only through members that note the ids written
+// (izlenen_kap.h): the open note's writer copies only those at its next save (belge_anligi.h).
 #pragma once
 
 #include <cstddef>
@@ -22,8 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "belge/izlenen_kap.h"
 #include "model/kimlik.h"
 #include "model/oge.h"
+
+// Items by id, and sets of ids, that note every key written (see izlenen_kap.h).
+using OgeHaritasi = IzlenenKap<std::map<std::string, Oge>>;
+using KimlikKumesi = IzlenenKap<std::set<std::string>>;
 
 // A remote participant's cursor, as last received from the room.
 struct UzakImlec {
@@ -52,9 +60,9 @@ inline constexpr size_t GERI_EN_COK_EYLEM = 300;
 struct Belge {
   std::deque<Eylem> geri;    // undo queue, oldest first, at most GERI_EN_COK_EYLEM actions
   std::deque<Eylem> ileri;   // redo queue, oldest first; emptied by every new action
-  std::set<std::string> kirli;  // ids changed here and not yet sent to the room; stored in the file
+  KimlikKumesi kirli;        // ids changed here and not yet sent to the room; stored in the file
   std::map<std::string, UzakImlec> imlecler;  // person id -> cursor; runtime only, never stored
-  std::map<std::string, Oge> ogeler;  // id -> item in byte order of ids; tombstones included
+  OgeHaritasi ogeler;        // id -> item in byte order of ids; tombstones included
   int64_t seq = 0;                    // last room sequence number seen; stored in the file
   uint64_t degisiklik_sayaci = 0;     // bumped on every change; the editor saves when it moves
   // Ids whose item holds the top version and can take no further one, each mapped to the id that

@@ -74,7 +74,7 @@ struct Cubuk {
   }
   std::optional<std::string> arac_ayari() { return ayar_metni_oku(*gd.depo, "arac"); }
 
-  void ekle(Oge o) { belge().ogeler[o.kimlik] = std::move(o); }
+  void ekle(Oge o) { belge().ogeler.insert_or_assign(o.kimlik, std::move(o)); }
   void sec(std::vector<std::string> kimlikler) {
     e.secim_sayisi = kimlikler.size();
     e.tuval.secim = std::move(kimlikler);

@@ -210,7 +210,7 @@ TEST_F(EditorKaresi, SekmeKonumuBaskaSecimleSilinirSekmeyleKalir) {
 // click elsewhere (a marquee that selects nothing) still takes it away.
 TEST_F(EditorKaresi, TekOgedeHerSekmeKonumuGosterir) {
   for (const Oge& o : silinmemis_ogeler_al(belge())) {
-    if (o.kimlik != "0000000010000001") belge().ogeler.at(o.kimlik).silindi = true;
+    if (o.kimlik != "0000000010000001") belge().ogeler.yazilacak(o.kimlik).silindi = true;
   }
   e->tuval.arac = Arac::SEC;
   kare();
@@ -310,8 +310,8 @@ NotKaydi buyuk_not_yaz(Depo& depo) {
       p.insert(p.end(), {10.25f + 3.5f * float(k), 20.75f + 40 * float(i), 0.5f});
     char kimlik[17];
     std::snprintf(kimlik, sizeof kimlik, "b%015d", i);
-    b.ogeler[kimlik] = oge_olustur(kimlik, OgeTuru::Kalem, 0xff1971c2, 2.5f,
-                                   nokta_listesi_olustur(std::move(p)), "");
+    b.ogeler.insert_or_assign(kimlik, oge_olustur(kimlik, OgeTuru::Kalem, 0xff1971c2, 2.5f,
+                                                  nokta_listesi_olustur(std::move(p)), ""));
     if (i % 3 == 0) b.kirli.insert(kimlik);
   }
   b.seq = 41;

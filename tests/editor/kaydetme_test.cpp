@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <thread>
 
 #include "belge/belge_dosyasi.h"
+#include "belge/geri_al.h"
 #include "editor/kaydetme.h"
 #include "editor/kisayollar.h"
 #include "editor_test_ortak.h"
@@ -213,6 +216,41 @@ TEST(Kaydetme, IsciCalisirkenYeniIstekBekleyeninYerineGecer) {
   ogeler_ekle(*n.e, {kalem_ogesi("0000000010000003")});
   kaydi_baslat(*n.e, n.depo());  // the first writer has ended: a new one starts
   EXPECT_EQ(n.servis.isler.size(), 1u);
+}
+
+// The writer keeps its copy of the document from one save to the next and copies only what
+// changed in between; each file is still the whole document. A document put in the open note's
+// place, as a note loaded again, is written as it is, with nothing left over from the old one.
+TEST(Kaydetme, ArdisikKayitlarBelgeninTamaminiYazar) {
+  Kayit n;
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000001"), kalem_ogesi("0000000010000002")});
+  const std::function<void(Belge&)> degisimler[] = {
+      [](Belge& b) { eylem_uygula(b, {{std::nullopt, kalem_ogesi("0000000010000003")}}); },
+      [](Belge& b) { belge_geri_al(b); },
+      [](Belge& b) { kirli_ogeler_bosalt(b); },
+      [](Belge& b) {
+        Oge gelen = kalem_ogesi("0000000010000001", 50);
+        gelen.surum = 9;
+        gelen_ogeler_birlestir(b, {gelen});
+        b.seq = 12;
+      },
+      [](Belge& b) {
+        Belge yeni;
+        oge_uygula(yeni, kalem_ogesi("0000000020000001"));
+        yeni.degisiklik_sayaci = b.degisiklik_sayaci + 1;
+        b = std::move(yeni);
+      },
+  };
+  for (size_t i = 0; i <= std::size(degisimler); ++i) {
+    if (i > 0) {
+      std::lock_guard k(n.e->belge->kilit);
+      degisimler[i - 1](n.belge());
+      ++n.belge().degisiklik_sayaci;
+    }
+    kaydi_baslat(*n.e, n.depo());
+    n.yazdir();
+    EXPECT_EQ(dosya_metni(n.not_dosyasi()), belge_json_yaz(n.belge())) << i;
+  }
 }
 
 // A drawing thread adds items in pairs, one action per pair, while the writer saves again and

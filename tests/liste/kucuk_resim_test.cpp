@@ -157,7 +157,7 @@ TEST(KucukResim, IsNotDosyasiniKagidiylaCizer) {
   Belge b;
   Oge oge = oge_olustur("0000000001oge0001", OgeTuru::Dikdortgen, 0xFF1E1E1E, 4,
                         nokta_listesi_olustur({0, 0, 1, 100, 50, 1}), "");
-  b.ogeler[oge.kimlik] = oge;
+  b.ogeler.insert_or_assign(oge.kimlik, oge);
   ASSERT_FALSE(belge_dosyasi_yaz(g.depo->klasor, kayit.kimlik, belge_json_yaz(b)));
 
   auto yuva = sonuc_yuvasi_olustur<KucukResimSonucu>();
@@ -187,7 +187,7 @@ TEST(KucukResim, IsKendiIsParcacigindaCalisirSonucuYuvayaKoyupYenilemeIster) {
   Belge b;
   const Oge oge = oge_olustur("0000000001oge0001", OgeTuru::Elips, 0xFF1971C2, 3,
                               nokta_listesi_olustur({0, 0, 1, 80, 60, 1}), "");
-  b.ogeler[oge.kimlik] = oge;
+  b.ogeler.insert_or_assign(oge.kimlik, oge);
   const NotKaydi kayit = not_kaydi("0000000002abcdefg", 5);
   ASSERT_FALSE(belge_dosyasi_yaz(g.depo->klasor, kayit.kimlik, belge_json_yaz(b)));
 

@@ -43,7 +43,7 @@ TEST(Gorunum, Sigdirma) {
 
   // Only deleted items (or none): zoom 1, origin 64 in and 16 below the covered band.
   s.t.ust_bosluk = 40;
-  s.b.ogeler.begin()->second.silindi = true;
+  s.b.ogeler.yazilacak(s.b.ogeler.begin()->first).silindi = true;
   gorunum_sigdir(s.t, s.b, true);
   EXPECT_FLOAT_EQ(s.t.yakinlik, 1);
   EXPECT_EQ(s.t.kaydirma, (Konum{64, 56}));
@@ -196,7 +196,7 @@ TEST(Gorunum, GirdiKapaliykenSecimYineTemizlenir) {
   s.ekle(kalem("aaaaaaaa", {0, 0, 1}));
   s.ekle(kalem("bbbbbbbb", {5, 5, 1}));
   s.t.secim = {"aaaaaaaa", "bbbbbbbb", "cccccccc"};
-  s.b.ogeler.at("aaaaaaaa").silindi = true;
+  s.b.ogeler.yazilacak("aaaaaaaa").silindi = true;
   TuvalGirdisi g = s.girdi({DugmeDegisimi{{10, 10}, {}, true}});
   g.girdi_acik = false;
   g.kaydirma_farki = {10, 10};

@@ -36,7 +36,7 @@ TEST(OkumaSirasi, SatirlarVeSoldanSaga) {
   s.ekle(kutu_ogesi("eeeeeeee", 100, -300, 150, 379));    // tall, centre 39.5: row 0
   s.ekle(kutu_ogesi("ffffffff", 100, 20, 140, 30));       // same key as eeeeeeee's left edge
   s.ekle(kutu_ogesi("gggggggg", 0, 0, 1, 1));
-  s.b.ogeler.at("gggggggg").silindi = true;  // tombstones are not visited
+  s.b.ogeler.yazilacak("gggggggg").silindi = true;  // tombstones are not visited
   EXPECT_EQ(sira(s), (std::vector<std::string>{"cccccccc", "eeeeeeee", "ffffffff", "dddddddd",
                                                "aaaaaaaa", "bbbbbbbb"}));
 }

@@ -120,7 +120,7 @@ TEST(OnbellekDamgasi, BelgeDegisimleri) {
 TEST(OnbellekDamgasi, SayacVeBelgeKimligi) {
   Damgali d = uc_cizgili();
   d.kare();
-  d.s.b.ogeler.at("00000002").surum = 7;
+  d.s.b.ogeler.yazilacak("00000002").surum = 7;
   EXPECT_EQ(onbellek_plani_yap(d.s.t, d.s.b, 1, DOKU, d.s.saat).karar, OnbellekKarari::AYNEN);
   const Belge baska = d.s.b;  // same counter and item count, another object
   EXPECT_EQ(onbellek_plani_yap(d.s.t, baska, 1, DOKU, d.s.saat).karar, OnbellekKarari::TAM);

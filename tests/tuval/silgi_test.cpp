@@ -50,7 +50,7 @@ TEST(Silgi, TekEylemVeGeriAlma) {
   s.ekle(kalem("cccccccc", {300, 90, 1, 310, 110, 1}));
   s.ekle(kalem("dddddddd", {200, 300, 1}));  // not touched
   s.ekle(kalem("eeeeeeee", {150, 100, 1}));
-  s.b.ogeler.at("eeeeeeee").silindi = true;  // tombstones are never erased again
+  s.b.ogeler.yazilacak("eeeeeeee").silindi = true;  // tombstones are never erased again
   s.surukle({{50, 100}, {400, 100}});
 
   ASSERT_EQ(s.b.geri.size(), 1u);

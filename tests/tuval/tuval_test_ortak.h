@@ -61,7 +61,7 @@ struct Senaryo {
   // counter moves with it (the canvas relies on that to know when to look at the items again).
   Oge& degistir(const std::string& kimlik) {
     ++b.degisiklik_sayaci;
-    return b.ogeler.at(kimlik);
+    return b.ogeler.yazilacak(kimlik);
   }
 
   TuvalGirdisi girdi(std::vector<TuvalOlayi> olaylar = {}) const {
