@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prepares a build folder and builds the given targets (all of them when none is named); the last
 # line printed is the folder. VELMOR_SANITIZER=asan (or tsan) uses the sanitizer variant's own
-# folder, build-asan (build-tsan), where the benchmarks are left out; VELMOR_SANITIZER=fuzz is the
-# fuzz build of scripts/fuzz.sh in build-fuzz, with clang 16.
+# folder, build-asan (build-tsan), where the benchmarks are left out. The asan tree compiles with
+# clang 16, whose libFuzzer also makes the fuzz harnesses of scripts/fuzz.sh there.
 #
 # The package check and the CMake configuration run only when the folder is new or scripts/kur.sh
 # changed since they last ran there (a stamp in the folder holds its hash): a later start goes
@@ -18,9 +18,9 @@ kur=("$kok/scripts/kur.sh")
 if [ -n "$san" ]; then
   secenekler+=(-DVELMOR_BENCH=OFF)
 fi
-if [ "$san" = "fuzz" ]; then
+if [ "$san" = "asan" ]; then
   secenekler+=(-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16)
-  kur+=(fuzz)
+  kur+=(clang)
 fi
 beklenen="$(sha256sum < "$kok/scripts/kur.sh" | cut -d' ' -f1) ${secenekler[*]}"
 

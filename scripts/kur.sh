@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Velmor needs that this machine lacks. Safe to run again: it asks
-# apt only for what dpkg does not report as installed. `kur.sh fuzz` also installs clang 16 with
-# its libFuzzer runtime for scripts/fuzz.sh (clang 14, Debian's default, cannot compile the
-# encryption layer).
+# apt only for what dpkg does not report as installed. `kur.sh clang` also installs clang 16 with
+# its sanitizer and libFuzzer runtimes for the asan tree of scripts/derle.sh, where the fuzz
+# harnesses are built too (clang 14, Debian's default, cannot compile the encryption layer).
 set -euo pipefail
 
 paketler=(
@@ -19,7 +19,7 @@ paketler=(
   x11-utils zenity python3 xclip
   locales
 )
-if [ "${1:-}" = "fuzz" ]; then
+if [ "${1:-}" = "clang" ]; then
   paketler+=(clang-16 libclang-rt-16-dev)
 fi
 

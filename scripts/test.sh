@@ -4,7 +4,7 @@
 #   normal  every test, the end-to-end ones included, in build/
 #   asan    the unit tests under AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
 #   tsan    the unit tests of the threaded layers under ThreadSanitizer, in build-tsan/
-#   fuzz    a short run of each fuzz harness of the reading gates (scripts/fuzz.sh), in build-fuzz/
+#   fuzz    a short run of each fuzz harness of the reading gates (scripts/fuzz.sh), in build-asan/
 # Each step builds only what it runs. After each step a line "== <step>: <seconds> s" gives its
 # wall time, with the build's and the tests' share, so a step that grows slow is seen at once.
 # The first failing step ends the run, so the last lines of a failed run are the CTest summary of
@@ -26,7 +26,7 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:sup
 
 derle() { "$kok/scripts/derle.sh" "$@" | tail -n 1; }
 
-# The sanitizer and fuzz trees compile in unity batches (see CMakeLists.txt). A batch that does
+# The sanitizer trees compile in unity batches (see CMakeLists.txt). A batch that does
 # not compile after the normal step compiled every file alone is nearly always two files of one
 # target whose file-local names meet in the batch: the step then goes on compiling file by file,
 # slower but with the same checks, and says so. Rename the clashing names, or list the file in
@@ -59,7 +59,7 @@ for adim in "${adimlar[@]}"; do
       derleme=$((SECONDS - adim_basi))
       (cd "$klasor" && ctest --output-on-failure -j "$cekirdek" -L eszamanli) ;;
     fuzz)
-      derle_birlesik fuzz >/dev/null
+      derle_birlesik asan fuzz_programlari >/dev/null
       derleme=$((SECONDS - adim_basi))
       "$kok/scripts/fuzz.sh" ;;
     *)

@@ -49,9 +49,9 @@ TEST_F(AnahtarlikTesti, KurulumKasayiVeKoduDogruYazar) {
   ASSERT_EQ(ozel->size(), 138u);
   Anahtar skaler;
   std::copy_n(ozel->begin() + 36, 32, skaler.begin());
-  EXPECT_EQ(taban64_yaz(acik_anahtar_der_yaz(skaler)), v["acik"]);
+  EXPECT_EQ(taban64_yaz(acik_anahtar_der_yaz(skaler)), v["acik"].get<std::string>());
 
-  EXPECT_EQ(hesap_bul(sunucu.depo(), hesap)->acik, v["acik"]);
+  EXPECT_EQ(hesap_bul(sunucu.depo(), hesap)->acik, v["acik"].get<std::string>());
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
   EXPECT_EQ(kasa_kopyala(), v);
   EXPECT_EQ(kancalar->esitleme, 0);  // set-up starts no sync

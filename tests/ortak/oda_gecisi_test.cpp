@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -50,6 +51,9 @@ std::string oge_kimligi(int i) {
 // version and tie-break, not through a local change that would draw a new tie-break.
 Oge boyutlu_oge(const OdaAnahtari& oda, const std::string& kimlik, size_t hedef) {
   const std::string harfler = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
+  // Texts of one length seal to nearly one length: the search starts where the last one for the
+  // same target ended, so a note of a thousand such items seals each about twice, not ten times.
+  static std::map<size_t, long> son_uzunluk;
   // Compression is not quite monotonic in the length, so a text that skips the target is
   // replaced by another one.
   for (unsigned tohum = 0; tohum < 20; ++tohum) {
@@ -57,7 +61,8 @@ Oge boyutlu_oge(const OdaAnahtari& oda, const std::string& kimlik, size_t hedef)
     std::string yazi;
     for (int i = 0; i < 4000; ++i) yazi += harfler[uretec() % harfler.size()];
     // The sealed length grows by about one byte per letter: big steps first, then single ones.
-    long n = static_cast<long>(hedef) - 100;
+    auto son = son_uzunluk.find(hedef);
+    long n = son != son_uzunluk.end() ? son->second : static_cast<long>(hedef) - 100;
     for (int deneme = 0; deneme < 40 && n > 0 && n < 4000; ++deneme) {
       Oge o = oge_olustur(kimlik, OgeTuru::Yazi, 0xFF000000u, 20, nokta_listesi_olustur({0, 0, 0}),
                           yazi.substr(0, static_cast<size_t>(n)));
@@ -65,7 +70,10 @@ Oge boyutlu_oge(const OdaAnahtari& oda, const std::string& kimlik, size_t hedef)
       const long fark =
           static_cast<long>(hedef) -
           static_cast<long>(oda_ogesi_yaz(oda, o)["d"].get_ref<const std::string&>().size());
-      if (fark == 0) return o;
+      if (fark == 0) {
+        son_uzunluk[hedef] = n;
+        return o;
+      }
       n += (fark > 8 || fark < -8) ? fark / 2 : (fark > 0 ? 1 : -1);
     }
   }

@@ -393,7 +393,7 @@ TEST_F(SahteOdaTesti, KatilmaVeYayin) {
   EXPECT_EQ(a->al(), json({{"tip", "onay"}}));
   EXPECT_EQ(a->al(), json({{"tip", "onay"}}));
   json v1 = b->tipli_al("veri"), v2 = b->tipli_al("veri");
-  EXPECT_EQ(v1["ogeler"], json({oge("x", 1, 0, "X1")}));
+  EXPECT_EQ(v1["ogeler"], json::array({oge("x", 1, 0, "X1")}));
   EXPECT_EQ(v1["seq"], 1);
   EXPECT_EQ(v1["imlecler"], json({{{"k", "kisiAAAAAAAA"}, {"d", "I"}, {"yas", 0}}}));
   EXPECT_EQ(kisiler(v1["varlik"]), json({"kisiAAAAAAAA", "kisiBBBBBBBB"}));
