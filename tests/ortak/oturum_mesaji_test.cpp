@@ -4,12 +4,19 @@
 // double).
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ortak/oda_api.h"
+#include "hesap/hesap_api.h"
+#include "model/json_metni.h"
+#include "model/metin.h"
 #include "ortak/ortak_oturum.h"
+#include "ortak/oturum_mesaji.h"
 #include "ortak_test_ortak.h"
 
 using nlohmann::json;
@@ -35,6 +42,12 @@ std::string om_yerlestir(std::string metin, const OdaAnahtari& oda) {
       metin.replace(i, ad.size(), deger);
   }
   return metin;
+}
+
+// A float as the C locale writes it, whatever the process locale.
+std::string om_yazi(float f) {
+  char yazi[32];
+  return std::string(yazi, std::to_chars(yazi, yazi + sizeof yazi, f).ptr);
 }
 
 // One message after the first pass sent the own item "aaaaaaaa01" (one batch waits), into a
@@ -70,8 +83,8 @@ std::string om_etkisi(const std::string& sablon) {
     for (const auto& [kisi, imlec] : t.belge().imlecler) {
       s += kisi;
       if (kisi != "eski") {
-        s += "(" + imlec.ad + " " + std::to_string(imlec.renk) + " " + std::to_string(imlec.x) +
-             " " + std::to_string(imlec.y) + " " + std::to_string(imlec.c) + ")";
+        s += "(" + imlec.ad + " " + std::to_string(imlec.renk) + " " + om_yazi(imlec.x) + " " +
+             om_yazi(imlec.y) + " " + std::to_string(imlec.c) + ")";
       }
       s += ",";
     }
@@ -109,8 +122,8 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
   const std::vector<OmDurumu> durumlar = {
       // Each type with what it carries.
       {"veri", R"({"tip":"veri","seq":12,"varlik":[$VARLIK],"imlecler":[$IMLEC],"ogeler":[$OGE]})",
-       "0: bekleyen=1 ogeler=aaaaaaaa01,bbbbbbbb01, seq=12 imlecler=baska0000001(Ayşe -1 "
-       "1.500000 2.000000 1), digerleri=1 baglanti=1 dolu=0 mesaj=-"},
+       "0: bekleyen=1 ogeler=aaaaaaaa01,bbbbbbbb01, seq=12 imlecler=baska0000001(Ayşe -1 1.5 2 1), "
+       "digerleri=1 baglanti=1 dolu=0 mesaj=-"},
       {"varlik ogeleri almaz",
        R"({"tip":"varlik","varlik":[$VARLIK],"ogeler":[$OGE],"seq":9,"imlecler":[]})",
        "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=1 baglanti=1 dolu=0 "
@@ -209,4 +222,92 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
       {"tipsiz", R"({"ogeler":[$OGE]})", YOK_SAYILDI},
   };
   for (const OmDurumu& d : durumlar) EXPECT_EQ(om_etkisi(d.mesaj), d.etki) << d.ad;
+}
+
+namespace {
+
+// Same kinds and values, doubles bit for bit.
+bool om_ayni(const json& x, const json& y) {
+  if (x.type() != y.type()) return false;
+  if (x.is_number_float()) {
+    const double a = x.get<double>(), b = y.get<double>();
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
+  if (!x.is_structured()) return x == y;
+  if (x.size() != y.size()) return false;
+  for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j) {
+    if ((x.is_object() && i.key() != j.key()) || !om_ayni(*i, *j)) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> om_metin(const json* j) {
+  return j && j->is_string() ? std::optional(j->get<std::string>()) : std::nullopt;
+}
+
+// Empty when the message reads as the gate's tree of it is read: refused alike, or the same type,
+// envelope members and item entries.
+std::string om_agac_farki(const std::string& metin) {
+  const std::optional<json> agac = json_metni_ayristir(metin);
+  const std::optional<OturumMesaji> m = oturum_mesaji_oku(metin);
+  const bool kabul = agac && agac->is_object();
+  if (!kabul || !m) return kabul == m.has_value() ? "" : kabul ? "yalniz agac aldi" : "yalniz akis aldi";
+  if (m->tip != metin_alani_oku(*agac, "tip")) return "tip";
+  for (const char* ad : {"hata", "varlik", "imlecler", "seq"}) {
+    const json* beklenen = json_alani(*agac, ad);
+    const json* okunan = json_alani(m->zarf, ad);
+    if ((beklenen == nullptr) != (okunan == nullptr) || (beklenen && !om_ayni(*beklenen, *okunan)))
+      return ad;
+  }
+  const json* ogeler = json_alani(*agac, "ogeler");
+  if ((ogeler && ogeler->is_array()) != m->ogeler.has_value()) return "ogeler var mi";
+  if (!m->ogeler) return "";
+  if (ogeler->size() != m->ogeler->size()) return "oge sayisi";
+  for (size_t k = 0; k < m->ogeler->size(); ++k) {
+    const json& e = (*ogeler)[k];
+    const OdaOgesiGirisi& g = (*m->ogeler)[k];
+    if (e.is_object() != g.nesne) return "oge nesne mi";
+    if (!g.nesne) continue;
+    if (om_metin(json_alani(e, "d")) != g.d || om_metin(json_alani(e, "i")) != g.i ||
+        int64_oku(json_alani(e, "v")) != g.v) {
+      return "oge " + std::to_string(k);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+// Random damage to real messages, with the bytes that matter to the grammar and to this reader
+// (keys it looks for, duplicates, numbers at the limits): every copy reads as the tree read it.
+TEST(OturumMesaji, BozulmusMesajlarAgactakiGibiOkunur) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  const std::vector<std::string> kaynaklar = {
+      om_yerlestir(R"({"tip":"veri","seq":12,"varlik":[$VARLIK],"imlecler":[$IMLEC],)"
+                   R"("ogeler":[$OGE,{"d":"$D","i":"bbbbbbbb01","v":1,"n":-3},5]})", oda),
+      R"({"tip":"hata","hata":"dolu","x":[1.5e3,-0,{"y":null}]})",
+      R"({"ogeler":[{"i":"a\u0062","v":9223372036854775807,"d":"\/x"}],"tip":"veri","seq":-0})",
+  };
+  const std::vector<std::string> ilginc = {
+      "{", "}", "[", "]", "\"", ",", ":", "\\", "0", "9", "e", ".", "-", "+", " ", "\"ogeler\":",
+      "\"tip\":", "\"seq\":", "\"d\":", "\"i\":", "\"v\":", "1e999", "18446744073709551616",
+      "-9223372036854775809", "\xC3\xA7", "\xED\xA0\x80", std::string(1, '\0'), "\xEF\xBB\xBF",
+      "null", "[[[[[[[[", "]]]]]]]]", "\\u0000"};
+  std::mt19937 ureteci(20261215);
+  auto sec = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(ureteci); };
+  for (const std::string& k : kaynaklar) ASSERT_EQ(om_agac_farki(k), "") << k;
+  for (int deneme = 0; deneme < 6000; ++deneme) {
+    std::string m = kaynaklar[sec(kaynaklar.size())];
+    const int degisiklik = 1 + static_cast<int>(sec(3));
+    for (int k = 0; k < degisiklik && !m.empty(); ++k) {
+      const size_t i = sec(m.size());
+      switch (sec(4)) {
+        case 0: m.erase(i, 1 + sec(3)); break;
+        case 1: m.insert(i, ilginc[sec(ilginc.size())]); break;
+        case 2: m.replace(i, 1, ilginc[sec(ilginc.size())]); break;
+        default: m.insert(i, m.substr(sec(m.size()), 1 + sec(40))); break;
+      }
+    }
+    ASSERT_EQ(om_agac_farki(m), "") << m;
+  }
 }
