@@ -45,7 +45,8 @@ bool hata(JsonAkisi& a) {
 inline bool bosluk_mu(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The next byte after white space, or -1 at the end or after a fault.
-int bak(JsonAkisi& a) {
+inline int bak(JsonAkisi& a) {
+  if (a.p != a.son && !bosluk_mu(*a.p)) return static_cast<unsigned char>(*a.p);
   while (bayt_var(a)) {
     const char* q = a.p;
     while (q != a.son && bosluk_mu(*q)) ++q;
@@ -236,20 +237,22 @@ std::string_view sayi_metni(JsonAkisi& a, const SayiParcalari& s) {
   return a.sayi;
 }
 
-void rakamlari_al(JsonAkisi& a, SayiParcalari& s, bool kesirde) {
-  while (sayi_rakami_var(a, s)) {
-    const char* q = a.p;
-    for (; q != a.son && rakam_mi(*q); ++q) {
-      if (s.rakam == 19) {
-        s.fazla = true;
-      } else {
-        s.anlamli = s.anlamli * 10 + static_cast<uint64_t>(*q - '0');
-        ++s.rakam;
-        s.kesir += kesirde;
-      }
+// Digits from `q` on, within the piece, into the integer of the token.
+const char* parcadaki_rakamlar(const char* q, const char* son, SayiParcalari& s, bool kesirde) {
+  for (; q != son && rakam_mi(*q); ++q) {
+    if (s.rakam == 19) {
+      s.fazla = true;
+    } else {
+      s.anlamli = s.anlamli * 10 + static_cast<uint64_t>(*q - '0');
+      ++s.rakam;
+      s.kesir += kesirde;
     }
-    a.p = q;
   }
+  return q;
+}
+
+void rakamlari_al(JsonAkisi& a, SayiParcalari& s, bool kesirde) {
+  while (sayi_rakami_var(a, s)) a.p = parcadaki_rakamlar(a.p, a.son, s, kesirde);
 }
 
 // The exponent after the "e": an optional sign, then at least one digit.
@@ -268,9 +271,58 @@ bool us_al(JsonAkisi& a, SayiParcalari& s) {
   return true;
 }
 
+enum class ParcadaSayi { OKUNDU, HATA, PARCA_BITTI };
+
+// The number token at the reader's place when it ends within the current piece, the way
+// sayi_karakterleri reads it but without looking for another piece at every byte. PARCA_BITTI
+// (nothing taken, `s` left half filled) when the piece ends before the token is known to end.
+ParcadaSayi parcadaki_sayi(JsonAkisi& a, SayiParcalari& s) {
+  const char* q = a.p;
+  const char* const son = a.son;
+  if (*q == '-') ++q;
+  if (q == son) return ParcadaSayi::PARCA_BITTI;
+  if (!rakam_mi(*q)) return ParcadaSayi::HATA;
+  if (*q == '0') {
+    ++q;
+    s.rakam = 1;
+  } else {
+    q = parcadaki_rakamlar(q, son, s, false);
+  }
+  if (q == son) return ParcadaSayi::PARCA_BITTI;
+  if (*q == '.') {
+    s.tam = false;
+    if (++q == son) return ParcadaSayi::PARCA_BITTI;
+    if (!rakam_mi(*q)) return ParcadaSayi::HATA;
+    q = parcadaki_rakamlar(q, son, s, true);
+    if (q == son) return ParcadaSayi::PARCA_BITTI;
+  }
+  if (*q == 'e' || *q == 'E') {
+    s.tam = false;
+    if (++q == son) return ParcadaSayi::PARCA_BITTI;
+    const bool eksi = *q == '-';
+    if ((*q == '-' || *q == '+') && ++q == son) return ParcadaSayi::PARCA_BITTI;
+    if (!rakam_mi(*q)) return ParcadaSayi::HATA;
+    for (; q != son && rakam_mi(*q); ++q) {
+      if (s.us < 100000) s.us = s.us * 10 + (*q - '0');
+    }
+    if (q == son) return ParcadaSayi::PARCA_BITTI;
+    if (eksi) s.us = -s.us;
+  }
+  a.p = q;
+  return ParcadaSayi::OKUNDU;
+}
+
 // Reads one number token by the JSON grammar (the reader stands on its first byte).
 bool sayi_karakterleri(JsonAkisi& a, SayiParcalari& s) {
   a.sayi.clear();
+  s.bas = a.p;
+  switch (parcadaki_sayi(a, s)) {
+    case ParcadaSayi::OKUNDU: return true;
+    case ParcadaSayi::HATA: return hata(a);
+    case ParcadaSayi::PARCA_BITTI: break;
+  }
+  // A token cut by the piece's end: byte by byte, from its start again.
+  s = SayiParcalari{};
   s.bas = a.p;
   sayi_baytini_al(a, s, '-');
   if (!sayi_rakami_var(a, s)) return hata(a);
