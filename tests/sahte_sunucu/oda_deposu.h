@@ -37,6 +37,7 @@ struct OdaKaydi {
   int64_t v = 0;    // version ("v")
   int64_t n = 0;    // tie-break ("n")
   int64_t seq = 0;  // the room sequence number this version got
+  std::string giris;  // the version as an "ogeler" entry: its JSON text, made once when stored
 };
 
 struct SahteImlec {
@@ -58,6 +59,7 @@ struct SahteOda {
   int64_t seq = 0;                  // the room's sequence number
   bool kapali = false;              // closed by "kapat": every later use is refused with "kapali"
   std::map<std::string, OdaKaydi> ogeler;       // by item id
+  std::map<int64_t, std::string> sira;          // the ids of `ogeler` by the seq of their version
   std::map<std::string, SahteImlec> imlecler;   // by person id
   std::map<std::string, SahteVarlik> varlik;    // by person id
   std::vector<std::shared_ptr<KanalUcu>> kanallar;  // joined live channels
@@ -135,6 +137,15 @@ struct OdaSayfasi {
   bool devam = false;
 };
 OdaSayfasi oda_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_oge, size_t en_cok_bayt);
+
+// The same page with its entries as text: their JSON texts joined by commas, exactly as
+// dumping OdaSayfasi::ogeler would give them between the brackets (empty for no items).
+struct OdaSayfaMetni {
+  std::string ogeler;
+  int64_t seq = 0;
+  bool devam = false;
+};
+OdaSayfaMetni oda_sayfa_metni(const SahteOda& o, int64_t sonra, size_t en_cok_oge, size_t en_cok_bayt);
 
 // An item as an "ogeler" entry.
 nlohmann::json oda_kaydi_json(const std::string& kimlik, const OdaKaydi& k);
