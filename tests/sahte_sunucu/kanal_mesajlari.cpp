@@ -34,37 +34,16 @@ bool katil_gecerli_mi(const json& m) {
          (!m.contains("varlik") || metin_mi(m, "varlik"));
 }
 
-// A catch-up page's text: what dumping {"tip":"veri","seq","varlik","imlecler"} and "ogeler" when
-// there are items gives (members in key order), with the entries put in as the room keeps them.
-std::string yetisme_metni(const std::string& imlecler, const OdaSayfaMetni& s,
-                          const std::string& varlik) {
-  std::string m;
-  m.reserve(imlecler.size() + s.ogeler.size() + varlik.size() + 64);
-  m += R"({"imlecler":)";
-  m += imlecler;
-  if (!s.ogeler.empty()) {
-    m += R"(,"ogeler":[)";
-    m += s.ogeler;
-    m += ']';
-  }
-  m += R"(,"seq":)";
-  m += std::to_string(s.seq);
-  m += R"(,"tip":"veri","varlik":)";
-  m += varlik;
-  m += '}';
-  return m;
-}
-
 // The catch-up: every item after `sonra` in "veri" messages of bounded size, the last one with
 // the room's "seq"; always at least one, which brings the presence and cursor lists.
 void yetistir(const SahteOda& o, KanalUcu& k, int64_t sonra, const OdaAyari& ayar) {
   auto simdi = SahteSaat::now();
   const std::string varlik = oda_varlik_listesi(o, simdi, ayar.varlik_omru).dump();
   const std::string imlecler = oda_imlec_listesi(o, simdi, ayar.varlik_omru).dump();
-  OdaSayfaMetni s;
+  OdaYetismeSayfasi s;
   do {
-    s = oda_sayfa_metni(o, sonra, 0, ayar.sayfa_baytlari);
-    k.yaz("veri", yetisme_metni(imlecler, s, varlik));
+    s = oda_yetisme_sayfasi(o, sonra, ayar.sayfa_baytlari, varlik, imlecler);
+    k.yaz("veri", std::move(s.metin));
     sonra = s.seq;
   } while (s.devam);
 }

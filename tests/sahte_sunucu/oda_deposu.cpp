@@ -77,11 +77,13 @@ bool burada_mi(const SahteOda& o, const std::string& kisi, SahteSaat::time_point
 
 // Stores a winning entry under the next seq, with its entry text, and moves it in the seq index.
 void kaydi_yaz(SahteOda& o, const std::string& kimlik, const json& e) {
-  OdaKaydi& k = o.ogeler[kimlik];
+  auto it = o.ogeler.try_emplace(kimlik).first;
+  OdaKaydi& k = it->second;
   if (k.seq > 0) o.sira.erase(k.seq);
-  k = OdaKaydi{e["d"].get<std::string>(), e["v"].get<int64_t>(), e["n"].get<int64_t>(), ++o.seq, ""};
+  k = OdaKaydi{e["d"].get<std::string>(), e["v"].get<int64_t>(), e["n"].get<int64_t>(), ++o.seq,
+               ""};
   k.giris = oda_kaydi_json(kimlik, k).dump();
-  o.sira[k.seq] = kimlik;
+  o.sira[k.seq] = it;
 }
 
 // Walks the items of one page newer than `sonra` in seq order, handing each to `al`, until the
@@ -92,7 +94,7 @@ std::pair<int64_t, bool> sayfayi_gez(const SahteOda& o, int64_t sonra, size_t en
   size_t adet = 0, bayt = 0;
   int64_t son = 0;
   for (auto it = o.sira.upper_bound(sonra); it != o.sira.end(); ++it) {
-    const auto& [kimlik, k] = *o.ogeler.find(it->second);
+    const auto& [kimlik, k] = *it->second;
     bool dolu = (en_cok_oge > 0 && adet >= en_cok_oge) ||
                 (adet > 0 && bayt + k.d.size() > en_cok_bayt);
     // With "devam" the rest follow from the last item handed out.
@@ -229,18 +231,35 @@ OdaSayfasi oda_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_oge, size
   return s;
 }
 
-OdaSayfaMetni oda_sayfa_metni(const SahteOda& o, int64_t sonra, size_t en_cok_oge,
-                              size_t en_cok_bayt) {
-  OdaSayfaMetni s;
-  std::tie(s.seq, s.devam) = sayfayi_gez(o, sonra, en_cok_oge, en_cok_bayt,
-                                         [&](const std::string&, const OdaKaydi& k) {
-                                           if (!s.ogeler.empty()) s.ogeler += ',';
-                                           s.ogeler += k.giris;
-                                         });
+// [BOLUM] live channels
+
+OdaYetismeSayfasi oda_yetisme_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_bayt,
+                                      const std::string& varlik, const std::string& imlecler) {
+  OdaYetismeSayfasi s;
+  std::vector<const std::string*> girisler;
+  size_t boyut = imlecler.size() + varlik.size() + 64;
+  auto al = [&](const std::string&, const OdaKaydi& k) {
+    girisler.push_back(&k.giris);
+    boyut += k.giris.size() + 1;
+  };
+  std::tie(s.seq, s.devam) = sayfayi_gez(o, sonra, 0, en_cok_bayt, al);
+  // Members in key order, as a dump writes them; one allocation for a page of megabytes.
+  std::string& m = s.metin;
+  m.reserve(boyut);
+  m += R"({"imlecler":)";
+  m += imlecler;
+  for (size_t i = 0; i < girisler.size(); ++i) {
+    m += i == 0 ? R"(,"ogeler":[)" : ",";
+    m += *girisler[i];
+  }
+  if (!girisler.empty()) m += ']';
+  m += R"(,"seq":)";
+  m += std::to_string(s.seq);
+  m += R"(,"tip":"veri","varlik":)";
+  m += varlik;
+  m += '}';
   return s;
 }
-
-// [BOLUM] live channels
 
 void oda_veri_yayinla(SahteOda& o, const json& ogeler, bool imlecler_de, const KanalUcu* haric,
                       const OdaAyari& ayar) {

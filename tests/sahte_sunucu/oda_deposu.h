@@ -59,12 +59,20 @@ struct SahteOda {
   int64_t seq = 0;                  // the room's sequence number
   bool kapali = false;              // closed by "kapat": every later use is refused with "kapali"
   std::map<std::string, OdaKaydi> ogeler;       // by item id
-  std::map<int64_t, std::string> sira;          // the ids of `ogeler` by the seq of their version
+  // The items of `ogeler` by the seq of their version. It points into `ogeler`, which a move
+  // keeps and a copy would not: rooms are never copied.
+  std::map<int64_t, std::map<std::string, OdaKaydi>::const_iterator> sira;
   std::map<std::string, SahteImlec> imlecler;   // by person id
   std::map<std::string, SahteVarlik> varlik;    // by person id
   std::vector<std::shared_ptr<KanalUcu>> kanallar;  // joined live channels
   uint64_t degisim = 0;  // raised by new items, cursors and changes of who is present; long
                          // polls wait for it to move
+
+  SahteOda() = default;
+  SahteOda(SahteOda&&) = default;
+  SahteOda& operator=(SahteOda&&) = default;
+  SahteOda(const SahteOda&) = delete;
+  SahteOda& operator=(const SahteOda&) = delete;
 };
 
 // Limits and timing of the rooms; tests change them through SahteSunucu::oda_ayari_yaz.
@@ -138,19 +146,21 @@ struct OdaSayfasi {
 };
 OdaSayfasi oda_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_oge, size_t en_cok_bayt);
 
-// The same page with its entries as text: their JSON texts joined by commas, exactly as
-// dumping OdaSayfasi::ogeler would give them between the brackets (empty for no items).
-struct OdaSayfaMetni {
-  std::string ogeler;
-  int64_t seq = 0;
-  bool devam = false;
-};
-OdaSayfaMetni oda_sayfa_metni(const SahteOda& o, int64_t sonra, size_t en_cok_oge, size_t en_cok_bayt);
-
 // An item as an "ogeler" entry.
 nlohmann::json oda_kaydi_json(const std::string& kimlik, const OdaKaydi& k);
 
 // [BOLUM] what the live channels are told
+
+// One page of a join's catch-up after `sonra` (no item count limit) as its "veri" text: the dump
+// of {"tip":"veri","seq","varlik","imlecler"} with "ogeler" when there are items, made from the
+// kept entry texts and the given dumps of the two lists. "seq" and "devam" as in oda_sayfasi.
+struct OdaYetismeSayfasi {
+  std::string metin;
+  int64_t seq = 0;
+  bool devam = false;
+};
+OdaYetismeSayfasi oda_yetisme_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_bayt,
+                                      const std::string& varlik, const std::string& imlecler);
 
 // A "veri" to every channel of the room but `haric`: the items given, the room's "seq", the
 // presence list, and when `imlecler_de` the cursor list.
