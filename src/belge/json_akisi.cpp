@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,12 +42,16 @@ bool hata(JsonAkisi& a) {
   return false;
 }
 
+inline bool bosluk_mu(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // The next byte after white space, or -1 at the end or after a fault.
-int bak(JsonAkisi& a) {
+inline int bak(JsonAkisi& a) {
+  if (a.p != a.son && !bosluk_mu(*a.p)) return static_cast<unsigned char>(*a.p);
   while (bayt_var(a)) {
-    const unsigned char c = bayt(a);
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return c;
-    ++a.p;
+    const char* q = a.p;
+    while (q != a.son && bosluk_mu(*q)) ++q;
+    a.p = q;
+    if (q != a.son) return static_cast<unsigned char>(*q);
   }
   return -1;
 }
@@ -75,7 +80,15 @@ struct Yazici {
   void operator()(char c) const {
     if (hedef && hedef->size() < sinir) hedef->push_back(c);
   }
+  void operator()(const char* bas, const char* son) const {
+    if (hedef && hedef->size() < sinir) {
+      hedef->append(bas, std::min(static_cast<size_t>(son - bas), sinir - hedef->size()));
+    }
+  }
 };
+
+// A byte that stands for itself in a string: printable ASCII but the quote and the backslash.
+inline bool duz_bayt_mi(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
 // The rest of a UTF-8 sequence whose first byte `c` was taken: well-formed sequences only, as
 // the nlohmann 3.11 lexer accepts them (no overlong forms, no surrogates, nothing above U+10FFFF).
@@ -178,10 +191,14 @@ bool kacis(JsonAkisi& a, const Yazici& yaz) {
 
 // [BOLUM] numbers
 
-bool rakam_var(JsonAkisi& a) { return bayt_var(a) && bayt(a) >= '0' && bayt(a) <= '9'; }
+inline bool rakam_mi(char c) { return c >= '0' && c <= '9'; }
 
-// What a number token holds, gathered while its characters go to a.sayi.
+// What a number token holds, gathered as its characters go by. The token's text is where the
+// reader has passed since `bas`; a token that runs over the end of a piece has the part before
+// the piece's end kept in a.sayi (`parcali`).
 struct SayiParcalari {
+  const char* bas = nullptr;  // the token's first byte in the current piece
+  bool parcali = false;
   uint64_t anlamli = 0;  // the digits of the integer and fraction parts as one integer
   int rakam = 0;         // digits in `anlamli`
   bool fazla = false;    // more than 19 digits: `anlamli` is not all of them
@@ -190,57 +207,138 @@ struct SayiParcalari {
   bool tam = true;       // no fraction, no exponent
 };
 
-void rakamlari_al(JsonAkisi& a, SayiParcalari& s, bool kesirde) {
-  while (rakam_var(a)) {
-    const char c = *a.p++;
-    a.sayi.push_back(c);
+// bayt_var for a byte of the token being read: the part of the token in a piece that is
+// finished goes to a.sayi first.
+bool sayi_bayti_var(JsonAkisi& a, SayiParcalari& s) {
+  if (a.p != a.son) return true;
+  a.sayi.append(s.bas, a.son);
+  s.parcali = true;
+  s.bas = a.son;  // nothing of this piece is left to keep, whether another comes or not
+  if (!parca_al(a)) return false;
+  s.bas = a.p;
+  return true;
+}
+
+bool sayi_rakami_var(JsonAkisi& a, SayiParcalari& s) {
+  return sayi_bayti_var(a, s) && rakam_mi(*a.p);
+}
+
+// Takes the next byte when it is `c` (or, given, `c2`).
+bool sayi_baytini_al(JsonAkisi& a, SayiParcalari& s, char c, char c2 = 0) {
+  if (!sayi_bayti_var(a, s) || (*a.p != c && (c2 == 0 || *a.p != c2))) return false;
+  ++a.p;
+  return true;
+}
+
+// The token's text, once all of it has been read; valid until the next read.
+std::string_view sayi_metni(JsonAkisi& a, const SayiParcalari& s) {
+  if (!s.parcali) return {s.bas, static_cast<size_t>(a.p - s.bas)};
+  a.sayi.append(s.bas, a.p);
+  return a.sayi;
+}
+
+// Digits from `q` on, within the piece, into the integer of the token.
+const char* parcadaki_rakamlar(const char* q, const char* son, SayiParcalari& s, bool kesirde) {
+  for (; q != son && rakam_mi(*q); ++q) {
     if (s.rakam == 19) {
       s.fazla = true;
     } else {
-      s.anlamli = s.anlamli * 10 + static_cast<uint64_t>(c - '0');
+      s.anlamli = s.anlamli * 10 + static_cast<uint64_t>(*q - '0');
       ++s.rakam;
       s.kesir += kesirde;
     }
   }
+  return q;
+}
+
+void rakamlari_al(JsonAkisi& a, SayiParcalari& s, bool kesirde) {
+  while (sayi_rakami_var(a, s)) a.p = parcadaki_rakamlar(a.p, a.son, s, kesirde);
 }
 
 // The exponent after the "e": an optional sign, then at least one digit.
 bool us_al(JsonAkisi& a, SayiParcalari& s) {
-  bool eksi = false;
-  if (bayt_var(a) && (bayt(a) == '+' || bayt(a) == '-')) {
-    eksi = bayt(a) == '-';
-    a.sayi.push_back(*a.p++);
-  }
-  if (!rakam_var(a)) return hata(a);
-  while (rakam_var(a)) {
-    const char c = *a.p++;
-    a.sayi.push_back(c);
-    if (s.us < 100000) s.us = s.us * 10 + (c - '0');
+  const bool eksi = sayi_baytini_al(a, s, '-');
+  if (!eksi) sayi_baytini_al(a, s, '+');
+  if (!sayi_rakami_var(a, s)) return hata(a);
+  while (sayi_rakami_var(a, s)) {
+    const char* q = a.p;
+    for (; q != a.son && rakam_mi(*q); ++q) {
+      if (s.us < 100000) s.us = s.us * 10 + (*q - '0');
+    }
+    a.p = q;
   }
   if (eksi) s.us = -s.us;
   return true;
 }
 
-// The characters of one number token into a.sayi, by the JSON grammar.
+enum class ParcadaSayi { OKUNDU, HATA, PARCA_BITTI };
+
+// The number token at the reader's place when it ends within the current piece, the way
+// sayi_karakterleri reads it but without looking for another piece at every byte. PARCA_BITTI
+// (nothing taken, `s` left half filled) when the piece ends before the token is known to end.
+ParcadaSayi parcadaki_sayi(JsonAkisi& a, SayiParcalari& s) {
+  const char* q = a.p;
+  const char* const son = a.son;
+  if (*q == '-') ++q;
+  if (q == son) return ParcadaSayi::PARCA_BITTI;
+  if (!rakam_mi(*q)) return ParcadaSayi::HATA;
+  if (*q == '0') {
+    ++q;
+    s.rakam = 1;
+  } else {
+    q = parcadaki_rakamlar(q, son, s, false);
+  }
+  if (q == son) return ParcadaSayi::PARCA_BITTI;
+  if (*q == '.') {
+    s.tam = false;
+    if (++q == son) return ParcadaSayi::PARCA_BITTI;
+    if (!rakam_mi(*q)) return ParcadaSayi::HATA;
+    q = parcadaki_rakamlar(q, son, s, true);
+    if (q == son) return ParcadaSayi::PARCA_BITTI;
+  }
+  if (*q == 'e' || *q == 'E') {
+    s.tam = false;
+    if (++q == son) return ParcadaSayi::PARCA_BITTI;
+    const bool eksi = *q == '-';
+    if ((*q == '-' || *q == '+') && ++q == son) return ParcadaSayi::PARCA_BITTI;
+    if (!rakam_mi(*q)) return ParcadaSayi::HATA;
+    for (; q != son && rakam_mi(*q); ++q) {
+      if (s.us < 100000) s.us = s.us * 10 + (*q - '0');
+    }
+    if (q == son) return ParcadaSayi::PARCA_BITTI;
+    if (eksi) s.us = -s.us;
+  }
+  a.p = q;
+  return ParcadaSayi::OKUNDU;
+}
+
+// Reads one number token by the JSON grammar (the reader stands on its first byte).
 bool sayi_karakterleri(JsonAkisi& a, SayiParcalari& s) {
   a.sayi.clear();
-  if (bayt_var(a) && bayt(a) == '-') a.sayi.push_back(*a.p++);
-  if (!rakam_var(a)) return hata(a);
-  if (bayt(a) == '0') {
-    a.sayi.push_back(*a.p++);
+  s.bas = a.p;
+  switch (parcadaki_sayi(a, s)) {
+    case ParcadaSayi::OKUNDU: return true;
+    case ParcadaSayi::HATA: return hata(a);
+    case ParcadaSayi::PARCA_BITTI: break;
+  }
+  // A token cut by the piece's end: byte by byte, from its start again.
+  s = SayiParcalari{};
+  s.bas = a.p;
+  sayi_baytini_al(a, s, '-');
+  if (!sayi_rakami_var(a, s)) return hata(a);
+  if (*a.p == '0') {
+    ++a.p;
     s.rakam = 1;
   } else {
     rakamlari_al(a, s, false);
   }
-  if (bayt_var(a) && bayt(a) == '.') {
+  if (sayi_baytini_al(a, s, '.')) {
     s.tam = false;
-    a.sayi.push_back(*a.p++);
-    if (!rakam_var(a)) return hata(a);
+    if (!sayi_rakami_var(a, s)) return hata(a);
     rakamlari_al(a, s, true);
   }
-  if (bayt_var(a) && (bayt(a) == 'e' || bayt(a) == 'E')) {
+  if (sayi_baytini_al(a, s, 'e', 'E')) {
     s.tam = false;
-    a.sayi.push_back(*a.p++);
     return us_al(a, s);
   }
   return true;
@@ -261,9 +359,9 @@ std::optional<double> hizli_double(const SayiParcalari& s, bool eksi) {
 }
 
 // strtod in the C locale, whatever the process locale (nlohmann adapts its decimal point too).
-double c_strtod(const std::string& metin) {
+double c_strtod(std::string_view metin) {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return strtod_l(metin.c_str(), nullptr, c);
+  return strtod_l(std::string(metin).c_str(), nullptr, c);
 }
 
 // Characters the gate's number runs are made of.
@@ -271,18 +369,20 @@ bool sayi_karakteri(unsigned char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-double kesirli_cevir(JsonAkisi& a) {
-  const char* bas = a.sayi.data();
-  const char* son = bas + a.sayi.size();
+// The double of the token `metin`, which the reader has just passed.
+double kesirli_cevir(JsonAkisi& a, std::string_view metin) {
   double d = 0;
   // Correctly rounded, like glibc's strtod that nlohmann calls; out of range it leaves d alone,
   // and strtod then tells an overflow (infinite) from an underflow (0 or subnormal).
-  if (std::from_chars(bas, son, d).ec != std::errc()) d = c_strtod(a.sayi);
+  if (std::from_chars(metin.data(), metin.data() + metin.size(), d).ec != std::errc()) {
+    d = c_strtod(metin);
+  }
   if (std::isfinite(d)) return d;
+  const bool eksi = metin[0] == '-';
   // Beyond a double: the gate's +-1e308, and the rest of the gate's run of number characters
   // goes with it.
   while (bayt_var(a) && sayi_karakteri(bayt(a))) ++a.p;
-  return a.sayi[0] == '-' ? -1e308 : 1e308;
+  return eksi ? -1e308 : 1e308;
 }
 
 // [BOLUM] objects and arrays
@@ -355,8 +455,9 @@ std::optional<int64_t> json_sayi_int64(const JsonSayi& s) {
 std::optional<JsonSayi> json_sayi_oku(JsonAkisi& a) {
   SayiParcalari p;
   if (bak(a) < 0 || !sayi_karakterleri(a, p)) return std::nullopt;
-  const char* bas = a.sayi.data();
-  const char* son = bas + a.sayi.size();
+  const std::string_view metin = sayi_metni(a, p);
+  const char* bas = metin.data();
+  const char* son = bas + metin.size();
   const bool eksi = *bas == '-';
   JsonSayi s;
   // An integer token that does not fit its 64-bit type is a double, as in nlohmann.
@@ -376,7 +477,7 @@ std::optional<JsonSayi> json_sayi_oku(JsonAkisi& a) {
   }
   s.tur = JsonSayi::KESIRLI;
   const std::optional<double> hizli = hizli_double(p, eksi);
-  s.kesirli = hizli ? *hizli : kesirli_cevir(a);
+  s.kesirli = hizli ? *hizli : kesirli_cevir(a, metin);
   return s;
 }
 
@@ -385,6 +486,14 @@ bool json_metin_oku(JsonAkisi& a, std::string* hedef, size_t sinir) {
   const Yazici yaz{hedef, sinir};
   for (;;) {
     if (!bayt_var(a)) return hata(a);
+    // A run of printable ASCII without quote or backslash is taken as it is, at once.
+    const char* q = a.p;
+    while (q != a.son && duz_bayt_mi(static_cast<unsigned char>(*q))) ++q;
+    if (q != a.p) {
+      yaz(a.p, q);
+      a.p = q;
+      continue;
+    }
     const unsigned char c = bayt(a);
     ++a.p;
     if (c == '"') return true;

@@ -31,7 +31,7 @@ struct JsonAkisi {
   size_t derinlik = 0;        // arrays and objects open around the next token
   bool bitti = false;         // the source gave its end
   bool hata = false;          // the text is not acceptable JSON
-  std::string sayi;           // the characters of the number being read
+  std::string sayi;           // a number token's characters from pieces already left behind
 };
 
 // A reader at the start of the text `kaynak` gives (its byte order mark already skipped).

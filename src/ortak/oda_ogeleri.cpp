@@ -26,8 +26,9 @@ void yenile(const OrtakDurum& ortak) {
 }
 
 // The text of a sealed payload opened within the budget; absent when it does not open.
-std::optional<std::string> yuk_metni_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
-  if (!d || !d->is_string()) return std::nullopt;
+std::optional<std::string> yuk_metni_ac(const OdaAnahtari& oda, const std::string* d,
+                                        AcmaButcesi& butce) {
+  if (!d) return std::nullopt;
   if (butce.asildi || butce.kalan == 0) {
     butce.asildi = true;
     ++butce.reddedilen;
@@ -35,7 +36,7 @@ std::optional<std::string> yuk_metni_ac(const OdaAnahtari& oda, const json* d, A
   }
   // Output must stay below the cap: with kalan + 1 the whole rest of the budget may come out.
   const size_t sinir = std::min(GENISLETME_SINIRI, butce.kalan + 1);
-  Sonuc<std::string> metin = oda_verisi_coz(oda, d->get_ref<const std::string&>(), sinir);
+  Sonuc<std::string> metin = oda_verisi_coz(oda, *d, sinir);
   if (!metin) {
     if (metin.hata() == "çok büyük") {
       butce.kalan -= sinir - 1;  // inflated that much before it was refused
@@ -50,25 +51,45 @@ std::optional<std::string> yuk_metni_ac(const OdaAnahtari& oda, const json* d, A
   return std::move(*metin);
 }
 
+// The text of a JSON value that is a string; null for anything else.
+const std::string* metin_degeri(const json* j) {
+  return j && j->is_string() ? &j->get_ref<const std::string&>() : nullptr;
+}
+
 // A sealed payload opened within the budget and parsed; absent when any step fails.
 std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
-  std::optional<std::string> metin = yuk_metni_ac(oda, d, butce);
+  std::optional<std::string> metin = yuk_metni_ac(oda, metin_degeri(d), butce);
   if (!metin) return std::nullopt;
   return json_metni_ayristir(*metin);
 }
 
 // The item text is read token by token straight into the item: a catch-up brings thousands of
 // items, and a JSON tree of each cost more than twice the opening and inflating of it.
-std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const json& giris, AcmaButcesi& butce) {
-  if (!giris.is_object()) return std::nullopt;
-  const std::optional<std::string> metin = yuk_metni_ac(oda, json_alani(giris, "d"), butce);
+// An entry's "d", "i" and "v" are given as the entry holds them (null or absent when missing or
+// of another type).
+std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const std::string* d, const std::string* i,
+                                 std::optional<int64_t> v, AcmaButcesi& butce) {
+  const std::optional<std::string> metin = yuk_metni_ac(oda, d, butce);
   if (!metin) return std::nullopt;
   std::optional<Oge> oge = oge_metni_oku(*metin);
   if (!oge) return std::nullopt;
-  const json* i = json_alani(giris, "i");
-  if (!i || !i->is_string() || i->get_ref<const std::string&>() != oge->kimlik) return std::nullopt;
-  if (int64_oku(json_alani(giris, "v")) != std::optional<int64_t>(oge->surum)) return std::nullopt;
+  if (!i || *i != oge->kimlik) return std::nullopt;
+  if (v != std::optional<int64_t>(oge->surum)) return std::nullopt;
   return oge;
+}
+
+std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const json& giris, AcmaButcesi& butce) {
+  if (!giris.is_object()) return std::nullopt;
+  return oda_ogesi_oku(oda, metin_degeri(json_alani(giris, "d")),
+                       metin_degeri(json_alani(giris, "i")), int64_oku(json_alani(giris, "v")),
+                       butce);
+}
+
+std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const OdaOgesiGirisi& giris,
+                                 AcmaButcesi& butce) {
+  if (!giris.nesne) return std::nullopt;
+  return oda_ogesi_oku(oda, giris.d ? &*giris.d : nullptr, giris.i ? &*giris.i : nullptr, giris.v,
+                       butce);
 }
 
 // A received coordinate: any JSON number as a 32-bit float; anything else, and a number that is
@@ -160,6 +181,15 @@ std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
   return oda_ogeleri_coz(oda, mesaj, butce);
 }
 
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const std::vector<OdaOgesiGirisi>& girisler,
+                                 AcmaButcesi& butce) {
+  std::vector<Oge> ogeler;
+  for (const OdaOgesiGirisi& giris : girisler) {
+    if (auto oge = oda_ogesi_oku(oda, giris, butce)) ogeler.push_back(std::move(*oge));
+  }
+  return ogeler;
+}
+
 void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj, AcmaButcesi* butce) {
   AcmaButcesi kendi;
   AcmaButcesi& b = butce ? *butce : kendi;
@@ -186,11 +216,16 @@ void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj, AcmaButcesi* butc
   yenile(ortak);
 }
 
-void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi, AcmaButcesi* butce) {
+namespace {
+
+// gelen_veri_isle with the message's items opened by `coz` (from the budget it is given).
+template <typename Coz>
+void gelen_veri_uygula(OrtakDurum& ortak, const json& mesaj, const Coz& coz, int64_t simdi,
+                       AcmaButcesi* butce) {
   AcmaButcesi kendi;
   AcmaButcesi& acma = butce ? *butce : kendi;
   const size_t once_reddedilen = acma.reddedilen;
-  std::vector<Oge> ogeler = oda_ogeleri_coz(ortak.oda_anahtari, mesaj, acma);
+  std::vector<Oge> ogeler = coz(acma);
   const bool mesaj_asildi = acma.reddedilen > once_reddedilen;
   std::optional<std::map<std::string, UzakImlec>> imlecler =
       uzak_imlecleri_oku(ortak, mesaj, simdi, acma);
@@ -216,6 +251,24 @@ void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi, AcmaBu
     gelen_ret_yaz(ortak, MESAJ_SINIRI_METNI);
   }
   yenile(ortak);
+}
+
+}  // namespace
+
+void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi, AcmaButcesi* butce) {
+  gelen_veri_uygula(
+      ortak, mesaj, [&](AcmaButcesi& b) { return oda_ogeleri_coz(ortak.oda_anahtari, mesaj, b); },
+      simdi, butce);
+}
+
+void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj,
+                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce) {
+  gelen_veri_uygula(
+      ortak, mesaj,
+      [&](AcmaButcesi& b) {
+        return ogeler ? oda_ogeleri_coz(ortak.oda_anahtari, *ogeler, b) : std::vector<Oge>();
+      },
+      simdi, butce);
 }
 
 int64_t imlec_zamani_hesapla(int64_t simdi, int64_t yas) {

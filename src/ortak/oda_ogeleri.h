@@ -67,6 +67,18 @@ std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& m
 // The same with a budget of its own: the message is the whole of what it opens.
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj);
 
+// One entry of a received "ogeler" list as the item reader looks at it, for a message read
+// without a JSON tree of its items (ortak/oturum_mesaji.h).
+struct OdaOgesiGirisi {
+  bool nesne = false;            // the entry is an object; without it nothing below counts
+  std::optional<std::string> d;  // "d" when it is a string
+  std::optional<std::string> i;  // "i" when it is a string
+  std::optional<int64_t> v;      // "v" when it is a signed 64-bit integer (int64_oku)
+};
+// oda_ogeleri_coz for such entries, by the same rules.
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const std::vector<OdaOgesiGirisi>& girisler,
+                                 AcmaButcesi& butce);
+
 // Counts the others present in the message's "varlik" list (not the own person id, not the same
 // account on another computer, only payloads that open) and stores the count in the status
 // block, also 0 for a message without the list; then asks for a repaint. `butce`: the message's
@@ -82,6 +94,10 @@ void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
 // (OrtakDurum::belge_siniri); either refusal is written with gelen_ret_yaz, naming why.
 void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj, int64_t simdi = simdi_ms(),
                      AcmaButcesi* butce = nullptr);
+// The same for a message whose item list was read apart: the items are those of `ogeler` (none
+// when null); "ogeler" in `mesaj` is not looked at.
+void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
+                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce);
 
 // The time a remote cursor was last reported: simdi - yas * 1000, saturated at the ends of the
 // signed 64-bit range instead of overflowing.

@@ -8,6 +8,7 @@
 #include "model/json_metni.h"
 #include "ortak/oda_api.h"
 #include "ortak/oda_ogeleri.h"
+#include "ortak/oturum_mesaji.h"
 
 using nlohmann::json;
 using Saat = std::chrono::steady_clock;
@@ -55,18 +56,21 @@ Son hata_isle(OrtakDurum& ortak, std::string_view kelime, std::deque<PartiIzi>& 
 // A text frame from the server; anything malformed or unknown is ignored.
 Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& bekleyen,
                const OrtakSureleri& sureler) {
-  const std::optional<json> mesaj = json_metni_ayristir(metin);
-  if (!mesaj || !mesaj->is_object()) return std::nullopt;
-  const std::string tip = metin_alani_oku(*mesaj, "tip");
+  const std::optional<OturumMesaji> mesaj = oturum_mesaji_oku(metin);
+  if (!mesaj) return std::nullopt;
+  const std::string& tip = mesaj->tip;
   if (tip == "varlik" || tip == "veri") {
     AcmaButcesi butce;  // one for the whole message
-    varlik_listesi_isle(ortak, *mesaj, &butce);
-    if (tip == "veri") gelen_veri_isle(ortak, *mesaj, simdi_ms(), &butce);
+    varlik_listesi_isle(ortak, mesaj->zarf, &butce);
+    if (tip == "veri") {
+      const std::vector<OdaOgesiGirisi>* ogeler = mesaj->ogeler ? &*mesaj->ogeler : nullptr;
+      gelen_veri_isle(ortak, mesaj->zarf, ogeler, simdi_ms(), &butce);
+    }
     baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
   } else if (tip == "onay") {
     if (auto iz = en_eskiyi_al(bekleyen)) parti_tamamlandi(ortak, *iz);
   } else if (tip == "hata") {
-    return hata_isle(ortak, metin_alani_oku(*mesaj, "hata"), bekleyen, sureler);
+    return hata_isle(ortak, metin_alani_oku(mesaj->zarf, "hata"), bekleyen, sureler);
   }
   return std::nullopt;
 }

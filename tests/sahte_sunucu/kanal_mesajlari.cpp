@@ -38,14 +38,12 @@ bool katil_gecerli_mi(const json& m) {
 // the room's "seq"; always at least one, which brings the presence and cursor lists.
 void yetistir(const SahteOda& o, KanalUcu& k, int64_t sonra, const OdaAyari& ayar) {
   auto simdi = SahteSaat::now();
-  json varlik = oda_varlik_listesi(o, simdi, ayar.varlik_omru);
-  json imlecler = oda_imlec_listesi(o, simdi, ayar.varlik_omru);
-  OdaSayfasi s;
+  const std::string varlik = oda_varlik_listesi(o, simdi, ayar.varlik_omru).dump();
+  const std::string imlecler = oda_imlec_listesi(o, simdi, ayar.varlik_omru).dump();
+  OdaYetismeSayfasi s;
   do {
-    s = oda_sayfasi(o, sonra, 0, ayar.sayfa_baytlari);
-    json veri{{"tip", "veri"}, {"seq", s.seq}, {"varlik", varlik}, {"imlecler", imlecler}};
-    if (!s.ogeler.empty()) veri["ogeler"] = std::move(s.ogeler);
-    k.yaz("veri", veri.dump());
+    s = oda_yetisme_sayfasi(o, sonra, ayar.sayfa_baytlari, varlik, imlecler);
+    k.yaz("veri", std::move(s.metin));
     sonra = s.seq;
   } while (s.devam);
 }

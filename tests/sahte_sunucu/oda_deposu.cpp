@@ -75,6 +75,38 @@ bool burada_mi(const SahteOda& o, const std::string& kisi, SahteSaat::time_point
   return kanali_var_mi(o, kisi) || simdi - v->second.zaman <= omur;
 }
 
+// Stores a winning entry under the next seq, with its entry text, and moves it in the seq index.
+void kaydi_yaz(SahteOda& o, const std::string& kimlik, const json& e) {
+  auto it = o.ogeler.try_emplace(kimlik).first;
+  OdaKaydi& k = it->second;
+  if (k.seq > 0) o.sira.erase(k.seq);
+  k = OdaKaydi{e["d"].get<std::string>(), e["v"].get<int64_t>(), e["n"].get<int64_t>(), ++o.seq,
+               ""};
+  k.giris = oda_kaydi_json(kimlik, k).dump();
+  o.sira[k.seq] = it;
+}
+
+// Walks the items of one page newer than `sonra` in seq order, handing each to `al`, until the
+// next would pass a limit; the page's "seq" and "devam".
+template <typename Al>
+std::pair<int64_t, bool> sayfayi_gez(const SahteOda& o, int64_t sonra, size_t en_cok_oge,
+                                     size_t en_cok_bayt, Al al) {
+  size_t adet = 0, bayt = 0;
+  int64_t son = 0;
+  for (auto it = o.sira.upper_bound(sonra); it != o.sira.end(); ++it) {
+    const auto& [kimlik, k] = *it->second;
+    bool dolu = (en_cok_oge > 0 && adet >= en_cok_oge) ||
+                (adet > 0 && bayt + k.d.size() > en_cok_bayt);
+    // With "devam" the rest follow from the last item handed out.
+    if (dolu) return {son, true};
+    son = it->first;
+    bayt += k.d.size();
+    ++adet;
+    al(kimlik, k);
+  }
+  return {o.seq, false};
+}
+
 }  // namespace
 
 std::variant<SahteOda*, OdaRetti> oda_erisimi(HesapDeposu& d, const std::string& oda,
@@ -118,7 +150,7 @@ std::optional<json> oda_ogelerini_yaz(SahteOda& o, const json& ogeler, const Oda
     int64_t v = e["v"].get<int64_t>(), n = e["n"].get<int64_t>();
     if (onceki != kazananlar.end()) {
       const json& p = *onceki->second;
-      OdaKaydi k{"", p["v"].get<int64_t>(), p["n"].get<int64_t>(), 0};
+      OdaKaydi k{"", p["v"].get<int64_t>(), p["n"].get<int64_t>(), 0, ""};
       if (kazanir_mi(&k, v, n)) onceki->second = &e;
     } else if (kazanir_mi(eski == o.ogeler.end() ? nullptr : &eski->second, v, n)) {
       kazananlar[i] = &e;
@@ -137,8 +169,7 @@ std::optional<json> oda_ogelerini_yaz(SahteOda& o, const json& ogeler, const Oda
   for (const json& e : ogeler) {
     auto k = kazananlar.find(e["i"].get<std::string>());
     if (k == kazananlar.end() || k->second != &e) continue;
-    o.ogeler[k->first] =
-        OdaKaydi{e["d"].get<std::string>(), e["v"].get<int64_t>(), e["n"].get<int64_t>(), ++o.seq};
+    kaydi_yaz(o, k->first, e);
     yazilan.push_back(e);
   }
   if (!yazilan.empty()) ++o.degisim;
@@ -192,32 +223,43 @@ json oda_kaydi_json(const std::string& kimlik, const OdaKaydi& k) {
 }
 
 OdaSayfasi oda_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_oge, size_t en_cok_bayt) {
-  std::vector<std::pair<int64_t, const std::string*>> yeniler;
-  for (const auto& [i, k] : o.ogeler) {
-    if (k.seq > sonra) yeniler.push_back({k.seq, &i});
-  }
-  std::ranges::sort(yeniler);
   OdaSayfasi s;
-  size_t bayt = 0;
-  int64_t son = 0;
-  for (const auto& [seq, i] : yeniler) {
-    const OdaKaydi& k = o.ogeler.at(*i);
-    bool dolu = (en_cok_oge > 0 && s.ogeler.size() >= en_cok_oge) ||
-                (!s.ogeler.empty() && bayt + k.d.size() > en_cok_bayt);
-    if (dolu) {
-      s.devam = true;
-      break;
-    }
-    son = seq;
-    bayt += k.d.size();
-    s.ogeler.push_back(oda_kaydi_json(*i, k));
-  }
-  // With "devam" the rest follow from the last item handed out.
-  s.seq = s.devam ? son : o.seq;
+  std::tie(s.seq, s.devam) = sayfayi_gez(o, sonra, en_cok_oge, en_cok_bayt,
+                                         [&](const std::string& kimlik, const OdaKaydi& k) {
+                                           s.ogeler.push_back(oda_kaydi_json(kimlik, k));
+                                         });
   return s;
 }
 
 // [BOLUM] live channels
+
+OdaYetismeSayfasi oda_yetisme_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_bayt,
+                                      const std::string& varlik, const std::string& imlecler) {
+  OdaYetismeSayfasi s;
+  std::vector<const std::string*> girisler;
+  size_t boyut = imlecler.size() + varlik.size() + 64;
+  auto al = [&](const std::string&, const OdaKaydi& k) {
+    girisler.push_back(&k.giris);
+    boyut += k.giris.size() + 1;
+  };
+  std::tie(s.seq, s.devam) = sayfayi_gez(o, sonra, 0, en_cok_bayt, al);
+  // Members in key order, as a dump writes them; one allocation for a page of megabytes.
+  std::string& m = s.metin;
+  m.reserve(boyut);
+  m += R"({"imlecler":)";
+  m += imlecler;
+  for (size_t i = 0; i < girisler.size(); ++i) {
+    m += i == 0 ? R"(,"ogeler":[)" : ",";
+    m += *girisler[i];
+  }
+  if (!girisler.empty()) m += ']';
+  m += R"(,"seq":)";
+  m += std::to_string(s.seq);
+  m += R"(,"tip":"veri","varlik":)";
+  m += varlik;
+  m += '}';
+  return s;
+}
 
 void oda_veri_yayinla(SahteOda& o, const json& ogeler, bool imlecler_de, const KanalUcu* haric,
                       const OdaAyari& ayar) {

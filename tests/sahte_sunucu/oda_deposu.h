@@ -37,6 +37,7 @@ struct OdaKaydi {
   int64_t v = 0;    // version ("v")
   int64_t n = 0;    // tie-break ("n")
   int64_t seq = 0;  // the room sequence number this version got
+  std::string giris;  // the version as an "ogeler" entry: its JSON text, made once when stored
 };
 
 struct SahteImlec {
@@ -58,11 +59,20 @@ struct SahteOda {
   int64_t seq = 0;                  // the room's sequence number
   bool kapali = false;              // closed by "kapat": every later use is refused with "kapali"
   std::map<std::string, OdaKaydi> ogeler;       // by item id
+  // The items of `ogeler` by the seq of their version. It points into `ogeler`, which a move
+  // keeps and a copy would not: rooms are never copied.
+  std::map<int64_t, std::map<std::string, OdaKaydi>::const_iterator> sira;
   std::map<std::string, SahteImlec> imlecler;   // by person id
   std::map<std::string, SahteVarlik> varlik;    // by person id
   std::vector<std::shared_ptr<KanalUcu>> kanallar;  // joined live channels
   uint64_t degisim = 0;  // raised by new items, cursors and changes of who is present; long
                          // polls wait for it to move
+
+  SahteOda() = default;
+  SahteOda(SahteOda&&) = default;
+  SahteOda& operator=(SahteOda&&) = default;
+  SahteOda(const SahteOda&) = delete;
+  SahteOda& operator=(const SahteOda&) = delete;
 };
 
 // Limits and timing of the rooms; tests change them through SahteSunucu::oda_ayari_yaz.
@@ -140,6 +150,17 @@ OdaSayfasi oda_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_oge, size
 nlohmann::json oda_kaydi_json(const std::string& kimlik, const OdaKaydi& k);
 
 // [BOLUM] what the live channels are told
+
+// One page of a join's catch-up after `sonra` (no item count limit) as its "veri" text: the dump
+// of {"tip":"veri","seq","varlik","imlecler"} with "ogeler" when there are items, made from the
+// kept entry texts and the given dumps of the two lists. "seq" and "devam" as in oda_sayfasi.
+struct OdaYetismeSayfasi {
+  std::string metin;
+  int64_t seq = 0;
+  bool devam = false;
+};
+OdaYetismeSayfasi oda_yetisme_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_bayt,
+                                      const std::string& varlik, const std::string& imlecler);
 
 // A "veri" to every channel of the room but `haric`: the items given, the room's "seq", the
 // presence list, and when `imlecler_de` the cursor list.

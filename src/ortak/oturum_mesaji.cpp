@@ -1,0 +1,125 @@
+#include "ortak/oturum_mesaji.h"
+
+#include <array>
+#include <new>
+#include <utility>
+
+#include "belge/json_akisi.h"
+#include "model/json_metni.h"
+#include "model/metin.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Members of the message read by the gate once the whole text has passed: small values (a type
+// word, a refusal word, the presence and cursor lists, the sequence number).
+constexpr std::array<const char*, 5> ZARF_ALANLARI = {"tip", "hata", "varlik", "imlecler", "seq"};
+
+// Long enough for every key looked at; a longer key is kept cut and matches none.
+constexpr size_t ANAHTAR_SINIRI = 16;
+
+// The value at the reader's place into `hedef` when it is a string, else skipped and `hedef`
+// emptied (a later member of the same key replaces an earlier one whatever its type).
+bool metin_uyesi(JsonAkisi& a, std::optional<std::string>& hedef) {
+  if (json_siradaki_tur(a) != JsonTuru::METIN) {
+    hedef.reset();
+    return json_deger_atla(a);
+  }
+  hedef.emplace();
+  return json_metin_oku(a, &*hedef);
+}
+
+bool surum_uyesi(JsonAkisi& a, std::optional<int64_t>& hedef) {
+  hedef.reset();
+  if (json_siradaki_tur(a) != JsonTuru::SAYI) return json_deger_atla(a);
+  const std::optional<JsonSayi> sayi = json_sayi_oku(a);
+  if (sayi) hedef = json_sayi_int64(*sayi);
+  return sayi.has_value();
+}
+
+// One entry of "ogeler"; an entry that is no object is read past and gives no item.
+bool oge_girisi_oku(JsonAkisi& a, OdaOgesiGirisi& giris) {
+  if (json_siradaki_tur(a) != JsonTuru::NESNE) return json_deger_atla(a);
+  giris.nesne = true;
+  if (!json_nesne_ac(a)) return false;
+  bool ilk = true;
+  std::string anahtar;
+  while (json_nesne_uyesi(a, ilk, &anahtar, ANAHTAR_SINIRI)) {
+    if (anahtar == "d") {
+      metin_uyesi(a, giris.d);
+    } else if (anahtar == "i") {
+      metin_uyesi(a, giris.i);
+    } else if (anahtar == "v") {
+      surum_uyesi(a, giris.v);
+    } else {
+      json_deger_atla(a);
+    }
+  }
+  return !a.hata;
+}
+
+// "ogeler": its entries when it is an array, else nothing (it is read past).
+bool oge_listesi_oku(JsonAkisi& a, std::optional<std::vector<OdaOgesiGirisi>>& ogeler) {
+  ogeler.reset();
+  if (json_siradaki_tur(a) != JsonTuru::DIZI) return json_deger_atla(a);
+  if (!json_dizi_ac(a)) return false;
+  ogeler.emplace();
+  bool ilk = true;
+  while (json_dizi_ogesi(a, ilk)) {
+    if (!oge_girisi_oku(a, ogeler->emplace_back())) return false;
+  }
+  return !a.hata;
+}
+
+// The member of the given key's place in ZARF_ALANLARI; ZARF_ALANLARI.size() for any other key.
+size_t zarf_sirasi(const std::string& anahtar) {
+  size_t i = 0;
+  while (i < ZARF_ALANLARI.size() && anahtar != ZARF_ALANLARI[i]) ++i;
+  return i;
+}
+
+std::optional<OturumMesaji> oku(std::string_view metin) {
+  bool verildi = false;
+  JsonAkisi a = json_akisi_ac([&]() -> std::string_view {
+    return std::exchange(verildi, true) ? std::string_view() : metin;
+  });
+  if (json_siradaki_tur(a) != JsonTuru::NESNE || !json_nesne_ac(a)) return std::nullopt;
+  OturumMesaji mesaj;
+  // Where the last value of each envelope member lies in `metin`; read once the text has passed.
+  std::array<std::optional<std::string_view>, ZARF_ALANLARI.size()> zarf_metinleri;
+  bool ilk = true;
+  std::string anahtar;
+  while (json_nesne_uyesi(a, ilk, &anahtar, ANAHTAR_SINIRI)) {
+    if (anahtar == "ogeler") {
+      oge_listesi_oku(a, mesaj.ogeler);
+      continue;
+    }
+    const size_t sira = zarf_sirasi(anahtar);
+    if (json_siradaki_tur(a) == JsonTuru::YOK) break;
+    const char* bas = a.p;  // the reader stands on the value's first byte
+    if (!json_deger_atla(a)) break;
+    if (sira < ZARF_ALANLARI.size()) zarf_metinleri[sira] = std::string_view(bas, a.p - bas);
+  }
+  if (!json_akisi_bitti_mi(a)) return std::nullopt;
+  for (size_t i = 0; i < ZARF_ALANLARI.size(); ++i) {
+    if (!zarf_metinleri[i]) continue;
+    std::optional<json> deger = json_metni_ayristir(*zarf_metinleri[i]);
+    if (!deger) return std::nullopt;  // memory ran out
+    mesaj.zarf[ZARF_ALANLARI[i]] = std::move(*deger);
+  }
+  if (const json* tip = json_alani(mesaj.zarf, "tip"); tip && tip->is_string()) {
+    mesaj.tip = tip->get<std::string>();
+  }
+  return mesaj;
+}
+
+}  // namespace
+
+std::optional<OturumMesaji> oturum_mesaji_oku(std::string_view metin) {
+  try {
+    return oku(metin);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // as the gate: a message too large for memory reads as unreadable
+  }
+}

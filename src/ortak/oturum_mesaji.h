@@ -1,0 +1,31 @@
+// A text message of the live session read by the note file's token reader (belge/json_akisi)
+// instead of a JSON tree of the whole of it: a catch-up message holds thousands of items, and
+// their entries go to the item reader as they were read, their payload text included.
+//
+// It accepts exactly the texts the shared gate json_metni_ayristir accepts (the token reader's
+// promise: nesting at most JSON_EN_DERIN deep, the text ending at its first NUL, numbers beyond a
+// double read as +-1e308), and gives what the session used to read from the gate's value: for a
+// key written twice the last one counts, as in the gate's object.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ortak/oda_ogeleri.h"
+
+struct OturumMesaji {
+  std::string tip;  // "tip" when it is a string, else empty
+  // The members "hata", "varlik", "imlecler" and "seq" that the message has, as the gate reads
+  // them; an object, empty when it has none of them.
+  nlohmann::json zarf = nlohmann::json::object();
+  // The entries of "ogeler" when it is an array.
+  std::optional<std::vector<OdaOgesiGirisi>> ogeler;
+};
+
+// The message of `metin`; absent when the gate would refuse the text (memory running out
+// included) or it holds no JSON object. Never throws.
+std::optional<OturumMesaji> oturum_mesaji_oku(std::string_view metin);
