@@ -57,8 +57,9 @@ endfunction()
 # Precompiled headers. Most of a translation unit's time here goes to parsing the same few large
 # headers (GoogleTest, nlohmann/json, Dear ImGui, the standard library), so each library and test
 # program precompiles the ones it can see: ImGui only where the target links the platform layer
-# (headless layers never get its include path), JSON from the model layer up. VELMOR_ONDERLEME=OFF
-# turns this off, e.g. to check that every file includes what it uses. A unity build leaves it off:
+# (headless layers never get its include path), JSON from the model layer up. This is for trees built
+# with VELMOR_BIRLESIK=OFF (adding VELMOR_ONDERLEME=OFF there compiles every file alone with nothing
+# precompiled, e.g. to check that every file includes what it uses). A unity build leaves it off:
 # there a target is one to three batches, each parses the headers once anyway, and precompiling
 # them for the target cost more than the whole batch saved (11 s of CPU for the drawing layer's
 # standard headers under ASan, against 4 s for compiling the layer).

@@ -26,17 +26,17 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:sup
 
 derle() { "$kok/scripts/derle.sh" "$@" | tail -n 1; }
 
-# The sanitizer trees compile in unity batches (see CMakeLists.txt). A batch that does
-# not compile after the normal step compiled every file alone is nearly always two files of one
-# target whose file-local names meet in the batch: the step then goes on compiling file by file,
-# slower but with the same checks, and says so. Rename the clashing names, or list the file in
-# velmor_birlesik_disi of CMakeLists.txt.
+# Every tree compiles in unity batches (see CMakeLists.txt). A batch that fails while its files
+# compile alone is nearly always two files of one target whose file-local names meet in the batch:
+# the step then goes on compiling that tree file by file, slower but with the same checks, and
+# says so. Rename the clashing names, or list the file in velmor_birlesik_disi of CMakeLists.txt.
 derle_birlesik() {
   local san="$1"; shift
+  local klasor="build${san:+-$san}"
   if ! VELMOR_SANITIZER="$san" derle "$@"; then
-    echo "== $san: birleşik derleme olmadı; build-$san dosya dosya derleniyor" \
-         "(düzeltince: cmake -B build-$san -DVELMOR_BIRLESIK=ON -DVELMOR_ONDERLEME=OFF)" >&2
-    cmake -S "$kok" -B "$kok/build-$san" -DVELMOR_BIRLESIK=OFF -DVELMOR_ONDERLEME=ON >/dev/null
+    echo "== ${san:-normal}: birleşik derleme olmadı; $klasor dosya dosya derleniyor" \
+         "(düzeltince: cmake -B $klasor -DVELMOR_BIRLESIK=ON -DVELMOR_ONDERLEME=OFF)" >&2
+    cmake -S "$kok" -B "$kok/$klasor" -DVELMOR_BIRLESIK=OFF -DVELMOR_ONDERLEME=ON >/dev/null
     VELMOR_SANITIZER="$san" derle "$@"
   fi
 }
@@ -47,7 +47,7 @@ for adim in "${adimlar[@]}"; do
   adim_basi=$SECONDS
   case "$adim" in
     normal)
-      klasor="$(VELMOR_SANITIZER= derle tum_testler)"
+      klasor="$(derle_birlesik "" tum_testler)"
       derleme=$((SECONDS - adim_basi))
       (cd "$klasor" && ctest --output-on-failure -j "$cekirdek") ;;
     asan)
