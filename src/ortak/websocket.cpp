@@ -211,7 +211,8 @@ struct Baglanti final : WebSoket {
 // The upgrade request carries only the headers RFC 6455 asks for; Beast would add a User-Agent.
 void istek_basligini_sadelestir(ws::request_type& istek) { istek.erase(beast::http::field::user_agent); }
 
-Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti> b, const SoketAdresi& a) {
+Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti> b,
+                                                   const SoketAdresi& a) {
   auto& akis = *b->akis;
   akis.set_option(ws::stream_base::decorator(istek_basligini_sadelestir));
   akis.read_message_max(WEBSOCKET_EN_BUYUK_MESAJ);

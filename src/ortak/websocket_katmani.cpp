@@ -39,7 +39,9 @@ struct Akisli : AltAkis {
     HataKodu yok;
     tcp_akisi().socket().close(yok);
   }
-  void sure_koy(std::chrono::steady_clock::duration sure) override { tcp_akisi().expires_after(sure); }
+  void sure_koy(std::chrono::steady_clock::duration sure) override {
+    tcp_akisi().expires_after(sure);
+  }
   void sureyi_kaldir() override { tcp_akisi().expires_never(); }
 };
 

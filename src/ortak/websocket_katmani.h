@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "model/sonuc.h"
@@ -29,7 +30,9 @@ class Tamamlama {
  public:
   Tamamlama() = default;
   template <class Isleyici>
-  explicit Tamamlama(Isleyici&& h) : tutulan_(new Tutulan<std::decay_t<Isleyici>>(std::forward<Isleyici>(h))) {}
+    requires(!std::is_same_v<std::decay_t<Isleyici>, Tamamlama>)
+  explicit Tamamlama(Isleyici&& h)
+      : tutulan_(new Tutulan<std::decay_t<Isleyici>>(std::forward<Isleyici>(h))) {}
 
   void operator()(HataKodu ec, size_t aktarilan) {
     Taban* t = tutulan_.release();

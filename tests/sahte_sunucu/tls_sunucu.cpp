@@ -35,7 +35,8 @@ std::pair<X509*, EVP_PKEY*> kendinden_imzali() {
                              reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(sertifika, ad);
   X509_set_version(sertifika, 2);  // v3: the address is an extension
-  X509_EXTENSION* adlar = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
+  X509_EXTENSION* adlar =
+      X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
   if (!adlar || X509_add_ext(sertifika, adlar, -1) != 1) throw std::runtime_error("tls: ad");
   X509_EXTENSION_free(adlar);
   if (X509_sign(sertifika, anahtar, EVP_sha256()) <= 0) throw std::runtime_error("tls: imza");
@@ -207,7 +208,9 @@ SahteTlsAktarici::~SahteTlsAktarici() {
   EVP_PKEY_free(ic_->anahtar);
 }
 
-std::string SahteTlsAktarici::adres() const { return "https://127.0.0.1:" + std::to_string(ic_->port); }
+std::string SahteTlsAktarici::adres() const {
+  return "https://127.0.0.1:" + std::to_string(ic_->port);
+}
 
 std::string SahteTlsAktarici::sertifika_pem() const {
   BIO* bellek = BIO_new(BIO_s_mem());
