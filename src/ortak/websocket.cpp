@@ -1,26 +1,22 @@
 #include "ortak/websocket.h"
 
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/asio/ssl/error.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
 
+#include "ortak/websocket_katmani.h"
+
 namespace beast = boost::beast;
 namespace net = boost::asio;
 namespace ssl = boost::asio::ssl;
 namespace ws = boost::beast::websocket;
-using tcp = boost::asio::ip::tcp;
+using websocket_katmani::HataKodu;
 using Saat = std::chrono::steady_clock;
 
 // [BOLUM] the address
@@ -83,8 +79,7 @@ void WebSoketSilici::operator()(WebSoket* s) const { delete s; }
 
 namespace {
 
-using DuzAkis = ws::stream<beast::tcp_stream>;
-using TlsAkis = ws::stream<beast::ssl_stream<beast::tcp_stream>>;
+using Akis = ws::stream<websocket_katmani::Katman>;
 
 // Runs the context until `bitti` holds, nothing is pending any more, or `son` passes. Handlers
 // stop the context when they finish, so a wait ends as soon as its operation does.
@@ -98,12 +93,10 @@ void calistir(net::io_context& ioc, Saat::time_point son, Bitti bitti, Bekliyor 
   }
 }
 
-// A connection of either stream type. One read is kept pending across calls of oku: its result
-// waits in `okunan` until a call takes it, and a frame half received when a wait runs out is
-// completed by the next wait.
-template <class Akis>
+// A connection, plain or TLS. One read is kept pending across calls of oku: its result waits in
+// `okunan` until a call takes it, and a frame half received when a wait runs out is completed by
+// the next wait.
 struct Baglanti final : WebSoket {
-  std::optional<ssl::context> tls;  // outlives the stream that refers to it
   std::optional<Akis> akis;
   beast::flat_buffer tampon;
   bool okuma_bekliyor = false;
@@ -114,23 +107,24 @@ struct Baglanti final : WebSoket {
 
   ~Baglanti() override {
     if (!akis) return;
-    beast::error_code yok;
-    beast::get_lowest_layer(*akis).socket().close(yok);
+    soketi_kapat();
     // Let the cancelled operations finish while the stream they refer to still exists.
     ioc.restart();
     ioc.run_for(std::chrono::seconds(1));
   }
 
+  void soketi_kapat() { akis->next_layer().alt().soketi_kapat(); }
+
   void okumayi_baslat() {
     okuma_bekliyor = true;
-    akis->async_read(tampon, [this](beast::error_code ec, size_t) {
+    akis->async_read(tampon, [this](HataKodu ec, size_t) {
       okuma_bekliyor = false;
       okunan = okuma_sonucu(ec);
       ioc.stop();
     });
   }
 
-  SoketOkumasi okuma_sonucu(beast::error_code ec) {
+  SoketOkumasi okuma_sonucu(HataKodu ec) {
     SoketOkumasi s;
     if (ec == ws::error::closed || ec == net::error::eof || ec == ssl::error::stream_truncated) {
       s.tur = OkumaTuru::Kapandi;
@@ -167,8 +161,7 @@ struct Baglanti final : WebSoket {
   SoketOkumasi kapanisi_bitir() {
     const OkumaTuru tur = kapanis_geldi ? OkumaTuru::Kapandi : OkumaTuru::Hata;
     bitti = true;
-    beast::error_code yok;
-    beast::get_lowest_layer(*akis).socket().close(yok);
+    soketi_kapat();
     calistir(ioc, Saat::now() + std::chrono::seconds(1), [] { return false; },
              [&] { return okuma_bekliyor; });
     okunan.reset();
@@ -180,9 +173,9 @@ struct Baglanti final : WebSoket {
     if (bitti) return false;
     bool yazildi = false;
     bool yaziyor = true;
-    beast::error_code sonuc;
+    HataKodu sonuc;
     akis->text(true);
-    akis->async_write(net::buffer(metin.data(), metin.size()), [&](beast::error_code ec, size_t) {
+    akis->async_write(net::buffer(metin.data(), metin.size()), [&](HataKodu ec, size_t) {
       sonuc = ec;
       yaziyor = false;
       yazildi = true;
@@ -193,8 +186,7 @@ struct Baglanti final : WebSoket {
     // A write that failed or hung leaves the stream in no usable state: end it, and let the
     // aborted write finish while its captures are still alive.
     bitti = true;
-    beast::error_code yok;
-    beast::get_lowest_layer(*akis).socket().close(yok);
+    soketi_kapat();
     calistir(ioc, Saat::now() + std::chrono::seconds(1), [&] { return !yaziyor; }, [] { return true; });
     return false;
   }
@@ -202,7 +194,7 @@ struct Baglanti final : WebSoket {
   void kapat() override {
     if (bitti) return;
     bool kapandi = false;
-    akis->async_close(ws::close_code::none, [&](beast::error_code) {
+    akis->async_close(ws::close_code::none, [&](HataKodu) {
       kapandi = true;
       ioc.stop();
     });
@@ -210,51 +202,16 @@ struct Baglanti final : WebSoket {
     calistir(ioc, Saat::now() + std::chrono::milliseconds(200), [&] { return kapandi; },
              [] { return true; });
     bitti = true;
-    beast::error_code yok;
-    beast::get_lowest_layer(*akis).socket().close(yok);
+    soketi_kapat();
     calistir(ioc, Saat::now() + std::chrono::seconds(1), [&] { return kapandi; },
              [] { return true; });
   }
 };
 
-using Hatali = Hata<SoketBaglantiHatasi>;
-
-Hatali baglanti_hatasi(const beast::error_code& ec) { return Hatali{{false, ec.message()}}; }
-Hatali el_sikisma_hatasi(const beast::error_code& ec) { return Hatali{{true, ec.message()}}; }
-
-// Runs one operation of the connection phase to its end; its own expiry bounds it.
-template <class Baslat>
-beast::error_code bekle(net::io_context& ioc, Baslat baslat) {
-  std::optional<beast::error_code> sonuc;
-  baslat([&](beast::error_code ec, auto&&...) { sonuc = ec; });
-  ioc.restart();
-  ioc.run();
-  return sonuc.value_or(net::error::operation_aborted);
-}
-
-Sonuc<tcp::endpoint, SoketBaglantiHatasi> ilk_adres(net::io_context& ioc, const SoketAdresi& a) {
-  tcp::resolver cozucu(ioc);
-  beast::error_code ec;
-  auto sonuclar = cozucu.resolve(a.ana_makine, std::to_string(a.port), ec);
-  if (ec) return baglanti_hatasi(ec);
-  if (sonuclar.empty()) return Hatali{{false, "adres bulunamadı"}};
-  return sonuclar.begin()->endpoint();
-}
-
-// The certificate must name the host: a DNS name, or an address literal matched as an IP.
-bool tls_hazirla(beast::ssl_stream<beast::tcp_stream>& tls, const std::string& makine) {
-  SSL* s = tls.native_handle();
-  beast::error_code ec;
-  net::ip::make_address(makine, ec);
-  if (!ec) return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(s), makine.c_str()) == 1;
-  return SSL_set_tlsext_host_name(s, makine.c_str()) == 1 && SSL_set1_host(s, makine.c_str()) == 1;
-}
-
 // The upgrade request carries only the headers RFC 6455 asks for; Beast would add a User-Agent.
 void istek_basligini_sadelestir(ws::request_type& istek) { istek.erase(beast::http::field::user_agent); }
 
-template <class Akis>
-Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti<Akis>> b,
+Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti> b,
                                                    const SoketAdresi& a) {
   auto& akis = *b->akis;
   akis.set_option(ws::stream_base::decorator(istek_basligini_sadelestir));
@@ -267,11 +224,13 @@ Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti<Akis
     bp->kontrol_geldi = true;
     bp->ioc.stop();
   });
-  beast::get_lowest_layer(akis).expires_after(b->sureler.el_sikisma);
-  beast::error_code ec = bekle(b->ioc, [&](auto h) { akis.async_handshake(a.host_basligi, "/ws", h); });
-  if (ec) return el_sikisma_hatasi(ec);
+  websocket_katmani::AltAkis& alt = akis.next_layer().alt();
+  alt.sure_koy(b->sureler.el_sikisma);
+  HataKodu ec = websocket_katmani::bekle(
+      b->ioc, [&](auto h) { akis.async_handshake(a.host_basligi, "/ws", h); });
+  if (ec) return websocket_katmani::el_sikisma_hatasi(ec);
   // From here on each call bounds its own wait.
-  beast::get_lowest_layer(akis).expires_never();
+  alt.sureyi_kaldir();
   return WebSoketTutucu(b.release());
 }
 
@@ -280,38 +239,11 @@ Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti<Akis
 Sonuc<WebSoketTutucu, SoketBaglantiHatasi> websocket_baglan(std::string_view taban_adres,
                                                             const SoketSureleri& sureler) {
   const SoketAdresi a = soket_adresi_coz(taban_adres);
-  if (!a.tls) {
-    auto b = std::make_unique<Baglanti<DuzAkis>>();
-    b->sureler = sureler;
-    auto hedef = ilk_adres(b->ioc, a);
-    if (!hedef) return Hata(hedef.hata());
-    b->akis.emplace(b->ioc);
-    auto& tcp_akis = beast::get_lowest_layer(*b->akis);
-    tcp_akis.expires_after(sureler.baglanti);
-    beast::error_code ec = bekle(b->ioc, [&](auto h) { tcp_akis.async_connect(*hedef, h); });
-    if (ec) return baglanti_hatasi(ec);
-    tcp_akis.socket().set_option(tcp::no_delay(true), ec);  // a failure only costs latency
-    return yukselt(std::move(b), a);
-  }
-
-  auto b = std::make_unique<Baglanti<TlsAkis>>();
+  auto b = std::make_unique<Baglanti>();
   b->sureler = sureler;
-  auto hedef = ilk_adres(b->ioc, a);
-  if (!hedef) return Hata(hedef.hata());
-  b->tls.emplace(ssl::context::tls_client);
-  b->tls->set_default_verify_paths();
-  b->tls->set_verify_mode(ssl::verify_peer);
-  b->akis.emplace(b->ioc, *b->tls);
-  auto& tcp_akis = beast::get_lowest_layer(*b->akis);
-  tcp_akis.expires_after(sureler.baglanti);
-  beast::error_code ec = bekle(b->ioc, [&](auto h) { tcp_akis.async_connect(*hedef, h); });
-  if (ec) return baglanti_hatasi(ec);
-  tcp_akis.socket().set_option(tcp::no_delay(true), ec);
-  auto& tls = b->akis->next_layer();
-  if (!tls_hazirla(tls, a.ana_makine)) return Hatali{{true, "TLS ayarlanamadı"}};
-  tcp_akis.expires_after(sureler.el_sikisma);
-  ec = bekle(b->ioc, [&](auto h) { tls.async_handshake(ssl::stream_base::client, h); });
-  if (ec) return el_sikisma_hatasi(ec);
+  auto alt = websocket_katmani::alt_akis_ac(b->ioc, a, sureler);
+  if (!alt) return Hata(alt.hata());
+  b->akis.emplace(b->ioc, std::move(*alt));
   return yukselt(std::move(b), a);
 }
 

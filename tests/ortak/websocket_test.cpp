@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -147,6 +153,57 @@ TEST(WebSoket, KapatmaCercevesiDurumKodsuzGider) {
   ASSERT_TRUE(kapanis);
   EXPECT_EQ(kapanis->first, 0x8);
   EXPECT_EQ(kapanis->second, "");
+}
+
+// Makes this process trust a certificate as an authority: OpenSSL reads SSL_CERT_FILE when the
+// client loads the system's authorities. The machine's own stay untouched.
+class GuvenilenSertifika {
+ public:
+  explicit GuvenilenSertifika(const std::string& pem)
+      : dosya_(std::filesystem::temp_directory_path() /
+               ("websocket_test_ca_" + std::to_string(::getpid()) + ".pem")) {
+    std::ofstream(dosya_) << pem;
+    if (const char* eski = std::getenv("SSL_CERT_FILE")) eski_ = eski;
+    ::setenv("SSL_CERT_FILE", dosya_.c_str(), 1);
+  }
+  ~GuvenilenSertifika() {
+    if (eski_) ::setenv("SSL_CERT_FILE", eski_->c_str(), 1);
+    else ::unsetenv("SSL_CERT_FILE");
+    std::filesystem::remove(dosya_);
+  }
+
+ private:
+  std::filesystem::path dosya_;
+  std::optional<std::string> eski_;
+};
+
+// Frames cross TLS both ways, and the server's close ends the TLS session with close_notify.
+TEST(WebSoket, TlsUzerindenMetinGiderGelirKapanisBildirilir) {
+  const std::string uzun(70'000, 'g');  // several TLS records, and frames of the layer's size
+  HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    std::string gelen;
+    while (gelen.size() < uzun.size()) {
+      auto c = HamWsSunucu::cerceve_oku(fd);
+      if (!c) return;
+      gelen += c->second;
+    }
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x1, "yanıt: " + gelen));
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x8, ""));
+    HamWsSunucu::cerceve_oku(fd);  // the client's answering close frame
+  });
+  SahteTlsAktarici tls(sunucu.port);
+  GuvenilenSertifika guven(tls.sertifika_pem());
+  auto soket = websocket_baglan(tls.adres());
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  ASSERT_TRUE(websocket_gonder(**soket, uzun));
+  SoketOkumasi o = websocket_oku(**soket, 2s);
+  EXPECT_EQ(o.tur, OkumaTuru::Metin);
+  EXPECT_EQ(o.metin.size(), uzun.size() + 8);
+  EXPECT_TRUE(o.metin == "yanıt: " + uzun);
+  EXPECT_EQ(websocket_oku(**soket, 2s).tur, OkumaTuru::Kapandi);
+  EXPECT_TRUE(tls.kapanis_bildirimi_geldi());
+  EXPECT_NE(sunucu.istek.find("Host: " + tls.adres().substr(8) + "\r\n"), std::string::npos);
 }
 
 TEST(WebSoket, BaglantiVeElSikismaHatalari) {
