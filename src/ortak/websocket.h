@@ -1,7 +1,8 @@
 // The WebSocket channel to the service (RFC 6455 text frames), over TLS for a "https://" base
 // address (certificates checked against the system's authorities, host name included) and over
 // plain TCP for "http://" (loopback tests). Boost.Beast lives behind this interface, in
-// websocket.cpp alone: it is costly to compile.
+// websocket.cpp (the WebSocket protocol over one type-erased layer) and websocket_katmani.cpp (the
+// TCP and TLS streams under it) alone: it is costly to compile.
 //
 // A connection belongs to one thread. Reads wait a bounded time and never lose a frame that was
 // half received when the wait ran out: the read stays pending and resumes at the next call.
