@@ -79,13 +79,16 @@ TEST_F(HesapTesti, SiniriAsanYanitOkunmamisSayilir) {
   const std::string jeton = sunucu.hesap_ac("ayse@ornek.com");
   const json istek{{"islem", "anahtarlik_al"}, {"jeton", jeton}};
   sunucu.ariza_ekle("anahtarlik_al", Ariza::yanit(200, sifir_dizisi_degeri(YANIT_DEGER_SINIRI + 1)));
-  auto y = json_istek_gonder(hesap_api_adresi(), istek, std::chrono::seconds(5));
+  // The fake server writes the whole text before its first byte goes out, which in the asan tree
+  // on a busy machine has taken longer than 5 s: the wait is generous, as it is not what is tested.
+  const auto sure = std::chrono::seconds(60);
+  auto y = json_istek_gonder(hesap_api_adresi(), istek, sure);
   ASSERT_TRUE(y) << y.hata();
   EXPECT_EQ(y->durum, 200);
   EXPECT_EQ(y->govde, json::object());
   EXPECT_FALSE(y->govde_tam);
 
-  y = json_istek_gonder(hesap_api_adresi(), istek, std::chrono::seconds(5));
+  y = json_istek_gonder(hesap_api_adresi(), istek, sure);
   ASSERT_TRUE(y) << y.hata();
   EXPECT_TRUE(y->govde_tam);
   EXPECT_EQ(y->govde["surum"], 0);
