@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include "hesap/istek.h"
+#include "hesap/korunan_deger.h"
 #include "model/metin.h"
 #include "model/taban64.h"
 #include "sifre/muhur.h"
@@ -32,7 +33,18 @@ Anahtar ilk_32(const std::vector<uint8_t>& b, size_t bas) {
   return a;
 }
 
+struct YeniKasaTuru {
+  uint32_t tur = 0;  // 0: KDF_TUR_SAYISI
+};
+
 }  // namespace
+
+uint32_t yeni_kasa_turu_oku() {
+  uint32_t tur = korunan_deger<YeniKasaTuru>().oku().tur;
+  return tur == 0 ? KDF_TUR_SAYISI : tur;
+}
+
+void yeni_kasa_turu_yaz(uint32_t tur) { korunan_deger<YeniKasaTuru>().yaz({tur}); }
 
 std::string kurtarma_kodu_uret(const RastgeleKaynak& kaynak) {
   std::string kod;
@@ -92,11 +104,12 @@ Sonuc<json> anahtarlik_icerigi_coz(const Anahtar& ana, std::string_view metin) {
 Sonuc<json> sifre_alanlari_olustur(std::string_view sifre, const Anahtar& ana,
                                    const RastgeleKaynak& kaynak) {
   std::vector<uint8_t> tuz = kaynak(16);
-  auto anahtar = sifreden_anahtar_turet(sifre, tuz, KDF_TUR_SAYISI);
+  const uint32_t tur = yeni_kasa_turu_oku();
+  auto anahtar = sifreden_anahtar_turet(sifre, tuz, tur);
   if (!anahtar) return Hata(anahtar.hata());
   return json{{"m", veri_sifrele(*anahtar, ana, kaynak)},
               {"tuz", baytlari_metne(tuz)},
-              {"yin", KDF_TUR_SAYISI}};
+              {"yin", tur}};
 }
 
 Sonuc<YeniKasa> kasa_olustur(std::string_view sifre, const RastgeleKaynak& kaynak) {
@@ -108,7 +121,8 @@ Sonuc<YeniKasa> kasa_olustur(std::string_view sifre, const RastgeleKaynak& kayna
 
   auto sifre_alanlari = sifre_alanlari_olustur(sifre, yeni.ana, kaynak);
   if (!sifre_alanlari) return Hata(sifre_alanlari.hata());
-  auto kod_anahtari = sifreden_anahtar_turet(yeni.kod, ktuz, KDF_TUR_SAYISI);
+  const uint32_t kod_turu = yeni_kasa_turu_oku();
+  auto kod_anahtari = sifreden_anahtar_turet(yeni.kod, ktuz, kod_turu);
   if (!kod_anahtari) return Hata(kod_anahtari.hata());
 
   Anahtar etiket_anahtari = alt_anahtar_turet(ANAHTARLIK_ETIKETI, yeni.ana);
@@ -116,7 +130,7 @@ Sonuc<YeniKasa> kasa_olustur(std::string_view sifre, const RastgeleKaynak& kayna
   yeni.kasa["acik"] = baytlari_metne(acik_anahtar_der_yaz(ozel));
   yeni.kasa["km"] = veri_sifrele(*kod_anahtari, yeni.ana, kaynak);
   yeni.kasa["ktuz"] = baytlari_metne(ktuz);
-  yeni.kasa["kyin"] = KDF_TUR_SAYISI;
+  yeni.kasa["kyin"] = kod_turu;
   yeni.kasa["ozel"] = veri_sifrele(etiket_anahtari, pkcs8_yaz(ozel), kaynak);
   yeni.kasa["v"] = 1;
   ozel.fill(0);

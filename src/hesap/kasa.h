@@ -26,6 +26,12 @@
 
 // PBKDF2 rounds of every key this program derives for a vault.
 inline constexpr uint32_t KDF_TUR_SAYISI = 200000;
+// The rounds new password and recovery-code keys are derived with: KDF_TUR_SAYISI unless a test
+// that does not look at the rounds lowered them to make its vaults cheap (0 restores the
+// default). The rounds go into the vault ("yin", "kyin") as always, so such a vault opens like
+// any other.
+uint32_t yeni_kasa_turu_oku();
+void yeni_kasa_turu_yaz(uint32_t tur);
 // The most rounds a vault read from the server may ask for. A vault is written with 200000; a
 // count far above it can only come from a broken or hostile server, which could otherwise keep the
 // unlock busy for hours (2^32 rounds take about 20 minutes here).
@@ -86,7 +92,7 @@ Sonuc<Anahtar> kasayi_ac(const nlohmann::json& kasa, std::string_view sir,
                                  const char* tuz_alani, const char* tur_alani,
                                  const char* muhur_alani);
 
-// "m" of a vault sealed anew for a new password: a fresh salt, KDF_TUR_SAYISI rounds. The three
+// "m" of a vault sealed anew for a new password: a fresh salt, yeni_kasa_turu_oku() rounds. The three
 // fields to put into the vault, or the derivation's error.
 Sonuc<nlohmann::json> sifre_alanlari_olustur(std::string_view sifre, const Anahtar& ana,
                                              const RastgeleKaynak& kaynak = rastgele_bayt_uret);

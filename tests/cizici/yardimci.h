@@ -33,15 +33,19 @@ inline ::testing::AssertionResult renk_yakin(uint32_t gercek, uint32_t beklenen,
   return ::testing::AssertionSuccess();
 }
 
-// A straight-alpha RGBA picture from 0xAARRGGBB values, row by row.
+// A straight-alpha RGBA picture from 0xAARRGGBB values, row by row. Written through a pointer
+// into the sized vector: a push_back per byte was most of some fitting tests' time in the
+// unoptimised asan tree (their pictures have millions of pixels).
 inline RgbaResim rgba_yap(uint32_t genislik, uint32_t yukseklik,
                           const std::vector<uint32_t>& argb) {
-  RgbaResim r{genislik, yukseklik, {}};
+  RgbaResim r{genislik, yukseklik, std::vector<uint8_t>(argb.size() * 4)};
+  uint8_t* p = r.pikseller.data();
   for (uint32_t c : argb) {
-    r.pikseller.push_back(static_cast<uint8_t>(c >> 16));
-    r.pikseller.push_back(static_cast<uint8_t>(c >> 8));
-    r.pikseller.push_back(static_cast<uint8_t>(c));
-    r.pikseller.push_back(static_cast<uint8_t>(c >> 24));
+    p[0] = static_cast<uint8_t>(c >> 16);
+    p[1] = static_cast<uint8_t>(c >> 8);
+    p[2] = static_cast<uint8_t>(c);
+    p[3] = static_cast<uint8_t>(c >> 24);
+    p += 4;
   }
   return r;
 }

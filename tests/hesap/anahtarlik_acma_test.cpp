@@ -177,6 +177,7 @@ TEST_F(AnahtarlikTesti, KurtarmaKoduKucukHarfVeBoslukla) {
 }
 
 TEST_F(AnahtarlikTesti, KasaAlanlariEksikVeyaTuhafsa) {
+  yeni_kasa_turu_yaz(0);  // a vault of the production rounds, which a lenient read falls back to
   baska_bilgisayarda_kur("doğru şifre 9");
   json v = kasa();
   json i = icerik(*ana);

@@ -10,6 +10,7 @@
 using nlohmann::json;
 
 TEST_F(AnahtarlikTesti, KurulumKasayiVeKoduDogruYazar) {
+  yeni_kasa_turu_yaz(0);  // the production rounds are what this test checks
   auto kod = anahtarlik_kur(depo, "şifrem 1234");
   ASSERT_TRUE(kod) << kod.hata();
   EXPECT_TRUE(std::regex_match(*kod, std::regex("[A-HJ-NP-Z2-9]{4}(-[A-HJ-NP-Z2-9]{4}){5}"))) << *kod;

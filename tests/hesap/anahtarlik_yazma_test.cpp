@@ -27,6 +27,7 @@ TEST_F(YazmaTesti, SifreDegisimiYalnizSifreAlanlariniDegistirir) {
   kaydi_degistir(once, i, *ana);
   int64_t surum_once = kayit().surum;
 
+  yeni_kasa_turu_yaz(0);  // the change seals with the production rounds, checked below
   auto r = anahtarlik_sifresi_degistir(depo, "yeni şifre 456");
   ASSERT_TRUE(r) << r.hata();
   json sonra = kasa();

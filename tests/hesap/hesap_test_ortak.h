@@ -14,6 +14,7 @@
 #include "depo/gecici_depo.h"
 #include "destek/ortam_degiskeni.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "hesap/az_turlu_kasalar.h"
 #include "hesap/istek.h"
 #include "hesap/kancalar.h"
 #include "hesap/sunucu.h"
@@ -60,6 +61,7 @@ inline std::shared_ptr<KancaKaydi> kancalari_kaydet() {
 
 class HesapTesti : public ::testing::Test {
  protected:
+  AzTurluKasalar az_turlu_kasalar;
   SahteSunucu sunucu;
   OrtamDegiskeni sunucu_degiskeni{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
   OrtamDegiskeni google_degiskeni{TEST_GOOGLE_DEGISKENI, sunucu.adres().c_str()};

@@ -7,6 +7,7 @@
 
 #include <regex>
 
+#include "hesap/az_turlu_kasalar.h"
 #include "model/taban64.h"
 #include "sifre/p256.h"
 
@@ -104,6 +105,7 @@ TEST(KasaTuru, OkumaVeSinir) {
 }
 
 TEST(KasaTuru, SinirinUstundekiKasaTuretmedenReddedilir) {
+  AzTurluKasalar az_turlu;
   auto yeni = kasa_olustur("şifre 12345");
   ASSERT_TRUE(yeni);
   json kasa = yeni->kasa;
