@@ -263,6 +263,7 @@ OdaYetismeSayfasi oda_yetisme_sayfasi(const SahteOda& o, int64_t sonra, size_t e
 
 void oda_veri_yayinla(SahteOda& o, const json& ogeler, bool imlecler_de, const KanalUcu* haric,
                       const OdaAyari& ayar) {
+  if (o.kanallar.empty()) return;  // a push of megabytes need not be written out for no one
   auto simdi = SahteSaat::now();
   json veri{{"tip", "veri"}, {"seq", o.seq}, {"varlik", oda_varlik_listesi(o, simdi, ayar.varlik_omru)}};
   if (!ogeler.empty()) veri["ogeler"] = ogeler;
