@@ -118,13 +118,19 @@ class OdaGecisiTesti : public ::testing::Test {
     EXPECT_FALSE(belge_dosyasi_yaz(depo.klasor, k.kimlik, belge_json_yaz(b)));
     return {k, oda};
   }
-  // A note with 1,000 dirty items of 2,500 sealed bytes each.
+  // A note with 1,000 dirty items of 2,500 sealed bytes each. The sealed length does not depend
+  // on the room's key, so the items found for the first such note serve every later one.
   OdaliNot buyuk_not_ekle() {
     OdaAnahtari oda = oda_anahtari_uret();
+    static const std::vector<Oge> ogeler = [&] {
+      std::vector<Oge> v;
+      for (int i = 0; i < 1000; ++i) v.push_back(boyutlu_oge(oda, oge_kimligi(i), 2500));
+      return v;
+    }();
     Belge b;
-    for (int i = 0; i < 1000; ++i) {
-      b.ogeler.emplace(oge_kimligi(i), boyutlu_oge(oda, oge_kimligi(i), 2500));
-      b.kirli.insert(oge_kimligi(i));
+    for (const Oge& o : ogeler) {
+      b.ogeler.emplace(o.kimlik, o);
+      b.kirli.insert(o.kimlik);
     }
     NotKaydi k = not_olustur(depo, "Büyük", NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
     EXPECT_FALSE(belge_dosyasi_yaz(depo.klasor, k.kimlik, belge_json_yaz(b)));

@@ -20,10 +20,11 @@ std::optional<Oge> agactan_oge_oku(std::string_view metin) {
 }
 
 // The payload sealed into a wire entry whose id and version in clear are those of the item the
-// text holds by either reading, so that only the reading of the payload decides.
-json yuk_girisi(const OdaAnahtari& oda, const std::string& metin) {
-  const std::optional<Oge> o = agactan_oge_oku(metin);
-  const std::optional<Oge> akis = o ? o : oge_metni_oku(metin);
+// text holds by either reading, so that only the reading of the payload decides. `agactan` is
+// what agactan_oge_oku gave for the text (the tree reading of a large text takes a while).
+json yuk_girisi(const OdaAnahtari& oda, const std::string& metin,
+                const std::optional<Oge>& agactan) {
+  const std::optional<Oge> akis = agactan ? agactan : oge_metni_oku(metin);
   return {{"d", oda_verisi_muhurle(oda, metin)},
           {"i", akis ? akis->kimlik : "aaaaaaaa01"},
           {"v", akis ? akis->surum : 1}};
@@ -139,7 +140,7 @@ TEST(OdaOgesiOkuma, AgactakiOkumaIleAyni) {
     const std::optional<Oge> beklenen = agactan_oge_oku(m.metin);
     EXPECT_EQ(beklenen.has_value(), m.kabul) << m.ad;
     const std::vector<Oge> okunan =
-        oda_ogeleri_coz(oda, json{{"ogeler", {yuk_girisi(oda, m.metin)}}});
+        oda_ogeleri_coz(oda, json{{"ogeler", {yuk_girisi(oda, m.metin, beklenen)}}});
     EXPECT_EQ(okunan.size(), beklenen ? 1u : 0u) << m.ad;
     if (beklenen && okunan.size() == 1) {
       EXPECT_EQ(oge_farki(*beklenen, okunan[0]), "") << m.ad;

@@ -14,7 +14,9 @@
 #include "destek/ortam_degiskeni.h"
 #include "hesap/istek.h"
 #include "hesap/sunucu.h"
+#include "model/oge.h"
 #include "ortak/oda_api.h"
+#include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_baglanti.h"
 #include "ortak_test_ortak.h"
 #include "sahte_sunucu/sahte_sunucu.h"
@@ -26,15 +28,18 @@ namespace {
 
 constexpr int32_t TAVAN = std::numeric_limits<int32_t>::max();
 
-// A link holder pushing through the room API as any client does: it holds the room key, so it
-// can seal whatever it likes.
-void es_gonder(const OdaAnahtari& oda, const std::vector<Oge>& ogeler) {
-  json liste = json::array();
-  for (const Oge& o : ogeler) liste.push_back(oda_ogesi_yaz(oda, o));
+// A link holder pushing wire entries through the room API as any client does: it holds the room
+// key, so it can seal whatever it likes.
+void girisleri_gonder(const OdaAnahtari& oda, const json& liste) {
   json govde = {{"islem", "gonder"}, {"oda", oda.oda}, {"yetki", oda.yetki}, {"ogeler", liste}};
   auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), 10s);
   ASSERT_TRUE(yanit);
   ASSERT_EQ(yanit->durum, 200) << yanit->govde.dump();
+}
+void es_gonder(const OdaAnahtari& oda, const std::vector<Oge>& ogeler) {
+  json liste = json::array();
+  for (const Oge& o : ogeler) liste.push_back(oda_ogesi_yaz(oda, o));
+  girisleri_gonder(oda, liste);
 }
 
 // The live item of `b` (under its lock) whose first point's x is `x`, if any.
@@ -126,14 +131,36 @@ TEST(SaldirganEs, TavanSurumluMezardanSonraGeriAlmaKarsiyaUlasir) {
   ib.join();
 }
 
-// A picture item whose picture data is `boy` bytes of one letter: a few hundred bytes sealed.
-Oge sisen_resim(int i, size_t boy) {
+std::string sisen_resim_kimligi(int i) {
   std::string kimlik = std::to_string(i);
   kimlik.insert(0, 10 - kimlik.size(), '0');
-  Oge o = oge_olustur("r" + kimlik, OgeTuru::Resim, 0xFF000000u, 1,
+  return "r" + kimlik;
+}
+
+// A picture item whose picture data is `boy` bytes of one letter: a few hundred bytes sealed.
+Oge sisen_resim(int i, size_t boy) {
+  Oge o = oge_olustur(sisen_resim_kimligi(i), OgeTuru::Resim, 0xFF000000u, 1,
                       nokta_listesi_olustur({0, 0, 1, 10, 10, 1}), "");
   o.gorsel = gorsel_veri_olustur(std::string(boy, 'A'));
   return o;
+}
+
+// The wire entries of pictures 0 to adet - 1 as oda_ogesi_yaz writes them. Writing a picture
+// item's JSON text takes about 50 ms under ASan, and these items differ only in their ids, all of
+// one length: the first one's text is written once and each entry seals it with its own id.
+json sisen_resim_girisleri(const OdaAnahtari& oda, int adet, size_t boy) {
+  const Oge ilk = sisen_resim(0, boy);
+  const std::string sablon = json_metni_yaz(oge_json_yaz(ilk));
+  const size_t yer = sablon.find("\"" + ilk.kimlik + "\"") + 1;
+  json liste = json::array();
+  for (int i = 0; i < adet; ++i) {
+    const std::string kimlik = sisen_resim_kimligi(i);
+    std::string metin = sablon;
+    metin.replace(yer, kimlik.size(), kimlik);
+    liste.push_back(json{{"d", oda_verisi_muhurle(oda, metin)}, {"i", kimlik}, {"n", ilk.kura},
+                         {"v", ilk.surum}});
+  }
+  return liste;
 }
 
 // Fifty pictures of 280 KB each, a few KB on the wire: past the note's cap they are refused,
@@ -154,9 +181,7 @@ TEST(SaldirganEs, SisenResimlerNotSiniriniAsamaz) {
   std::thread is(ortak_baglanti_yurut, a.o);
   ASSERT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).baglanti == BaglantiDurumu::Bagli; }));
 
-  std::vector<Oge> resimler;
-  for (int i = 0; i < 50; ++i) resimler.push_back(sisen_resim(i, OGE_EN_COK_GORSEL));
-  es_gonder(oda, resimler);
+  girisleri_gonder(oda, sisen_resim_girisleri(oda, 50, OGE_EN_COK_GORSEL));
   // Fifty large items to open and merge: a sanitizer build under load needs a while.
   EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).mesaj == NOT_SINIRI_METNI; }, 60s));
   {
@@ -181,8 +206,7 @@ TEST(SaldirganEs, SisenResimlerNotSiniriniAsamaz) {
 // and the caller learns that some were refused.
 TEST(SaldirganEs, MesajinAcmaButcesiAsilamaz) {
   const OdaAnahtari oda = oda_anahtari_uret();
-  json mesaj = {{"ogeler", json::array()}};
-  for (int i = 0; i < 20; ++i) mesaj["ogeler"].push_back(oda_ogesi_yaz(oda, sisen_resim(i, 200000)));
+  const json mesaj = {{"ogeler", sisen_resim_girisleri(oda, 20, 200000)}};
   AcmaButcesi butce{.kalan = 3'000'000};
   const std::vector<Oge> ogeler = oda_ogeleri_coz(oda, mesaj, butce);
   EXPECT_GE(ogeler.size(), 10u);

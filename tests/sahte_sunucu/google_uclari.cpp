@@ -83,9 +83,9 @@ Cevap jeton_ver(SahteSunucuIci& ic, const httplib::Request& i) {
 
 void google_yollarini_kur(SahteSunucuIci& ic) {
   ic.sunucu.Get("/auth", [&ic](const httplib::Request& i, httplib::Response& y) {
-    istegi_karsila(ic, "/auth", i, y, [&] { return yetkilendir(ic, i); });
+    istegi_karsila(ic, "/auth", i, govde_ayristir(i), y, [&] { return yetkilendir(ic, i); });
   });
   ic.sunucu.Post("/token", [&ic](const httplib::Request& i, httplib::Response& y) {
-    istegi_karsila(ic, "/token", i, y, [&] { return jeton_ver(ic, i); });
+    istegi_karsila(ic, "/token", i, govde_ayristir(i), y, [&] { return jeton_ver(ic, i); });
   });
 }

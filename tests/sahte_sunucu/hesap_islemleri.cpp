@@ -132,10 +132,8 @@ bool alanlar_uygun_mu(const json& g, const Islem& islem) {
   return true;
 }
 
-Cevap hesap_istegi(HesapDeposu& d, const httplib::Request& istek) {
-  auto govde = islem_govdesi(istek);
-  if (auto* c = std::get_if<Cevap>(&govde)) return *c;
-  const json& g = std::get<json>(govde);
+Cevap hesap_istegi(HesapDeposu& d, const httplib::Request& istek, const json& g) {
+  if (auto red = islem_govdesi_reddi(istek, g)) return *red;
   auto it = islemler().find(g["islem"].get<std::string>());
   if (it == islemler().end()) return hata(400, "islem");
   const Islem& islem = it->second;
@@ -153,6 +151,8 @@ Cevap hesap_istegi(HesapDeposu& d, const httplib::Request& istek) {
 
 void hesap_yollarini_kur(SahteSunucuIci& ic) {
   ic.sunucu.Post("/api/hesap", [&ic](const httplib::Request& istek, httplib::Response& yanit) {
-    istegi_karsila(ic, islem_hedefi(istek), istek, yanit, [&] { return hesap_istegi(ic.depo, istek); });
+    const json govde = govde_ayristir(istek);
+    istegi_karsila(ic, islem_hedefi(istek, govde), istek, govde, yanit,
+                   [&] { return hesap_istegi(ic.depo, istek, govde); });
   });
 }

@@ -76,7 +76,7 @@ bool burada_mi(const SahteOda& o, const std::string& kisi, SahteSaat::time_point
 }
 
 // Stores a winning entry under the next seq, with its entry text, and moves it in the seq index.
-void kaydi_yaz(SahteOda& o, const std::string& kimlik, const json& e) {
+const std::string& kaydi_yaz(SahteOda& o, const std::string& kimlik, const json& e) {
   auto it = o.ogeler.try_emplace(kimlik).first;
   OdaKaydi& k = it->second;
   if (k.seq > 0) o.sira.erase(k.seq);
@@ -84,6 +84,7 @@ void kaydi_yaz(SahteOda& o, const std::string& kimlik, const json& e) {
                ""};
   k.giris = oda_kaydi_json(kimlik, k).dump();
   o.sira[k.seq] = it;
+  return k.giris;
 }
 
 // Walks the items of one page newer than `sonra` in seq order, handing each to `al`, until the
@@ -140,7 +141,8 @@ bool oda_partisi_gecerli_mi(const json& ogeler, const OdaAyari& ayar) {
   return true;
 }
 
-std::optional<json> oda_ogelerini_yaz(SahteOda& o, const json& ogeler, const OdaAyari& ayar) {
+std::optional<std::vector<std::string>> oda_ogelerini_yaz(SahteOda& o, const json& ogeler,
+                                                          const OdaAyari& ayar) {
   // The size check counts the room as it would be after the batch.
   std::map<std::string, const json*> kazananlar;
   for (const json& e : ogeler) {
@@ -165,12 +167,11 @@ std::optional<json> oda_ogelerini_yaz(SahteOda& o, const json& ogeler, const Oda
     }
     if (boyut > ayar.boyut_siniri) return std::nullopt;
   }
-  json yazilan = json::array();
+  std::vector<std::string> yazilan;
   for (const json& e : ogeler) {
     auto k = kazananlar.find(e["i"].get<std::string>());
     if (k == kazananlar.end() || k->second != &e) continue;
-    kaydi_yaz(o, k->first, e);
-    yazilan.push_back(e);
+    yazilan.push_back(kaydi_yaz(o, k->first, e));
   }
   if (!yazilan.empty()) ++o.degisim;
   return yazilan;
@@ -261,13 +262,22 @@ OdaYetismeSayfasi oda_yetisme_sayfasi(const SahteOda& o, int64_t sonra, size_t e
   return s;
 }
 
-void oda_veri_yayinla(SahteOda& o, const json& ogeler, bool imlecler_de, const KanalUcu* haric,
-                      const OdaAyari& ayar) {
+void oda_veri_yayinla(SahteOda& o, const std::vector<std::string>& girisler, bool imlecler_de,
+                      const KanalUcu* haric, const OdaAyari& ayar) {
+  if (o.kanallar.empty()) return;  // a push of megabytes need not be written out for no one
   auto simdi = SahteSaat::now();
-  json veri{{"tip", "veri"}, {"seq", o.seq}, {"varlik", oda_varlik_listesi(o, simdi, ayar.varlik_omru)}};
-  if (!ogeler.empty()) veri["ogeler"] = ogeler;
-  if (imlecler_de) veri["imlecler"] = oda_imlec_listesi(o, simdi, ayar.varlik_omru);
-  std::string metin = veri.dump();
+  // Members in key order, as a dump writes them; the entries' texts are stored written already.
+  std::string metin = "{";
+  if (imlecler_de) {
+    metin += R"("imlecler":)" + oda_imlec_listesi(o, simdi, ayar.varlik_omru).dump() + ",";
+  }
+  for (size_t i = 0; i < girisler.size(); ++i) {
+    metin += i == 0 ? R"("ogeler":[)" : ",";
+    metin += girisler[i];
+  }
+  if (!girisler.empty()) metin += "],";
+  metin += R"("seq":)" + std::to_string(o.seq) + R"(,"tip":"veri","varlik":)" +
+           oda_varlik_listesi(o, simdi, ayar.varlik_omru).dump() + "}";
   for (const auto& k : o.kanallar) {
     if (k.get() != haric) k->yaz("veri", metin);
   }

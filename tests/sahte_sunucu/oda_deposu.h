@@ -114,10 +114,11 @@ bool oda_ogeleri_gecerli_mi(const nlohmann::json& ogeler);
 bool oda_partisi_gecerli_mi(const nlohmann::json& ogeler, const OdaAyari& ayar);
 
 // Stores the entries that win over the room's versions (higher "v", or equal "v" and lower "n"),
-// each with the next sequence number, and returns those that did, in list order; nothing when
-// the room's size limit would be passed ("dolu": the whole batch is refused).
-std::optional<nlohmann::json> oda_ogelerini_yaz(SahteOda& o, const nlohmann::json& ogeler,
-                                                const OdaAyari& ayar);
+// each with the next sequence number, and returns the texts of those that did (OdaKaydi::giris),
+// in list order; nothing when the room's size limit would be passed ("dolu": the whole batch is
+// refused).
+std::optional<std::vector<std::string>> oda_ogelerini_yaz(SahteOda& o, const nlohmann::json& ogeler,
+                                                          const OdaAyari& ayar);
 
 // Stores a cursor {"k", "d"}.
 void oda_imleci_yaz(SahteOda& o, const nlohmann::json& imlec, SahteSaat::time_point simdi);
@@ -162,9 +163,9 @@ struct OdaYetismeSayfasi {
 OdaYetismeSayfasi oda_yetisme_sayfasi(const SahteOda& o, int64_t sonra, size_t en_cok_bayt,
                                       const std::string& varlik, const std::string& imlecler);
 
-// A "veri" to every channel of the room but `haric`: the items given, the room's "seq", the
-// presence list, and when `imlecler_de` the cursor list.
-void oda_veri_yayinla(SahteOda& o, const nlohmann::json& ogeler, bool imlecler_de,
+// A "veri" to every channel of the room but `haric`: the entries given (their texts), the room's
+// "seq", the presence list, and when `imlecler_de` the cursor list.
+void oda_veri_yayinla(SahteOda& o, const std::vector<std::string>& girisler, bool imlecler_de,
                       const KanalUcu* haric, const OdaAyari& ayar);
 // A "varlik" with the presence list to every channel of the room but `haric`.
 void oda_varlik_yayinla(SahteOda& o, const KanalUcu* haric, const OdaAyari& ayar);

@@ -87,7 +87,8 @@ Cevap gonder(HesapDeposu& d, const json& g) {
     return ret(400, "istek");
   }
   std::lock_guard kilit(d.kilit);
-  const json ogeler = g.value("ogeler", json::array());
+  static const json hic_oge = json::array();
+  const json& ogeler = g.contains("ogeler") ? g["ogeler"] : hic_oge;
   if (!oda_partisi_gecerli_mi(ogeler, d.oda_ayari)) return ret(400, "istek");
   auto oda = oda_ac(d, g, true);
   if (auto* c = std::get_if<Cevap>(&oda)) return *c;
@@ -132,10 +133,8 @@ bool cerceve_gecerli_mi(const json& g, const OdaIslemi& islem) {
   return true;
 }
 
-Cevap oda_istegi(HesapDeposu& d, const httplib::Request& istek) {
-  auto govde = islem_govdesi(istek);
-  if (auto* c = std::get_if<Cevap>(&govde)) return *c;
-  const json& g = std::get<json>(govde);
+Cevap oda_istegi(HesapDeposu& d, const httplib::Request& istek, const json& g) {
+  if (auto red = islem_govdesi_reddi(istek, g)) return *red;
   auto it = islemler().find(g["islem"].get<std::string>());
   if (it == islemler().end()) return ret(400, "islem");
   if (!cerceve_gecerli_mi(g, it->second)) return ret(400, "istek");
@@ -146,6 +145,8 @@ Cevap oda_istegi(HesapDeposu& d, const httplib::Request& istek) {
 
 void oda_yollarini_kur(SahteSunucuIci& ic) {
   ic.sunucu.Post("/api", [&ic](const httplib::Request& istek, httplib::Response& yanit) {
-    istegi_karsila(ic, islem_hedefi(istek), istek, yanit, [&] { return oda_istegi(ic.depo, istek); });
+    const json govde = govde_ayristir(istek);
+    istegi_karsila(ic, islem_hedefi(istek, govde), istek, govde, yanit,
+                   [&] { return oda_istegi(ic.depo, istek, govde); });
   });
 }

@@ -9,9 +9,10 @@ namespace {
 constexpr const char* HTML_SAYFASI =
     "<!doctype html><html><body><h1>502 Bad Gateway</h1></body></html>";
 
-void kaydet(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek) {
+void kaydet(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
+            const nlohmann::json& govde) {
   IstekKaydi k{istek.method, istek.path, hedef, istek.get_header_value("Content-Type"),
-               istek.body, "", nlohmann::json::parse(istek.body, nullptr, false)};
+               istek.body, "", govde};
   for (const auto& [ad, deger] : istek.params) {
     k.sorgu += (k.sorgu.empty() ? "" : "&") + ad + "=" + deger;
   }
@@ -42,17 +43,19 @@ void eksik_aktar(int durum, httplib::Response& yanit) {
 
 }  // namespace
 
-std::variant<nlohmann::json, Cevap> islem_govdesi(const httplib::Request& istek) {
+nlohmann::json govde_ayristir(const httplib::Request& istek) {
+  return nlohmann::json::parse(istek.body, nullptr, false);
+}
+
+std::optional<Cevap> islem_govdesi_reddi(const httplib::Request& istek, const nlohmann::json& g) {
   if (istek.get_header_value("Content-Type") != "application/json; charset=utf-8") {
     return Cevap(415, nlohmann::json{{"hata", "tur"}});
   }
-  nlohmann::json g = nlohmann::json::parse(istek.body, nullptr, false);
   if (!g.is_object() || !metin_mi(g, "islem")) return Cevap(400, nlohmann::json{{"hata", "istek"}});
-  return g;
+  return std::nullopt;
 }
 
-std::string islem_hedefi(const httplib::Request& istek) {
-  nlohmann::json g = nlohmann::json::parse(istek.body, nullptr, false);
+std::string islem_hedefi(const httplib::Request& istek, const nlohmann::json& g) {
   if (g.is_object() && metin_mi(g, "islem")) return g["islem"].get<std::string>();
   return istek.path;
 }
@@ -63,8 +66,9 @@ void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit) {
 }
 
 void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
-                    httplib::Response& yanit, const std::function<Cevap()>& isle) {
-  kaydet(ic, hedef, istek);
+                    const nlohmann::json& govde, httplib::Response& yanit,
+                    const std::function<Cevap()>& isle) {
+  kaydet(ic, hedef, istek, govde);
   std::optional<Ariza> ariza = ic.arizalar.al(hedef);
   if (!ariza) return cevabi_yaz(isle(), yanit);
   switch (ariza->tur) {

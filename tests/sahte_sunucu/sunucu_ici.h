@@ -65,19 +65,25 @@ inline bool metin_mi(const nlohmann::json& g, const char* a) {
   return g.contains(a) && g[a].is_string();
 }
 
-// The body of a JSON POST that names its operation: the object, or the refusal (415 for another
-// Content-Type, 400 for a body that is not an object with a text "islem").
-std::variant<nlohmann::json, Cevap> islem_govdesi(const httplib::Request& istek);
+// A request's body as JSON, discarded when it is not JSON. Each route parses it once and hands
+// it to the log, the fault target and its handler: a batch of a megabyte takes a while to parse
+// under a sanitizer.
+nlohmann::json govde_ayristir(const httplib::Request& istek);
+// The refusal of a JSON POST that should name its operation, given its parsed body `g`: 415 for
+// another Content-Type, 400 for a body that is not an object with a text "islem"; none when the
+// body is such an object.
+std::optional<Cevap> islem_govdesi_reddi(const httplib::Request& istek, const nlohmann::json& g);
 // The log and fault target of such a POST: its "islem", else the path.
-std::string islem_hedefi(const httplib::Request& istek);
+std::string islem_hedefi(const httplib::Request& istek, const nlohmann::json& g);
 
 // Adds a request (or a live channel's message) to the log.
 void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit);
 
-// Logs the request under `hedef`, applies the fault rule it meets, and otherwise answers with
-// `isle`'s Cevap.
+// Logs the request under `hedef` with its parsed body `govde`, applies the fault rule it meets,
+// and otherwise answers with `isle`'s Cevap.
 void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
-                    httplib::Response& yanit, const std::function<Cevap()>& isle);
+                    const nlohmann::json& govde, httplib::Response& yanit,
+                    const std::function<Cevap()>& isle);
 
 // Routes of each part.
 void hesap_yollarini_kur(SahteSunucuIci& ic);
