@@ -51,7 +51,47 @@ function(velmor_test katman)
   if(katman IN_LIST VELMOR_ESZAMANLI_KATMANLAR)
     velmor_eszamanli_testi(${ad} ${katman} ${katman}_tr)
   endif()
+  if(VELMOR_SANITIZER STREQUAL "asan")
+    velmor_katmanlar_once(${ad} ${katman} ${ARGN})
+  endif()
   cmake_language(EVAL CODE "cmake_language(DEFER CALL velmor_onderleme [[${ad}]] [[<gtest/gtest.h>]])")
+endfunction()
+
+# The project's layers that `hedefler` stand on, directly or through each other, in `sonuc`.
+function(velmor_katman_kapanisi sonuc)
+  set(bulunan "")
+  set(bakilacak ${ARGN})
+  while(bakilacak)
+    list(POP_FRONT bakilacak h)
+    if(NOT TARGET ${h} OR h IN_LIST bulunan)
+      continue()
+    endif()
+    get_target_property(tur ${h} TYPE)
+    if(tur STREQUAL "INTERFACE_LIBRARY" OR tur STREQUAL "UNKNOWN_LIBRARY")
+      continue()
+    endif()
+    if(h IN_LIST VELMOR_KATMANLAR)
+      list(APPEND bulunan ${h})
+    endif()
+    get_target_property(baglar ${h} LINK_LIBRARIES)
+    if(baglar)
+      list(APPEND bakilacak ${baglar})
+    endif()
+  endwhile()
+  set(${sonuc} ${bulunan} PARENT_SCOPE)
+endfunction()
+
+# In the asan tree test code compiles at -O0 and the layers at -O1, and both emit the same inline
+# and template code (nlohmann's parser and serializer above all). The linker keeps the first copy
+# it meets, and the test objects come first on the command line: the layers' JSON reading and
+# writing then ran the tests' -O0 copies, two to four times slower under ASan. Loading the layers'
+# archives whole, ahead of the objects, makes their -O1 copies the ones kept, for the tests' and
+# the fake server's calls too. Every copy is the same code under the same sanitizers.
+function(velmor_katmanlar_once program)
+  velmor_katman_kapanisi(katmanlar ${ARGN})
+  list(TRANSFORM katmanlar REPLACE "(.+)" "$<TARGET_FILE:\\1>")
+  target_link_options(${program} PRIVATE "LINKER:--whole-archive" ${katmanlar}
+                      "LINKER:--no-whole-archive")
 endfunction()
 
 # Precompiled headers. Most of a translation unit's time here goes to parsing the same few large
