@@ -9,6 +9,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/teardown.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace websocket_katmani {
@@ -25,8 +27,31 @@ struct Akisli : AltAkis {
   virtual Akis& akis() = 0;
   beast::tcp_stream& tcp_akisi() { return beast::get_lowest_layer(akis()); }
 
+  bool baslik_okunuyor = false;
+  uint32_t son_baytlar = 0;  // the last four bytes of the head read so far
+
   void oku(const OkumaTamponlari& tamponlar, Tamamlama bitince) override {
-    akis().async_read_some(tamponlar, std::move(bitince));
+    const auto ilk = std::find_if(tamponlar.begin(), tamponlar.end(),
+                                  [](const net::mutable_buffer& t) { return t.size() > 0; });
+    if (!baslik_okunuyor || ilk == tamponlar.end()) {
+      akis().async_read_some(tamponlar, std::move(bitince));
+      return;
+    }
+    const auto* bayt = static_cast<const uint8_t*>(ilk->data());
+    akis().async_read_some(
+        OkumaTamponlari(net::mutable_buffer(ilk->data(), 1)),
+        Tamamlama([this, bayt, b = std::move(bitince)](HataKodu ec, size_t n) mutable {
+          if (n == 1) basliga_ekle(*bayt);
+          b(ec, n);
+        }));
+  }
+  void basliga_ekle(uint8_t bayt) {
+    son_baytlar = (son_baytlar << 8) | bayt;
+    if (son_baytlar == 0x0D0A0D0A) baslik_okunuyor = false;  // "\r\n\r\n"
+  }
+  void basligi_bayt_bayt_oku() override {
+    baslik_okunuyor = true;
+    son_baytlar = 0;
   }
   void yaz(const YazmaTamponlari& tamponlar, Tamamlama bitince) override {
     akis().async_write_some(tamponlar, std::move(bitince));

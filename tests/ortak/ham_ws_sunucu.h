@@ -79,8 +79,9 @@ struct HamWsSunucu {
     return true;
   }
 
-  // Reads the upgrade request and answers 101 with the accept key of RFC 6455.
-  bool el_sikis(int fd) {
+  // Reads the upgrade request and answers 101 with the accept key of RFC 6455; `ardindan` goes
+  // out in the same write, right after the reply's head.
+  bool el_sikis(int fd, const std::string& ardindan = "") {
     if (!istegi_oku(fd)) return false;
     const std::string baslik = "Sec-WebSocket-Key: ";
     const size_t i = istek.find(baslik);
@@ -90,7 +91,8 @@ struct HamWsSunucu {
     uint8_t ozet[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const uint8_t*>(kaynak.data()), kaynak.size(), ozet);
     return yaz(fd, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                   "Sec-WebSocket-Accept: " + taban64_yaz(std::span<const uint8_t>(ozet)) + "\r\n\r\n");
+                   "Sec-WebSocket-Accept: " + taban64_yaz(std::span<const uint8_t>(ozet)) + "\r\n\r\n" +
+                   ardindan);
   }
 
   // An unmasked server frame; `boy` overrides the announced payload length.

@@ -47,6 +47,24 @@ TEST(SoketAdresi, TabanAdrestenCozulur) {
   }
 }
 
+// The upgrade reply's head is read a byte at a time: a frame that came in the same bytes as the
+// 101 reply is still the first message read.
+TEST(WebSoket, YukseltmeYanitiylaGelenCerceveOkunur) {
+  HamWsSunucu sunucu([](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd, HamWsSunucu::cerceve(0x1, "hemen") + HamWsSunucu::cerceve(0x1, "sonra")))
+      return;
+    HamWsSunucu::cerceve_oku(fd);  // until the client goes
+  });
+  auto soket = websocket_baglan(sunucu.adres());
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  SoketOkumasi o = websocket_oku(**soket, 2s);
+  EXPECT_EQ(o.tur, OkumaTuru::Metin);
+  EXPECT_EQ(o.metin, "hemen");
+  o = websocket_oku(**soket, 2s);
+  EXPECT_EQ(o.tur, OkumaTuru::Metin);
+  EXPECT_EQ(o.metin, "sonra");
+}
+
 TEST(WebSoket, MetinGiderGelirYalnizGerekliBasliklarla) {
   HamWsSunucu sunucu([](HamWsSunucu& s, int fd) {
     if (!s.el_sikis(fd)) return;
@@ -231,6 +249,15 @@ TEST(WebSoket, BaglantiVeElSikismaHatalari) {
     ASSERT_FALSE(s);
     EXPECT_TRUE(s.hata().el_sikisma);
     EXPECT_FALSE(s.hata().aciklama.empty());
+  }
+  {  // announces a body of about 2^62 bytes and sends its first bytes with the head
+    HamWsSunucu dev([](HamWsSunucu& s, int fd) {
+      if (!s.istegi_oku(fd)) return;
+      HamWsSunucu::yaz(fd, "HTTP/1.1 200 OK\r\nContent-Length: 7335613193048642902\r\n\r\ngovde");
+    });
+    auto s = websocket_baglan(dev.adres());
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.hata().el_sikisma);
   }
   {  // TLS with a certificate no system authority vouches for
     SahteTlsSunucu tls;
