@@ -355,6 +355,8 @@ websocket_tohumlari = {
     "maskeli": YUKSELTME + AYRAC_B + bytes([0x81, 0x84, 1, 2, 3, 4]) + b"abcd",
     "dev_boy": YUKSELTME + AYRAC_B + bytes([0x81, 127]) + struct.pack(">Q", 1 << 40) + b"abc",
     "yukseltme_yok": b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nmerha",
+    # A body of about 2^62 bytes announced, its first bytes in the same read as the head.
+    "dev_govde": b"HTTP/1.1 200 OK\r\nContent-Length: 7335613193048642902\r\n\r\ngovde",
     "kabul_yanlis": YUKSELTME.replace(b"$K", b"dGhlIHNhbXBsZSBub25jZQ==") + AYRAC_B + cerceve(1, b"a"),
     "kesik_yukseltme": YUKSELTME[:40],
     # Frames in the same read as the upgrade reply, the last one cut short.
