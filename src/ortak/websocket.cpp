@@ -226,7 +226,7 @@ Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti> b,
   });
   websocket_katmani::AltAkis& alt = akis.next_layer().alt();
   alt.sure_koy(b->sureler.el_sikisma);
-  alt.basligi_bayt_bayt_oku();
+  alt.basligi_ayri_oku();
   HataKodu ec = websocket_katmani::bekle(
       b->ioc, [&](auto h) { akis.async_handshake(a.host_basligi, "/ws", h); });
   if (ec) return websocket_katmani::el_sikisma_hatasi(ec);

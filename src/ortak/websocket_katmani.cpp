@@ -4,6 +4,7 @@
 #include <openssl/x509v3.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/ssl.hpp>
@@ -29,27 +30,47 @@ struct Akisli : AltAkis {
 
   bool baslik_okunuyor = false;
   uint32_t son_baytlar = 0;  // the last four bytes of the head read so far
+  std::string artan;         // bytes that came after the head, handed out before the socket's
 
   void oku(const OkumaTamponlari& tamponlar, Tamamlama bitince) override {
-    const auto ilk = std::find_if(tamponlar.begin(), tamponlar.end(),
-                                  [](const net::mutable_buffer& t) { return t.size() > 0; });
-    if (!baslik_okunuyor || ilk == tamponlar.end()) {
+    if (!artan.empty()) {
+      const size_t n = net::buffer_copy(tamponlar, net::buffer(artan));
+      artan.erase(0, n);
+      net::post(akis().get_executor(), [b = std::move(bitince), n]() mutable { b({}, n); });
+      return;
+    }
+    if (!baslik_okunuyor) {
       akis().async_read_some(tamponlar, std::move(bitince));
       return;
     }
-    const auto* bayt = static_cast<const uint8_t*>(ilk->data());
     akis().async_read_some(
-        OkumaTamponlari(net::mutable_buffer(ilk->data(), 1)),
-        Tamamlama([this, bayt, b = std::move(bitince)](HataKodu ec, size_t n) mutable {
-          if (n == 1) basliga_ekle(*bayt);
-          b(ec, n);
+        tamponlar, Tamamlama([this, tamponlar, b = std::move(bitince)](HataKodu ec, size_t n) mutable {
+          b(ec, basligi_ayir(tamponlar, n));
         }));
   }
-  void basliga_ekle(uint8_t bayt) {
-    son_baytlar = (son_baytlar << 8) | bayt;
-    if (son_baytlar == 0x0D0A0D0A) baslik_okunuyor = false;  // "\r\n\r\n"
+  // Of the `okunan` bytes just read into `tamponlar`, how many belong to the head; those after
+  // its blank line move to `artan`.
+  size_t basligi_ayir(const OkumaTamponlari& tamponlar, size_t okunan) {
+    size_t baslikta = 0;
+    size_t gecilen = 0;
+    for (const net::mutable_buffer& t : tamponlar) {
+      if (gecilen >= okunan) break;
+      const char* p = static_cast<const char*>(t.data());
+      const size_t boy = std::min(t.size(), okunan - gecilen);
+      for (size_t j = 0; j < boy; ++j) {
+        if (!baslik_okunuyor) {
+          artan.append(p + j, boy - j);
+          break;
+        }
+        son_baytlar = (son_baytlar << 8) | static_cast<uint8_t>(p[j]);
+        if (son_baytlar == 0x0D0A0D0A) baslik_okunuyor = false;  // "\r\n\r\n"
+        ++baslikta;
+      }
+      gecilen += boy;
+    }
+    return baslikta;
   }
-  void basligi_bayt_bayt_oku() override {
+  void basligi_ayri_oku() override {
     baslik_okunuyor = true;
     son_baytlar = 0;
   }

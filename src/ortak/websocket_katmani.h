@@ -95,13 +95,12 @@ struct AltAkis {
   virtual void soketi_kapat() = 0;  // cancels what is pending; they finish with an error
   virtual void sure_koy(std::chrono::steady_clock::duration sure) = 0;
   virtual void sureyi_kaldir() = 0;
-  // From here to the blank line that ends the upgrade reply's head, each read takes one byte.
-  // Beast 1.74's response parser, in the eager mode its read uses, goes on into a body whose
-  // Content-Length it has just refused as over its limit when the body's first bytes came in the
-  // same read, and reserves that length: a reply announcing 2^62 bytes ends the process. A head
-  // read byte by byte is refused whole before any byte after it arrives; the frames that follow a
-  // 101 reply stay in the socket for the reads after it.
-  virtual void basligi_bayt_bayt_oku() = 0;
+  // From here on, the upgrade reply's head ends a read: bytes that came after its blank line in
+  // the same read are handed out by the reads that follow. Beast 1.74's response parser, in the
+  // eager mode its read uses, goes on into a body whose Content-Length it has just refused as over
+  // its limit when the body's first bytes came in the same read, and reserves that length: a
+  // reply announcing 2^62 bytes ended the process. Given the head alone, it refuses it whole.
+  virtual void basligi_ayri_oku() = 0;
 };
 
 // Resolves the address's host (its first address only), connects within the connection wait,
