@@ -240,24 +240,20 @@ TEST(WebSoket, BaglantiVeElSikismaHatalari) {
     EXPECT_TRUE(s.hata().el_sikisma);
     EXPECT_LT(std::chrono::steady_clock::now() - once, 5s);
   }
-  {  // answers with something other than 101
-    HamWsSunucu ret([](HamWsSunucu& s, int fd) {
+  // Answers with something other than 101; the second also announces a body of about 2^62 bytes
+  // and sends its first bytes with the head.
+  const std::string yanitlar[] = {
+      "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n",
+      "HTTP/1.1 200 OK\r\nContent-Length: 7335613193048642902\r\n\r\ngovde"};
+  for (const std::string& yanit : yanitlar) {
+    HamWsSunucu ret([&](HamWsSunucu& s, int fd) {
       if (!s.istegi_oku(fd)) return;
-      HamWsSunucu::yaz(fd, "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+      HamWsSunucu::yaz(fd, yanit);
     });
     auto s = websocket_baglan(ret.adres());
-    ASSERT_FALSE(s);
+    ASSERT_FALSE(s) << yanit;
     EXPECT_TRUE(s.hata().el_sikisma);
     EXPECT_FALSE(s.hata().aciklama.empty());
-  }
-  {  // announces a body of about 2^62 bytes and sends its first bytes with the head
-    HamWsSunucu dev([](HamWsSunucu& s, int fd) {
-      if (!s.istegi_oku(fd)) return;
-      HamWsSunucu::yaz(fd, "HTTP/1.1 200 OK\r\nContent-Length: 7335613193048642902\r\n\r\ngovde");
-    });
-    auto s = websocket_baglan(dev.adres());
-    ASSERT_FALSE(s);
-    EXPECT_TRUE(s.hata().el_sikisma);
   }
   {  // TLS with a certificate no system authority vouches for
     SahteTlsSunucu tls;
