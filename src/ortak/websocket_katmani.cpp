@@ -51,23 +51,14 @@ struct Akisli : AltAkis {
   // Of the `okunan` bytes just read into `tamponlar`, how many belong to the head; those after
   // its blank line move to `artan`.
   size_t basligi_ayir(const OkumaTamponlari& tamponlar, size_t okunan) {
+    std::string gelen(okunan, '\0');
+    net::buffer_copy(net::buffer(gelen), tamponlar, okunan);
     size_t baslikta = 0;
-    size_t gecilen = 0;
-    for (const net::mutable_buffer& t : tamponlar) {
-      if (gecilen >= okunan) break;
-      const char* p = static_cast<const char*>(t.data());
-      const size_t boy = std::min(t.size(), okunan - gecilen);
-      for (size_t j = 0; j < boy; ++j) {
-        if (!baslik_okunuyor) {
-          artan.append(p + j, boy - j);
-          break;
-        }
-        son_baytlar = (son_baytlar << 8) | static_cast<uint8_t>(p[j]);
-        if (son_baytlar == 0x0D0A0D0A) baslik_okunuyor = false;  // "\r\n\r\n"
-        ++baslikta;
-      }
-      gecilen += boy;
+    while (baslik_okunuyor && baslikta < gelen.size()) {
+      son_baytlar = (son_baytlar << 8) | static_cast<uint8_t>(gelen[baslikta++]);
+      if (son_baytlar == 0x0D0A0D0A) baslik_okunuyor = false;  // "\r\n\r\n"
     }
+    artan.append(gelen, baslikta);
     return baslikta;
   }
   void basligi_ayri_oku() override {
