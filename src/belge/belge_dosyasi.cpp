@@ -284,12 +284,12 @@ std::error_code belge_dosyasi_yaz(const fs::path& klasor, std::string_view kimli
 
 BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
                                        const std::function<bool(const NotKaydi&)>& kosul,
-                                       const std::function<void(Belge&)>& degisim) {
+                                       const std::function<bool(Belge&)>& degisim) {
   const NotDosyasiKilidi kilit = not_dosyasi_kilitle(depo, kimlik);
   const std::optional<NotKaydi> kayit = not_kaydi_bul(depo, kimlik);
   if (!kayit || !kosul(*kayit)) return BelgeDegisimi::Atlandi;
   Belge b = belge_yukle(depo.klasor, kimlik);
-  degisim(b);
+  if (!degisim(b)) return BelgeDegisimi::Degismedi;
   const std::optional<fs::path> yol = not_dosyasi_yolu(depo.klasor, kimlik);
   if (!yol) return BelgeDegisimi::Yazilamadi;
   DosyaKimligi yazilan;

@@ -43,12 +43,14 @@ enum class BelgeDegisimi : uint8_t {
   Yazildi,     // the file as it stood, changed, was written
   Atlandi,     // the note has left the index, or `kosul` refused it: nothing was written
   Yazilamadi,  // the write failed; the file keeps what it held before
+  Degismedi,   // `degisim` found the file already as wanted: nothing was written
 };
 
 // Changes a note's file as it is now, not as the caller read it earlier: under the note's file
 // lock (depo/not_dosyasi_kilidi.h) the note's entry is read afresh from the index; when it is
 // there and `kosul` holds for it, the file is loaded (belge_yukle), `degisim` changes the loaded
-// document, and it is written back. A change another writer made meanwhile is in the loaded
+// document, and it is written back; when `degisim` says it changed nothing (false), the file is
+// left as it is. A change another writer made meanwhile is in the loaded
 // document, so it is kept; and a note that has left the index is never written, so no file
 // outlives its note. `kosul` and `degisim` run under the file lock: they may take the notes lock
 // or the account-state lock, never another note's file lock.
@@ -56,4 +58,4 @@ enum class BelgeDegisimi : uint8_t {
 // batch's one flush.
 BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
                                        const std::function<bool(const NotKaydi&)>& kosul,
-                                       const std::function<void(Belge&)>& degisim);
+                                       const std::function<bool(Belge&)>& degisim);

@@ -41,7 +41,8 @@ bool alanlar_esit_mi(const json& e, const NotKaydi& k) {
 bool odasiz_mi(const NotKaydi& k) { return !k.oda || !k.oda_anahtari; }
 
 // The note's file prepared for a room that has none of its items: every item (deleted ones too)
-// is marked to be sent and the room's sequence starts again at 0. Done on the file as it is now,
+// is marked to be sent and the room's sequence starts again at 0; a file that already is so (a
+// note never synced) is not written again (Degismedi). Done on the file as it is now,
 // under the note's file lock, while the note is in the index, not open, and `kosul` holds for its
 // entry as stored; a missing file becomes an empty document. (Within a sync the folder flush is
 // one for all the files, made before the index is written.) The caller gives the note the
@@ -52,9 +53,17 @@ BelgeDegisimi belgeyi_yeni_odaya_hazirla(Depo& depo, const std::string& kimlik,
   return belge_dosyasini_degistir(
       depo, kimlik, [&](const NotKaydi& k) { return !simdi_acik_mi(kimlik) && kosul(k); },
       [](Belge& b) {
-        for (const auto& [oge_kimligi, oge] : b.ogeler) b.kirli.insert(oge_kimligi);
+        bool degisti = b.seq != 0;
+        for (const auto& [oge_kimligi, oge] : b.ogeler)
+          degisti |= b.kirli.insert(oge_kimligi).second;
         b.seq = 0;
+        return degisti;
       });
+}
+
+// The note's file is ready for its new room, written now or already so.
+bool hazir_mi(BelgeDegisimi d) {
+  return d == BelgeDegisimi::Yazildi || d == BelgeDegisimi::Degismedi;
 }
 
 // The entry's room, when it is another than the note's and one the note can move to.
@@ -245,8 +254,7 @@ void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
     // A room of its own, so its items can travel: the file is prepared first, and only a
     // prepared note gets the room in its entry. Deleted, opened or given a room meanwhile, or a
     // file that could not be written: the note waits for a later sync, its entry as it was.
-    if (belgeyi_yeni_odaya_hazirla(b.depo, yuklenen.kimlik, odasiz_mi) != BelgeDegisimi::Yazildi)
-      return;
+    if (!hazir_mi(belgeyi_yeni_odaya_hazirla(b.depo, yuklenen.kimlik, odasiz_mi))) return;
     b.sonuc.yerel_degisti = true;
     is.ozel_oda = true;
     is.dosya_hazir = true;
@@ -277,7 +285,7 @@ void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
           return g >= k.ust_veri_zamani && baska_odaya_tasinir_mi(girdi, k);
         });
     if (hazirlik == BelgeDegisimi::Yazilamadi) return;
-    is.dosya_hazir = hazirlik == BelgeDegisimi::Yazildi;
+    is.dosya_hazir = hazir_mi(hazirlik);
     b.sonuc.yerel_degisti |= is.dosya_hazir;
   }
   b.islemler.push_back(std::move(is));

@@ -244,7 +244,10 @@ Yazim sonuclari_uygula(Depo& depo, const NotKaydi& kayit, size_t sinir, GecisSon
   GelenBirlesmesi birlesme;
   const BelgeDegisimi yazim = belge_dosyasini_degistir(
       depo, kayit.kimlik, [&](const NotKaydi& simdi) { return hala_bu_odada_mi(simdi, kayit); },
-      [&](Belge& b) { birlesme = belgeye_uygula(b, s, sinir); });
+      [&](Belge& b) {
+        birlesme = belgeye_uygula(b, s, sinir);
+        return true;
+      });
   if (yazim != BelgeDegisimi::Yazildi) {
     s.not_reddi = s.butce_reddi = 0;
     return Yazim::Yok;

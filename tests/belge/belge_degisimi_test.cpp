@@ -1,6 +1,6 @@
 // Changing a note file outside the editor: the change lands on the file as it stands, and nothing
-// is written for a note that has left the index, that the caller's condition turns away, or whose
-// write fails.
+// is written for a note that has left the index, that the caller's condition turns away, that
+// needs no change, or whose write fails.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,12 +20,14 @@ TEST(BelgeDosyasiniDegistir, SimdikiDosyayaUygularYaDaHicYazmaz) {
     bool kosul;
     bool yazilamaz;  // a folder stands where the temporary file goes
     BelgeDegisimi beklenen;
+    bool degistirir = true;  // the change finds something to change
   };
   const Durum durumlar[] = {
       {"yazılır", true, true, false, BelgeDegisimi::Yazildi},
       {"dizinden çıkmış", false, true, false, BelgeDegisimi::Atlandi},
       {"koşul tutmaz", true, false, false, BelgeDegisimi::Atlandi},
       {"yazılamaz", true, true, true, BelgeDegisimi::Yazilamadi},
+      {"değişecek bir şey yok", true, true, true, BelgeDegisimi::Degismedi, false},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
@@ -52,7 +54,10 @@ TEST(BelgeDosyasiniDegistir, SimdikiDosyayaUygularYaDaHicYazmaz) {
           gorulen = k;
           return d.kosul;
         },
-        [](Belge& belge) { oge_uygula(belge, kalem_ogesi("benimkisi")); });
+        [&](Belge& belge) {
+          if (d.degistirir) oge_uygula(belge, kalem_ogesi("benimkisi"));
+          return d.degistirir;
+        });
 
     EXPECT_EQ(sonuc, d.beklenen);
     if (d.dizinde) {

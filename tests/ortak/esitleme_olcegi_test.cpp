@@ -231,6 +231,25 @@ TEST_F(EsitlemeOlcegi, BirCokNotIcinDizinSinirliYazilir) {
   }
 }
 
+// The first sync of notes never synced writes each note's file once: their items are all unsent
+// with "seq" 0 already, so giving each note its room rewrites nothing, and the room pass writes
+// the file once its items went out.
+TEST_F(EsitlemeOlcegi, IlkEsitlemeHerNotDosyasiniBirKezYazar) {
+  std::vector<NotKaydi> notlar;
+  for (int i = 0; i < 5; ++i) notlar.push_back(not_ekle("Not " + std::to_string(i)));
+  KlasorIzleyici izleyici(depo.klasor);
+  esitle(depo);
+  izleyici.topla();
+  for (const NotKaydi& k : notlar) {
+    SCOPED_TRACE(k.baslik);
+    EXPECT_EQ(izleyici.yazilan[k.kimlik + ".json"], 1);
+    EXPECT_TRUE(belge_yukle(depo.klasor, k.kimlik).kirli.empty());
+    const auto odada = sunucu.oda(oda(k.kimlik));
+    ASSERT_TRUE(odada);
+    EXPECT_EQ(odada->ogeler.count("oge" + k.kimlik), 1u);
+  }
+}
+
 // What the syncs learnt of the note files outlives the program: started again, the first sync
 // opens no note file that is as it was (one written by the last sync before the stop may be read
 // once), and still sends a stroke that another writer saved while the program was not running.
