@@ -140,13 +140,13 @@ Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& j
 // [BOLUM] pull
 
 // Pulls page by page from `seq` into `sonuc`. A failed request ends the pull quietly; what came
-// before it stays. A further page is asked for only while the room says there is more and its
-// "seq" moved on, so a server that keeps answering "devam" without progress cannot hold the pass
-// forever. Received items are refused at `sinir` as the live client refuses them, and counted.
+// before it stays. A further page is asked for only while the room says there is more, its "seq"
+// moved on, and fewer than GECIS_SAYFA_SINIRI pages came in this pass: the rest waits for the next
+// pass. Received items are refused at `sinir` as the live client refuses them, and counted.
 // False when the room turned this account away.
 bool yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
                  const GecisSinirlari& sinir, GecisSonucu& sonuc) {
-  for (;;) {
+  for (int sayfa = 1;; ++sayfa) {
     const int64_t sonra = seq;
     auto yanit = oda_istegi(oda, jeton,
                             json{{"islem", "al"}, {"sonra", sonra}, {"istemci", ISTEMCI_ADI}});
@@ -162,7 +162,7 @@ bool yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
       sonuc.seq = seq;
     }
     const json* devam = json_alani(govde, "devam");
-    if (!devam || *devam != true || seq <= sonra) return true;
+    if (!devam || *devam != true || seq <= sonra || sayfa >= GECIS_SAYFA_SINIRI) return true;
   }
 }
 

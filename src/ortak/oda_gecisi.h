@@ -55,6 +55,12 @@ Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = 
 // joined by " · "; an empty text when nothing was refused.
 std::string alinmayanlar_metni(const std::vector<AlinmayanNot>& notlar);
 
+// Pages of "al" one note pulls in one pass at most. A room further ahead is caught up by the
+// passes that follow, each starting from the "seq" of the last page the one before stored; a
+// server that keeps answering "devam" (each page a step further, empty or not) costs a bounded
+// number of requests per note and pass.
+inline constexpr int GECIS_SAYFA_SINIRI = 100;
+
 // The read timeout of the pass's "gonder" and "al" requests: 30 s, which tests shorten.
 std::chrono::milliseconds oda_gecisi_suresi();
 void oda_gecisi_suresi_yaz(std::chrono::milliseconds sure);

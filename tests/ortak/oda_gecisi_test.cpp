@@ -632,6 +632,31 @@ TEST_F(OdaGecisiTesti, DevamSayfalariIzlenir) {
   EXPECT_EQ(oda_istekleri("al", b).size(), 1u);
 }
 
+// A room whose pages never end (each one empty, a step further, "devam" still true) costs each
+// note a bounded number of "al" per pass; the note keeps the "seq" it reached, and the next pass
+// goes on from there.
+TEST_F(OdaGecisiTesti, BitmeyenDevamGecisBasinaSinirli) {
+  const OdaliNot a = not_ekle(Belge{});
+  const OdaliNot b = not_ekle(Belge{});
+  const json ileride{{"seq", {{a.oda.oda, 1'000'000}, {b.oda.oda, 1'000'000}}}};
+  // Enough endless pages for both notes over two passes and some: without a bound the first
+  // note alone would take them all.
+  sunucu.ariza_ekle("al", Ariza::bos_devam(), 5 * GECIS_SAYFA_SINIRI);
+  sunucu.ariza_ekle("seqler", Ariza::yanit(200, ileride), 2);
+
+  for (int gecis = 0; gecis < 2; ++gecis) {
+    SCOPED_TRACE(gecis);
+    sunucu.kayitlari_sil();
+    ASSERT_TRUE(odalar_esitle(depo));
+    for (const OdaliNot* n : {&a, &b}) {
+      const std::vector<json> istekler = oda_istekleri("al", *n);
+      ASSERT_EQ(istekler.size(), static_cast<size_t>(GECIS_SAYFA_SINIRI));
+      EXPECT_EQ(istekler.front()["sonra"], gecis * GECIS_SAYFA_SINIRI);
+      EXPECT_EQ(dosya(*n).seq, (gecis + 1) * GECIS_SAYFA_SINIRI);
+    }
+  }
+}
+
 // Pulled items older than the note's own change nothing: the file is saved with the room's
 // "seq", but the entry's content time stays and the pass reports no change.
 TEST_F(OdaGecisiTesti, DegistirmeyenOgelerGuncellemeyiOynatmaz) {

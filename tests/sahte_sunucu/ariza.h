@@ -44,6 +44,8 @@ enum class ArizaTuru {
   IsleyipDurum,  // handle the request normally (its change stays), then answer `durum` with
                  // `govde` (default {"hata": "ariza"}) instead of its reply: a gateway's 504
                  // after the write landed. HTTP only (the live channel handles normally).
+  BosDevam,      // "al" over HTTP: answer 200 with an empty page whose "seq" is one past the
+                 // request's "sonra" and "devam" true, without handling (pages that never end)
 };
 
 struct Ariza {
@@ -88,6 +90,7 @@ struct Ariza {
     a.parca = parca;
     return a;
   }
+  static Ariza bos_devam() { return {ArizaTuru::BosDevam, 200, {}, {}, {}}; }
 };
 
 class ArizaListesi {

@@ -41,6 +41,14 @@ void eksik_aktar(int durum, httplib::Response& yanit) {
       });
 }
 
+// An empty page one step past the request's "sonra", with more said to follow.
+Cevap bos_devam_sayfasi(const nlohmann::json& govde) {
+  const nlohmann::json sonra = govde.is_object() ? govde.value("sonra", nlohmann::json()) : nullptr;
+  const int64_t seq = sonra.is_number_integer() ? sonra.get<int64_t>() : 0;
+  return Cevap(200, nlohmann::json{
+                        {"ogeler", nlohmann::json::array()}, {"seq", seq + 1}, {"devam", true}});
+}
+
 }  // namespace
 
 nlohmann::json govde_ayristir(const httplib::Request& istek) {
@@ -111,6 +119,8 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
     }
     case ArizaTuru::BosGovde:
       return cevabi_yaz(Cevap::ham_govde(ariza->durum, "", "application/json"), yanit);
+    case ArizaTuru::BosDevam:
+      return cevabi_yaz(bos_devam_sayfasi(govde), yanit);
   }
 }
 
