@@ -1,11 +1,15 @@
 // The full sync of a notebook of 1,000 notes of 100 pen strokes each (and of 10,000 notes of 10)
-// against the fake server on loopback: the first sync of a computer whose notes were never synced
-// (each note gets a private room, the keyring is written, every stroke is pushed), the sync right
-// after it, and a sync with nothing changed. Each reports its time, the time per note and the
-// requests it sent, in total and by operation, so the cost per note is known. The first sync also
-// measures, on the same notebook in the same run, the floor of the work it cannot skip (reading
-// each note once, sealing every stroke, one "gonder" per note and the sync's other requests, one
-// atomic write per note) and prints it beside its own time ("taban_ms", "oran").
+// against servers on loopback: the first sync of a computer whose notes were never synced (each
+// note gets a private room, the keyring is written, every stroke is pushed), the sync right after
+// it, and a sync with nothing changed. Each reports its time, the time per note and the requests
+// it sent, in total and by operation, so the cost per note is known.
+//
+// The first sync is measured beside its floor, the least work it cannot skip, taken in the same
+// run on the same notebook: the same strokes (already in memory) sealed with a fresh room key per
+// note, the same number of requests, each note's file written once, and one flush of the folder
+// at the end. Both send their room requests to a server that answers them at once (hizli_sunucu.h),
+// so neither pays for a server's handling of the pushes; the sync's account requests go on to the
+// fake server. It prints "esitleme_ms", "taban_ms" and their ratio "oran".
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +22,7 @@
 
 #include <fstream>
 #include <span>
+#include <utility>
 
 #include "belge/belge.h"
 #include "belge/belge_dosyasi.h"
@@ -34,6 +39,7 @@
 #include "ortak/oda_gecisi.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak/tam_esitleme.h"
+#include "hizli_sunucu.h"
 #include "sifre/oda_anahtari.h"
 #include "sunucu_ortami.h"
 
@@ -84,6 +90,12 @@ struct IstekSayaci {
       toplam += 1;
     }
   }
+  void ekle(const std::map<std::string, double>& islemler) {
+    for (const auto& [ad, sayi] : islemler) {
+      islem[ad] += sayi;
+      toplam += sayi;
+    }
+  }
   // Averages per sync, and the time per note.
   void yaz(benchmark::State& durum) const {
     const double n = static_cast<double>(durum.iterations());
@@ -99,47 +111,90 @@ struct IstekSayaci {
   }
 };
 
-// The floor of a first sync of the notebook in `depo`, measured on its own files: every note read
-// and parsed once, its strokes sealed with a fresh room's key and sent as the "gonder" batches the
-// room pass makes, its file written once atomically (into `taslak`, flushed as every data file
-// is), and the sync's requests that are not per note ("seqler" stands in for them).
-double taban_olc(Depo& depo, const std::filesystem::path& taslak, size_t diger_istek) {
-  std::filesystem::create_directories(taslak);
-  const std::string jeton = *ayar_metni_oku(depo, "hesap_jeton");
-  const std::vector<NotKaydi> notlar = not_listesi_yukle(depo);
-  const auto once = std::chrono::steady_clock::now();
-  for (const NotKaydi& k : notlar) {
-    const Belge b = belge_yukle(depo.klasor, k.kimlik);
-    const OdaAnahtari oda = oda_anahtari_uret();
-    std::vector<nlohmann::json> girisler;
-    std::vector<size_t> uzunluklar;
-    for (const auto& [kimlik, oge] : b.ogeler) {
-      girisler.push_back(oda_ogesi_yaz(oda, oge));
-      uzunluklar.push_back(girisler.back()["d"].get_ref<const std::string&>().size());
-    }
-    for (size_t bas = 0; bas < girisler.size();) {
-      const size_t adet = parti_boyu(std::span(uzunluklar).subspan(bas));
-      nlohmann::json liste = nlohmann::json::array();
-      for (size_t i = bas; i < bas + adet; ++i) liste.push_back(girisler[i]);
-      nlohmann::json govde{{"islem", "gonder"}, {"oda", oda.oda}, {"yetki", oda.yetki},
-                           {"hesap", jeton}, {"ogeler", std::move(liste)}};
-      if (!json_istek_gonder(oda_api_adresi(), std::move(govde), std::chrono::seconds(30)))
-        return -1;
-      bas += adet;
-    }
-    if (dosya_guvenli_yaz(taslak / (k.kimlik + ".json"), belge_json_yaz(b))) return -1;
+// The quick server of this program, relaying the account API to the fake server.
+HizliSunucu& hizli_sunucu() {
+  static HizliSunucu s(sunucu_ortami().sunucu.port());
+  return s;
+}
+
+// The program's requests go to `adres` while this lives, then to the fake server again.
+struct SunucuSecimi {
+  explicit SunucuSecimi(const std::string& adres) {
+    ::setenv(TEST_SUNUCU_DEGISKENI, adres.c_str(), 1);
   }
-  for (size_t i = 0; i < diger_istek; ++i) {
-    if (!hesap_api_cagir(depo, "seqler", nlohmann::json{{"odalar", nlohmann::json::array()}}))
+  ~SunucuSecimi() {
+    ::setenv(TEST_SUNUCU_DEGISKENI, sunucu_ortami().sunucu.adres().c_str(), 1);
+  }
+  SunucuSecimi(const SunucuSecimi&) = delete;
+  SunucuSecimi& operator=(const SunucuSecimi&) = delete;
+};
+
+// The notes of `depo` with their strokes as the first sync leaves their files (nothing dirty),
+// read before the floor is timed: the floor starts from the strokes in memory.
+std::vector<std::pair<std::string, Belge>> belgeleri_oku(Depo& depo) {
+  std::vector<std::pair<std::string, Belge>> belgeler;
+  for (const NotKaydi& k : not_listesi_yukle(depo)) {
+    Belge b = belge_yukle(depo.klasor, k.kimlik);
+    b.kirli.clear();
+    belgeler.emplace_back(k.kimlik, std::move(b));
+  }
+  return belgeler;
+}
+
+// One note's strokes sealed with a fresh room's key and sent in the "gonder" batches the room
+// pass makes.
+bool partilerle_gonder(const Belge& b, const std::string& jeton) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  std::vector<nlohmann::json> girisler;
+  std::vector<size_t> uzunluklar;
+  girisler.reserve(b.ogeler.size());
+  uzunluklar.reserve(b.ogeler.size());
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    girisler.push_back(oda_ogesi_yaz(oda, oge));
+    uzunluklar.push_back(girisler.back()["d"].get_ref<const std::string&>().size());
+  }
+  for (size_t bas = 0; bas < girisler.size();) {
+    const size_t adet = parti_boyu(std::span(uzunluklar).subspan(bas));
+    nlohmann::json liste = nlohmann::json::array();
+    for (size_t i = bas; i < bas + adet; ++i) liste.push_back(std::move(girisler[i]));
+    nlohmann::json govde{{"islem", "gonder"}, {"oda", oda.oda}, {"yetki", oda.yetki},
+                         {"hesap", jeton}, {"ogeler", std::move(liste)}};
+    if (!json_istek_gonder(oda_api_adresi(), std::move(govde), std::chrono::seconds(30)))
+      return false;
+    bas += adet;
+  }
+  return true;
+}
+
+// The least work of a first sync of `belgeler` (see the top of this file): each note's strokes
+// sealed and pushed, its file written once into `taslak` without a folder flush, `diger_istek`
+// further requests for those of the sync that are not pushes, and one flush of the folder. With
+// the requests sent to the quick server.
+double taban_olc(const std::vector<std::pair<std::string, Belge>>& belgeler,
+                 const std::string& jeton, const std::filesystem::path& taslak,
+                 size_t diger_istek) {
+  std::filesystem::create_directories(taslak);
+  const auto once = std::chrono::steady_clock::now();
+  for (const auto& [kimlik, b] : belgeler) {
+    if (!partilerle_gonder(b, jeton)) return -1;
+    if (dosya_guvenli_yaz(taslak / (kimlik + ".json"), belge_json_yaz(b), KlasorEsitleme::Sonra))
       return -1;
   }
+  for (size_t i = 0; i < diger_istek; ++i) {
+    if (!json_istek_gonder(oda_api_adresi(), nlohmann::json{{"islem", "taban"}},
+                           std::chrono::seconds(30)))
+      return -1;
+  }
+  if (klasoru_esitle(taslak)) return -1;
   return Sure(std::chrono::steady_clock::now() - once).count();
 }
 
-// One timed sync with its requests counted; false (and the benchmark skipped) when it failed.
+// One timed sync with its requests counted, those that reached the fake server and those the
+// quick server answered; false (and the benchmark skipped) when it failed.
 bool olcerek_esitle(benchmark::State& durum, Depo& depo, IstekSayaci& sayac) {
   durum.PauseTiming();
   sunucu_ortami().sunucu.kayitlari_sil();
+  (void)hizli_sunucu().islemleri_al();
   durum.ResumeTiming();
   const auto once = std::chrono::steady_clock::now();
   auto sonuc = notlar_esitle(depo);
@@ -147,14 +202,41 @@ bool olcerek_esitle(benchmark::State& durum, Depo& depo, IstekSayaci& sayac) {
   sayac.sure_ms += sure.count();
   durum.PauseTiming();
   sayac.ekle(sunucu_ortami().sunucu.kayitlar());
+  sayac.ekle(hizli_sunucu().islemleri_al());
   durum.ResumeTiming();
   if (!sonuc) durum.SkipWithError(sonuc.hata().c_str());
   return sonuc.tamam();
 }
 
+// The first sync of a fresh notebook with its requests to the quick server, then its floor on the
+// same notes with as many requests; false when either failed.
+bool ilk_esitlemeyi_tabanla_olc(benchmark::State& durum, Depo& depo, const std::string& defter,
+                                IstekSayaci& sayac) {
+  durum.PauseTiming();
+  const auto belgeler = belgeleri_oku(depo);
+  const SunucuSecimi hizli(hizli_sunucu().adres());
+  const double gonderim_once = sayac.islem["gonder"];
+  const double toplam_once = sayac.toplam;
+  durum.ResumeTiming();
+  if (!olcerek_esitle(durum, depo, sayac)) return false;
+  durum.PauseTiming();
+  const auto diger = static_cast<size_t>((sayac.toplam - toplam_once) -
+                                         (sayac.islem["gonder"] - gonderim_once));
+  const double taban = taban_olc(belgeler, *ayar_metni_oku(depo, "hesap_jeton"),
+                                 sunucu_ortami().klasor / (defter + "-taban"), diger);
+  (void)hizli_sunucu().islemleri_al();
+  durum.ResumeTiming();
+  if (taban < 0) {
+    durum.SkipWithError("taban ölçülemedi");
+    return false;
+  }
+  sayac.taban_ms += taban;
+  return true;
+}
+
 // A fresh notebook of `not_sayisi` notes of `oge_sayisi` strokes on a fresh computer for every
-// sync measured, after `onceki` syncs not timed. The first sync (`onceki` 0) measures its floor
-// on the same notebook too, before the sync.
+// sync measured, after `onceki` syncs not timed. The first sync (`onceki` 0) is measured beside
+// its floor.
 void taze_defterde_esitle(benchmark::State& durum, const std::string& ad, int onceki,
                           int not_sayisi, int oge_sayisi) {
   IstekSayaci sayac;
@@ -165,16 +247,13 @@ void taze_defterde_esitle(benchmark::State& durum, const std::string& ad, int on
     const std::string defter = ad + std::to_string(n++);
     auto depo = defter_hazirla(defter, not_sayisi, oge_sayisi);
     if (!depo) return durum.SkipWithError("defter hazırlanamadı");
-    if (onceki == 0) {
-      const double taban = taban_olc(*depo, sunucu_ortami().klasor / (defter + "-taban"), 4);
-      if (taban < 0) return durum.SkipWithError("taban ölçülemedi");
-      sayac.taban_ms += taban;
-    }
     for (int i = 0; i < onceki; ++i) {
       if (!notlar_esitle(*depo)) return durum.SkipWithError("önceki eşitleme olmadı");
     }
     durum.ResumeTiming();
-    if (!olcerek_esitle(durum, *depo, sayac)) return;
+    const bool oldu = onceki == 0 ? ilk_esitlemeyi_tabanla_olc(durum, *depo, defter, sayac)
+                                  : olcerek_esitle(durum, *depo, sayac);
+    if (!oldu) return;
   }
   sayac.yaz(durum);
   anahtarlik_durumu_sifirla();
