@@ -27,6 +27,11 @@ bool gorunum_koyu_mu() {
   return 0.2126f * z.x + 0.7152f * z.y + 0.0722f * z.z < 0.5f;
 }
 
+ImVec4 baglanti_rengi() {
+  return gorunum_koyu_mu() ? ImVec4(0.36f, 0.65f, 1.0f, 1)    // #5CA6FF
+                           : ImVec4(0.04f, 0.37f, 0.69f, 1);  // #0A5EB0
+}
+
 StilRolleri stil_rolleri() {
   const ImGuiStyle& s = ImGui::GetStyle();
   const bool koyu = gorunum_koyu_mu();

@@ -48,6 +48,11 @@ StilRolleri stil_rolleri();
 // True when ImGui's current style is a dark one (its window background is darker than mid-grey).
 bool gorunum_koyu_mu();
 
+// The text colour of links ("Şifremi unuttum", a note's share link) in the current visuals: a
+// blue reading at 4.5:1 or more on the window and popup backgrounds of its theme (ImGui's
+// pressed-button blue reads at about 3.1:1 on the light window).
+ImVec4 baglanti_rengi();
+
 // [BOLUM] Theme preference
 
 // The UI's theme preference, kept for the whole process (UI thread). The theme switch and the

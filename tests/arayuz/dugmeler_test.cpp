@@ -341,6 +341,22 @@ TEST(GorunumRenkleri, ArkaPlanlarOpakAlanlarCerceveli) {
   EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_PopupBg].w, 1.0f);
 }
 
+// Links ("Şifremi unuttum", a note's share link) read as text on the window and dialog
+// backgrounds of both themes: at least 4.5:1.
+TEST(GorunumRenkleri, BaglantiYazisiOkunur) {
+  ImGuiSurucu surucu;
+  for (bool koyu : {true, false}) {
+    SCOPED_TRACE(koyu ? "dark" : "light");
+    gorunum_renklerini_kur(koyu);
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const ImVec4 baglanti = baglanti_rengi();
+    EXPECT_EQ(baglanti.w, 1.0f);
+    EXPECT_GE(kontrast(baglanti, s.Colors[ImGuiCol_WindowBg]), 4.5f);
+    EXPECT_GE(kontrast(baglanti, s.Colors[ImGuiCol_PopupBg]), 4.5f);
+    EXPECT_GT(baglanti.z, baglanti.x) << "a link stays blue";
+  }
+}
+
 TEST(RenkImgui, ArgbdenImguiRengine) {
   EXPECT_EQ(renk_imgui(0xff1971c2), IM_COL32(0x19, 0x71, 0xc2, 0xff));
   EXPECT_EQ(renk_imgui(0x80102030), IM_COL32(0x10, 0x20, 0x30, 0x80));
