@@ -27,6 +27,11 @@ bool gorunum_koyu_mu() {
   return 0.2126f * z.x + 0.7152f * z.y + 0.0722f * z.z < 0.5f;
 }
 
+ImVec4 baglanti_rengi() {
+  return gorunum_koyu_mu() ? ImVec4(0.36f, 0.65f, 1.0f, 1)    // #5CA6FF
+                           : ImVec4(0.04f, 0.37f, 0.69f, 1);  // #0A5EB0
+}
+
 StilRolleri stil_rolleri() {
   const ImGuiStyle& s = ImGui::GetStyle();
   const bool koyu = gorunum_koyu_mu();
@@ -78,6 +83,12 @@ void tema_tercihini_uygula(bool sistem_koyu) {
 
 namespace {
 
+// True inside an ImGui::BeginDisabled scope. The program's buttons paint with colours of their
+// own, which ImGui's disabled alpha does not reach: they take the scope as their disabled state.
+bool kapsam_devre_disi() {
+  return (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+}
+
 // Takes a space of `boyut` at the cursor and runs the button behaviour on it: clicks only when
 // `etkin`, hovering either way. False when the space is clipped away (nothing to draw).
 bool alan_ayir(ImGuiID id, ImVec2 boyut, bool etkin, DugmeYaniti& y) {
@@ -105,6 +116,7 @@ ImVec2 orta(const DugmeYaniti& y) { return (y.min + y.max) * 0.5f; }
 
 DugmeYaniti simge_dugmesi_goster(Simge simge, bool secili, std::string_view ipucu,
                                  std::optional<ImU32> vurgu, bool etkin) {
+  etkin = etkin && !kapsam_devre_disi();
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   ImGui::PushID(static_cast<int>(simge));
   const ImGuiID id = w->GetID(ipucu.data(), ipucu.data() + ipucu.size());
@@ -149,16 +161,19 @@ DugmeYaniti renk_dugmesi_goster(uint32_t renk, bool secili, bool koyu) {
   const ImGuiID id = ImGui::GetCurrentWindow()->GetID(static_cast<int>(renk));
   ImGui::PopID();
   DugmeYaniti y;
-  if (!alan_ayir(id, ImVec2(RENK_DUGMESI_BOYUTU, RENK_DUGMESI_BOYUTU), true, y)) return y;
+  const bool etkin = !kapsam_devre_disi();
+  if (!alan_ayir(id, ImVec2(RENK_DUGMESI_BOYUTU, RENK_DUGMESI_BOYUTU), etkin, y)) return y;
 
+  // GetColorU32 fades a colour by the style's alpha, as a disabled scope asks.
   ImDrawList& d = *ImGui::GetWindowDrawList();
   const ImVec2 c = orta(y);
-  d.AddCircleFilled(c, secili ? 12 : 10, renk_imgui(koyu ? koyu_tema_rengi_bul(renk) : renk));
-  if (secili) cember_ciz(d, c, 13.5f, stil_rolleri().secim_cizgisi, 2.5f);
-  else cember_ciz(d, c, 10, IM_COL32(0, 0, 0, 0x33), 1);
+  d.AddCircleFilled(c, secili ? 12 : 10,
+                    ImGui::GetColorU32(renk_imgui(koyu ? koyu_tema_rengi_bul(renk) : renk)));
+  if (secili) cember_ciz(d, c, 13.5f, ImGui::GetColorU32(stil_rolleri().secim_cizgisi), 2.5f);
+  else cember_ciz(d, c, 10, ImGui::GetColorU32(IM_COL32(0, 0, 0, 0x33)), 1);
   char ad[16];
   std::snprintf(ad, sizeof ad, "renk %08x", renk);
-  dugme_izi_ekle({ad, std::nullopt, y.min, y.max, true, secili});
+  dugme_izi_ekle({ad, std::nullopt, y.min, y.max, etkin, secili});
   return y;
 }
 
@@ -168,22 +183,24 @@ DugmeYaniti kalinlik_dugmesi_goster(uint32_t adim, bool secili, Arac arac) {
   const ImGuiID id = ImGui::GetCurrentWindow()->GetID(static_cast<int>(adim));
   ImGui::PopID();
   DugmeYaniti y;
-  if (!alan_ayir(id, ImVec2(RENK_DUGMESI_BOYUTU, RENK_DUGMESI_BOYUTU), true, y)) return y;
+  const bool etkin = !kapsam_devre_disi();
+  if (!alan_ayir(id, ImVec2(RENK_DUGMESI_BOYUTU, RENK_DUGMESI_BOYUTU), etkin, y)) return y;
 
   const StilRolleri r = stil_rolleri();
   ImDrawList& d = *ImGui::GetWindowDrawList();
   if (secili) d.AddRectFilled(y.min, y.max, r.secim_zemini, 8);
-  else if (y.uzerinde) d.AddRectFilled(y.min, y.max, r.uzerinde_zemin, 8);
+  else if (y.uzerinde && etkin) d.AddRectFilled(y.min, y.max, r.uzerinde_zemin, 8);
   const ImVec2 c = orta(y);
+  const ImU32 isaret = etkin ? r.yazi : r.soluk_yazi;
   if (arac == Arac::YAZI) {
     const float boyut = 4.0f * static_cast<float>(adim) + 10;
     ImFont* yazi_tipi_ = yazi_tipi(boyut);
     const ImVec2 olcu = yazi_tipi_->CalcTextSizeA(boyut, FLT_MAX, 0, "A");
-    d.AddText(yazi_tipi_, boyut, c - olcu * 0.5f, r.yazi, "A");
+    d.AddText(yazi_tipi_, boyut, c - olcu * 0.5f, isaret, "A");
   } else {
-    d.AddCircleFilled(c, (3.0f * static_cast<float>(adim) + 4) / 2, r.yazi);
+    d.AddCircleFilled(c, (3.0f * static_cast<float>(adim) + 4) / 2, isaret);
   }
-  dugme_izi_ekle({"kalınlık " + std::to_string(adim), std::nullopt, y.min, y.max, true, secili});
+  dugme_izi_ekle({"kalınlık " + std::to_string(adim), std::nullopt, y.min, y.max, etkin, secili});
   return y;
 }
 

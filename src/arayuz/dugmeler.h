@@ -48,6 +48,11 @@ StilRolleri stil_rolleri();
 // True when ImGui's current style is a dark one (its window background is darker than mid-grey).
 bool gorunum_koyu_mu();
 
+// The text colour of links ("Şifremi unuttum", a note's share link) in the current visuals: a
+// blue reading at 4.5:1 or more on the window and popup backgrounds of its theme (ImGui's
+// pressed-button blue reads at about 3.1:1 on the light window).
+ImVec4 baglanti_rengi();
+
 // [BOLUM] Theme preference
 
 // The UI's theme preference, kept for the whole process (UI thread). The theme switch and the
@@ -80,7 +85,8 @@ inline constexpr float RENK_DUGMESI_BOYUTU = 30;  // swatches and width buttons
 // A 36 x 36 icon button: the selected look (selection fill, radius 10) wins over the hover look
 // (weak fill, only while enabled); the icon, 24 x 24 in the middle, is drawn in the active
 // foreground when selected, greyed out when disabled, else in the text colour. A disabled button
-// reports hovering but never a click. `ipucu` (empty: none) is shown as a plain-text tooltip;
+// (not `etkin`, or drawn inside an ImGui::BeginDisabled scope) reports hovering, outside such a
+// scope, but never a click. `ipucu` (empty: none) is shown as a plain-text tooltip;
 // `vurgu` is the accent handed to the icon (the icon colour when absent).
 DugmeYaniti simge_dugmesi_goster(Simge simge, bool secili, std::string_view ipucu,
                                  std::optional<ImU32> vurgu, bool etkin);
@@ -94,12 +100,14 @@ std::string_view arac_ipucu(Arac arac);
 
 // A 30 x 30 colour swatch for a 0xAARRGGBB colour (its dark-theme ink when `koyu`): a disc of
 // radius 12 with a 2.5-wide ring of radius 13.5 in the selection stroke when selected, else a
-// disc of radius 10 with a thin black ring. No hover look.
+// disc of radius 10 with a thin black ring. No hover look. Inside an ImGui::BeginDisabled scope
+// it never clicks and is faded by the style's alpha, like ImGui's own widgets.
 DugmeYaniti renk_dugmesi_goster(uint32_t renk, bool secili, bool koyu);
 
 // A 30 x 30 width button for width step `adim` (0 ... 3; higher reads 3) of tool `arac`: an "A"
 // of size 10, 14, 18 or 22 for YAZI, else a dot of radius 2, 3.5, 5 or 6.5, in the text colour,
-// over the selection fill when selected or the hover fill when hovered (radius 8).
+// over the selection fill when selected or the hover fill when hovered (radius 8). Inside an
+// ImGui::BeginDisabled scope it never clicks and its mark is greyed out.
 DugmeYaniti kalinlik_dugmesi_goster(uint32_t adim, bool secili, Arac arac);
 
 // The theme switch: a sun ("Açık tema") in dark visuals, a moon ("Koyu tema") in light ones. A

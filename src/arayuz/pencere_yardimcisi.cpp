@@ -150,6 +150,17 @@ bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::strin
   return kapat;
 }
 
+bool pencere_gosteriliyor_mu() {
+  // ImGui 1.86 keeps a modal on its popup stack after its owner stops drawing it; only one drawn
+  // in the last frame counts.
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  for (const ImGuiPopupData& p : g.OpenPopupStack) {
+    const ImGuiWindow* w = p.Window;
+    if (w && (w->Flags & ImGuiWindowFlags_Modal) && (w->WasActive || w->Active)) return true;
+  }
+  return false;
+}
+
 void pencere_govdesi_ciz(ArayuzBaglami& ui, float genislik, std::string_view baslik,
                          std::string_view kimlik, const std::function<void()>& icerik) {
   ImGui::PushFont(yazi_tipi(PENCERE_BASLIK_BOYUTU));

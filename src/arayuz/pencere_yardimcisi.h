@@ -29,6 +29,10 @@ inline constexpr int PENCERE_YERLESME_KARESI = 4;
 bool modal_pencere_goster(ArayuzBaglami& ui, std::string_view kimlik, std::string_view baslik,
                           float genislik, const std::function<void()>& icerik);
 
+// True when a modal dialog was shown in the last frame. Called before this frame draws anything,
+// it tells whether the user is in a dialog: a window opened now would appear behind it.
+bool pencere_gosteriliyor_mu();
+
 // The body inside the modal: `genislik` points wide, the heading, 6 points of space, then a
 // vertical scroll area at most 0.78 x the window's height (64 points at least once it scrolls)
 // that shrinks to its content. The content's height is kept in ImGui's storage under a key made

@@ -165,8 +165,7 @@ namespace {
 void baglanti_bolumu_ciz(const PaylasimDurumu& d, const PaylasimBaglami& b) {
   if (!b.paylasildi || d.mod != "b" || !b.oda_anahtari) return;
   bosluk(6);
-  renkli_etiket_ciz({paylasim_baglantisi(*b.oda_anahtari),
-                     ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive)});
+  renkli_etiket_ciz({paylasim_baglantisi(*b.oda_anahtari), baglanti_rengi()});
   baglanti_satiri_ciz(b);
 }
 

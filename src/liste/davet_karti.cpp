@@ -25,9 +25,9 @@ inline constexpr const char* BEKLEYIN = "Bekleyin…";
 // Starts one job of the card; its slot stays in the list until davet_islerini_al takes the result.
 template <class Is>
 void kart_isi_baslat(ListeDurumu& liste, const std::shared_ptr<Depo>& depo,
-                     const GelenDavet& davet, Is is) {
+                     const GelenDavet& davet, Is is, bool ret) {
   auto yuva = sonuc_yuvasi_olustur<DavetIsiSonucu>();
-  liste.davet_isleri[davet.id] = yuva;
+  liste.davet_isleri[davet.id] = DavetIsi{yuva, ret};
   std::thread(is, depo, davet, std::move(yuva)).detach();
 }
 
@@ -50,12 +50,16 @@ void gelen_davet_karti_ciz(const GelenDavet& davet, const std::shared_ptr<Depo>&
                            ListeDurumu& liste, Komutlar&,
                            const std::vector<std::string>& favoriler) {
   ImGui::PushID(davet.id.c_str());
-  const bool calisiyor = liste.davet_isleri.contains(davet.id);
+  const auto is = liste.davet_isleri.find(davet.id);
+  const bool calisiyor = is != liste.davet_isleri.end();
+  const bool kabul_bekliyor = calisiyor && !is->second.ret;
+  const bool ret_bekliyor = calisiyor && is->second.ret;
   ImGui::BeginDisabled(calisiyor);
-  if (yazi_dugmesi(calisiyor ? BEKLEYIN : "Kabul et ve aç"))
-    kart_isi_baslat(liste, depo, davet, &davet_kabul_isi);
+  if (yazi_dugmesi(kabul_bekliyor ? BEKLEYIN : "Kabul et ve aç"))
+    kart_isi_baslat(liste, depo, davet, &davet_kabul_isi, false);
   ImGui::SameLine();
-  if (yazi_dugmesi("Reddet")) kart_isi_baslat(liste, depo, davet, &davet_sil_isi);
+  if (yazi_dugmesi(ret_bekliyor ? BEKLEYIN : "Reddet"))
+    kart_isi_baslat(liste, depo, davet, &davet_sil_isi, true);
   ImGui::EndDisabled();
   std::string eposta = kucuk_harfe_cevir(davet.eposta);
   if (!favori_mi(favoriler, eposta)) {
@@ -67,7 +71,7 @@ void gelen_davet_karti_ciz(const GelenDavet& davet, const std::shared_ptr<Depo>&
 
 void davet_islerini_al(ListeDurumu& liste, Komutlar& komutlar) {
   for (auto it = liste.davet_isleri.begin(); it != liste.davet_isleri.end();) {
-    std::optional<DavetIsiSonucu> s = is_sonucu_al(*it->second);
+    std::optional<DavetIsiSonucu> s = is_sonucu_al(*it->second.yuva);
     if (!s) {
       ++it;
       continue;

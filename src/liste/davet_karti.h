@@ -23,7 +23,7 @@ void davet_karti_cercevesi_ciz(const GelenDavet& davet, const std::shared_ptr<De
                                const std::vector<std::string>& favoriler);
 
 // The card's row of buttons. "Kabul et ve aç" and "Reddet" start a detached job whose result slot
-// goes into `liste.davet_isleri`; while it runs, both are disabled and the first reads
+// goes into `liste.davet_isleri`; while it runs, both are disabled and the one pressed reads
 // "Bekleyin…". "☆ Arkadaş ekle" (only for a sender not among `favoriler`) starts a detached job of
 // its own at every click. Nothing here waits for the network.
 void gelen_davet_karti_ciz(const GelenDavet& davet, const std::shared_ptr<Depo>& depo,

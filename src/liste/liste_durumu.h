@@ -22,6 +22,13 @@ struct DavetIsiSonucu {
   std::optional<std::string> hata;
 };
 
+// A running job of an invitation card: its result slot and whether it rejects (else accepts),
+// so the waiting word goes on the button that started it.
+struct DavetIsi {
+  YuvaTutamagi<DavetIsiSonucu> yuva;
+  bool ret = false;
+};
+
 struct ListeDurumu {
   std::optional<uint64_t> liste_anahtari;  // key of the cached notes list; none forces a reload
   uint64_t liste_nesli = 0;  // raised by every change the app makes to the notes index
@@ -32,9 +39,9 @@ struct ListeDurumu {
   std::optional<AdlandirmaDurumu> adlandirma;        // rename dialog opened by a card
   std::optional<HatirlatmaDurumu> hatirlatma_ayari;  // reminder dialog opened by a card
   std::optional<SilmeOnayi> silme_onayi;             // delete confirmation opened by a card
-  // The running accept or reject job of each invitation card, by invitation id: its card shows
-  // "Bekleyin…" until the list takes the result.
-  std::map<std::string, YuvaTutamagi<DavetIsiSonucu>> davet_isleri;
+  // The running accept or reject job of each invitation card, by invitation id: the button that
+  // started it reads "Bekleyin…" until the list takes the result.
+  std::map<std::string, DavetIsi> davet_isleri;
   // Set while a sync the user asked for ("Şimdi eşitle") runs: the time of the last successful
   // sync (ms since 1970) when it started. The frame says that it runs and how it ended.
   std::optional<int64_t> esitleme_bildirimi;

@@ -65,9 +65,9 @@ void disari_tiklamayi_yut(bool yazi_var) {
   io.MouseDownDuration[ImGuiMouseButton_Left] = FLT_MIN;
 }
 
-// A link-like label in the button colour; true when clicked.
+// A link-like label in the theme's link colour; true when clicked.
 bool baglanti_ciz(const char* etiket) {
-  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+  ImGui::PushStyleColor(ImGuiCol_Text, baglanti_rengi());
   const bool tik = secim_etiketi(etiket, false);
   ImGui::PopStyleColor();
   return tik;

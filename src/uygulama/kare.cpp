@@ -9,6 +9,7 @@
 
 #include "arayuz/dugmeler.h"
 #include "arayuz/durum_mesaji.h"
+#include "arayuz/pencere_yardimcisi.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "platform/renk_semasi.h"
 #include "uygulama/acik_pencere.h"
@@ -150,7 +151,9 @@ void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& gird
   periyodik_esitleme(app, simdi);
   anahtarlik_denetimi_tiki(app, simdi);
   ui.yenile_sonra(KARE_YENILEME_ARALIGI);
-  if (!app.hatirlatma_uyarisi &&
+  // A dialog would cover the alert (both centred, the modal in front): a reminder due meanwhile
+  // keeps its bell and falls due once no dialog is shown.
+  if (!app.hatirlatma_uyarisi && !pencere_gosteriliyor_mu() &&
       gecen_sure(app.son_hatirlatma_denetimi, simdi) >= HATIRLATMA_ARALIGI) {
     hatirlatma_denetle(app, ui, simdi);
   }

@@ -151,6 +151,55 @@ TEST(SimgeDugmesi, UzerindeDegilkenZeminYok) {
   EXPECT_TRUE(renk_var(v, r.yazi));
 }
 
+// Inside ImGui::BeginDisabled the program's own buttons look and act disabled as ImGui's do, in
+// both themes: the icon and the width mark greyed out, the swatch faded, no hover fill, no click.
+TEST(Dugmeler, DevreDisiKapsamdaSolukVeTiklanmaz) {
+  struct Durum {
+    const char* ad;
+    std::function<DugmeYaniti()> ciz;
+    std::function<ImU32(const StilRolleri&)> etkin_renk, soluk_renk;  // soluk: none when null
+  } durumlar[] = {
+      {"simge", [] { return simge_dugmesi_goster(Simge::GeriAl, false, "Geri al", {}, true); },
+       [](const StilRolleri& r) { return r.yazi; }, [](const StilRolleri& r) { return r.soluk_yazi; }},
+      {"kalınlık", [] { return kalinlik_dugmesi_goster(2, false, Arac::KALEM); },
+       [](const StilRolleri& r) { return r.yazi; }, [](const StilRolleri& r) { return r.soluk_yazi; }},
+      {"renk", [] { return renk_dugmesi_goster(0xff1971c2, false, false); },
+       [](const StilRolleri&) { return IM_COL32(0x19, 0x71, 0xc2, 0xff); }, nullptr},
+  };
+  for (bool koyu : {true, false}) {
+    for (const Durum& d : durumlar) {
+      SCOPED_TRACE(testing::Message() << d.ad << (koyu ? " dark" : " light"));
+      Sahne s;
+      gorunum_renklerini_kur(koyu);
+      const ImVec2 orta(DUGME_YERI.x + 15, DUGME_YERI.y + 15);
+      s.surucu.fare(orta, false);
+      auto kapali = [&] {
+        ImGui::BeginDisabled();
+        const DugmeYaniti y = d.ciz();
+        ImGui::EndDisabled();
+        return y;
+      };
+      StilRolleri r;
+      DugmeYaniti y;
+      s.kare([&] {
+        r = stil_rolleri();
+        y = d.ciz();
+      });
+      ASSERT_TRUE(renk_var(koseler(y.min, y.max), d.etkin_renk(r)));
+      s.kare([&] { y = kapali(); });
+      const auto v = koseler(y.min, y.max);
+      EXPECT_FALSE(renk_var(v, d.etkin_renk(r)));
+      if (d.soluk_renk) {
+        EXPECT_TRUE(renk_var(v, d.soluk_renk(r)));
+      }
+      EXPECT_FALSE(renk_var(v, r.uzerinde_zemin));
+      ASSERT_EQ(s.izler.size(), 1u);
+      EXPECT_FALSE(s.izler[0].etkin);
+      EXPECT_FALSE(s.tikla(orta, kapali));
+    }
+  }
+}
+
 TEST(AracDugmesi, SimgeIpucuVeKalemRengiSeritte) {
   Sahne s;
   for (int i = 0; i <= static_cast<int>(Arac::YAZI); ++i) {
@@ -339,6 +388,22 @@ TEST(GorunumRenkleri, ArkaPlanlarOpakAlanlarCerceveli) {
   tema_tercihi_ayarla(Tema::SISTEM);
   tema_tercihini_uygula(true);
   EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_PopupBg].w, 1.0f);
+}
+
+// Links ("Şifremi unuttum", a note's share link) read as text on the window and dialog
+// backgrounds of both themes: at least 4.5:1.
+TEST(GorunumRenkleri, BaglantiYazisiOkunur) {
+  ImGuiSurucu surucu;
+  for (bool koyu : {true, false}) {
+    SCOPED_TRACE(koyu ? "dark" : "light");
+    gorunum_renklerini_kur(koyu);
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const ImVec4 baglanti = baglanti_rengi();
+    EXPECT_EQ(baglanti.w, 1.0f);
+    EXPECT_GE(kontrast(baglanti, s.Colors[ImGuiCol_WindowBg]), 4.5f);
+    EXPECT_GE(kontrast(baglanti, s.Colors[ImGuiCol_PopupBg]), 4.5f);
+    EXPECT_GT(baglanti.z, baglanti.x) << "a link stays blue";
+  }
 }
 
 TEST(RenkImgui, ArgbdenImguiRengine) {

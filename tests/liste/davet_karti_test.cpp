@@ -206,8 +206,8 @@ TEST(DavetKarti, ArkadasEkleAcikAnahtarliktaFavoriYaparDugmeGider) {
 }
 
 // A server that holds its "davet_sil" reply for 1.5 s: the frames go on meanwhile (none waits for
-// the request), the card reads "Bekleyin…" with both its buttons disabled, and the note opens in
-// the frame that takes the result. A rejection the server refuses says what failed.
+// the request), the button pressed reads "Bekleyin…" with both buttons disabled, and the note
+// opens in the frame that takes the result. A rejection the server refuses says what failed.
 TEST(DavetKarti, KabulVeRetIstegiKareyiBeklemez) {
   SahteSunucu sunucu;
   OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
@@ -235,7 +235,11 @@ TEST(DavetKarti, KabulVeRetIstegiKareyiBeklemez) {
   sunucu.ariza_ekle("davet_sil", Ariza::gec_yanit(std::chrono::milliseconds(800), 500));
   s.tikla("Reddet");
   s.kare();
-  EXPECT_TRUE(s.var_mi("Bekleyin…"));
+  ASSERT_TRUE(s.var_mi("Bekleyin…"));
+  EXPECT_FALSE(s.var_mi("Reddet")) << "the waiting word is on the button pressed";
+  ASSERT_TRUE(s.var_mi("Kabul et ve aç"));
+  EXPECT_FALSE(s.bul("Kabul et ve aç")->etkin);
+  EXPECT_FALSE(s.bul("Bekleyin…")->etkin);
   EXPECT_LT(s.islerin_bitmesini_bekle(), 0.3);
   const std::optional<std::string> t = durum_metni();
   ASSERT_TRUE(t);

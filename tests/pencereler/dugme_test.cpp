@@ -87,3 +87,35 @@ TEST(TehlikeliDugme, KirmiziYaziMaviDugmedeOkunmuyordu) {
     EXPECT_LT(kontrast(ustune(b.yazi, pencere), ustune(b.zemin, pencere)), 3.0f);
   }
 }
+
+// A disabled button looks disabled in both themes, also under the pointer: ImGui fades its label
+// and fill by the style's disabled alpha, so against an enabled button at rest its label stands
+// out from its fill less and its fill sinks toward the window, each by a tenth at least.
+TEST(YaziDugmesi, DevreDisiSolukGorunur) {
+  const std::function<void()> dugmeler[] = {[] { yazi_dugmesi("Vazgeç"); },
+                                            [] { tehlikeli_dugme("Sil"); }};
+  for (bool koyu : {true, false}) {
+    ImGuiSurucu s;
+    gorunum_renklerini_kur(koyu);
+    const ImVec4 pencere = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    // Label-to-fill and fill-to-window contrast with the pointer at `fare`.
+    auto oranlar = [&](ImVec2 fare, const std::function<void()>& ciz) {
+      const Boya b = dugme_boyasi(s, fare, ciz);
+      const ImVec4 zemin = ustune(b.zemin, pencere);
+      return std::pair{kontrast(ustune(b.yazi, zemin), zemin), kontrast(zemin, pencere)};
+    };
+    for (size_t i = 0; i < std::size(dugmeler); ++i) {
+      SCOPED_TRACE(testing::Message() << (koyu ? "dark " : "light ") << i);
+      const auto [etkin_yazi, etkin_zemin] = oranlar(ImVec2(250, 150), dugmeler[i]);
+      for (ImVec2 fare : {ImVec2(250, 150), ImVec2(20, 15)}) {  // away, then over the button
+        const auto [kapali_yazi, kapali_zemin] = oranlar(fare, [&] {
+          ImGui::BeginDisabled();
+          dugmeler[i]();
+          ImGui::EndDisabled();
+        });
+        EXPECT_LT(kapali_yazi, 0.9f * etkin_yazi) << "pointer at " << fare.x;
+        EXPECT_LT(kapali_zemin, 0.9f * etkin_zemin) << "pointer at " << fare.x;
+      }
+    }
+  }
+}

@@ -175,3 +175,29 @@ TEST_F(Hatirlatma, EditorYokkenNotuAcNotuAcar) {
   ASSERT_TRUE(app.editor);
   EXPECT_EQ(app.editor->not_kaydi.kimlik, n.kimlik);
 }
+
+// A dialog in front would cover the alert (both are centred): a reminder falling due while the
+// settings are open keeps its bell and waits; once the dialog is gone the alert comes, in front
+// and clickable.
+TEST_F(Hatirlatma, PencereAcikkenVadesiGelenKapanincaGosterilir) {
+  app.acik_pencere = pencere::Ayarlar{"Ad", Zemin::CIZGILI};
+  kare();
+  kare();
+  const NotKaydi n = not_ekle("Toplantı", TEST_ANI_MS, duvar + 5'000);
+  duvar += 6'000;
+  saat += 20s;
+  kare();
+  kare();
+  EXPECT_FALSE(app.hatirlatma_uyarisi);
+  EXPECT_EQ(dosyadaki(n).hatirlatma, duvar - 1'000) << "the card's bell stays until the alert";
+  EXPECT_EQ(ui.dikkat, 0);
+
+  app.acik_pencere.reset();
+  for (int i = 0; i < 2 && !app.hatirlatma_uyarisi; ++i) kare();
+  ASSERT_TRUE(app.hatirlatma_uyarisi);
+  EXPECT_EQ(app.hatirlatma_uyarisi->kimlik, n.kimlik);
+  EXPECT_EQ(dosyadaki(n).hatirlatma, 0);
+  EXPECT_EQ(ui.dikkat, 1);
+  uyari_dugmesine_tikla(1);  // "Kapat"
+  EXPECT_FALSE(app.hatirlatma_uyarisi);
+}
