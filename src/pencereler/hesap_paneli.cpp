@@ -12,6 +12,7 @@
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/google_giris.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/sunucu.h"
 #include "pencereler/dugme.h"
 
@@ -22,12 +23,13 @@ struct AnahtarlikGoruntusu {
   AnahtarlikHali hal = AnahtarlikHali::Bilinmiyor;
   int64_t son_esitleme = 0;
   std::optional<std::string> hata;
+  bool depo_kilitli = false;  // Kilitli only because the key store is locked
 };
 
 AnahtarlikGoruntusu anahtarlik_goruntusu() {
   AnahtarlikDurumu& d = anahtarlik_durumu();
   std::lock_guard kilit(d.kilit);
-  return {d.hal, d.son_esitleme, d.hata};
+  return {d.hal, d.son_esitleme, d.hata, d.anahtar_deposu_kilitli};
 }
 
 void etiket_ciz(const std::string& metin) {
@@ -56,6 +58,18 @@ void esitleme_teklifi_ciz(AnahtarlikHali hal, Komutlar& komutlar) {
   if (yazi_dugmesi(etiket)) komutlar.push_back(komut::EsitlemePenceresi{});
 }
 
+// A locked key store holds the stored key: unlocking it (its own prompt) opens the keyring with
+// that key; the password opens it too, and the key is then kept as without a key store.
+void depo_kilidi_ciz(Komutlar& komutlar) {
+  etiket_ciz(ANAHTAR_DEPOSU_KILITLI_METNI);
+  if (anahtar_deposu_aciliyor()) {
+    etiket_ciz(DEPO_ACILIYOR);
+  } else if (yazi_dugmesi(DEPO_AC)) {
+    komutlar.push_back(komut::AnahtarDeposunuAc{});
+  }
+  if (yazi_dugmesi("Velmor şifresiyle aç")) komutlar.push_back(komut::EsitlemePenceresi{});
+}
+
 void hareketsizlik_notu_ciz(Depo& depo) {
   const std::optional<nlohmann::json> silinme = ayar_oku(depo, "esitleme_silinme");
   const int64_t simdi = std::max<int64_t>(depo.saat(), 0);
@@ -72,8 +86,10 @@ void hareketsizlik_notu_ciz(Depo& depo) {
 void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
   const AnahtarlikGoruntusu g = anahtarlik_goruntusu();
   switch (g.hal) {
-    case AnahtarlikHali::Kurulmamis:
     case AnahtarlikHali::Kilitli:
+      if (g.depo_kilitli) return depo_kilidi_ciz(komutlar);
+      [[fallthrough]];
+    case AnahtarlikHali::Kurulmamis:
       esitleme_teklifi_ciz(g.hal, komutlar);
       return;
     case AnahtarlikHali::Acik:

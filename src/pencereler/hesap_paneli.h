@@ -42,6 +42,12 @@ void hesap_dugmeleri_ciz(Komutlar& komutlar);
 // bilgisayarda kapat" (closes the keyring here at once).
 void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo);
 
+// The view of a keyring locked only because the key store is locked: ANAHTAR_DEPOSU_KILITLI_METNI,
+// DEPO_AC (AnahtarDeposunuAc: the store's own unlock prompt), or DEPO_ACILIYOR while that runs,
+// and "Velmor şifresiyle aç" (EsitlemePenceresi).
+inline constexpr const char* DEPO_AC = "Anahtar deposunu aç";
+inline constexpr const char* DEPO_ACILIYOR = "Anahtar deposunun açılması bekleniyor…";
+
 // Body of the deletion window, ending with its buttons; a button sets `kapat`.
 void hesap_silme_metni_ciz(Komutlar& komutlar, bool& kapat);
 // "Sil" (HesapSil) and "Vazgeç"; each sets `kapat`.
