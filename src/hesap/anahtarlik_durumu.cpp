@@ -76,6 +76,7 @@ void anahtarlik_durumu_sifirla() {
   d.esitleme_sayaci = 0;
   d.hal = AnahtarlikHali::Bilinmiyor;
   d.anahtar_deposu_kilitli = false;
+  d.esitleme_suruyor = 0;
 }
 
 bool anahtarlik_acik_mi() { return anahtarlik_hali_oku() == AnahtarlikHali::Acik; }

@@ -60,6 +60,7 @@ struct AnahtarlikDurumu {
   // With `hal` Kilitli: only because the key store is locked, and the stored master key is kept
   // (anahtar_deposu_kilitli_yaz). Every other write of `hal` clears it.
   bool anahtar_deposu_kilitli = false;
+  unsigned esitleme_suruyor = 0;  // syncs of the shell under way now (the panel says so)
 };
 
 // The one record, created on first use and never destroyed (detached workers may outlive main).

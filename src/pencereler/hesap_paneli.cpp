@@ -24,12 +24,13 @@ struct AnahtarlikGoruntusu {
   int64_t son_esitleme = 0;
   std::optional<std::string> hata;
   bool depo_kilitli = false;  // Kilitli only because the key store is locked
+  bool esitleniyor = false;
 };
 
 AnahtarlikGoruntusu anahtarlik_goruntusu() {
   AnahtarlikDurumu& d = anahtarlik_durumu();
   std::lock_guard kilit(d.kilit);
-  return {d.hal, d.son_esitleme, d.hata, d.anahtar_deposu_kilitli};
+  return {d.hal, d.son_esitleme, d.hata, d.anahtar_deposu_kilitli, d.esitleme_suruyor > 0};
 }
 
 void etiket_ciz(const std::string& metin) {
@@ -95,7 +96,7 @@ void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
     case AnahtarlikHali::Acik:
       etiket_ciz(esitleme_durum_satiri(g.son_esitleme, g.hata));
       hareketsizlik_notu_ciz(depo);
-      esitleme_dugmeleri_ciz(komutlar, depo);
+      esitleme_dugmeleri_ciz(komutlar, depo, g.esitleniyor);
       return;
     case AnahtarlikHali::Bilinmiyor:
       break;
@@ -136,11 +137,9 @@ void giris_satiri_ciz(Komutlar& komutlar) {
     if (g.hata) kirmizi_etiket_ciz(*g.hata);
     return;
   }
-  // "Vazgeç" takes the sign-in button's place, what the sign-in waits for beside it. Its own ID
-  // scope keeps it apart from the settings window's "Vazgeç" in the same ImGui window.
-  ImGui::PushID("giris");
-  if (yazi_dugmesi("Vazgeç")) giris_iptal_et();
-  ImGui::PopID();
+  // The cancel takes the sign-in button's place, what the sign-in waits for beside it. Named
+  // apart from the settings window's "Vazgeç", which closes the window.
+  if (yazi_dugmesi(GIRISI_IPTAL_ET)) giris_iptal_et();
   ImGui::SameLine();
   const bool tarayici = g.asama == GirisAsamasi::TARAYICI;
   etiket_ciz(tarayici ? GIRIS_TARAYICI_BEKLENIYOR : GIRIS_SURUYOR);
@@ -192,8 +191,13 @@ void hesap_dugmeleri_ciz(Komutlar& komutlar) {
   if (tehlikeli_dugme("Hesabı sil")) HESAP_SILME_ACIK = true;
 }
 
-void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo) {
-  if (yazi_dugmesi("Şimdi eşitle")) komutlar.push_back(komut::SimdiEsitle{});
+void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo, bool esitleniyor) {
+  // While a sync runs the button says so and takes no click (a second one would only queue).
+  ImGui::BeginDisabled(esitleniyor);
+  if (yazi_dugmesi(esitleniyor ? ESITLENIYOR_DUGMESI : "Şimdi eşitle")) {
+    komutlar.push_back(komut::SimdiEsitle{});
+  }
+  ImGui::EndDisabled();
   ImGui::SameLine();
   if (yazi_dugmesi("Şifreyi değiştir")) komutlar.push_back(komut::SifreDegistirmePenceresi{});
   ImGui::SameLine();

@@ -145,6 +145,30 @@ TEST(HesapPaneli, KilitliAnahtarDeposuIkiYolSunar) {
   EXPECT_TRUE(p.gosterildi("Velmor şifrenizle korunur."));
 }
 
+// While a sync runs, "Şimdi eşitle" says so and takes no click.
+TEST(HesapPaneli, EsitlemeSurerkenDugmeSoyler) {
+  HesapPaneli p;
+  p.oturum_ac();
+  p.durum(AnahtarlikHali::Acik, SIMDI);
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().esitleme_suruyor = 1;
+  }
+  p.kare();
+  EXPECT_FALSE(p.var_mi("Şimdi eşitle"));
+  ASSERT_TRUE(p.var_mi(ESITLENIYOR_DUGMESI));
+  p.tikla(ESITLENIYOR_DUGMESI);
+  EXPECT_TRUE(p.komutlar.empty());
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().esitleme_suruyor = 0;
+  }
+  p.kare();
+  EXPECT_FALSE(p.var_mi(ESITLENIYOR_DUGMESI));
+  p.tikla("Şimdi eşitle");
+  EXPECT_EQ(p.sayi<komut::SimdiEsitle>(), 1u);
+}
+
 TEST(HesapPaneli, BuBilgisayardaKapatAnahtarligiKilitler) {
   HesapPaneli p;
   p.oturum_ac();
