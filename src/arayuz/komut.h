@@ -22,13 +22,14 @@ struct OdayaKatil { OdaAnahtari anahtar; };        // open the room's note, crea
 struct AyarlarPenceresi {};                        // open the settings dialog
 struct EsitlemePenceresi {};                       // open the sync password dialog
 struct SifreDegistirmePenceresi {};                // open the change-password dialog
+struct AnahtarDeposunuAc {};                       // ask the locked key store to unlock
 
 }  // namespace komut
 
 using Komut = std::variant<komut::NotAc, komut::ListeyeDon, komut::OturumAc, komut::OturumKapat,
                            komut::HesapSil, komut::SimdiEsitle, komut::KatilmaPenceresi,
                            komut::OdayaKatil, komut::AyarlarPenceresi, komut::EsitlemePenceresi,
-                           komut::SifreDegistirmePenceresi>;
+                           komut::SifreDegistirmePenceresi, komut::AnahtarDeposunuAc>;
 
 // Created empty at the start of each frame; widgets only append (push_back) to it.
 using Komutlar = std::vector<Komut>;

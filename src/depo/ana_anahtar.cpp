@@ -18,11 +18,17 @@ SaklananAnahtar ana_anahtar_bul(Depo& depo) {
   const auto blob = taban64_coz(bosluk_kirp(*metin));
   if (!blob) return {};
   const auto acik = depo.veri_koruma.coz(*blob);
-  if (acik && acik->empty()) return {std::nullopt, true};
+  if (acik && acik->empty()) {
+    return {std::nullopt, true, depo.veri_koruma.kilitli_mi && depo.veri_koruma.kilitli_mi()};
+  }
   if (!acik || acik->size() != AnaAnahtar{}.size()) return {};
   AnaAnahtar anahtar;
   std::copy(acik->begin(), acik->end(), anahtar.begin());
-  return {anahtar, false};
+  return {anahtar, false, false};
+}
+
+bool anahtar_deposunun_kilidini_ac(Depo& depo) {
+  return depo.veri_koruma.kilidi_ac && depo.veri_koruma.kilidi_ac();
 }
 
 std::optional<AnaAnahtar> ana_anahtar_oku(Depo& depo) { return ana_anahtar_bul(depo).anahtar; }

@@ -22,12 +22,19 @@ struct SaklananAnahtar {
   // does not answer in time. VeriKoruma::coz says so with a present but empty result. The setting
   // may well open later, so it must be kept; no verdict on the blob was given.
   bool cevapsiz = false;
+  // With `cevapsiz`: the key store answered and is locked (VeriKoruma::kilitli_mi), so unlocking
+  // it may give the key.
+  bool kilitli = false;
 };
 
 // The key: the setting's text trimmed of white space, strict base64, unwrapped, and exactly 32
 // bytes. Absent, without `cevapsiz`, when the setting is missing or does not open (damaged, or
 // a key store that answered holds no key that opens it).
 SaklananAnahtar ana_anahtar_bul(Depo& depo);
+
+// The key store's own unlock request (VeriKoruma::kilidi_ac): may prompt the user and wait for the
+// answer, so worker threads only. False when the store has none or stayed locked.
+bool anahtar_deposunun_kilidini_ac(Depo& depo);
 
 // ana_anahtar_bul's key alone, for callers that act the same on both kinds of absence.
 std::optional<AnaAnahtar> ana_anahtar_oku(Depo& depo);

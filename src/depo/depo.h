@@ -32,6 +32,12 @@ using Baytlar = std::vector<uint8_t>;
 struct VeriKoruma {
   std::function<std::optional<Baytlar>(std::span<const uint8_t>)> koru;
   std::function<std::optional<Baytlar>(std::span<const uint8_t>)> coz;
+  // Optional, for a protector whose key store can be locked (the Secret Service). `kilitli_mi`:
+  // the store answers and is locked, so unlocking it may give what `coz` could not judge.
+  // `kilidi_ac`: the store's own unlock request, which may prompt the user and wait for the
+  // answer (worker threads only); true when the store was unlocked.
+  std::function<bool()> kilitli_mi = {};
+  std::function<bool()> kilidi_ac = {};
 };
 
 // The notes index as this process last read or wrote it, and the identity of the file that holds

@@ -58,11 +58,14 @@ Sonuc<nlohmann::json> anahtarlik_oku(Depo& depo);
 // the stored master key (removed when the account has no keyring, or when the key store answered
 // and the key is missing or does not open the content). A failure leaves the state as it was and
 // keeps its text in `hata` while the state is still Bilinmiyor; a key store that cannot be asked
-// now is such a failure (ANAHTAR_DEPOSU_CEVAPSIZ_METNI), and the stored key stays.
+// now is such a failure (ANAHTAR_DEPOSU_CEVAPSIZ_METNI), and the stored key stays. A key store
+// that answered locked makes the state Kilitli unless it is Acik (anahtar_deposu_kilitli_yaz),
+// again keeping the key.
 void anahtarlik_denetle(Depo& depo);
 
-// True while the state is Bilinmiyor and a token is stored: a check that failed at start (no
-// network) is worth repeating.
+// True while the state is Bilinmiyor, or Kilitli only for a locked key store, and a token is
+// stored: a check that failed at start (no network), or a store unlocked meanwhile, is worth
+// repeating.
 bool anahtarlik_denetimi_gerekli_mi(Depo& depo);
 
 // The frame loop's 60 s tick: when anahtarlik_denetimi_gerekli_mi, starts anahtarlik_denetle on

@@ -59,7 +59,11 @@ void anahtarlik_denetle(Depo& depo) {
   kasa_sakla(std::move(*kasa));
   const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
   // The key store cannot be asked now (absent, locked, stopped): no verdict on the key, which is
-  // kept for the next check.
+  // kept for the next check. A store that answered locked may stay so for the whole session, so
+  // the keyring counts as locked here, with a way to open it; an open keyring stays open.
+  if (saklanan.kilitli && anahtarlik_hali_oku() != AnahtarlikHali::Acik) {
+    return anahtar_deposu_kilitli_yaz();
+  }
   if (saklanan.cevapsiz) return denetim_hatasi(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
   if (saklanan.anahtar) {
     auto icerik = anahtarlik_icerigi_coz(*saklanan.anahtar, metin_alani_oku(*kayit, "veri"));
@@ -73,8 +77,9 @@ void anahtarlik_denetle(Depo& depo) {
 }
 
 bool anahtarlik_denetimi_gerekli_mi(Depo& depo) {
-  return anahtarlik_hali_oku() == AnahtarlikHali::Bilinmiyor &&
-         ayar_metni_oku(depo, "hesap_jeton").has_value();
+  const bool karar_yok = anahtarlik_hali_oku() == AnahtarlikHali::Bilinmiyor ||
+                         anahtar_deposu_kilitli_mi();
+  return karar_yok && ayar_metni_oku(depo, "hesap_jeton").has_value();
 }
 
 bool anahtarlik_denetimini_yinele(std::shared_ptr<Depo> depo) {

@@ -12,8 +12,25 @@ void anahtarlik_durumu_yaz(AnahtarlikHali hal) {
     AnahtarlikDurumu& d = anahtarlik_durumu();
     std::lock_guard kilit(d.kilit);
     d.hal = hal;
+    d.anahtar_deposu_kilitli = false;
   }
   kanca_ekrani_yenile();
+}
+
+void anahtar_deposu_kilitli_yaz() {
+  {
+    AnahtarlikDurumu& d = anahtarlik_durumu();
+    std::lock_guard kilit(d.kilit);
+    d.hal = AnahtarlikHali::Kilitli;
+    d.anahtar_deposu_kilitli = true;
+  }
+  kanca_ekrani_yenile();
+}
+
+bool anahtar_deposu_kilitli_mi() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return d.anahtar_deposu_kilitli;
 }
 
 AnahtarlikHali anahtarlik_hali_oku() {
@@ -42,6 +59,7 @@ void anahtarlik_kilitle(Depo& depo) {
   d.kasa.reset();
   d.davetler.clear();
   d.favoriler.clear();
+  d.anahtar_deposu_kilitli = false;
   // Read under the mutex, so a sign-in finishing meanwhile cannot leave a stale OturumYok.
   d.hal = ayar_metni_oku(depo, "hesap_jeton") ? AnahtarlikHali::Kilitli : AnahtarlikHali::OturumYok;
 }
@@ -57,6 +75,8 @@ void anahtarlik_durumu_sifirla() {
   d.son_esitleme = 0;
   d.esitleme_sayaci = 0;
   d.hal = AnahtarlikHali::Bilinmiyor;
+  d.anahtar_deposu_kilitli = false;
+  d.esitleme_suruyor = 0;
 }
 
 bool anahtarlik_acik_mi() { return anahtarlik_hali_oku() == AnahtarlikHali::Acik; }

@@ -19,6 +19,12 @@
 inline constexpr const char* ANAHTAR_DEPOSU_CEVAPSIZ_METNI =
     "Bu bilgisayarın anahtar deposu şu an yanıt vermiyor; yeniden denenecek";
 
+// What the account panel and the notes list say while the key store answered but is locked (a
+// desktop that logs in without a password never unlocks the login keyring). The stored master
+// key is kept; unlocking the store, or the password, opens the keyring.
+inline constexpr const char* ANAHTAR_DEPOSU_KILITLI_METNI =
+    "Bu bilgisayarın anahtar deposu kilitli; Velmor'un saklı anahtarı o açılınca kullanılabilir.";
+
 // The keyring as seen from this computer. Never written to disk: the keyring check derives it
 // again at every start from "hesap_jeton" and the stored master key.
 enum class AnahtarlikHali : uint8_t {
@@ -51,6 +57,10 @@ struct AnahtarlikDurumu {
   int64_t son_esitleme = 0;             // ms since 1970 of the last successful sync
   uint64_t esitleme_sayaci = 0;         // raised when a sync or an accepted invitation changed notes
   AnahtarlikHali hal = AnahtarlikHali::Bilinmiyor;
+  // With `hal` Kilitli: only because the key store is locked, and the stored master key is kept
+  // (anahtar_deposu_kilitli_yaz). Every other write of `hal` clears it.
+  bool anahtar_deposu_kilitli = false;
+  unsigned esitleme_suruyor = 0;  // syncs of the shell under way now (the panel says so)
 };
 
 // The one record, created on first use and never destroyed (detached workers may outlive main).
@@ -58,6 +68,13 @@ AnahtarlikDurumu& anahtarlik_durumu();
 
 // Sets `hal`, then asks for a repaint with the mutex released.
 void anahtarlik_durumu_yaz(AnahtarlikHali hal);
+
+// `hal` becomes Kilitli because the key store is locked: the stored key stays, and the keyring
+// check goes on asking (anahtarlik_denetimi_gerekli_mi). Then asks for a repaint.
+void anahtar_deposu_kilitli_yaz();
+
+// `anahtar_deposu_kilitli`, read under the mutex.
+bool anahtar_deposu_kilitli_mi();
 
 // `hal`, read under the mutex.
 AnahtarlikHali anahtarlik_hali_oku();

@@ -1,5 +1,8 @@
 #include "hesap/hesap_durumu.h"
 
+#include <atomic>
+
+#include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
 #include "depo/dosya.h"
 #include "hesap/anahtarlik.h"
@@ -24,6 +27,8 @@ bool jeton_hala_buysa(Depo& depo, const std::string& jeton,
   (void)dosya_guvenli_yaz(ayar_dosyasi_yolu(depo), ayarlar_metni_yaz(depo.ayarlar));
   return true;
 }
+
+std::atomic<bool>& ANAHTAR_DEPOSU_ACILIYOR = *new std::atomic<bool>(false);
 
 void hesap_ayarlarini_sil(json& ayarlar) {
   for (const char* anahtar : {"hesap_jeton", "hesap_eposta", "hesap_kimlik"}) ayarlar.erase(anahtar);
@@ -83,3 +88,15 @@ void hesap_sil_isi(std::shared_ptr<Depo> depo) {
   }
   kanca_ekrani_yenile();
 }
+
+void anahtar_deposunu_ac_isi(std::shared_ptr<Depo> depo) {
+  if (ANAHTAR_DEPOSU_ACILIYOR.exchange(true)) return;
+  kanca_ekrani_yenile();
+  // Unlocked or not, the check says how the keyring stands now.
+  (void)anahtar_deposunun_kilidini_ac(*depo);
+  anahtarlik_denetle(*depo);
+  ANAHTAR_DEPOSU_ACILIYOR = false;
+  kanca_ekrani_yenile();
+}
+
+bool anahtar_deposu_aciliyor() { return ANAHTAR_DEPOSU_ACILIYOR; }

@@ -32,3 +32,11 @@ void cikis_bildir_isi(std::string jeton);
 // giris_hatasi_cevir as the toast, and the account stays. No token: only "Hesap silindi". Ends
 // with a repaint.
 void hesap_sil_isi(std::shared_ptr<Depo> depo);
+
+// Asks this computer's key store to unlock through its own prompt (on the user's request), then
+// checks the keyring again, which opens it with the stored key once the store is unlocked. One at
+// a time: a request while one runs does nothing. Ends with a repaint.
+void anahtar_deposunu_ac_isi(std::shared_ptr<Depo> depo);
+
+// True while anahtar_deposunu_ac_isi waits for the store's prompt or the check after it.
+bool anahtar_deposu_aciliyor();

@@ -12,6 +12,7 @@
 
 #include "arayuz/soluk_metin.h"
 #include "cizim/sayi.h"
+#include "hesap/hesap_durumu.h"
 #include "liste/davet_karti.h"
 #include "liste/not_karti.h"
 #include "liste/renkler.h"
@@ -164,10 +165,18 @@ bool esitleme_onerisi_gorunur_mu(bool eposta_var, AnahtarlikHali hal,
 void esitleme_onerisi_ciz(AnahtarlikHali hal, ListeDurumu& liste, Depo& depo,
                           Komutlar& komutlar) {
   const bool kur = hal == AnahtarlikHali::Kurulmamis;
+  // Locked only because the key store is: it holds the stored key, so unlocking it is offered.
+  const bool depo_kilitli = !kur && anahtar_deposu_kilitli_mi();
   ImGui::TextWrapped("%s", kur ? "Notlarınızı web'de ve öteki cihazlarınızda görmek için "
                                  "eşitlemeyi açın."
-                               : "Bu hesapta not eşitleme kurulu. Bu bilgisayarda açmak için "
-                                 "Velmor şifrenizi girin.");
+                       : depo_kilitli ? "Bu bilgisayarın anahtar deposu kilitli. Eşitleme için "
+                                        "onu açın ya da Velmor şifrenizi girin."
+                                      : "Bu hesapta not eşitleme kurulu. Bu bilgisayarda açmak "
+                                        "için Velmor şifrenizi girin.");
+  if (depo_kilitli && !anahtar_deposu_aciliyor()) {
+    if (yazi_dugmesi("Anahtar deposunu aç")) komutlar.push_back(komut::AnahtarDeposunuAc{});
+    ImGui::SameLine();
+  }
   if (yazi_dugmesi(kur ? "Eşitlemeyi aç" : "Şifreyi gir")) {
     komutlar.push_back(komut::EsitlemePenceresi{});
   }

@@ -12,6 +12,7 @@
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/google_giris.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/sunucu.h"
 #include "pencereler/dugme.h"
 
@@ -22,12 +23,14 @@ struct AnahtarlikGoruntusu {
   AnahtarlikHali hal = AnahtarlikHali::Bilinmiyor;
   int64_t son_esitleme = 0;
   std::optional<std::string> hata;
+  bool depo_kilitli = false;  // Kilitli only because the key store is locked
+  bool esitleniyor = false;
 };
 
 AnahtarlikGoruntusu anahtarlik_goruntusu() {
   AnahtarlikDurumu& d = anahtarlik_durumu();
   std::lock_guard kilit(d.kilit);
-  return {d.hal, d.son_esitleme, d.hata};
+  return {d.hal, d.son_esitleme, d.hata, d.anahtar_deposu_kilitli, d.esitleme_suruyor > 0};
 }
 
 void etiket_ciz(const std::string& metin) {
@@ -56,6 +59,18 @@ void esitleme_teklifi_ciz(AnahtarlikHali hal, Komutlar& komutlar) {
   if (yazi_dugmesi(etiket)) komutlar.push_back(komut::EsitlemePenceresi{});
 }
 
+// A locked key store holds the stored key: unlocking it (its own prompt) opens the keyring with
+// that key; the password opens it too, and the key is then kept as without a key store.
+void depo_kilidi_ciz(Komutlar& komutlar) {
+  etiket_ciz(ANAHTAR_DEPOSU_KILITLI_METNI);
+  if (anahtar_deposu_aciliyor()) {
+    etiket_ciz(DEPO_ACILIYOR);
+  } else if (yazi_dugmesi(DEPO_AC)) {
+    komutlar.push_back(komut::AnahtarDeposunuAc{});
+  }
+  if (yazi_dugmesi("Velmor şifresiyle aç")) komutlar.push_back(komut::EsitlemePenceresi{});
+}
+
 void hareketsizlik_notu_ciz(Depo& depo) {
   const std::optional<nlohmann::json> silinme = ayar_oku(depo, "esitleme_silinme");
   const int64_t simdi = std::max<int64_t>(depo.saat(), 0);
@@ -72,14 +87,16 @@ void hareketsizlik_notu_ciz(Depo& depo) {
 void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
   const AnahtarlikGoruntusu g = anahtarlik_goruntusu();
   switch (g.hal) {
-    case AnahtarlikHali::Kurulmamis:
     case AnahtarlikHali::Kilitli:
+      if (g.depo_kilitli) return depo_kilidi_ciz(komutlar);
+      [[fallthrough]];
+    case AnahtarlikHali::Kurulmamis:
       esitleme_teklifi_ciz(g.hal, komutlar);
       return;
     case AnahtarlikHali::Acik:
       etiket_ciz(esitleme_durum_satiri(g.son_esitleme, g.hata));
       hareketsizlik_notu_ciz(depo);
-      esitleme_dugmeleri_ciz(komutlar, depo);
+      esitleme_dugmeleri_ciz(komutlar, depo, g.esitleniyor);
       return;
     case AnahtarlikHali::Bilinmiyor:
       break;
@@ -120,11 +137,9 @@ void giris_satiri_ciz(Komutlar& komutlar) {
     if (g.hata) kirmizi_etiket_ciz(*g.hata);
     return;
   }
-  // "Vazgeç" takes the sign-in button's place, what the sign-in waits for beside it. Its own ID
-  // scope keeps it apart from the settings window's "Vazgeç" in the same ImGui window.
-  ImGui::PushID("giris");
-  if (yazi_dugmesi("Vazgeç")) giris_iptal_et();
-  ImGui::PopID();
+  // The cancel takes the sign-in button's place, what the sign-in waits for beside it. Named
+  // apart from the settings window's "Vazgeç", which closes the window.
+  if (yazi_dugmesi(GIRISI_IPTAL_ET)) giris_iptal_et();
   ImGui::SameLine();
   const bool tarayici = g.asama == GirisAsamasi::TARAYICI;
   etiket_ciz(tarayici ? GIRIS_TARAYICI_BEKLENIYOR : GIRIS_SURUYOR);
@@ -176,8 +191,13 @@ void hesap_dugmeleri_ciz(Komutlar& komutlar) {
   if (tehlikeli_dugme("Hesabı sil")) HESAP_SILME_ACIK = true;
 }
 
-void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo) {
-  if (yazi_dugmesi("Şimdi eşitle")) komutlar.push_back(komut::SimdiEsitle{});
+void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo, bool esitleniyor) {
+  // While a sync runs the button says so and takes no click (a second one would only queue).
+  ImGui::BeginDisabled(esitleniyor);
+  if (yazi_dugmesi(esitleniyor ? ESITLENIYOR_DUGMESI : "Şimdi eşitle")) {
+    komutlar.push_back(komut::SimdiEsitle{});
+  }
+  ImGui::EndDisabled();
   ImGui::SameLine();
   if (yazi_dugmesi("Şifreyi değiştir")) komutlar.push_back(komut::SifreDegistirmePenceresi{});
   ImGui::SameLine();

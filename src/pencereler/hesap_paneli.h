@@ -30,8 +30,9 @@ void hesap_paneli_ciz(ArayuzBaglami& ui, Depo& depo, Komutlar& komutlar);
 
 // The sign-in row of the signed-out view (and of a session the server ended): "Google ile oturum
 // aç" (OturumAc) with the last failed attempt's line under it; while a sign-in runs, what it waits
-// for and "Vazgeç", which cancels it at once so that a new one can start.
+// for and GIRISI_IPTAL_ET, which cancels it at once so that a new one can start.
 void giris_satiri_ciz(Komutlar& komutlar);
+inline constexpr const char* GIRISI_IPTAL_ET = "Girişi iptal et";
 inline constexpr const char* GIRIS_TARAYICI_BEKLENIYOR = "Tarayıcıda oturum açmanız bekleniyor…";
 inline constexpr const char* GIRIS_SURUYOR = "Oturum açılıyor…";
 
@@ -39,8 +40,16 @@ inline constexpr const char* GIRIS_SURUYOR = "Oturum açılıyor…";
 void hesap_dugmeleri_ciz(Komutlar& komutlar);
 
 // "Şimdi eşitle" (SimdiEsitle), "Şifreyi değiştir" (SifreDegistirmePenceresi) and "Bu
-// bilgisayarda kapat" (closes the keyring here at once).
-void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo);
+// bilgisayarda kapat" (closes the keyring here at once). While a sync runs (`esitleniyor`) the
+// first is ESITLENIYOR_DUGMESI, disabled.
+void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo, bool esitleniyor = false);
+inline constexpr const char* ESITLENIYOR_DUGMESI = "Eşitleniyor…";
+
+// The view of a keyring locked only because the key store is locked: ANAHTAR_DEPOSU_KILITLI_METNI,
+// DEPO_AC (AnahtarDeposunuAc: the store's own unlock prompt), or DEPO_ACILIYOR while that runs,
+// and "Velmor şifresiyle aç" (EsitlemePenceresi).
+inline constexpr const char* DEPO_AC = "Anahtar deposunu aç";
+inline constexpr const char* DEPO_ACILIYOR = "Anahtar deposunun açılması bekleniyor…";
 
 // Body of the deletion window, ending with its buttons; a button sets `kapat`.
 void hesap_silme_metni_ciz(Komutlar& komutlar, bool& kapat);

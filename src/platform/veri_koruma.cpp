@@ -88,13 +88,21 @@ std::optional<Baytlar> ac(const SarmaAnahtari& anahtar, std::span<const uint8_t>
 
 // [BOLUM] key file
 
-std::optional<SarmaAnahtari> anahtar_dosyasi_oku(const fs::path& yol) {
+// What the key file gave. `okunamadi`: it exists but cannot be read now (a read error, or not a
+// regular file); unlike a damaged key (readable, of another size) that is no verdict on a blob.
+struct DosyaAnahtari {
+  std::optional<SarmaAnahtari> anahtar;
+  bool okunamadi = false;
+};
+
+DosyaAnahtari anahtar_dosyasi_oku(const fs::path& yol) {
   DosyaIcerigi icerik = dosya_oku(yol);
-  if (!icerik.veri || icerik.veri->size() != SarmaAnahtari{}.size()) return std::nullopt;
+  if (!icerik.veri) return {std::nullopt, icerik.var};
+  if (icerik.veri->size() != SarmaAnahtari{}.size()) return {};
   SarmaAnahtari anahtar;
   std::copy(icerik.veri->begin(), icerik.veri->end(), anahtar.begin());
   OPENSSL_cleanse(icerik.veri->data(), icerik.veri->size());
-  return anahtar;
+  return {anahtar, false};
 }
 
 // Makes the key file unless it exists. The key is written to a private temporary and linked into
@@ -121,11 +129,11 @@ void anahtar_dosyasi_olustur(const fs::path& klasor, const fs::path& yol) {
   ::unlink(gecici.c_str());
 }
 
-std::optional<SarmaAnahtari> anahtar_dosyasindan_al(const fs::path& klasor, bool olustur) {
-  if (klasor.empty()) return std::nullopt;
+DosyaAnahtari anahtar_dosyasindan_al(const fs::path& klasor, bool olustur) {
+  if (klasor.empty()) return {};
   const fs::path yol = klasor / ANAHTAR_DOSYASI;
-  if (auto anahtar = anahtar_dosyasi_oku(yol)) return anahtar;
-  if (!olustur) return std::nullopt;
+  DosyaAnahtari okunan = anahtar_dosyasi_oku(yol);
+  if (okunan.anahtar || !olustur) return okunan;
   // The file may have appeared since the read above (another thread made it); a damaged one
   // is left alone and reads as absent.
   if (dosya_oku(yol).var) return anahtar_dosyasi_oku(yol);
@@ -180,14 +188,12 @@ std::optional<SarmaAnahtari> hex_oku(const char* m) {
   return a;
 }
 
-// Our wrapping keys among the items the service holds unlocked. Nothing here unlocks an item or
-// a collection, so nothing ever prompts. `cevap` stays false when the search fails or finds one of
-// our items locked (its key may be the one that opens a blob).
-GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac) {
-  GizliServisCevabi c;
+// Our items in the service, unlocked or not, with their secrets where unlocked (a list to free
+// with g_list_free_full and g_object_unref). False when the search failed.
+bool ogeleri_ara(SecretService* servis, const std::string& amac, GList*& ogeler) {
   GHashTable* nitelikler = secret_attributes_build(sema(), "amac", amac.c_str(), nullptr);
   GError* hata = nullptr;
-  GList* ogeler = secret_service_search_sync(
+  ogeler = secret_service_search_sync(
       servis, sema(), nitelikler,
       static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
       &hata);
@@ -198,8 +204,18 @@ GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac
     // was restarted that session is unknown to the new one and every secret is refused. Drop
     // the object, so the next lookup opens a new session.
     secret_service_disconnect();
-    return c;
+    return false;
   }
+  return true;
+}
+
+// Our wrapping keys among the items the service holds unlocked. Nothing here unlocks an item or
+// a collection, so nothing ever prompts. `cevap` stays false when the search fails or finds one of
+// our items locked (its key may be the one that opens a blob); the latter sets `kilitli`.
+GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac) {
+  GizliServisCevabi c;
+  GList* ogeler = nullptr;
+  if (!ogeleri_ara(servis, amac, ogeler)) return c;
   bool kilitli = false;
   for (GList* l = ogeler; l; l = l->next) {
     auto* oge = static_cast<SecretItem*>(l->data);
@@ -216,15 +232,49 @@ GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac
   }
   g_list_free_full(ogeler, g_object_unref);
   c.cevap = !kilitli;
+  c.kilitli = kilitli;
   return c;
+}
+
+// The default collection, locked or not; null when the service has none.
+GNesne<SecretCollection> varsayilan_koleksiyon(SecretService* servis) {
+  return GNesne<SecretCollection>(secret_collection_for_alias_sync(
+      servis, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr));
 }
 
 // The default collection when it exists and is unlocked (creating or unlocking one would prompt).
 GNesne<SecretCollection> acik_koleksiyon(SecretService* servis) {
-  GNesne<SecretCollection> k(secret_collection_for_alias_sync(
-      servis, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr));
+  GNesne<SecretCollection> k = varsayilan_koleksiyon(servis);
   if (k && secret_collection_get_locked(k.get())) k.reset();
   return k;
+}
+
+// The service's own unlock of its default collection and of our locked items: it shows the
+// service's prompt and waits for the user's answer. True when the service unlocked something.
+bool kilidi_ac(SecretService* servis, const std::string& amac) {
+  GList* kilitliler = nullptr;
+  GNesne<SecretCollection> koleksiyon = varsayilan_koleksiyon(servis);
+  if (koleksiyon && secret_collection_get_locked(koleksiyon.get())) {
+    kilitliler = g_list_append(kilitliler, g_object_ref(koleksiyon.get()));
+  }
+  GList* ogeler = nullptr;
+  if (ogeleri_ara(servis, amac, ogeler)) {
+    for (GList* l = ogeler; l; l = l->next) {
+      if (secret_item_get_locked(static_cast<SecretItem*>(l->data))) {
+        kilitliler = g_list_append(kilitliler, g_object_ref(l->data));
+      }
+    }
+    g_list_free_full(ogeler, g_object_unref);
+  }
+  if (!kilitliler) return koleksiyon != nullptr;  // nothing locked (any more)
+  GList* acilanlar = nullptr;
+  GError* hata = nullptr;
+  const gint sayi = secret_service_unlock_sync(servis, kilitliler, nullptr, &acilanlar, &hata);
+  const bool tamam = !hata && sayi > 0;
+  if (hata) g_error_free(hata);
+  g_list_free_full(acilanlar, g_object_unref);
+  g_list_free_full(kilitliler, g_object_unref);
+  return tamam;
 }
 
 std::optional<SarmaAnahtari> anahtar_sakla(SecretService* servis, const std::string& amac) {
@@ -251,12 +301,16 @@ GizliServisCevabi gizli_servis_isi(const GizliServisSorgusu& sorgu) {
   GNesne<SecretService> servis(
       secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, nullptr));
   if (!servis) return {};  // no session bus, or no service on it
+  if (sorgu.kilidi_ac) return {kilidi_ac(servis.get(), sorgu.amac), {}, false};
   // A locked (or missing) default collection: our item may sit in it, unreadable until the user
   // unlocks it; and a new key could not be stored there without a prompt.
-  const bool acik = acik_koleksiyon(servis.get()) != nullptr;
-  if (sorgu.yalniz_denetle) return {acik, {}};
+  GNesne<SecretCollection> koleksiyon = varsayilan_koleksiyon(servis.get());
+  const bool kilitli = koleksiyon && secret_collection_get_locked(koleksiyon.get());
+  const bool acik = koleksiyon && !kilitli;
+  if (sorgu.yalniz_denetle) return {acik, {}, kilitli};
   GizliServisCevabi c = anahtarlari_ara(servis.get(), sorgu.amac);
   c.cevap = c.cevap && acik;
+  c.kilitli = c.kilitli || kilitli;
   if (c.cevap && c.anahtarlar.empty() && sorgu.olustur) {
     if (auto a = anahtar_sakla(servis.get(), sorgu.amac)) c.anahtarlar.push_back(*a);
   }
@@ -310,7 +364,7 @@ std::optional<Baytlar> koru(const VeriKorumaAyarlari& a, std::span<const uint8_t
     const GizliServisCevabi c = gizli_servise_sor(a, {a.gizli_servis_amaci, true, false});
     if (!c.anahtarlar.empty()) return muhurle(c.anahtarlar.front(), VERI_KORUMA_GIZLI_SERVIS, acik);
   }
-  if (auto anahtar = anahtar_dosyasindan_al(a.anahtar_klasoru, true)) {
+  if (auto anahtar = anahtar_dosyasindan_al(a.anahtar_klasoru, true).anahtar) {
     return muhurle(*anahtar, VERI_KORUMA_ANAHTAR_DOSYASI, acik);
   }
   return std::nullopt;
@@ -326,9 +380,24 @@ std::optional<Baytlar> coz(const VeriKorumaAyarlari& a, std::span<const uint8_t>
     }
     if (!c.cevap) return Baytlar{};  // no verdict now: ask again later
   } else if (blob[0] == VERI_KORUMA_ANAHTAR_DOSYASI) {
-    if (auto anahtar = anahtar_dosyasindan_al(a.anahtar_klasoru, false)) return ac(*anahtar, blob);
+    const DosyaAnahtari dosya = anahtar_dosyasindan_al(a.anahtar_klasoru, false);
+    if (dosya.anahtar) return ac(*dosya.anahtar, blob);
+    // A key file that is there but cannot be read may hold the very key: ask again later.
+    if (dosya.okunamadi) return Baytlar{};
   }
   return std::nullopt;
+}
+
+bool kilitli_mi(const VeriKorumaAyarlari& a) {
+  return a.gizli_servis && gizli_servise_sor(a, {a.gizli_servis_amaci, false, false}).kilitli;
+}
+
+// Not bounded by the lookup's time: the prompt waits for the user as long as the user takes. It
+// runs beside the one-at-a-time lookups, which meanwhile find the store locked, as it is.
+bool kilidini_ac(const VeriKorumaAyarlari& a) {
+  if (!a.gizli_servis) return false;
+  GizliServisSorgusu sorgu{a.gizli_servis_amaci, false, false, true};
+  return (a.gizli_servis_sorgusu ? a.gizli_servis_sorgusu(sorgu) : gizli_servis_isi(sorgu)).cevap;
 }
 
 fs::path ev_klasoru() {
@@ -357,7 +426,8 @@ fs::path veri_koruma_klasoru_bul() {
 VeriKoruma veri_koruma_olustur(VeriKorumaAyarlari ayarlar) {
   auto a = std::make_shared<const VeriKorumaAyarlari>(std::move(ayarlar));
   return {[a](std::span<const uint8_t> acik) { return koru(*a, acik); },
-          [a](std::span<const uint8_t> blob) { return coz(*a, blob); }};
+          [a](std::span<const uint8_t> blob) { return coz(*a, blob); },
+          [a] { return kilitli_mi(*a); }, [a] { return kilidini_ac(*a); }};
 }
 
 VeriKoruma veri_koruma_olustur() {

@@ -11,7 +11,9 @@
 // A blob of the Secret Service that cannot be judged now (the service is absent, its collection
 // or our item is locked, or it does not answer in time) unwraps to a present but empty result,
 // the VeriKoruma's "ask again later" (depo/ana_anahtar.h): only a service that answered with its
-// collection unlocked and none of our keys opening the blob gives absent. Lookups run one at a
+// collection unlocked and none of our keys opening the blob gives absent. So does a blob of the
+// key file while that file exists but cannot be read (a read error, or not a regular file).
+// Nothing here unlocks the service unasked: only VeriKoruma::kilidi_ac shows its prompt. Lookups run one at a
 // time on a thread of their own; while one waits for a service that hangs, later callers wait for
 // it up to their own time and then get "ask again later", so a stopped service holds one thread.
 #pragma once
@@ -31,12 +33,18 @@ struct GizliServisSorgusu {
   std::string amac;             // the item attribute that names our wrapping key
   bool olustur = false;         // store a new wrapping key when the service holds none
   bool yalniz_denetle = false;  // only ask whether the default collection is unlocked
+  // Ask the service to unlock its default collection and our locked items, through its own
+  // prompt to the user; `cevap` then says whether it unlocked.
+  bool kilidi_ac = false;
 };
 struct GizliServisCevabi {
   // The service answered with its default collection unlocked and none of our items locked, so
   // `anahtarlar` is all there is. False: absent, locked, failed or too slow; ask again later.
   bool cevap = false;
   std::vector<std::array<uint8_t, 32>> anahtarlar;  // our wrapping keys among its unlocked items
+  // The service answered and its default collection, or one of our items, is locked: unlocking
+  // it (which prompts the user) may bring the key.
+  bool kilitli = false;
 };
 
 struct VeriKorumaAyarlari {
@@ -51,7 +59,7 @@ struct VeriKorumaAyarlari {
   // abandoned after this, so an unanswering service never blocks the caller for long.
   std::chrono::milliseconds gizli_servis_suresi{2000};
   // The lookup itself, for tests; empty: the Secret Service through libsecret. Called on the
-  // lookup's own thread.
+  // lookup's own thread, and for an unlock on the caller's.
   std::function<GizliServisCevabi(const GizliServisSorgusu&)> gizli_servis_sorgusu;
 };
 

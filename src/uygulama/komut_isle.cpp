@@ -111,6 +111,9 @@ struct Isleyici {
   void operator()(const komut::SifreDegistirmePenceresi&) {
     app.acik_pencere = pencere::SifreDegistir{};
   }
+  void operator()(const komut::AnahtarDeposunuAc&) {
+    uygulama_servisleri().is_baslat([depo = app.depo] { anahtar_deposunu_ac_isi(depo); });
+  }
 };
 
 }  // namespace

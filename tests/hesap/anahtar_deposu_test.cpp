@@ -3,23 +3,34 @@
 // positively fails to open the keyring content goes.
 #include "hesap/anahtarlik_test_ortak.h"
 #include "hesap/hesap_api.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/istek.h"
 
 using nlohmann::json;
 
 namespace {
 
-// sahte_veri_koruma whose key store can be switched off: unwrapping then gives the present but
-// empty result of "cannot ask now" (depo/ana_anahtar.h), as the Secret Service's absent, locked
-// or stopped daemon does.
+// sahte_veri_koruma whose key store can be switched off or locked: unwrapping then gives the
+// present but empty result of "cannot ask now" (depo/ana_anahtar.h), as the Secret Service's
+// absent, locked or stopped daemon does; a locked one says so, and unlocks when asked unless
+// `acilmaz` (the user dismissed its prompt).
 class AnahtarDeposuTesti : public AnahtarlikTesti {
  protected:
-  std::shared_ptr<std::atomic<bool>> cevapsiz = std::make_shared<std::atomic<bool>>(false);
-  GeciciDepo burada{VeriKoruma{sahte_veri_koruma().koru,
-                               [c = cevapsiz](std::span<const uint8_t> b) -> std::optional<Baytlar> {
-                                 if (*c) return Baytlar{};
-                                 return sahte_veri_koruma().coz(b);
-                               }}};
+  using Bayrak = std::shared_ptr<std::atomic<bool>>;
+  Bayrak cevapsiz = std::make_shared<std::atomic<bool>>(false);
+  Bayrak kilitli = std::make_shared<std::atomic<bool>>(false);
+  Bayrak acilmaz = std::make_shared<std::atomic<bool>>(false);
+  GeciciDepo burada{VeriKoruma{
+      sahte_veri_koruma().koru,
+      [c = cevapsiz, k = kilitli](std::span<const uint8_t> b) -> std::optional<Baytlar> {
+        if (*c || *k) return Baytlar{};
+        return sahte_veri_koruma().coz(b);
+      },
+      [k = kilitli] { return k->load(); },
+      [k = kilitli, a = acilmaz] {
+        if (!*a) *k = false;
+        return !*k;
+      }}};
   Depo& d = *burada.depo;
   std::string saklanan;  // "anahtarlik_m" as stored
 
@@ -114,4 +125,50 @@ TEST_F(AnahtarDeposuTesti, BozukKayitYanitiAnahtarlikYokSayilmaz) {
   anahtarlik_denetle(d);
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis);
   EXPECT_FALSE(ayar_oku(d, "anahtarlik_m"));
+}
+
+// A key store that answers locked, as the login keyring of a desktop that logs in without a
+// password stays: the keyring counts as locked with the stored key kept, the check goes on
+// asking, the store's own unlock opens it with that key, and so does the password.
+TEST_F(AnahtarDeposuTesti, KilitliDepoAnahtariTutarAcmaYollariSunar) {
+  *kilitli = true;
+  for (int i = 0; i < 2; ++i) {
+    anahtarlik_denetle(d);
+    EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+    EXPECT_TRUE(anahtar_deposu_kilitli_mi());
+    EXPECT_EQ(ayar_metni_oku(d, "anahtarlik_m"), saklanan);
+    EXPECT_TRUE(anahtarlik_denetimi_gerekli_mi(d));  // unlocked from outside: the tick sees it
+  }
+
+  // The user dismisses the store's prompt: nothing changes.
+  *acilmaz = true;
+  anahtar_deposunu_ac_isi(burada.depo);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+  EXPECT_TRUE(anahtar_deposu_kilitli_mi());
+  EXPECT_EQ(ayar_metni_oku(d, "anahtarlik_m"), saklanan);
+
+  // Unlocked on request: the stored key opens the keyring, no password asked.
+  *acilmaz = false;
+  anahtar_deposunu_ac_isi(burada.depo);
+  EXPECT_FALSE(anahtar_deposu_aciliyor());
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_FALSE(anahtar_deposu_kilitli_mi());
+  EXPECT_EQ(ayar_metni_oku(d, "anahtarlik_m"), saklanan);
+  EXPECT_FALSE(anahtarlik_denetimi_gerekli_mi(d));
+
+  // Locked again while open (a screen lock): it stays open.
+  *kilitli = true;
+  anahtarlik_denetle(d);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+
+  // At the next start the password opens it instead; the key is stored anew.
+  anahtarlik_durumu_sifirla();
+  anahtarlik_denetle(d);
+  ASSERT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+  EXPECT_TRUE(anahtarlik_ac(d, *ana));
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_FALSE(anahtar_deposu_kilitli_mi());
+  EXPECT_FALSE(anahtarlik_denetimi_gerekli_mi(d));
+  *kilitli = false;
+  EXPECT_EQ(ana_anahtar_oku(d), ana);
 }

@@ -209,6 +209,26 @@ TEST(NotListesi, EsitlemeOnerisiKilitliHesaptaSifreyiGirDer) {
   hal_yaz(AnahtarlikHali::Bilinmiyor);
 }
 
+// A keyring locked only because this computer's key store is: the offer says so and asks the
+// store to unlock, or takes the password.
+TEST(NotListesi, EsitlemeOnerisiKilitliAnahtarDeposundaDepoyuAcar) {
+  ListeSurucusu s;
+  s.notlar(1);
+  ayar_yaz(*s.gecici.depo, "hesap_eposta", "ali@example.com");
+  anahtar_deposu_kilitli_yaz();
+  s.kare();
+  EXPECT_TRUE(s.gosterildi("Bu bilgisayarın anahtar deposu kilitli. Eşitleme için onu açın ya da "
+                           "Velmor şifrenizi girin."))
+      << s.metin;
+  s.tikla("Anahtar deposunu aç");  // the commands are those of the click's last frame
+  ASSERT_EQ(s.komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::AnahtarDeposunuAc>(s.komutlar[0]));
+  s.tikla("Şifreyi gir");
+  ASSERT_EQ(s.komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::EsitlemePenceresi>(s.komutlar[0]));
+  anahtarlik_durumu_sifirla();
+}
+
 namespace {
 
 struct UstCubukSurucusu : DiyalogSurucusu {

@@ -50,14 +50,14 @@ TEST(HesapGirisi, BeklerkenVazgecIleIptalVeYenidenBaslatma) {
   p.kare();
   EXPECT_TRUE(p.gosterildi(GIRIS_TARAYICI_BEKLENIYOR)) << p.metin;
   EXPECT_FALSE(p.var_mi("Google ile oturum aç"));
-  ASSERT_TRUE(p.var_mi("Vazgeç"));
+  ASSERT_TRUE(p.var_mi(GIRISI_IPTAL_ET));
 
-  p.tikla("Vazgeç");
+  p.tikla(GIRISI_IPTAL_ET);
   EXPECT_EQ(giris_durumu_oku().asama, GirisAsamasi::YOK);
   EXPECT_EQ(p.oturum_ac_sayisi(), 1u) << "the cancel pushes nothing";
   p.kare();
   EXPECT_FALSE(p.gosterildi(GIRIS_TARAYICI_BEKLENIYOR));
-  EXPECT_FALSE(p.var_mi("Vazgeç"));
+  EXPECT_FALSE(p.var_mi(GIRISI_IPTAL_ET));
   p.tikla("Google ile oturum aç");
   EXPECT_EQ(p.oturum_ac_sayisi(), 2u) << "a new sign-in can be asked for at once";
 }
@@ -94,7 +94,7 @@ TEST(HesapGirisi, BaskaBilgisayardaSilinenHesapGirisDugmesiSunar) {
   giris_denemesi_baslat();
   p.kare();
   EXPECT_TRUE(p.gosterildi(GIRIS_TARAYICI_BEKLENIYOR));
-  EXPECT_TRUE(p.var_mi("Vazgeç"));
+  EXPECT_TRUE(p.var_mi(GIRISI_IPTAL_ET));
 }
 
 namespace {

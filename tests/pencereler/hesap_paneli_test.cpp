@@ -120,6 +120,55 @@ TEST(HesapPaneli, DugmelerinKomutlari) {
   EXPECT_TRUE(std::holds_alternative<komut::OturumKapat>(p.komutlar[3]));
 }
 
+// The key store answered locked: the panel says so (not that it does not answer) and offers its
+// own unlock and the password; while the unlock runs it says what it waits for.
+TEST(HesapPaneli, KilitliAnahtarDeposuIkiYolSunar) {
+  HesapPaneli p;
+  p.oturum_ac();
+  anahtar_deposu_kilitli_yaz();
+  p.kare();
+  EXPECT_TRUE(p.gosterildi(ANAHTAR_DEPOSU_KILITLI_METNI)) << p.metin;
+  EXPECT_FALSE(p.gosterildi("yanıt vermiyor"));
+  EXPECT_FALSE(p.var_mi("Eşitlemeyi aç"));
+  EXPECT_TRUE(p.var_mi("Oturumu kapat"));
+  p.tikla(DEPO_AC);
+  p.tikla("Velmor şifresiyle aç");
+  ASSERT_EQ(p.komutlar.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<komut::AnahtarDeposunuAc>(p.komutlar[0]));
+  EXPECT_TRUE(std::holds_alternative<komut::EsitlemePenceresi>(p.komutlar[1]));
+
+  // "Bu bilgisayarda kapat" and the like end the locked store's view.
+  p.durum(AnahtarlikHali::Kilitli);
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
+  p.kare();
+  EXPECT_FALSE(p.var_mi(DEPO_AC));
+  EXPECT_TRUE(p.gosterildi("Velmor şifrenizle korunur."));
+}
+
+// While a sync runs, "Şimdi eşitle" says so and takes no click.
+TEST(HesapPaneli, EsitlemeSurerkenDugmeSoyler) {
+  HesapPaneli p;
+  p.oturum_ac();
+  p.durum(AnahtarlikHali::Acik, SIMDI);
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().esitleme_suruyor = 1;
+  }
+  p.kare();
+  EXPECT_FALSE(p.var_mi("Şimdi eşitle"));
+  ASSERT_TRUE(p.var_mi(ESITLENIYOR_DUGMESI));
+  p.tikla(ESITLENIYOR_DUGMESI);
+  EXPECT_TRUE(p.komutlar.empty());
+  {
+    std::lock_guard k(anahtarlik_durumu().kilit);
+    anahtarlik_durumu().esitleme_suruyor = 0;
+  }
+  p.kare();
+  EXPECT_FALSE(p.var_mi(ESITLENIYOR_DUGMESI));
+  p.tikla("Şimdi eşitle");
+  EXPECT_EQ(p.sayi<komut::SimdiEsitle>(), 1u);
+}
+
 TEST(HesapPaneli, BuBilgisayardaKapatAnahtarligiKilitler) {
   HesapPaneli p;
   p.oturum_ac();

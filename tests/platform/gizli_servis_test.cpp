@@ -104,11 +104,13 @@ TEST(GizliServisSorgusu, YanitsizServisteBlobBeklemeyeKalir) {
     const char* ad;
     GizliServisCevabi cevap;
     bool cevapsiz;  // else: the blob positively does not open
+    bool kilitli;   // no answer because the service is locked: unlocking it may help
   } durumlar[] = {
-      {"yok, kilitli ya da bozuk", {false, {}}, true},
-      {"kilitli bir öge, açmayan anahtar", {false, {sarma(2)}}, true},
-      {"açık, anahtar yok", {true, {}}, false},
-      {"açık, başka anahtar", {true, {sarma(2)}}, false},
+      {"yok ya da bozuk", {false, {}}, true, false},
+      {"kilitli", {false, {}, true}, true, true},
+      {"kilitli bir öge, açmayan anahtar", {false, {sarma(2)}, true}, true, true},
+      {"açık, anahtar yok", {true, {}}, false, false},
+      {"açık, başka anahtar", {true, {sarma(2)}}, false, false},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
@@ -116,6 +118,7 @@ TEST(GizliServisSorgusu, YanitsizServisteBlobBeklemeyeKalir) {
     const SaklananAnahtar b = ana_anahtar_bul(*s.depo);
     EXPECT_FALSE(b.anahtar);
     EXPECT_EQ(b.cevapsiz, d.cevapsiz);
+    EXPECT_EQ(b.kilitli, d.kilitli);
     EXPECT_EQ(ayar_metni_oku(*s.depo, "anahtarlik_m"), metin);  // reading never removes it
   }
   s.servis->ayarla(false, {false, {sarma(2), sarma(1)}});
@@ -150,6 +153,55 @@ TEST(GizliServisSorgusu, AsiliServisteTekSorguBekler) {
   std::optional<AnaAnahtar> anahtar;
   for (int i = 0; i < 50 && !anahtar; ++i) anahtar = ana_anahtar_bul(*s.depo).anahtar;
   EXPECT_EQ(anahtar, ornek_anahtar());
+}
+
+// The Secret Service through the lookup seam: a service that answers with its collection locked
+// says so (kilitli_mi), unlike one that does not answer; its unlock request reaches the service,
+// and a blob it could not judge opens afterwards. Sealing meanwhile falls back to the key file.
+TEST(GizliServisSahte, KilitliServisKilidiniAcar) {
+  GeciciKlasor g;
+  struct Servis {
+    std::mutex m;
+    bool kilitli = false, cevapsiz = false;
+    int kilit_acma = 0;
+    SarmaAnahtari anahtar = sarma(5);
+  };
+  auto servis = std::make_shared<Servis>();
+  VeriKorumaAyarlari a;
+  a.anahtar_klasoru = g.yol;
+  a.gizli_servis_sorgusu = [servis](const GizliServisSorgusu& s) {
+    std::lock_guard k(servis->m);
+    if (servis->cevapsiz) return GizliServisCevabi{};
+    if (s.kilidi_ac) {
+      ++servis->kilit_acma;
+      servis->kilitli = false;
+      return GizliServisCevabi{true, {}};
+    }
+    if (servis->kilitli) return GizliServisCevabi{false, {}, true};
+    return GizliServisCevabi{true, {servis->anahtar}};
+  };
+  VeriKoruma k = veri_koruma_olustur(a);
+  const auto blob = k.koru(Baytlar(32, 7));
+  ASSERT_TRUE(blob);
+  ASSERT_EQ((*blob)[0], VERI_KORUMA_GIZLI_SERVIS);
+  EXPECT_FALSE(k.kilitli_mi());
+
+  servis->kilitli = true;
+  EXPECT_EQ(k.coz(*blob), Baytlar{});
+  EXPECT_TRUE(k.kilitli_mi());
+  const auto dosyadaki = k.koru(Baytlar(32, 7));
+  ASSERT_TRUE(dosyadaki);
+  EXPECT_EQ((*dosyadaki)[0], VERI_KORUMA_ANAHTAR_DOSYASI);
+  EXPECT_EQ(servis->kilit_acma, 0) << "nothing unlocks unasked";
+
+  EXPECT_TRUE(k.kilidi_ac());
+  EXPECT_EQ(servis->kilit_acma, 1);
+  EXPECT_EQ(k.coz(*blob), Baytlar(32, 7));
+
+  servis->cevapsiz = true;
+  EXPECT_EQ(k.coz(*blob), Baytlar{});
+  EXPECT_FALSE(k.kilitli_mi());
+  EXPECT_FALSE(k.kilidi_ac());
 }
 
 // [BOLUM] the real GNOME keyring, inside gizli_servis_ile.sh
@@ -257,6 +309,7 @@ TEST(GizliServis, KilitlenenVeYenidenBaslayanServisteAnahtarKalir) {
             0);
   SaklananAnahtar b = ana_anahtar_bul(*s.depo);
   EXPECT_TRUE(b.cevapsiz);
+  EXPECT_TRUE(b.kilitli);  // it answered: locked, not gone
   EXPECT_FALSE(b.anahtar);
   servisi_yeniden_baslat();
   EXPECT_EQ(donunce_oku(*s.depo), ornek_anahtar());

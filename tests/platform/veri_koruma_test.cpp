@@ -165,8 +165,9 @@ TEST(AnahtarDosyasi, BozukAnahtarDosyasinaDokunulmaz) {
   EXPECT_FALSE(veri_koruma_olustur(dosyasiz_servissiz()).koru(ornek(32)));
 }
 
-// A key file that is a link to /dev/zero or a FIFO reads as damaged at once: no endless read, no
-// wait for a writer, and it is left where it is.
+// A key file that is a link to /dev/zero or a FIFO is read at once: no endless read, no wait for
+// a writer, and it is left where it is. It cannot seal, and a blob of the key file is no verdict
+// then ("ask again later"): the key file may be readable again later.
 TEST(AnahtarDosyasi, DuzenliDosyaDegilseOkunmaz) {
   for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
     SCOPED_TRACE(ozel_dosya_adi(tur));
@@ -178,9 +179,36 @@ TEST(AnahtarDosyasi, DuzenliDosyaDegilseOkunmaz) {
     EXPECT_TRUE(okuma_biter(yol, [&] { blob = k.koru(ornek(32)); }));
     EXPECT_FALSE(blob);
     EXPECT_TRUE(okuma_biter(yol, [&] { blob = k.coz(Baytlar(60, VERI_KORUMA_ANAHTAR_DOSYASI)); }));
-    EXPECT_FALSE(blob);
+    EXPECT_EQ(blob, Baytlar{});
     EXPECT_TRUE(fs::is_symlink(yol) || fs::is_fifo(yol));
   }
+}
+
+// A key file that exists but cannot be read (here a folder in its place, which no process reads
+// as a file) is no answer: the stored key stays, and opens again once the file is back. Only a
+// missing key file, or a readable one holding another key, is a verdict.
+TEST(DepoIleVeriKoruma, OkunamayanAnahtarDosyasiAnahtariSildirmez) {
+  GeciciKlasor g;
+  const fs::path klasor = g.yol / "anahtar";
+  auto depo = depo_olustur(g.yol / "notlar", {}, veri_koruma_olustur(dosyali(klasor)));
+  AnaAnahtar anahtar;
+  std::iota(anahtar.begin(), anahtar.end(), uint8_t{3});
+  ana_anahtar_yaz(*depo, anahtar);
+  const fs::path yol = klasor / "sarma_anahtari";
+  fs::rename(yol, g.yol / "kenarda");
+  fs::create_directory(yol);
+  const SaklananAnahtar okunamayan = ana_anahtar_bul(*depo);
+  EXPECT_FALSE(okunamayan.anahtar);
+  EXPECT_TRUE(okunamayan.cevapsiz);
+  EXPECT_FALSE(okunamayan.kilitli);  // nothing to unlock
+  EXPECT_TRUE(ayar_oku(*depo, "anahtarlik_m"));
+
+  fs::remove(yol);
+  fs::rename(g.yol / "kenarda", yol);
+  EXPECT_EQ(ana_anahtar_oku(*depo), anahtar);
+  fs::remove(yol);  // gone: the blob can never open
+  const SaklananAnahtar yok = ana_anahtar_bul(*depo);
+  EXPECT_FALSE(yok.anahtar || yok.cevapsiz);
 }
 
 // Threads sealing at once on a fresh folder agree on one wrapping key.

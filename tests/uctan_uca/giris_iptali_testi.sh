@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A sign-in the user gives up on and starts again, through the window, against the fake server
 # that this script starts: the first browser visit never comes back (a tab closed unfinished),
-# the account panel shows the sign-in waiting with "Vazgeç", which ends it and frees its loopback
-# port, and "Google ile oturum aç" right after signs in (the fake browser, first on PATH).
+# the account panel shows the sign-in waiting with "Girişi iptal et", which ends it and frees its
+# loopback port, and "Google ile oturum aç" right after signs in (the fake browser, first on PATH).
 #   giris_iptali_testi.sh VELMOR PENCERE_KAPAT SAHTE_SUNUCU_CALISTIR XDG_OPEN_KLASORU
 set -u
 velmor="$1"
@@ -64,12 +64,12 @@ until [ -s "$gecici/ilk_adres" ] || [ "$SECONDS" -gt "$son" ]; do sleep 0.2; don
 [ -s "$gecici/ilk_adres" ] || basarisiz "tarayıcı açılmadı"
 ilk_port_acik_mi || basarisiz "ilk oturum açma yerel portu dinlemiyor"
 
-# The panel shows the sign-in waiting, "Vazgeç" where the sign-in button was; clicking where
+# The panel shows the sign-in waiting, "Girişi iptal et" where the sign-in button was; clicking where
 # the sign-in button was does not start a second sign-in meanwhile.
 sleep 1
 ekran_goruntusu "$w" bekliyor
 kayma="$(goruntu kayma "$gecici/bekliyor.png")"
-dtikla 410 515  # "Vazgeç"
+dtikla 410 515  # "Girişi iptal et"
 son=$((SECONDS + 10))
 while ilk_port_acik_mi && [ "$SECONDS" -le "$son" ]; do sleep 0.2; done
 ilk_port_acik_mi && basarisiz "vazgeçilen oturum açma portu kapanmadı (bekliyor.png)"

@@ -1,5 +1,5 @@
 // Signing in from the settings window's account panel, through whole frames of the application:
-// the panel shows the sign-in waiting for the browser, "Vazgeç" ends it (the worker stops and the
+// the panel shows the sign-in waiting for the browser, "Girişi iptal et" ends it (the worker stops and the
 // loopback port closes), and "Google ile oturum aç" right after starts a new one.
 
 #include <condition_variable>
@@ -92,12 +92,12 @@ TEST_F(OturumAcmaPaneli, BeklerkenVazgecVeHemenYeniGiris) {
   EXPECT_TRUE(port_dinleniyor_mu(port));
 
   // The panel says what the sign-in waits for; the button that would do nothing is gone. Its
-  // "Vazgeç" is drawn before the settings window's own.
+  // cancel is named apart from the settings window's "Vazgeç", which closes the window.
   ASSERT_FALSE(bul("Google ile oturum aç"));
-  ASSERT_EQ(std::count_if(izler.begin(), izler.end(),
+  EXPECT_EQ(std::count_if(izler.begin(), izler.end(),
                           [](const DugmeIzi& d) { return d.ad == "Vazgeç"; }),
-            2);
-  tikla("Vazgeç");
+            1);
+  tikla(GIRISI_IPTAL_ET);
   // The worker ends at once and frees the port (join would wait out the browser otherwise).
   isciler.back().join();
   isciler.pop_back();
