@@ -45,8 +45,9 @@ BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids
   BirlestirmeGirdisi g;
   g.simdi = depo.saat();
   g.acik_not = acik_not_oku();
-  g.notlar = not_listesi_yukle(depo);
-  for (SilinenNot& s : silinen_notlar_oku(depo)) {
+  NotlarVeSilinenler yerel = notlar_ve_silinenler_yukle(depo);  // one moment of both
+  g.notlar = std::move(yerel.notlar);
+  for (SilinenNot& s : yerel.silinenler) {
     ids.push_back(s.kimlik);
     g.silinenler[std::move(s.kimlik)] = s.zaman;
   }

@@ -410,6 +410,48 @@ TEST_F(IkiBilgisayar, SilinenNotGeriGelmez) {
   EXPECT_EQ(silinenler(), json::object());
 }
 
+// A sync on each computer in the middle of a deletion on A, wherever the deletion lets another
+// reader in (the seam is A's clock, which the deletion reads for its record): the note stays
+// deleted on both computers, its strokes do not come back from its room, and the keyring ends
+// with its tombstone.
+TEST_F(IkiBilgisayar, SilmeninOrtasindakiEsitlemeNotuGeriGetirmez) {
+  const NotKaydi n = not_olustur(depo, "Silinecek");
+  oge_ekle(depo, n.kimlik, {"oge00000000000001"});
+  esitle(depo);
+  esitle(b);
+  ASSERT_EQ(oge_kimlikleri(b, n.kimlik), std::set<std::string>{"oge00000000000001"});
+
+  auto siliniyor = std::make_shared<bool>(true);  // shared: the store outlives this body
+  auto ara_esitleme = std::make_shared<int>(0);
+  depo.saat = [this, siliniyor, ara_esitleme] {
+    if (*siliniyor) {
+      *siliniyor = false;  // the syncs read the clock too
+      ++*ara_esitleme;
+      esitle(depo);
+      esitle(b);
+      *siliniyor = true;
+    }
+    return simdi_ms();
+  };
+  not_sil(depo, n.kimlik, true);
+  *siliniyor = false;
+  depo.saat = simdi_ms;
+  EXPECT_GE(*ara_esitleme, 1);
+
+  for (int i = 0; i < 2; ++i) {
+    esitle(depo);
+    esitle(b);
+    for (Depo* d : {&depo, &b}) {
+      EXPECT_FALSE(bul(*d, n.kimlik)) << i;
+      EXPECT_FALSE(std::filesystem::exists(d->klasor / (n.kimlik + ".json"))) << i;
+    }
+  }
+  const json n_girdileri = girdiler();
+  ASSERT_EQ(n_girdileri.size(), 1u);
+  EXPECT_EQ(n_girdileri[0]["s"], true);
+  EXPECT_EQ(silinenler(), json::object());
+}
+
 // A note deleted on A on Monday while offline, and drawn on at B on Wednesday: when A syncs on
 // Friday, its tombstone carries Monday, so B's later work outweighs it; B keeps the note and
 // revives the entry, and A gets the note back with the drawing.
