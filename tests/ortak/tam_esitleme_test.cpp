@@ -11,6 +11,7 @@
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_test_ortak.h"
 #include "hesap/hesap_api.h"
+#include "ortak/erisim_kaydi.h"
 #include "ortak/esitleme_calistirma.h"
 #include "ortak/oda_gecisi.h"
 #include "ortak/oda_ogeleri.h"
@@ -305,6 +306,37 @@ TEST_F(TamEsitleme, DizinAdliGirdiNotOlmaz) {
   EXPECT_FALSE(std::filesystem::exists(depo.klasor / "notlar.json.bozuk"));
   EXPECT_EQ(girdiler(), n_girdileri);
   EXPECT_EQ(sunucu.istek_sayisi("al"), 0u);
+}
+
+// A room open only to invited accounts turns this one away: the sync records it and pushes
+// nothing more to it, yet asks it again at every sync with one request that carries nothing. Once
+// the owner lifts the restriction, the next sync finds that the room admits the account, forgets
+// the record, and the stroke that stayed dirty reaches the room.
+TEST_F(TamEsitleme, KisitKalkincaCizgiOdayaYenidenGider) {
+  const std::string sahip = sunucu.hesap_ac("veli@ornek.com");
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki, sahip);
+  sunucu.oda_kisitla(oda.oda, true);
+  const NotKaydi n = not_olustur(depo, "Ortak", NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
+  Belge b;
+  oge_uygula(b, test_ogesi("oge00000000000001"));
+  ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kimlik, belge_json_yaz(b)));
+
+  for (int i = 0; i < 2; ++i) {
+    auto r = notlar_esitle(depo);
+    ASSERT_TRUE(r) << r.hata();
+  }
+  EXPECT_TRUE(oda_erisimi_kesik_mi(depo, oda.oda));
+  EXPECT_EQ(sunucu.istek_sayisi("gonder"), 1u);  // the refused push
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 1u);      // the second sync's question
+  EXPECT_EQ(belge_yukle(depo.klasor, n.kimlik).kirli, std::set<std::string>{"oge00000000000001"});
+
+  sunucu.oda_kisitla(oda.oda, false);  // as the owner's "kisit_kaldir" does
+  auto r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_FALSE(oda_erisimi_kesik_mi(depo, oda.oda));
+  EXPECT_EQ(sunucu.oda(oda.oda)->ogeler.count("oge00000000000001"), 1u);
+  EXPECT_TRUE(belge_yukle(depo.klasor, n.kimlik).kirli.empty());
 }
 
 // [BOLUM] two computers of one account
