@@ -3,6 +3,7 @@
 // failure, and two computers of one account syncing one after the other.
 #include "ortak/tam_esitleme.h"
 
+#include <atomic>
 #include <thread>
 
 #include "belge/belge.h"
@@ -482,6 +483,33 @@ TEST_F(IkiBilgisayar, SilmeninOrtasindakiEsitlemeNotuGeriGetirmez) {
   ASSERT_EQ(n_girdileri.size(), 1u);
   EXPECT_EQ(n_girdileri[0]["s"], true);
   EXPECT_EQ(silinenler(), json::object());
+}
+
+// Notes deleted on A one after another while A's syncs run back to back on another thread, as
+// the sync timer and the user do: once all is done, none is back on either computer.
+TEST_F(IkiBilgisayar, EsitlemeSurerkenSilinenlerGeriGelmez) {
+  std::vector<NotKaydi> notlar;
+  for (int i = 0; i < 16; ++i) notlar.push_back(not_olustur(depo, "not " + std::to_string(i)));
+  esitle(depo);
+  esitle(b);
+  std::atomic<bool> bitti{false};
+  std::thread esitleyici([&] {
+    while (!bitti.load()) (void)notlar_esitle(depo);
+  });
+  for (const NotKaydi& n : notlar) {
+    not_sil(depo, n.kimlik, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  bitti = true;
+  esitleyici.join();
+  for (int i = 0; i < 2; ++i) {
+    esitle(depo);
+    esitle(b);
+  }
+  for (const NotKaydi& n : notlar) {
+    EXPECT_FALSE(bul(depo, n.kimlik)) << n.baslik;
+    EXPECT_FALSE(bul(b, n.kimlik)) << n.baslik;
+  }
 }
 
 // A note deleted on A on Monday while offline, and drawn on at B on Wednesday: when A syncs on
