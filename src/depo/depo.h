@@ -68,7 +68,9 @@ struct NotOzetDefteri {
 struct Depo {
   std::filesystem::path klasor;  // notes folder; its parent (the base folder) holds "ayarlar.json"
   nlohmann::json ayarlar = nlohmann::json::object();  // always an object; guarded by ayar_kilidi
-  std::mutex ayar_kilidi;  // held only inside the ayar_* operations, never with not_kilidi
+  // Held only inside the ayar_* operations. It may be taken while not_kilidi is held (a
+  // deletion and its record change together, not_sil), never the other way round.
+  std::mutex ayar_kilidi;
   std::mutex not_kilidi;   // taken around every read or write of "notlar.json"
   std::optional<NotListesiAnligi> liste_anligi;  // guarded by not_kilidi
   // The note file locks of not_dosyasi_kilidi.h: one mutex per note id while anyone holds it. The

@@ -247,21 +247,28 @@ bool not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
              const std::function<bool(const NotKaydi&)>& kosul) {
   const auto dosya = not_dosyasi_yolu(depo.klasor, kimlik);
   if (!dosya) return true;
+  const int64_t zaman = depo.saat();
+  // The entry and the file go under the note's file lock: a writer that found the entry under
+  // it finishes first, and one that comes later finds no entry and writes nothing.
+  const NotDosyasiKilidi dosya_kilidi = not_dosyasi_kilitle(depo, kimlik);
   {
-    // The entry and the file go under the note's file lock: a writer that found the entry under
-    // it finishes first, and one that comes later finds no entry and writes nothing.
-    const NotDosyasiKilidi dosya_kilidi = not_dosyasi_kilitle(depo, kimlik);
-    {
-      std::lock_guard kilit(depo.not_kilidi);
-      std::vector<NotKaydi> liste = liste_anligi(depo).liste;
-      const auto bu_not = [&](const NotKaydi& k) { return k.kimlik == kimlik; };
-      const auto it = std::find_if(liste.begin(), liste.end(), bu_not);
-      if (kosul && it != liste.end() && !kosul(*it)) return false;
-      std::erase_if(liste, bu_not);
-      not_listesi_kaydet(depo, liste);
-    }
-    (void)::unlink(dosya->c_str());
+    std::lock_guard kilit(depo.not_kilidi);
+    std::vector<NotKaydi> liste = liste_anligi(depo).liste;
+    const auto bu_not = [&](const NotKaydi& k) { return k.kimlik == kimlik; };
+    const auto it = std::find_if(liste.begin(), liste.end(), bu_not);
+    if (kosul && it != liste.end() && !kosul(*it)) return false;
+    // Recorded before the entry leaves the index, under the same hold of the notes lock: the sync
+    // reads both under it (notlar_ve_silinenler_yukle), so it never finds the note gone without
+    // its deletion and makes it again from its keyring entry.
+    if (kaydet && ayar_oku(depo, "hesap_jeton")) silinen_not_ekle(depo, kimlik, zaman);
+    std::erase_if(liste, bu_not);
+    not_listesi_kaydet(depo, liste);
   }
-  if (kaydet && ayar_oku(depo, "hesap_jeton")) silinen_not_ekle(depo, kimlik, depo.saat());
+  (void)::unlink(dosya->c_str());
   return true;
+}
+
+NotlarVeSilinenler notlar_ve_silinenler_yukle(Depo& depo) {
+  std::lock_guard kilit(depo.not_kilidi);
+  return {liste_anligi(depo).liste, silinen_notlar_oku(depo)};
 }

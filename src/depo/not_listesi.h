@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "depo/ayarlar.h"
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
 
@@ -93,10 +94,20 @@ struct NotOdasi {
 NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdasi>& oda = {});
 
 // Removes a note: its entry (under the notes lock), then its file "{id}.json" (a failure is
-// ignored), both under the note's file lock (not_dosyasi_kilidi.h); then, when `kaydet` is set
-// and "hesap_jeton" is present (signed in), records the deletion with the current time in
-// "silinen_notlar". An id that may not become a file name is refused: nothing happens. With
+// ignored), both under the note's file lock (not_dosyasi_kilidi.h). When `kaydet` is set and
+// "hesap_jeton" is present (signed in), the deletion is recorded with the current time in
+// "silinen_notlar" under the same hold of the notes lock, before the entry goes. An id that may not become a file name is refused: nothing happens. With
 // `kosul`, a present entry is removed only when `kosul` holds for it as stored now, under the
 // same lock; otherwise nothing happens. Gives false only then: when `kosul` kept the note.
 bool not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
              const std::function<bool(const NotKaydi&)>& kosul = {});
+
+// The notes index and the deletion records ("silinen_notlar") as one moment holds them, read
+// under one hold of the notes lock: since not_sil records a deletion under that lock before the
+// entry goes, a note recorded as deleted on this computer is either still in the list or in the
+// records, never in neither.
+struct NotlarVeSilinenler {
+  std::vector<NotKaydi> notlar;
+  std::vector<SilinenNot> silinenler;
+};
+NotlarVeSilinenler notlar_ve_silinenler_yukle(Depo& depo);

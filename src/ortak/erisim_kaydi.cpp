@@ -1,6 +1,14 @@
 #include "ortak/erisim_kaydi.h"
 
+#include <limits>
+#include <optional>
+
 #include <nlohmann/json.hpp>
+
+#include "depo/not_listesi.h"
+#include "hesap/istek.h"
+#include "ortak/oda_api.h"
+#include "ortak/ortak_soket.h"
 
 using nlohmann::json;
 
@@ -42,4 +50,31 @@ void oda_erisimini_unut(Depo& depo, std::string_view oda) {
     deger.erase(std::string(oda));
     if (deger.empty()) deger = nullptr;  // null removes the key
   });
+}
+
+ErisimYaniti oda_erisimini_sor(Depo& depo, const OdaAnahtari& oda,
+                               std::chrono::milliseconds zaman_asimi) {
+  json govde{{"islem", "al"},
+             {"oda", oda.oda},
+             {"yetki", oda.yetki},
+             {"sonra", std::numeric_limits<int64_t>::max()},
+             {"istemci", ISTEMCI_ADI}};
+  if (std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton")) govde["hesap"] = *jeton;
+  const auto yanit =
+      oda_yaniti_coz(json_istek_gonder(oda_api_adresi(), std::move(govde), zaman_asimi));
+  if (!yanit && erisim_reddi_mi(yanit.hata().kelime)) return ErisimYaniti::Ret;
+  if (!yanit && !yanit.hata().kapali) return ErisimYaniti::Cevapsiz;
+  oda_erisimini_unut(depo, oda.oda);
+  return ErisimYaniti::Kabul;
+}
+
+void kesik_odalari_yeniden_sor(Depo& depo, std::chrono::milliseconds zaman_asimi) {
+  const std::set<std::string> kesik = erisimi_kesik_odalar(depo);
+  if (kesik.empty()) return;
+  std::set<std::string> sorulan;
+  for (const NotKaydi& k : not_listesi_yukle(depo)) {
+    if (!k.oda || !kesik.contains(*k.oda) || !sorulan.insert(*k.oda).second) continue;
+    const std::optional<OdaAnahtari> oda = oda_baglantisi_coz(k.oda, k.oda_anahtari);
+    if (oda && oda_erisimini_sor(depo, *oda, zaman_asimi) == ErisimYaniti::Cevapsiz) return;
+  }
 }

@@ -28,8 +28,7 @@ struct OdaHatasi {
 };
 
 // The room turned this user away ("hesap": the account is not admitted, or no longer; "yetki": the
-// key does not open it). Asking again changes nothing until the account, the invitation or the
-// note's room does.
+// key does not open it). Recorded and asked again later (erisim_kaydi.h), not at once.
 bool erisim_reddi_mi(std::string_view kelime);
 
 // The room API's address under the server in use.

@@ -12,8 +12,8 @@
 // index, or has moved to another room: the ids it sent then stay dirty and go out again.
 //
 // A room that turns this account away ("hesap", "yetki": a member removed from a room open only to
-// invited accounts) is recorded (erisim_kaydi.h) and left out of every later pass until something
-// changes; the items sent before stay dirty in the file. A room that refuses items as full keeps
+// invited accounts) is recorded (erisim_kaydi.h) and left out of later passes until it admits the
+// account again; the items sent before stay dirty in the file. A room that refuses items as full keeps
 // them dirty as well, and the next pass offers them again.
 //
 // Received items are refused at the gate as the live client refuses them: a reply's payloads past

@@ -201,8 +201,11 @@ void odanin_reddini_isle(OrtakDurum& ortak) {
 }
 
 void ortak_baglanti_yurut(std::shared_ptr<OrtakDurum> ortak) {
-  // Turned away before, with nothing changed since: no request, only the status.
-  if (oda_erisimi_kesik_mi(*ortak->depo, ortak->oda_anahtari.oda)) {
+  // Turned away before: asked once again (the user may have signed in again, the owner lifted
+  // the restriction). Refused still: nothing more is asked, only the status.
+  if (oda_erisimi_kesik_mi(*ortak->depo, ortak->oda_anahtari.oda) &&
+      oda_erisimini_sor(*ortak->depo, ortak->oda_anahtari, ortak_sureleri_oku().gonderim) ==
+          ErisimYaniti::Ret) {
     erisim_yok_yaz(*ortak);
     return;
   }

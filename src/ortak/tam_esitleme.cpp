@@ -18,6 +18,7 @@
 #include "model/json_metni.h"
 #include "model/metin.h"
 #include "ortak/davet_degisimi.h"
+#include "ortak/erisim_kaydi.h"
 #include "ortak/not_birlestirme.h"
 #include "ortak/oda_gecisi.h"
 
@@ -45,8 +46,9 @@ BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids
   BirlestirmeGirdisi g;
   g.simdi = depo.saat();
   g.acik_not = acik_not_oku();
-  g.notlar = not_listesi_yukle(depo);
-  for (SilinenNot& s : silinen_notlar_oku(depo)) {
+  NotlarVeSilinenler yerel = notlar_ve_silinenler_yukle(depo);  // one moment of both
+  g.notlar = std::move(yerel.notlar);
+  for (SilinenNot& s : yerel.silinenler) {
     ids.push_back(s.kimlik);
     g.silinenler[std::move(s.kimlik)] = s.zaman;
   }
@@ -158,6 +160,8 @@ Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar) {
   // Only the records this pass has seen go: a note deleted meanwhile keeps its record, and the
   // next pass marks its entry.
   silinen_notlardan_cikar(depo, d.okunan_silinenler);
+  // A room that turned this account away may admit it now; the room pass then takes it again.
+  kesik_odalari_yeniden_sor(depo, oda_gecisi_suresi());
   auto odalar = odalar_esitle(depo, alinmayanlar);
   // What the room pass learnt of the note files, for the next start of the program.
   not_ozetlerini_sakla(depo);

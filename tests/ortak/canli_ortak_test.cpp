@@ -254,7 +254,8 @@ TEST(CanliOrtak, CikarilanUyeyeErisimYokDenirGonderimDurur) {
     EXPECT_EQ(sunucu.kayitlar().size(), istekler);
     EXPECT_EQ(kirli_dosyada(b), std::vector<std::string>{"bbbbbbbb02"});
 
-    // The note opened again: a new collaboration says the same at once and asks nothing.
+    // The note opened again: a new collaboration asks the room once, is refused again, and says
+    // the same without asking more.
     auto yeniden = std::make_shared<OrtakDurum>();
     yeniden->oda_anahtari = oda;
     yeniden->kisi = b.o->kisi;
@@ -267,11 +268,67 @@ TEST(CanliOrtak, CikarilanUyeyeErisimYokDenirGonderimDurur) {
     });
     EXPECT_TRUE(bekle_ki([&] { return yeniden_bitti.load(); }, 2s));
     EXPECT_EQ(durum_blogu_oku(*yeniden).mesaj, ERISIM_YOK_MESAJI);
-    EXPECT_EQ(sunucu.kayitlar().size(), istekler);
+    EXPECT_EQ(sunucu.kayitlar().size(), istekler + 1);
+    EXPECT_EQ(sunucu.kayitlar().back().hedef, "al");
+    EXPECT_TRUE(oda_erisimi_kesik_mi(*b.o->depo, oda.oda));
 
     ortak_durdur(*yeniden);
     ortak_durdur(*b.o);
     iy.join();
     ib.join();
+  }
+}
+
+// A member whose session the server ended, over the live channel and over long polling: the room
+// refuses her with "hesap" and the note stays here with the status that says so. She signs in
+// again with the same account and opens the note: the room is asked again, admits her, the record
+// goes, and the stroke the refusal left unsent reaches the room.
+TEST(CanliOrtak, OturumuBitenUyeYenidenGirinceCizgisiOdayaGider) {
+  for (const bool yoklama : {false, true}) {
+    SCOPED_TRACE(yoklama ? "uzun yoklama" : "websocket");
+    SahteSunucu sunucu;
+    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+    CanliKisaSureler kisa(sunucu);
+    const std::string sahip = sunucu.hesap_ac("ali@ornek.com");
+    const std::string uye = sunucu.hesap_ac("bora@ornek.com");
+    const OdaAnahtari oda = oda_anahtari_uret();
+    sunucu.oda_ac(oda.oda, oda.yetki, sahip);
+    sunucu.oda_uye_ekle(oda.oda, "bora@ornek.com");
+    sunucu.oda_kisitla(oda.oda, true);
+    if (yoklama) yalniz_yoklama(sunucu);
+    TestOrtak b(oda, "bora00000001");
+    Depo& depo = *b.o->depo;
+    ayar_yaz(depo, "hesap_jeton", uye);
+    ayar_yaz(depo, "hesap_kimlik", "bora-hesabi");
+    std::thread ib(ortak_baglanti_yurut, b.o);
+    {
+      std::lock_guard kilit(b.o->belge->kilit);
+      oge_uygula(b.belge(), test_ogesi("bbbbbbbb01"));
+    }
+    ASSERT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("bbbbbbbb01") == 1; }));
+
+    sunucu.jeton_iptal(uye);
+    {
+      std::lock_guard kilit(b.o->belge->kilit);
+      oge_uygula(b.belge(), test_ogesi("bbbbbbbb02"));
+    }
+    EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*b.o).mesaj == ERISIM_YOK_MESAJI; }));
+    ib.join();
+    EXPECT_TRUE(oda_erisimi_kesik_mi(depo, oda.oda));
+    EXPECT_EQ(kirli_dosyada(b), std::vector<std::string>{"bbbbbbbb02"});
+
+    ayar_yaz(depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com"));  // signed in again
+    auto yeniden = std::make_shared<OrtakDurum>();
+    yeniden->oda_anahtari = oda;
+    yeniden->kisi = b.o->kisi;
+    yeniden->belge = b.o->belge;
+    yeniden->depo = b.o->depo;
+    std::thread iy(ortak_baglanti_yurut, yeniden);
+    EXPECT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("bbbbbbbb02") == 1; }));
+    EXPECT_TRUE(bekle_ki([&] { return kirli_dosyada(b).empty(); }));
+    EXPECT_FALSE(oda_erisimi_kesik_mi(depo, oda.oda));
+    EXPECT_NE(durum_blogu_oku(*yeniden).mesaj, ERISIM_YOK_MESAJI);
+    ortak_durdur(*yeniden);
+    iy.join();
   }
 }

@@ -3,6 +3,7 @@
 // failure, and two computers of one account syncing one after the other.
 #include "ortak/tam_esitleme.h"
 
+#include <atomic>
 #include <thread>
 
 #include "belge/belge.h"
@@ -11,6 +12,7 @@
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_test_ortak.h"
 #include "hesap/hesap_api.h"
+#include "ortak/erisim_kaydi.h"
 #include "ortak/esitleme_calistirma.h"
 #include "ortak/oda_gecisi.h"
 #include "ortak/oda_ogeleri.h"
@@ -307,6 +309,37 @@ TEST_F(TamEsitleme, DizinAdliGirdiNotOlmaz) {
   EXPECT_EQ(sunucu.istek_sayisi("al"), 0u);
 }
 
+// A room open only to invited accounts turns this one away: the sync records it and pushes
+// nothing more to it, yet asks it again at every sync with one request that carries nothing. Once
+// the owner lifts the restriction, the next sync finds that the room admits the account, forgets
+// the record, and the stroke that stayed dirty reaches the room.
+TEST_F(TamEsitleme, KisitKalkincaCizgiOdayaYenidenGider) {
+  const std::string sahip = sunucu.hesap_ac("veli@ornek.com");
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki, sahip);
+  sunucu.oda_kisitla(oda.oda, true);
+  const NotKaydi n = not_olustur(depo, "Ortak", NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
+  Belge b;
+  oge_uygula(b, test_ogesi("oge00000000000001"));
+  ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kimlik, belge_json_yaz(b)));
+
+  for (int i = 0; i < 2; ++i) {
+    auto r = notlar_esitle(depo);
+    ASSERT_TRUE(r) << r.hata();
+  }
+  EXPECT_TRUE(oda_erisimi_kesik_mi(depo, oda.oda));
+  EXPECT_EQ(sunucu.istek_sayisi("gonder"), 1u);  // the refused push
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 1u);      // the second sync's question
+  EXPECT_EQ(belge_yukle(depo.klasor, n.kimlik).kirli, std::set<std::string>{"oge00000000000001"});
+
+  sunucu.oda_kisitla(oda.oda, false);  // as the owner's "kisit_kaldir" does
+  auto r = notlar_esitle(depo);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_FALSE(oda_erisimi_kesik_mi(depo, oda.oda));
+  EXPECT_EQ(sunucu.oda(oda.oda)->ogeler.count("oge00000000000001"), 1u);
+  EXPECT_TRUE(belge_yukle(depo.klasor, n.kimlik).kirli.empty());
+}
+
 // [BOLUM] two computers of one account
 
 namespace {
@@ -408,6 +441,75 @@ TEST_F(IkiBilgisayar, SilinenNotGeriGelmez) {
   EXPECT_EQ(n_girdileri[0]["i"], n.kimlik);
   EXPECT_EQ(n_girdileri[0]["s"], true);
   EXPECT_EQ(silinenler(), json::object());
+}
+
+// A sync on each computer in the middle of a deletion on A, wherever the deletion lets another
+// reader in (the seam is A's clock, which the deletion reads for its record): the note stays
+// deleted on both computers, its strokes do not come back from its room, and the keyring ends
+// with its tombstone.
+TEST_F(IkiBilgisayar, SilmeninOrtasindakiEsitlemeNotuGeriGetirmez) {
+  const NotKaydi n = not_olustur(depo, "Silinecek");
+  oge_ekle(depo, n.kimlik, {"oge00000000000001"});
+  esitle(depo);
+  esitle(b);
+  ASSERT_EQ(oge_kimlikleri(b, n.kimlik), std::set<std::string>{"oge00000000000001"});
+
+  auto siliniyor = std::make_shared<bool>(true);  // shared: the store outlives this body
+  auto ara_esitleme = std::make_shared<int>(0);
+  depo.saat = [this, siliniyor, ara_esitleme] {
+    if (*siliniyor) {
+      *siliniyor = false;  // the syncs read the clock too
+      ++*ara_esitleme;
+      esitle(depo);
+      esitle(b);
+      *siliniyor = true;
+    }
+    return simdi_ms();
+  };
+  not_sil(depo, n.kimlik, true);
+  *siliniyor = false;
+  depo.saat = simdi_ms;
+  EXPECT_GE(*ara_esitleme, 1);
+
+  for (int i = 0; i < 2; ++i) {
+    esitle(depo);
+    esitle(b);
+    for (Depo* d : {&depo, &b}) {
+      EXPECT_FALSE(bul(*d, n.kimlik)) << i;
+      EXPECT_FALSE(std::filesystem::exists(d->klasor / (n.kimlik + ".json"))) << i;
+    }
+  }
+  const json n_girdileri = girdiler();
+  ASSERT_EQ(n_girdileri.size(), 1u);
+  EXPECT_EQ(n_girdileri[0]["s"], true);
+  EXPECT_EQ(silinenler(), json::object());
+}
+
+// Notes deleted on A one after another while A's syncs run back to back on another thread, as
+// the sync timer and the user do: once all is done, none is back on either computer.
+TEST_F(IkiBilgisayar, EsitlemeSurerkenSilinenlerGeriGelmez) {
+  std::vector<NotKaydi> notlar;
+  for (int i = 0; i < 16; ++i) notlar.push_back(not_olustur(depo, "not " + std::to_string(i)));
+  esitle(depo);
+  esitle(b);
+  std::atomic<bool> bitti{false};
+  std::thread esitleyici([&] {
+    while (!bitti.load()) (void)notlar_esitle(depo);
+  });
+  for (const NotKaydi& n : notlar) {
+    not_sil(depo, n.kimlik, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  bitti = true;
+  esitleyici.join();
+  for (int i = 0; i < 2; ++i) {
+    esitle(depo);
+    esitle(b);
+  }
+  for (const NotKaydi& n : notlar) {
+    EXPECT_FALSE(bul(depo, n.kimlik)) << n.baslik;
+    EXPECT_FALSE(bul(b, n.kimlik)) << n.baslik;
+  }
 }
 
 // A note deleted on A on Monday while offline, and drawn on at B on Wednesday: when A syncs on

@@ -73,6 +73,10 @@ class SahteSunucu {
 
   // A signed-in account of that identity: its token (64 characters).
   std::string hesap_ac(const std::string& eposta, const std::string& ad = "");
+  // Ends the session of that token, as the server does when it revokes one: every later request
+  // or channel message that carries it counts as from no account (401 from the account API,
+  // "hesap" from a room open only to invited accounts). The account and its other tokens stay.
+  void jeton_iptal(const std::string& jeton);
 
   // [BOLUM] rooms
   // Registers an open, empty room; owned by the account of `sahip_jetonu` when given.

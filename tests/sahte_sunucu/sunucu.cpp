@@ -174,6 +174,11 @@ std::string SahteSunucu::hesap_ac(const std::string& eposta, const std::string& 
   return oturum_ac(ic_->depo, {eposta, ad});
 }
 
+void SahteSunucu::jeton_iptal(const std::string& jeton) {
+  std::lock_guard kilit(ic_->depo.kilit);
+  ic_->depo.jetonlar.erase(jeton);
+}
+
 void SahteSunucu::ariza_ekle(std::string hedef, Ariza ariza, int adet) {
   ic_->arizalar.ekle(std::move(hedef), std::move(ariza), adet);
 }
