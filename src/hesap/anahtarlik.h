@@ -25,11 +25,12 @@ inline constexpr const char* KOD_YANLIS_METNI = "Kurtarma kodu yanlış";
 inline constexpr const char* ESITLEME_KAPALI_METNI = "Önce eşitlemeyi açın";
 inline constexpr const char* FAVORI_ESITLEME_METNI = "Favoriler için eşitlemeyi açın";
 inline constexpr const char* YAZILAMADI_METNI = "Anahtarlık şu an güncellenemedi, yeniden deneyin";
-// A password change whose write and read-back both went unanswered: the server may hold either
-// password now, and the change, made again, settles it.
+// A password change whose write got no certain answer (no reply, or a server error such as a
+// gateway's 504, which may come before the backend finishes) and whose read-back could not show
+// it stored: the server may hold either password now, and the change, made again, settles it.
 inline constexpr const char* SIFRE_BELIRSIZ_METNI =
-    "Sunucudan yanıt gelmedi; yeni şifre kaydedilmiş olabilir. Bağlantı gelince şifreyi yeniden "
-    "değiştirin";
+    "Sunucudan kesin yanıt gelmedi; yeni şifre kaydedilmiş olabilir. Bağlantı gelince şifreyi "
+    "yeniden değiştirin";
 // Read-modify-writes refused with 409 are repeated on fresh data up to this many times in all.
 inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 
@@ -81,19 +82,19 @@ void favorileri_yukle(const nlohmann::json& icerik);
 // [BOLUM] password change and favourites
 
 // A new password for the open keyring: only "tuz", "yin" and "m" of the server's vault change.
-// A write that got no reply (or failed with a status other than 409) is read back: the change
-// succeeded when the record holds what was written, failed (with the write's text) when it is
-// still the version read, and is made again on fresh data when another computer wrote meanwhile.
+// A write that got no certain answer (no reply, or a server error) is read back: the change
+// succeeded when the record holds what was written, and is made again on fresh data when another
+// computer wrote meanwhile. The version read, unchanged, proves nothing (a slow backend may still
+// store the write): SIFRE_BELIRSIZ_METNI, as when the read-back gets no answer either.
 // Errors: "Önce eşitlemeyi açın" (no master key here), the key store's text when it cannot be
-// asked now, the record and content texts, the account call's texts, SIFRE_BELIRSIZ_METNI when
-// the read-back got no answer either, and after five writes refused with 409, "Anahtarlık şu an
-// güncellenemedi, yeniden deneyin".
+// asked now, the record and content texts, the account call's texts, and after five writes
+// refused with 409, "Anahtarlık şu an güncellenemedi, yeniden deneyin".
 Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view yeni);
 
 // Adds (`ekle`) or removes an e-mail (trimmed, lower-cased) in the favourites of the content,
 // leaving one entry {"e", "g": now, "s": removed} for it. Writes and errors as above, with
 // "Favoriler için eşitlemeyi açın" when there is no master key here, and the write's own text
-// when its read-back got no answer.
+// where the password change gives SIFRE_BELIRSIZ_METNI.
 Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle);
 
 // [BOLUM] the jobs of the keyring windows (bodies of detached worker threads)
