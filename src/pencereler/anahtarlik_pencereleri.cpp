@@ -127,6 +127,13 @@ void esitleme_sifresi_formu_ciz(ArayuzBaglami&, bool kur, std::string& sifre,
                                 uint8_t& kip, std::optional<std::string>& hata, bool& gonder,
                                 bool calisiyor, bool& acik) {
   const bool kurtarma = !kur && kip == KIP_KURTARMA;
+  // The create form gave way to the open form under the window (the account turned out to hold
+  // a keyring already): the new password typed twice is not that keyring's, so the open form
+  // starts empty. The open mode never fills the repeat field otherwise.
+  if (!kur && !kurtarma && !sifre_tekrar.empty()) {
+    sifre.clear();
+    sifre_tekrar.clear();
+  }
   disari_tiklamayi_yut(!sifre.empty() || !sifre_tekrar.empty() || !kurtarma_kodu.empty());
   if (kur) {
     renkli_etiket_ciz(soluk_metin_olustur(
@@ -159,11 +166,18 @@ void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool
 
 // [BOLUM] recovery-code window
 
-bool kurtarma_kodu_metni_ciz(ArayuzBaglami&, const std::string& kod, bool& acik) {
+bool kurtarma_kodu_metni_ciz(ArayuzBaglami&, const std::string& kod, bool& acik, bool belirsiz) {
   ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(
-      "Velmor şifrenizi unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz. Güvenli bir "
-      "yere yazın; bir daha gösterilmez.");
+  if (belirsiz) {
+    ImGui::TextUnformatted(
+        "Sunucudan kesin yanıt gelmedi: Velmor şifreniz kaydedilmiş olabilir. Öyleyse şifrenizi "
+        "unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz; güvenli bir yere yazın. "
+        "Kurulumu bitirmek için bağlantı gelince eşitlemeyi yeniden açın.");
+  } else {
+    ImGui::TextUnformatted(
+        "Velmor şifrenizi unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz. Güvenli bir "
+        "yere yazın; bir daha gösterilmez.");
+  }
   ImGui::PopTextWrapPos();
   ImGui::Dummy(ImVec2(0, 8));
   ImGui::PushFont(yazi_tipi(KOD_YAZI_BOYUTU, true));

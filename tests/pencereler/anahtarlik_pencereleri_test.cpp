@@ -160,6 +160,35 @@ TEST(EsitlemeFormu, HataSatiriVeCalisirkenDugmeler) {
   EXPECT_FALSE(f.acik);
 }
 
+// The account turned out to hold another set-up's keyring: the host's create mode ends, and the
+// window becomes the open form with the 409 text, without the new password typed for creating.
+TEST(EsitlemeFormu, KurmaAcmayaDonunceYeniSifreSilinir) {
+  EsitlemeFormu f(true);
+  f.alana_yaz("##Yeni şifre (en az 8 karakter)", "yeni-şifre-1");
+  f.alana_yaz("##Şifre (yeniden)", "yeni-şifre-1");
+  f.hata = "Bu hesapta Velmor şifresi zaten kurulmuş; şifrenizle açın";
+  f.kur = false;
+  f.kareler(2);
+  EXPECT_TRUE(f.var_mi("##Velmor şifresi"));
+  EXPECT_TRUE(f.var_mi("Aç"));
+  EXPECT_TRUE(f.gosterildi("şifrenizle açın"));
+  EXPECT_TRUE(f.sifre.empty());
+  EXPECT_TRUE(f.sifre_tekrar.empty());
+}
+
+// A code whose set-up may not have completed is shown with that word, never as "shown once".
+TEST(KurtarmaKodu, BelirsizKurulumdaUyariDegisir) {
+  DiyalogSurucusu d;
+  bool acik = true;
+  d.ciz = [&] {
+    d.icerik_ciz(420, [&] { (void)kurtarma_kodu_metni_ciz(d.ui, "ABCD-EFGH", acik, true); });
+  };
+  d.kare();
+  EXPECT_TRUE(d.gosterildi("ABCD-EFGH"));
+  EXPECT_TRUE(d.gosterildi("Velmor şifreniz kaydedilmiş olabilir")) << d.metin;
+  EXPECT_FALSE(d.gosterildi("bir daha gösterilmez"));
+}
+
 TEST(KurtarmaKodu, KopyalaPanoyaKoyarKaydettimKapatir) {
   DiyalogSurucusu d;
   const std::string kod = "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ";
