@@ -35,8 +35,20 @@ void hata_satiri_ciz(const std::optional<std::string>& hata) {
   if (hata) renkli_etiket_ciz({*hata, SIL_KIRMIZISI});
 }
 
-// The first button (submit) and "Vazgeç", both disabled while a job runs.
-void onay_dugmeleri_ciz(const char* etiket, bool calisiyor, bool& gonder, bool& acik) {
+// While a job runs: what it waits for, and why the window cannot be closed meanwhile (the job's
+// result, a recovery code among them, must reach the window).
+void bekleme_satiri_ciz(const char* beklenen) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(beklenen);
+  ImGui::PopTextWrapPos();
+  renkli_etiket_ciz(soluk_metin_olustur("Yanıt gelene kadar bu pencere kapatılamaz."));
+}
+
+// The first button (submit) and "Vazgeç", both disabled while a job runs, under the line that
+// says what the job waits for (`beklenen`).
+void onay_dugmeleri_ciz(const char* etiket, const char* beklenen, bool calisiyor, bool& gonder,
+                        bool& acik) {
+  if (calisiyor) bekleme_satiri_ciz(beklenen);
   ImGui::BeginDisabled(calisiyor);
   if (yazi_dugmesi(calisiyor ? "Bekleyin…" : etiket)) gonder = true;
   ImGui::SameLine();
@@ -157,11 +169,15 @@ void esitleme_sifresi_formu_ciz(ArayuzBaglami&, bool kur, std::string& sifre,
   if (!kur && !kurtarma) unuttum_baglantisi_ciz(sifre, kip, hata);
   if (kurtarma) hatirladim_baglantisi_ciz(sifre, sifre_tekrar, kip, hata);
   ImGui::Dummy(ImVec2(0, 6));
-  esitleme_sifresi_dugmeleri_ciz(calisiyor, kur, gonder, acik);
+  esitleme_sifresi_dugmeleri_ciz(calisiyor, kur, gonder, acik, kurtarma);
 }
 
-void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik) {
-  onay_dugmeleri_ciz(kur ? "Oluştur" : "Aç", calisiyor, gonder, acik);
+void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik,
+                                    bool kurtarma) {
+  const char* beklenen = kur        ? "Velmor şifresi sunucuya kaydediliyor…"
+                         : kurtarma ? "Kurtarma koduyla açılıyor, yeni şifre sunucuya kaydediliyor…"
+                                    : "Notlarınız sunucudan alınıp açılıyor…";
+  onay_dugmeleri_ciz(kur ? "Oluştur" : "Aç", beklenen, calisiyor, gonder, acik);
 }
 
 // [BOLUM] recovery-code window
@@ -213,5 +229,5 @@ void sifre_degistirme_formu_ciz(ArayuzBaglami&, std::string& yeni, std::string& 
 }
 
 void sifre_degistirme_dugmeleri_ciz(bool calisiyor, bool& gonder, bool& acik) {
-  onay_dugmeleri_ciz("Değiştir", calisiyor, gonder, acik);
+  onay_dugmeleri_ciz("Değiştir", "Yeni şifre sunucuya kaydediliyor…", calisiyor, gonder, acik);
 }

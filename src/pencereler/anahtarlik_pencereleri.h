@@ -39,8 +39,10 @@ void esitleme_sifresi_formu_ciz(ArayuzBaglami& ui, bool kur, std::string& sifre,
                                 bool calisiyor, bool& acik);
 
 // "Oluştur" / "Aç" ("Bekleyin…" while `calisiyor`) sets `gonder`; "Vazgeç" clears `acik`. Both
-// are disabled while `calisiyor`.
-void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik);
+// are disabled while `calisiyor`, and a line above them then says what the job waits for (by
+// `kur` and `kurtarma`, the recovery mode) and that the window cannot be closed meanwhile.
+void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik,
+                                    bool kurtarma = false);
 
 // Body of "kurtarma": the warning and `kod` in the monospace face, then the buttons. True when
 // "Kaydettim" was clicked in this frame (the host then starts the first full sync). `belirsiz`:
@@ -60,5 +62,5 @@ void sifre_degistirme_formu_ciz(ArayuzBaglami& ui, std::string& yeni, std::strin
                                 bool& acik);
 
 // "Değiştir" ("Bekleyin…" while `calisiyor`) sets `gonder`; "Vazgeç" clears `acik`; both
-// disabled while `calisiyor`.
+// disabled while `calisiyor`, under the line saying that the new password is being saved.
 void sifre_degistirme_dugmeleri_ciz(bool calisiyor, bool& gonder, bool& acik);

@@ -146,6 +146,10 @@ TEST(EsitlemeFormu, HataSatiriVeCalisirkenDugmeler) {
   EXPECT_TRUE(f.gosterildi("İnternet bağlantısı yok"));
   EXPECT_TRUE(f.var_mi("Bekleyin…"));
   EXPECT_FALSE(f.var_mi("Aç"));
+  // What the job waits for, and why "Vazgeç" is disabled.
+  EXPECT_TRUE(f.gosterildi("Notlarınız sunucudan alınıp açılıyor…")) << f.metin;
+  EXPECT_TRUE(f.gosterildi("Yanıt gelene kadar bu pencere kapatılamaz.")) << f.metin;
+  EXPECT_FALSE(f.bul("Vazgeç")->etkin);
   f.tikla("Bekleyin…");
   f.tikla("Vazgeç");
   EXPECT_FALSE(f.gonder);
@@ -153,6 +157,8 @@ TEST(EsitlemeFormu, HataSatiriVeCalisirkenDugmeler) {
 
   f.calisiyor = false;
   f.kare();
+  EXPECT_FALSE(f.gosterildi("kapatılamaz"));
+  EXPECT_TRUE(f.bul("Vazgeç")->etkin);
   f.tikla("Aç");
   // tikla draws a press frame and a release frame; the click lands in the second, the last drawn.
   EXPECT_TRUE(f.gonder);
@@ -174,6 +180,21 @@ TEST(EsitlemeFormu, KurmaAcmayaDonunceYeniSifreSilinir) {
   EXPECT_TRUE(f.gosterildi("şifrenizle açın"));
   EXPECT_TRUE(f.sifre.empty());
   EXPECT_TRUE(f.sifre_tekrar.empty());
+}
+
+TEST(EsitlemeFormu, KurarkenVeKurtarirkenBeklenenSoylenir) {
+  {
+    EsitlemeFormu kurma(true);
+    kurma.calisiyor = true;
+    kurma.kare();
+    EXPECT_TRUE(kurma.gosterildi("Velmor şifresi sunucuya kaydediliyor…")) << kurma.metin;
+  }
+  EsitlemeFormu kurtarma;
+  kurtarma.kip = KIP_KURTARMA;
+  kurtarma.calisiyor = true;
+  kurtarma.kare();
+  EXPECT_TRUE(kurtarma.gosterildi("Kurtarma koduyla açılıyor, yeni şifre sunucuya kaydediliyor…"))
+      << kurtarma.metin;
 }
 
 // A code whose set-up may not have completed is shown with that word, never as "shown once".
@@ -232,6 +253,8 @@ TEST(SifreDegistirme, AlanlarEnterVeCalisirkenDugmeler) {
   calisiyor = true;
   d.kare();
   EXPECT_TRUE(d.var_mi("Bekleyin…"));
+  EXPECT_TRUE(d.gosterildi("Yeni şifre sunucuya kaydediliyor…")) << d.metin;
+  EXPECT_FALSE(d.bul("Vazgeç")->etkin);
   d.tikla("Vazgeç");
   EXPECT_TRUE(acik);
   calisiyor = false;
