@@ -258,7 +258,8 @@ TEST_F(AnahtarlikTesti, IstemcidenSonraKaydedilenKurulumunKoduGosterilir) {
   istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
                       std::chrono::seconds(2), std::chrono::seconds(2)});
   anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
-  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::milliseconds(1500)));
+  // Stored 3 s after it came: well after the client gave up (0.4 s) and read back.
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::seconds(3)));
   auto ilk = isi_calistir("şifrem 1234", "", true);
   ASSERT_TRUE(ilk && *ilk) << (ilk ? "kod yok" : ilk.hata());
   const std::string kod = **ilk;

@@ -217,7 +217,8 @@ TEST_F(YazmaTesti, IstemcidenSonraKaydedilenSifreDegisimiBelirsizBildirilir) {
   istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
                       std::chrono::seconds(2), std::chrono::seconds(2)});
   const int64_t surum = kayit().surum;
-  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::milliseconds(1500)));
+  // Stored 3 s after it came: well after the client gave up (0.4 s) and read back.
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::seconds(3)));
   auto r = anahtarlik_sifresi_degistir(depo, "yeni şifre 456");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.hata(), SIFRE_BELIRSIZ_METNI);
