@@ -25,11 +25,16 @@ inline constexpr const char* KOD_YANLIS_METNI = "Kurtarma kodu yanlış";
 inline constexpr const char* ESITLEME_KAPALI_METNI = "Önce eşitlemeyi açın";
 inline constexpr const char* FAVORI_ESITLEME_METNI = "Favoriler için eşitlemeyi açın";
 inline constexpr const char* YAZILAMADI_METNI = "Anahtarlık şu an güncellenemedi, yeniden deneyin";
-// A password change whose write and read-back both went unanswered: the server may hold either
-// password now, and the change, made again, settles it.
+// A password change whose write got no certain answer (no reply, or a server error such as a
+// gateway's 504, which may come before the backend finishes) and whose read-back could not show
+// it stored: the server may hold either password now, and the change, made again, settles it.
 inline constexpr const char* SIFRE_BELIRSIZ_METNI =
-    "Sunucudan yanıt gelmedi; yeni şifre kaydedilmiş olabilir. Bağlantı gelince şifreyi yeniden "
-    "değiştirin";
+    "Sunucudan kesin yanıt gelmedi; yeni şifre kaydedilmiş olabilir. Bağlantı gelince şifreyi "
+    "yeniden değiştirin";
+// A set-up whose write got no certain answer and whose keyring was not found yet: it may be on
+// the server now or later, guarded by the recovery code handed out with this text.
+inline constexpr const char* KURULUM_BELIRSIZ_METNI =
+    "Sunucudan kesin yanıt gelmedi; Velmor şifresi kurulmuş olabilir";
 // Read-modify-writes refused with 409 are repeated on fresh data up to this many times in all.
 inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 
@@ -39,14 +44,18 @@ inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 // or more, typed twice): writes it with version 0, publishes the public key (its outcome is not
 // looked at), caches the vault, stores the master key here and opens the state. Result: the
 // recovery code in its display form, shown once and never stored. Errors: "boş şifre", the
-// account call's texts, the 409 text when the account already has a keyring. A write that failed
-// otherwise (no reply, or a status such as a gateway's 504 that may come after the write landed)
-// is read back once: if the keyring just written is there, set-up goes on. If even that cannot
-// tell, the new keyring is kept in memory, and the next set-up of the same account finishes it
-// when it finds it on the server, so a code that reached the server is always shown. That later
+// account call's texts, and the 409 text when the account holds another set-up's keyring (the
+// state then becomes Kilitli: it opens with its password).
+// A write that got no certain answer (no reply, or a server error, which a gateway may give
+// before the backend finishes) is read back at once. When the keyring is not there (yet), or the
+// read-back tells nothing, the outcome is unknown: the error is KURULUM_BELIRSIZ_METNI, the code
+// that may now guard the keyring goes to `belirsiz_kod` (to be shown at once), and the vault
+// stays pending in memory. The next set-up of the same account token sends that same vault
+// again; a 409 to it is read back, and our keyring found there finishes the set-up. That later
 // set-up makes the password typed then the one in force: when it does not open the vault found,
 // the vault's password fields are sealed anew for it and written with the version read.
-Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre);
+Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre,
+                                  std::string* belirsiz_kod = nullptr);
 
 // [BOLUM] check and unlock
 
@@ -84,25 +93,27 @@ void favorileri_yukle(const nlohmann::json& icerik);
 // [BOLUM] password change and favourites
 
 // A new password for the open keyring: only "tuz", "yin" and "m" of the server's vault change.
-// A write that got no reply (or failed with a status other than 409) is read back: the change
-// succeeded when the record holds what was written, failed (with the write's text) when it is
-// still the version read, and is made again on fresh data when another computer wrote meanwhile.
+// A write that got no certain answer (no reply, or a server error) is read back: the change
+// succeeded when the record holds what was written, and is made again on fresh data when another
+// computer wrote meanwhile. The version read, unchanged, proves nothing (a slow backend may still
+// store the write): SIFRE_BELIRSIZ_METNI, as when the read-back gets no answer either.
 // Errors: "Önce eşitlemeyi açın" (no master key here), the key store's text when it cannot be
-// asked now, the record and content texts, the account call's texts, SIFRE_BELIRSIZ_METNI when
-// the read-back got no answer either, and after five writes refused with 409, "Anahtarlık şu an
-// güncellenemedi, yeniden deneyin".
+// asked now, the record and content texts, the account call's texts, and after five writes
+// refused with 409, "Anahtarlık şu an güncellenemedi, yeniden deneyin".
 Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view yeni);
 
 // Adds (`ekle`) or removes an e-mail (trimmed, lower-cased) in the favourites of the content,
 // leaving one entry {"e", "g": now, "s": removed} for it. Writes and errors as above, with
 // "Favoriler için eşitlemeyi açın" when there is no master key here, and the write's own text
-// when its read-back got no answer.
+// where the password change gives SIFRE_BELIRSIZ_METNI.
 Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle);
 
 // [BOLUM] the jobs of the keyring windows (bodies of detached worker threads)
 
 // The keyring job's result: an error text, or success with the new recovery code (created) or
-// without (opened).
+// without (opened). A set-up whose outcome is unknown (KURULUM_BELIRSIZ_METNI) gives its code as
+// well, to be shown at once, and leaves the state as it was: only a set-up known to have
+// completed opens it.
 using AnahtarlikIsiSonucu = Sonuc<std::optional<std::string>>;
 // The change-password job's result: an error text, or success.
 using SifreIsiSonucu = Sonuc<std::monostate>;

@@ -26,9 +26,13 @@ Sonuc<Anahtar> kasadan_anahtar(const AnahtarlikAcmaIstegi& istek, const nlohmann
 AnahtarlikIsiSonucu isi_yap(const AnahtarlikAcmaIstegi& istek) {
   Depo& depo = *istek.depo;
   if (istek.kur) {
-    auto kod = anahtarlik_kur(depo, istek.sifre);
-    if (!kod) return Hata(kod.hata());
-    return std::optional<std::string>(std::move(*kod));
+    // A code that may guard a keyring on the server is shown at once even when the set-up's
+    // outcome is unknown; the state, left as it was, tells the window so.
+    std::string belirsiz_kod;
+    auto kod = anahtarlik_kur(depo, istek.sifre, &belirsiz_kod);
+    if (kod) return std::optional<std::string>(std::move(*kod));
+    if (!belirsiz_kod.empty()) return std::optional<std::string>(std::move(belirsiz_kod));
+    return Hata(kod.hata());
   }
   auto kasa = anahtarlik_oku(depo);
   if (!kasa) return Hata(kasa.hata());

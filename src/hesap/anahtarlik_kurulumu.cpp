@@ -14,9 +14,11 @@ using nlohmann::json;
 
 namespace {
 
-// A set-up whose write may have landed although no success came back, and whose read-back could
-// not tell. Its recovery code may already guard a keyring on the server, so it is kept for the
-// next attempt of the same account (in memory only).
+// A set-up whose write may have landed although no certain success came back (no reply, a
+// server error, a read-back that found nothing yet or could not tell). Its recovery code may
+// already guard a keyring on the server, or come to guard it when a slow backend finishes, so
+// the vault stays here for the next attempt of the same account, which sends that same vault
+// again. In memory only: the code was shown when the outcome became unknown.
 struct BekleyenKurulum {
   std::string jeton;
   YeniKasa yeni;
@@ -47,8 +49,7 @@ enum class SunucudakiKasa { Bu, Yok, Baska, Bilinmiyor };
 
 struct KasaOkumasi {
   SunucudakiKasa durum = SunucudakiKasa::Bilinmiyor;
-  json kasa;         // the server's vault when `Bu`
-  std::string hata;  // the read's error when `Bilinmiyor`
+  json kasa;  // the server's vault when `Bu`
 };
 
 // Whether the server holds the keyring of `kasa` now. A keyring is known by its recovery fields
@@ -56,14 +57,30 @@ struct KasaOkumasi {
 // password fields may have been sealed anew since.
 KasaOkumasi sunucudaki_kasa(Depo& depo, const json& kasa) {
   auto kayit = hesap_api_sonucu_al(depo, "anahtarlik_al", json::object());
-  if (!kayit) return {SunucudakiKasa::Bilinmiyor, {}, kayit.hata()};
-  if (surum_oku(*kayit) == 0) return {SunucudakiKasa::Yok, {}, {}};
+  if (!kayit) return {SunucudakiKasa::Bilinmiyor, {}};
+  if (surum_oku(*kayit) == 0) return {SunucudakiKasa::Yok, {}};
   json sunucudaki = sunucu_json_ayristir(metin_alani_oku(*kayit, "kasa")).value_or(json());
   const bool bu = sunucudaki.is_object() && json_alani(sunucudaki, "ktuz") &&
                   *json_alani(sunucudaki, "ktuz") == kasa.at("ktuz") &&
                   json_alani(sunucudaki, "km") && *json_alani(sunucudaki, "km") == kasa.at("km");
-  if (!bu) return {SunucudakiKasa::Baska, {}, {}};
-  return {SunucudakiKasa::Bu, std::move(sunucudaki), {}};
+  if (!bu) return {SunucudakiKasa::Baska, {}};
+  return {SunucudakiKasa::Bu, std::move(sunucudaki)};
+}
+
+// The outcome is unknown: the vault stays pending and its code goes to the caller to be shown
+// now, with the word that the set-up may not have completed.
+Sonuc<std::string> belirsiz_birak(const std::string& jeton, YeniKasa yeni,
+                                  std::string* belirsiz_kod) {
+  if (belirsiz_kod) *belirsiz_kod = kurtarma_kodu_grupla(yeni.kod);
+  bekleyeni_koy(jeton, std::move(yeni));
+  return Hata(KURULUM_BELIRSIZ_METNI);
+}
+
+// The account holds a keyring of another set-up, which no write of ours can replace: this
+// computer has no key for it, so the keyring is locked here and opens with its password.
+Sonuc<std::string> baska_kasa_var() {
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
+  return Hata(ANAHTARLIK_KURULU_METNI);
 }
 
 // The server holds the new keyring: publish the public key (best effort), cache the vault, keep
@@ -77,12 +94,13 @@ std::string kurulumu_bitir(Depo& depo, const YeniKasa& yeni) {
   return kurtarma_kodu_grupla(yeni.kod);
 }
 
-// An earlier set-up's keyring found on the server with the vault `sunucudaki`. The password typed
-// now is the one the user believes is set: when it does not open that vault, its password fields
-// are sealed anew for it (the recovery code and the master key stay) and written with the version
-// read. Until that is done the earlier set-up stays pending, so its code is never lost.
+// Our keyring found on the server with the vault `sunucudaki`, written by this attempt or an
+// earlier one. The password typed now is the one the user believes is set: when it does not open
+// that vault, its password fields are sealed anew for it (the recovery code and the master key
+// stay) and written with the version read. Until that is done the set-up stays pending.
 Sonuc<std::string> bekleyeni_bitir(Depo& depo, const std::string& jeton, YeniKasa yeni,
-                                   json sunucudaki, std::string_view sifre) {
+                                   json sunucudaki, std::string_view sifre,
+                                   std::string* belirsiz_kod) {
   auto acilan = kasayi_ac(sunucudaki, sifre, "tuz", "yin", "m");
   if (acilan && *acilan == yeni.ana) {
     yeni.kasa = std::move(sunucudaki);
@@ -100,59 +118,76 @@ Sonuc<std::string> bekleyeni_bitir(Depo& depo, const std::string& jeton, YeniKas
         for (const auto& [ad, deger] : alanlar->items()) k[ad] = deger;
       },
       "");
-  if (!yazilan) {
-    bekleyeni_koy(jeton, std::move(yeni));
-    return Hata(yazilan.hata());
-  }
+  if (!yazilan) return belirsiz_birak(jeton, std::move(yeni), belirsiz_kod);
   yeni.kasa = std::move(yazilan->kasa);
   return kurulumu_bitir(depo, yeni);
 }
 
-// Writes a new keyring with version 0.
-Sonuc<std::string> yeni_kasayi_yaz(Depo& depo, const std::string& jeton, YeniKasa yeni) {
+// The record read back after a write that got no certain answer, or a retry refused with 409.
+Sonuc<std::string> geri_okuyup_karar_ver(Depo& depo, const std::string& jeton, YeniKasa yeni,
+                                         std::string_view sifre, std::string* belirsiz_kod) {
+  KasaOkumasi okuma = sunucudaki_kasa(depo, yeni.kasa);
+  switch (okuma.durum) {
+    case SunucudakiKasa::Bu:
+      return bekleyeni_bitir(depo, jeton, std::move(yeni), std::move(okuma.kasa), sifre,
+                             belirsiz_kod);
+    case SunucudakiKasa::Baska: return baska_kasa_var();
+    case SunucudakiKasa::Yok:  // the write may still land: a backend may finish after we gave up
+    case SunucudakiKasa::Bilinmiyor: break;
+  }
+  return belirsiz_birak(jeton, std::move(yeni), belirsiz_kod);
+}
+
+// Writes the vault with version 0. `tekrar`: it is the pending vault, whose earlier write may
+// have landed.
+Sonuc<std::string> kasayi_yaz(Depo& depo, const std::string& jeton, YeniKasa yeni,
+                              std::string_view sifre, bool tekrar, std::string* belirsiz_kod) {
   json icerik{{"f", json::array()}, {"n", json::array()}};
   json govde{{"surum", 0},
              {"kasa", json_metni_yaz(yeni.kasa)},
              {"veri", anahtarlik_icerigi_sifrele(yeni.ana, icerik)},
              {"odalar", json::array()}};
   auto yanit = hesap_api_cagir(depo, "anahtarlik_yaz", std::move(govde));
-  if (yanit && yanit->durum == 409) return Hata(ANAHTARLIK_KURULU_METNI);
   if (yanit && yanit->durum >= 200 && yanit->durum <= 299) return kurulumu_bitir(depo, yeni);
-  const std::string hata = yanit ? api_sonucu_denetle(*yanit).hata() : yanit.hata();
-  // Nothing was sent without a token or with a refused test address, and a 401 stored nothing.
-  // Any other failure may have come after the write landed (a reply lost on the way, a gateway's
-  // 504): the record read back tells, so a code that guards a keyring is never dropped unseen.
-  if (!yanit && hata != BAGLANTI_YOK_METNI) return Hata(hata);
-  KasaOkumasi okuma = sunucudaki_kasa(depo, yeni.kasa);
-  switch (okuma.durum) {
-    case SunucudakiKasa::Bu:
-      yeni.kasa = std::move(okuma.kasa);
-      return kurulumu_bitir(depo, yeni);
-    case SunucudakiKasa::Bilinmiyor: bekleyeni_koy(jeton, std::move(yeni)); break;
-    case SunucudakiKasa::Yok:
-    case SunucudakiKasa::Baska: break;
+  if (yanit && yanit->durum == 409) {
+    // A fresh vault was never sent before: the keyring that refused it is another set-up's.
+    if (!tekrar) return baska_kasa_var();
+    return geri_okuyup_karar_ver(depo, jeton, std::move(yeni), sifre, belirsiz_kod);
   }
-  return Hata(hata);
+  if (yazma_sonucu_belirsiz_mi(yanit)) {
+    return geri_okuyup_karar_ver(depo, jeton, std::move(yeni), sifre, belirsiz_kod);
+  }
+  // Nothing was stored now; an earlier write of the same vault may still have.
+  if (tekrar) bekleyeni_koy(jeton, std::move(yeni));
+  return Hata(yanit ? api_sonucu_denetle(*yanit).hata() : yanit.hata());
+}
+
+// The pending vault once more, for the password typed now: sent as it is when that password
+// opens it, else with its password fields sealed anew (the recovery fields, which identify the
+// keyring, and the master key stay).
+Sonuc<std::string> bekleyeni_yeniden_yaz(Depo& depo, const std::string& jeton, YeniKasa onceki,
+                                         std::string_view sifre, std::string* belirsiz_kod) {
+  auto acilan = kasayi_ac(onceki.kasa, sifre, "tuz", "yin", "m");
+  if (!acilan || *acilan != onceki.ana) {
+    auto alanlar = sifre_alanlari_olustur(sifre, onceki.ana);
+    if (!alanlar) {
+      bekleyeni_koy(jeton, std::move(onceki));
+      return Hata(alanlar.hata());
+    }
+    for (const auto& [ad, deger] : alanlar->items()) onceki.kasa[ad] = deger;
+  }
+  return kasayi_yaz(depo, jeton, std::move(onceki), sifre, true, belirsiz_kod);
 }
 
 }  // namespace
 
-Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre) {
+Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre, std::string* belirsiz_kod) {
   auto jeton = ayar_metni_oku(depo, "hesap_jeton");
   if (!jeton) return Hata(OTURUM_AC_METNI);
   if (auto onceki = bekleyeni_al(*jeton)) {
-    KasaOkumasi okuma = sunucudaki_kasa(depo, onceki->kasa);
-    switch (okuma.durum) {
-      case SunucudakiKasa::Bu:
-        return bekleyeni_bitir(depo, *jeton, std::move(*onceki), std::move(okuma.kasa), sifre);
-      case SunucudakiKasa::Bilinmiyor:
-        bekleyeni_koy(*jeton, std::move(*onceki));
-        return Hata(okuma.hata);
-      case SunucudakiKasa::Yok:
-      case SunucudakiKasa::Baska: break;  // it never landed: start afresh
-    }
+    return bekleyeni_yeniden_yaz(depo, *jeton, std::move(*onceki), sifre, belirsiz_kod);
   }
   auto yeni = kasa_olustur(sifre);
   if (!yeni) return Hata(yeni.hata());
-  return yeni_kasayi_yaz(depo, *jeton, std::move(*yeni));
+  return kasayi_yaz(depo, *jeton, std::move(*yeni), sifre, false, belirsiz_kod);
 }

@@ -29,23 +29,18 @@ struct YazilanKayit {
   std::string veri;
 };
 
-// True when a failed "anahtarlik_yaz" may have been stored all the same: no reply came, or a
-// status other than 409 (a refusal before storing) and 401 (an error of its own already). No
-// token at all, or a refused test address, sent nothing.
-bool sonucu_belirsiz_mi(const Sonuc<ApiYaniti>& yazma) {
-  return yazma ? yazma->durum != 409 : yazma.hata() == BAGLANTI_YOK_METNI;
-}
-
 // The record read back after a write whose outcome is unknown.
 Deneme geri_oku(Depo& depo, const YazilanKayit& yazilan, YazilanAnahtarlik sonuc,
                 const std::string& hata, std::string_view belirsiz_metni) {
+  const std::string bilinmiyor = belirsiz_metni.empty() ? hata : std::string(belirsiz_metni);
   auto kayit = hesap_api_sonucu_al(depo, "anahtarlik_al", json::object());
-  if (!kayit) return {{}, belirsiz_metni.empty() ? hata : std::string(belirsiz_metni)};
+  if (!kayit) return {{}, bilinmiyor};
   if (metin_alani_oku(*kayit, "kasa") == yazilan.kasa &&
       metin_alani_oku(*kayit, "veri") == yazilan.veri) {
     return {std::move(sonuc), {}};
   }
-  if (surum_oku(*kayit) == yazilan.surum) return {{}, hata};  // it never landed
+  // The version read, unchanged: not stored yet, which is no proof that it never will be.
+  if (surum_oku(*kayit) == yazilan.surum) return {{}, bilinmiyor};
   return {};
 }
 
@@ -77,11 +72,15 @@ Deneme bir_kez_dene(Depo& depo, const Anahtar& ana,
   YazilanAnahtarlik sonuc{std::move(kasa), std::move(*icerik)};
   if (yazma && yazma->durum >= 200 && yazma->durum <= 299) return {std::move(sonuc), {}};
   const std::string hata = yazma ? api_sonucu_denetle(*yazma).hata() : yazma.hata();
-  if (!sonucu_belirsiz_mi(yazma)) return {{}, hata};
+  if (!yazma_sonucu_belirsiz_mi(yazma)) return {{}, hata};
   return geri_oku(depo, giden, std::move(sonuc), hata, belirsiz_metni);
 }
 
 }  // namespace
+
+bool yazma_sonucu_belirsiz_mi(const Sonuc<ApiYaniti>& yazma) {
+  return yazma ? yazma->durum >= 500 : yazma.hata() == BAGLANTI_YOK_METNI;
+}
 
 Sonuc<YazilanAnahtarlik> anahtarligi_guncelle(Depo& depo, const Anahtar& ana,
                                               const std::function<void(json&, json&)>& degistir,

@@ -35,8 +35,20 @@ void hata_satiri_ciz(const std::optional<std::string>& hata) {
   if (hata) renkli_etiket_ciz({*hata, SIL_KIRMIZISI});
 }
 
-// The first button (submit) and "Vazgeç", both disabled while a job runs.
-void onay_dugmeleri_ciz(const char* etiket, bool calisiyor, bool& gonder, bool& acik) {
+// While a job runs: what it waits for, and why the window cannot be closed meanwhile (the job's
+// result, a recovery code among them, must reach the window).
+void bekleme_satiri_ciz(const char* beklenen) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(beklenen);
+  ImGui::PopTextWrapPos();
+  renkli_etiket_ciz(soluk_metin_olustur("Yanıt gelene kadar bu pencere kapatılamaz."));
+}
+
+// The first button (submit) and "Vazgeç", both disabled while a job runs, under the line that
+// says what the job waits for (`beklenen`).
+void onay_dugmeleri_ciz(const char* etiket, const char* beklenen, bool calisiyor, bool& gonder,
+                        bool& acik) {
+  if (calisiyor) bekleme_satiri_ciz(beklenen);
   ImGui::BeginDisabled(calisiyor);
   if (yazi_dugmesi(calisiyor ? "Bekleyin…" : etiket)) gonder = true;
   ImGui::SameLine();
@@ -127,6 +139,13 @@ void esitleme_sifresi_formu_ciz(ArayuzBaglami&, bool kur, std::string& sifre,
                                 uint8_t& kip, std::optional<std::string>& hata, bool& gonder,
                                 bool calisiyor, bool& acik) {
   const bool kurtarma = !kur && kip == KIP_KURTARMA;
+  // The create form gave way to the open form under the window (the account turned out to hold
+  // a keyring already): the new password typed twice is not that keyring's, so the open form
+  // starts empty. The open mode never fills the repeat field otherwise.
+  if (!kur && !kurtarma && !sifre_tekrar.empty()) {
+    sifre.clear();
+    sifre_tekrar.clear();
+  }
   disari_tiklamayi_yut(!sifre.empty() || !sifre_tekrar.empty() || !kurtarma_kodu.empty());
   if (kur) {
     renkli_etiket_ciz(soluk_metin_olustur(
@@ -150,20 +169,31 @@ void esitleme_sifresi_formu_ciz(ArayuzBaglami&, bool kur, std::string& sifre,
   if (!kur && !kurtarma) unuttum_baglantisi_ciz(sifre, kip, hata);
   if (kurtarma) hatirladim_baglantisi_ciz(sifre, sifre_tekrar, kip, hata);
   ImGui::Dummy(ImVec2(0, 6));
-  esitleme_sifresi_dugmeleri_ciz(calisiyor, kur, gonder, acik);
+  esitleme_sifresi_dugmeleri_ciz(calisiyor, kur, gonder, acik, kurtarma);
 }
 
-void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik) {
-  onay_dugmeleri_ciz(kur ? "Oluştur" : "Aç", calisiyor, gonder, acik);
+void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik,
+                                    bool kurtarma) {
+  const char* beklenen = kur        ? "Velmor şifresi sunucuya kaydediliyor…"
+                         : kurtarma ? "Kurtarma koduyla açılıyor, yeni şifre sunucuya kaydediliyor…"
+                                    : "Notlarınız sunucudan alınıp açılıyor…";
+  onay_dugmeleri_ciz(kur ? "Oluştur" : "Aç", beklenen, calisiyor, gonder, acik);
 }
 
 // [BOLUM] recovery-code window
 
-bool kurtarma_kodu_metni_ciz(ArayuzBaglami&, const std::string& kod, bool& acik) {
+bool kurtarma_kodu_metni_ciz(ArayuzBaglami&, const std::string& kod, bool& acik, bool belirsiz) {
   ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(
-      "Velmor şifrenizi unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz. Güvenli bir "
-      "yere yazın; bir daha gösterilmez.");
+  if (belirsiz) {
+    ImGui::TextUnformatted(
+        "Sunucudan kesin yanıt gelmedi: Velmor şifreniz kaydedilmiş olabilir. Öyleyse şifrenizi "
+        "unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz; güvenli bir yere yazın. "
+        "Kurulumu bitirmek için bağlantı gelince eşitlemeyi yeniden açın.");
+  } else {
+    ImGui::TextUnformatted(
+        "Velmor şifrenizi unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz. Güvenli bir "
+        "yere yazın; bir daha gösterilmez.");
+  }
   ImGui::PopTextWrapPos();
   ImGui::Dummy(ImVec2(0, 8));
   ImGui::PushFont(yazi_tipi(KOD_YAZI_BOYUTU, true));
@@ -199,5 +229,5 @@ void sifre_degistirme_formu_ciz(ArayuzBaglami&, std::string& yeni, std::string& 
 }
 
 void sifre_degistirme_dugmeleri_ciz(bool calisiyor, bool& gonder, bool& acik) {
-  onay_dugmeleri_ciz("Değiştir", calisiyor, gonder, acik);
+  onay_dugmeleri_ciz("Değiştir", "Yeni şifre sunucuya kaydediliyor…", calisiyor, gonder, acik);
 }

@@ -30,19 +30,25 @@ bool sifre_alani_ciz(std::string& metin, const char* baslik);
 // fields by mode, the error line, the link "Şifremi unuttum" (open mode) or the way back
 // "Şifremi hatırladım" (recovery mode), then the buttons. Enter that leaves a field sets
 // `gonder` when every field of the mode holds text. While any field holds text, a click outside
-// the window is ignored (it would close the window and lose the text).
+// the window is ignored (it would close the window and lose the text). In the open mode a
+// non-empty `sifre_tekrar` means that the create mode just ended (another set-up's keyring was
+// found): both password fields are emptied.
 void esitleme_sifresi_formu_ciz(ArayuzBaglami& ui, bool kur, std::string& sifre,
                                 std::string& sifre_tekrar, std::string& kurtarma_kodu,
                                 uint8_t& kip, std::optional<std::string>& hata, bool& gonder,
                                 bool calisiyor, bool& acik);
 
 // "Oluştur" / "Aç" ("Bekleyin…" while `calisiyor`) sets `gonder`; "Vazgeç" clears `acik`. Both
-// are disabled while `calisiyor`.
-void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik);
+// are disabled while `calisiyor`, and a line above them then says what the job waits for (by
+// `kur` and `kurtarma`, the recovery mode) and that the window cannot be closed meanwhile.
+void esitleme_sifresi_dugmeleri_ciz(bool calisiyor, bool kur, bool& gonder, bool& acik,
+                                    bool kurtarma = false);
 
 // Body of "kurtarma": the warning and `kod` in the monospace face, then the buttons. True when
-// "Kaydettim" was clicked in this frame (the host then starts the first full sync).
-bool kurtarma_kodu_metni_ciz(ArayuzBaglami& ui, const std::string& kod, bool& acik);
+// "Kaydettim" was clicked in this frame (the host then starts the first full sync). `belirsiz`:
+// the set-up's outcome is unknown (it may have completed on the server), and the warning says so.
+bool kurtarma_kodu_metni_ciz(ArayuzBaglami& ui, const std::string& kod, bool& acik,
+                             bool belirsiz = false);
 
 // "Kopyala" puts `kod` on the clipboard as shown and says "Kopyalandı" in the status toast;
 // "Kaydettim" clears `acik` and returns true.
@@ -56,5 +62,5 @@ void sifre_degistirme_formu_ciz(ArayuzBaglami& ui, std::string& yeni, std::strin
                                 bool& acik);
 
 // "Değiştir" ("Bekleyin…" while `calisiyor`) sets `gonder`; "Vazgeç" clears `acik`; both
-// disabled while `calisiyor`.
+// disabled while `calisiyor`, under the line saying that the new password is being saved.
 void sifre_degistirme_dugmeleri_ciz(bool calisiyor, bool& gonder, bool& acik);

@@ -48,9 +48,10 @@ bool esitleme_goster(pencere::Esitleme& p, ArayuzBaglami& ui, const std::shared_
     // Closes only through its own buttons: the code must not be lost by a stray Escape.
     const std::string kod = *p.gosterilen_kod;
     bool kaydedildi = false;
-    modal_pencere_goster(ui, "kurtarma", "Kurtarma kodunuz", ESITLEME_GENISLIGI,
-                         [&] { kaydedildi = kurtarma_kodu_metni_ciz(ui, kod, acik); });
-    if (kaydedildi) ilk_esitlemeyi_baslat(depo);
+    modal_pencere_goster(ui, "kurtarma", "Kurtarma kodunuz", ESITLEME_GENISLIGI, [&] {
+      kaydedildi = kurtarma_kodu_metni_ciz(ui, kod, acik, p.kod_belirsiz);
+    });
+    if (kaydedildi && !p.kod_belirsiz) ilk_esitlemeyi_baslat(depo);
     return acik;
   }
   const bool kur = anahtarlik_hali_oku() == AnahtarlikHali::Kurulmamis;
@@ -135,6 +136,7 @@ bool esitleme_sonucu_al(pencere::Esitleme& p) {
   }
   if (!**sonuc) return false;
   p.gosterilen_kod = **sonuc;
+  p.kod_belirsiz = !anahtarlik_acik_mi();
   return true;
 }
 

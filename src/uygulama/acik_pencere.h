@@ -37,6 +37,7 @@ struct Esitleme {
   std::string kurtarma_kodu;  // as typed
   std::optional<std::string> hata;            // the error line
   std::optional<std::string> gosterilen_kod;  // a new recovery code, shown once
+  bool kod_belirsiz = false;  // its set-up's outcome is unknown: no sync follows "Kaydettim"
   YuvaTutamagi<AnahtarlikIsiSonucu> is;       // null: no keyring job runs
   uint8_t kip = 0;  // 0 open with the password, 1 open with the recovery code
 };
@@ -72,7 +73,8 @@ std::optional<std::string> yeni_sifre_denetle(std::string_view sifre, std::strin
 
 // [BOLUM] the keyring dialogs' steps (shown by pencere_goster; open for tests)
 
-// Takes the keyring job's result: an error into `hata`, a recovery code into `gosterilen_kod`.
+// Takes the keyring job's result: an error into `hata`, a recovery code into `gosterilen_kod`
+// (with `kod_belirsiz` when the job left the keyring unopened: a set-up of unknown outcome).
 // False when the keyring was opened, which closes the dialog.
 bool esitleme_sonucu_al(pencere::Esitleme& p);
 

@@ -1,5 +1,7 @@
 // Keyring set-up against the fake server.
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "hesap/anahtarlik_test_ortak.h"
 #include "model/taban64.h"
@@ -63,14 +65,17 @@ TEST_F(AnahtarlikTesti, KurulumKasayiVeKoduDogruYazar) {
   }
 }
 
-TEST_F(AnahtarlikTesti, IkinciKurulum409MetniVerirHicbirSeyDegismez) {
+// The account holds another set-up's keyring: nothing is stored, and the keyring is locked here,
+// so the window and the panel offer to open it with its password.
+TEST_F(AnahtarlikTesti, IkinciKurulum409MetniVerirAnahtarlikKilitliOlur) {
   baska_bilgisayarda_kur();
   anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
   std::string ayarlar_once = dosya_metni(g.ayar_dosyasi());
   auto kod = anahtarlik_kur(depo, "başka şifre 1");
   ASSERT_FALSE(kod);
   EXPECT_EQ(kod.hata(), "Bu hesapta Velmor şifresi zaten kurulmuş; şifrenizle açın");
-  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
   EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), ayarlar_once);
   EXPECT_FALSE(kasa_kopyala());
   EXPECT_EQ(kayit().surum, 1);
@@ -99,7 +104,7 @@ TEST_F(AnahtarlikTesti, HataliKurulumHicbirSeyBirakmaz) {
     Ariza ariza;
     const char* metin;
   } durumlar[] = {
-      {Ariza::yanit(500), "Sunucu hatası (500)"},
+      {Ariza::yanit(400), "Sunucu hatası (400)"},  // a refusal: nothing was stored
       {Ariza::yanit(401), "Oturum kapanmış; yeniden Google ile oturum açın"},
   };
   for (Durum& d : durumlar) {
@@ -137,14 +142,16 @@ TEST_F(AnahtarlikTesti, GeriOkumaDaYanitsizsaSonrakiDenemeAyniKoduGosterir) {
                       std::chrono::seconds(2), std::chrono::seconds(2)});
   sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());
   sunucu.ariza_ekle("anahtarlik_al", Ariza::sessizlik());
-  auto ilk = anahtarlik_kur(depo, "şifrem 1234");
+  std::string belirsiz_kod;
+  auto ilk = anahtarlik_kur(depo, "şifrem 1234", &belirsiz_kod);
   ASSERT_FALSE(ilk);
-  EXPECT_EQ(ilk.hata(), "İnternet bağlantısı yok");
+  EXPECT_EQ(ilk.hata(), KURULUM_BELIRSIZ_METNI);
   EXPECT_NE(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
   EXPECT_EQ(kayit().surum, 1);  // it did land
 
   auto ikinci = anahtarlik_kur(depo, "şifrem 1234");
   ASSERT_TRUE(ikinci) << ikinci.hata();
+  EXPECT_EQ(*ikinci, belirsiz_kod);
   EXPECT_EQ(kayit().surum, 1);
   auto kodla = kasayi_ac(kasa(), kurtarma_kodu_temizle(*ikinci), "ktuz", "kyin", "km");
   ASSERT_TRUE(kodla);
@@ -163,14 +170,19 @@ TEST_F(AnahtarlikTesti, YazildiktanSonraGelen504KoduKaybettirmez) {
             *ana_anahtar_oku(depo));
   EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
 
-  // A 5xx that stored nothing stays a plain failure, with nothing kept here.
+  // A 5xx with nothing stored yet cannot tell that nothing will be: the code is handed out with
+  // the word, nothing is stored here, and the retry sends the same keyring.
   GeciciDepo baska(sahte_veri_koruma());
   ayar_yaz(*baska.depo, "hesap_jeton", sunucu.hesap_ac("veli@ornek.com"));
   sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yanit(502));
-  auto hata = anahtarlik_kur(*baska.depo, "şifrem 1234");
+  std::string belirsiz_kod;
+  auto hata = anahtarlik_kur(*baska.depo, "şifrem 1234", &belirsiz_kod);
   ASSERT_FALSE(hata);
-  EXPECT_EQ(hata.hata(), "Sunucu hatası (502)");
+  EXPECT_EQ(hata.hata(), KURULUM_BELIRSIZ_METNI);
   EXPECT_FALSE(ayar_oku(*baska.depo, "anahtarlik_m"));
+  auto yeniden = anahtarlik_kur(*baska.depo, "şifrem 1234");
+  ASSERT_TRUE(yeniden) << yeniden.hata();
+  EXPECT_EQ(*yeniden, belirsiz_kod);
 }
 
 // The first attempt's write landed unseen and its read-back went unanswered; the user then types
@@ -207,17 +219,89 @@ TEST_F(AnahtarlikTesti, BaskaSifreyleYinelenenKurulumYeniSifreyiGecerliKilar) {
   EXPECT_EQ(ana_anahtar_oku(*baska.depo), saklanan);
 }
 
-// The same password again: the keyring found opens with it, and nothing more is written.
-TEST_F(AnahtarlikTesti, AyniSifreyleYinelenenKurulumYazmaz) {
+// The same password again: the same vault is sent, its 409 is read back and recognised, and the
+// keyring found opens with the password as it is.
+TEST_F(AnahtarlikTesti, AyniSifreyleYinelenenKurulumAyniKasayiGonderir) {
   istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
                       std::chrono::seconds(2), std::chrono::seconds(2)});
   sunucu.ariza_ekle("anahtarlik_yaz", Ariza::isleyip_yanit(504));
   sunucu.ariza_ekle("anahtarlik_al", Ariza::json_olmayan(200));  // the read-back tells nothing
-  ASSERT_EQ(anahtarlik_kur(depo, "şifrem 1234").hata(), "Sunucu hatası (504)");
+  ASSERT_EQ(anahtarlik_kur(depo, "şifrem 1234").hata(), KURULUM_BELIRSIZ_METNI);
   EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m"));
   const std::string once = kayit().kasa;
   auto kod = anahtarlik_kur(depo, "şifrem 1234");
   ASSERT_TRUE(kod) << kod.hata();
   EXPECT_EQ(kayit().kasa, once);
-  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+  const std::vector<json> yazilanlar = sunucu.govdeler("anahtarlik_yaz");
+  ASSERT_EQ(yazilanlar.size(), 2u);
+  EXPECT_EQ(yazilanlar[1]["kasa"], yazilanlar[0]["kasa"]);
+}
+
+namespace {
+
+// Waits (up to 10 s) until the server holds a keyring for the account: a write it stores late.
+bool kayit_gelene_dek_bekle(SahteSunucu& sunucu, const std::string& hesap) {
+  for (int i = 0; i < 1000; ++i) {
+    if (hesap_bul(sunucu.depo(), hesap)->anahtarlik) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace
+
+// A slow backend stores the set-up after the client gave up, so the read-back made at once finds
+// no keyring yet. The code is shown at once all the same, the keyring stays unopened here, and
+// the next "Oluştur" sends the same vault: its 409 is read back, recognised, and the set-up
+// completes with that same code.
+TEST_F(AnahtarlikTesti, IstemcidenSonraKaydedilenKurulumunKoduGosterilir) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
+  // Stored 3 s after it came: well after the client gave up (0.4 s) and read back.
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::seconds(3)));
+  auto ilk = isi_calistir("şifrem 1234", "", true);
+  ASSERT_TRUE(ilk && *ilk) << (ilk ? "kod yok" : ilk.hata());
+  const std::string kod = **ilk;
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis) << "the outcome is not known";
+  EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m"));
+
+  ASSERT_TRUE(kayit_gelene_dek_bekle(sunucu, hesap));
+  const auto kodla = kasayi_ac(kasa(), kurtarma_kodu_temizle(kod), "ktuz", "kyin", "km");
+  ASSERT_TRUE(kodla) << "the code shown guards the keyring stored late";
+
+  auto ikinci = isi_calistir("şifrem 1234", "", true);
+  ASSERT_TRUE(ikinci && *ikinci) << (ikinci ? "kod yok" : ikinci.hata());
+  EXPECT_EQ(**ikinci, kod);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_EQ(ana_anahtar_oku(depo), *kodla);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 2u);
+  EXPECT_EQ(kayit().surum, 1);
+}
+
+// Written, answered 504, and the read-back cut: the code is shown at once, so it is not lost
+// when the pending set-up is (a restart, or a new sign-in of the same account). The next
+// "Oluştur" then meets the keyring as another set-up's: it is locked here and opens with the
+// password typed first, and the code shown opens it too.
+TEST_F(AnahtarlikTesti, YanitiBelirsizKurulumunKoduYenidenBaslatmadaKaybolmaz) {
+  anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::isleyip_yanit(504));
+  sunucu.ariza_ekle("anahtarlik_al", Ariza::kesik());
+  auto ilk = isi_calistir("ilk şifre 111", "", true);
+  ASSERT_TRUE(ilk && *ilk) << (ilk ? "kod yok" : ilk.hata());
+  const std::string kod = **ilk;
+  EXPECT_NE(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+
+  // Signed out and in again: a new token, and nothing of the first attempt is known here.
+  ayar_yaz(depo, "hesap_jeton", sunucu.hesap_ac("ali@ornek.com"));
+  auto ikinci = isi_calistir("ikinci şifre 222", "", true);
+  ASSERT_FALSE(ikinci);
+  EXPECT_EQ(ikinci.hata(), "Bu hesapta Velmor şifresi zaten kurulmuş; şifrenizle açın");
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+  EXPECT_TRUE(kasayi_ac(kasa(), "ilk şifre 111", "tuz", "yin", "m"));
+
+  auto kodla = isi_calistir("yeni şifre 333", kod, false, true);
+  ASSERT_TRUE(kodla) << kodla.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_EQ(*kasayi_ac(kasa(), "yeni şifre 333", "tuz", "yin", "m"), *ana_anahtar_oku(depo));
 }

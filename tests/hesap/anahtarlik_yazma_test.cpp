@@ -1,4 +1,7 @@
 // Password change and favourites: read-modify-writes under the server's version check.
+#include <chrono>
+#include <thread>
+
 #include "hesap/anahtarlik_test_ortak.h"
 
 using nlohmann::json;
@@ -150,7 +153,8 @@ TEST_F(YazmaTesti, SifreDegistirmeIsiSonucuVerir) {
 }
 
 // A password change whose write gets no success back reports what the server holds: the record
-// read back decides, never the lost reply alone.
+// read back decides, never the lost reply alone. A version still unchanged right after a write
+// with no certain answer proves nothing (the backend may store it later): possibly saved.
 TEST_F(YazmaTesti, YanitiKaybolanSifreDegisimiSunucudakiSonucuBildirir) {
   istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
                       std::chrono::seconds(2), std::chrono::seconds(2)});
@@ -163,8 +167,9 @@ TEST_F(YazmaTesti, YanitiKaybolanSifreDegisimiSunucudakiSonucuBildirir) {
   } durumlar[] = {
       {"yanıt kayboldu", Ariza::yaniti_yut(), false, true, {}},
       {"yazıldıktan sonra 504", Ariza::isleyip_yanit(504), false, true, {}},
-      {"hiç yazılmadı", Ariza::sessizlik(), false, false, "İnternet bağlantısı yok"},
-      {"yazılmadı, 503", Ariza::yanit(503), false, false, "Sunucu hatası (503)"},
+      {"henüz yazılmadı", Ariza::sessizlik(), false, false, SIFRE_BELIRSIZ_METNI},
+      {"henüz yazılmadı, 503", Ariza::yanit(503), false, false, SIFRE_BELIRSIZ_METNI},
+      {"reddedildi, 400", Ariza::yanit(400), false, false, "Sunucu hatası (400)"},
       {"geri okuma da yanıtsız", Ariza::yaniti_yut(), true, true, SIFRE_BELIRSIZ_METNI},
   };
   int n = 0;
@@ -203,4 +208,34 @@ TEST_F(AnahtarlikTesti, KurtarmadaYanitiKaybolanSifreDegisimiTamamlanir) {
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
   EXPECT_EQ(*kasayi_ac(kasa(), "yeni şifre 456", "tuz", "yin", "m"), *ana);
   EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+}
+
+// The backend stores the change after the client gave up: reported as possibly saved, never as
+// no connection; and once stored, another computer opens the keyring with the new password and
+// with the recovery code alike.
+TEST_F(YazmaTesti, IstemcidenSonraKaydedilenSifreDegisimiBelirsizBildirilir) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(400),
+                      std::chrono::seconds(2), std::chrono::seconds(2)});
+  const int64_t surum = kayit().surum;
+  // Stored 3 s after it came: well after the client gave up (0.4 s) and read back.
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::seconds(3)));
+  auto r = anahtarlik_sifresi_degistir(depo, "yeni şifre 456");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), SIFRE_BELIRSIZ_METNI);
+  for (int i = 0; i < 1000 && kayit().surum == surum; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(kayit().surum, surum + 1);
+
+  for (bool kurtarma : {false, true}) {
+    SCOPED_TRACE(kurtarma ? "kurtarma kodu" : "yeni şifre");
+    anahtarlik_durumu_sifirla();
+    GeciciDepo baska(sahte_veri_koruma());
+    ayar_yaz(*baska.depo, "hesap_jeton", jeton);
+    std::optional<AnahtarlikIsiSonucu> sonuc;
+    anahtarlik_ac_isi({"yeni şifre 456", kurtarma ? kod : "", baska.depo, false, kurtarma,
+                       [&](AnahtarlikIsiSonucu s) { sonuc = std::move(s); }});
+    ASSERT_TRUE(sonuc && *sonuc) << (sonuc ? sonuc->hata() : "");
+    EXPECT_EQ(ana_anahtar_oku(*baska.depo), *ana);
+  }
 }

@@ -146,6 +146,10 @@ TEST(EsitlemeFormu, HataSatiriVeCalisirkenDugmeler) {
   EXPECT_TRUE(f.gosterildi("İnternet bağlantısı yok"));
   EXPECT_TRUE(f.var_mi("Bekleyin…"));
   EXPECT_FALSE(f.var_mi("Aç"));
+  // What the job waits for, and why "Vazgeç" is disabled.
+  EXPECT_TRUE(f.gosterildi("Notlarınız sunucudan alınıp açılıyor…")) << f.metin;
+  EXPECT_TRUE(f.gosterildi("Yanıt gelene kadar bu pencere kapatılamaz.")) << f.metin;
+  EXPECT_FALSE(f.bul("Vazgeç")->etkin);
   f.tikla("Bekleyin…");
   f.tikla("Vazgeç");
   EXPECT_FALSE(f.gonder);
@@ -153,11 +157,57 @@ TEST(EsitlemeFormu, HataSatiriVeCalisirkenDugmeler) {
 
   f.calisiyor = false;
   f.kare();
+  EXPECT_FALSE(f.gosterildi("kapatılamaz"));
+  EXPECT_TRUE(f.bul("Vazgeç")->etkin);
   f.tikla("Aç");
   // tikla draws a press frame and a release frame; the click lands in the second, the last drawn.
   EXPECT_TRUE(f.gonder);
   f.tikla("Vazgeç");
   EXPECT_FALSE(f.acik);
+}
+
+// The account turned out to hold another set-up's keyring: the host's create mode ends, and the
+// window becomes the open form with the 409 text, without the new password typed for creating.
+TEST(EsitlemeFormu, KurmaAcmayaDonunceYeniSifreSilinir) {
+  EsitlemeFormu f(true);
+  f.alana_yaz("##Yeni şifre (en az 8 karakter)", "yeni-şifre-1");
+  f.alana_yaz("##Şifre (yeniden)", "yeni-şifre-1");
+  f.hata = "Bu hesapta Velmor şifresi zaten kurulmuş; şifrenizle açın";
+  f.kur = false;
+  f.kareler(2);
+  EXPECT_TRUE(f.var_mi("##Velmor şifresi"));
+  EXPECT_TRUE(f.var_mi("Aç"));
+  EXPECT_TRUE(f.gosterildi("şifrenizle açın"));
+  EXPECT_TRUE(f.sifre.empty());
+  EXPECT_TRUE(f.sifre_tekrar.empty());
+}
+
+TEST(EsitlemeFormu, KurarkenVeKurtarirkenBeklenenSoylenir) {
+  {
+    EsitlemeFormu kurma(true);
+    kurma.calisiyor = true;
+    kurma.kare();
+    EXPECT_TRUE(kurma.gosterildi("Velmor şifresi sunucuya kaydediliyor…")) << kurma.metin;
+  }
+  EsitlemeFormu kurtarma;
+  kurtarma.kip = KIP_KURTARMA;
+  kurtarma.calisiyor = true;
+  kurtarma.kare();
+  EXPECT_TRUE(kurtarma.gosterildi("Kurtarma koduyla açılıyor, yeni şifre sunucuya kaydediliyor…"))
+      << kurtarma.metin;
+}
+
+// A code whose set-up may not have completed is shown with that word, never as "shown once".
+TEST(KurtarmaKodu, BelirsizKurulumdaUyariDegisir) {
+  DiyalogSurucusu d;
+  bool acik = true;
+  d.ciz = [&] {
+    d.icerik_ciz(420, [&] { (void)kurtarma_kodu_metni_ciz(d.ui, "ABCD-EFGH", acik, true); });
+  };
+  d.kare();
+  EXPECT_TRUE(d.gosterildi("ABCD-EFGH"));
+  EXPECT_TRUE(d.gosterildi("Velmor şifreniz kaydedilmiş olabilir")) << d.metin;
+  EXPECT_FALSE(d.gosterildi("bir daha gösterilmez"));
 }
 
 TEST(KurtarmaKodu, KopyalaPanoyaKoyarKaydettimKapatir) {
@@ -203,6 +253,8 @@ TEST(SifreDegistirme, AlanlarEnterVeCalisirkenDugmeler) {
   calisiyor = true;
   d.kare();
   EXPECT_TRUE(d.var_mi("Bekleyin…"));
+  EXPECT_TRUE(d.gosterildi("Yeni şifre sunucuya kaydediliyor…")) << d.metin;
+  EXPECT_FALSE(d.bul("Vazgeç")->etkin);
   d.tikla("Vazgeç");
   EXPECT_TRUE(acik);
   calisiyor = false;

@@ -131,6 +131,12 @@ TEST_F(DiyalogYoneticisi, EsitlemeIsSonuclari) {
   sonucu_koy(p.is, AnahtarlikIsiSonucu(std::optional<std::string>("ABCD-EFGH")));
   EXPECT_TRUE(esitleme_sonucu_al(p));
   EXPECT_EQ(p.gosterilen_kod, "ABCD-EFGH");
+  EXPECT_TRUE(p.kod_belirsiz) << "a code with the keyring left unopened: outcome unknown";
+  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+  p.is = sonuc_yuvasi_olustur<AnahtarlikIsiSonucu>();
+  sonucu_koy(p.is, AnahtarlikIsiSonucu(std::optional<std::string>("ABCD-EFGH")));
+  EXPECT_TRUE(esitleme_sonucu_al(p));
+  EXPECT_FALSE(p.kod_belirsiz);
 
   pencere::Esitleme acilan;
   acilan.is = sonuc_yuvasi_olustur<AnahtarlikIsiSonucu>();
@@ -201,6 +207,15 @@ TEST_F(DiyalogYoneticisi, KaydettimIlkEsitlemeyiBaslatir) {
   AnahtarlikDurumu& d = anahtarlik_durumu();
   std::lock_guard k(d.kilit);
   EXPECT_EQ(d.son_esitleme, duvar);
+}
+
+TEST_F(DiyalogYoneticisi, BelirsizKurulumunKodundaKaydettimEsitlemeBaslatmaz) {
+  pencere::Esitleme p;
+  p.gosterilen_kod = "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ";
+  p.kod_belirsiz = true;
+  AcikPencere a = std::move(p);
+  EXPECT_FALSE(tikla(a, "Kaydettim"));
+  EXPECT_TRUE(isler.empty());
 }
 
 TEST_F(DiyalogYoneticisi, SifreDegistirmeIsSurerkenKapanmaz) {
