@@ -105,6 +105,10 @@ struct OmDurumu {
 // What a message the session ignores leaves: the batch still waits, nothing else changed.
 const std::string YOK_SAYILDI =
     "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 mesaj=-";
+// A refusal the session does not know: the batch no longer waits (its items stay dirty), nothing
+// else changed.
+const std::string REDDEDILDI =
+    "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 mesaj=-";
 const std::string ONAYLANDI =
     "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 mesaj=-";
 // A "veri" with nothing in it: connected, no one else present, the rest as it was.
@@ -130,13 +134,12 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
        "mesaj=-"},
       {"bos veri", R"({"tip":"veri"})", BOS_VERI},
       {"onay", R"({"tip":"onay"})", ONAYLANDI},
-      // The full room's wait keeps the item back; the one refused at the limit goes again at
-      // once.
+      // A refusal's wait keeps the item back, and the status says why.
       {"dolu", R"({"tip":"hata","hata":"dolu"})",
        "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=2 dolu=1 "
        "mesaj=" + std::string(ODA_DOLU_DURUMU)},
       {"sinir", R"({"tip":"hata","hata":"sinir"})",
-       "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=2 dolu=0 "
+       "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=2 dolu=1 "
        "mesaj=" + std::string(ODA_SINIR_METNI)},
       {"yetki", R"({"tip":"hata","hata":"yetki"})",
        "4:" + oda_hatasi_metni("yetki", 0) +
@@ -145,8 +148,8 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
       {"kapali", R"({"tip":"hata","hata":"kapali"})",
        "1: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 "
        "mesaj=-"},
-      {"bilinmeyen hata", R"({"tip":"hata","hata":"baska"})", YOK_SAYILDI},
-      {"hata metin degil", R"({"tip":"hata","hata":["kapali"]})", YOK_SAYILDI},
+      {"bilinmeyen hata", R"({"tip":"hata","hata":"baska"})", REDDEDILDI},
+      {"hata metin degil", R"({"tip":"hata","hata":["kapali"]})", REDDEDILDI},
       // Not a message at all.
       {"json degil", "json değil", YOK_SAYILDI},
       {"bos", "", YOK_SAYILDI},
@@ -175,7 +178,7 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
       {"bosluklar", " \r\n\t{ \"tip\" : \"onay\" } \n", ONAYLANDI},
       // Duplicate keys: the last one counts, whatever came before.
       {"iki tip", R"({"tip":"hata","tip":"onay"})", ONAYLANDI},
-      {"iki hata", R"({"tip":"hata","hata":"kapali","hata":"baska"})", YOK_SAYILDI},
+      {"iki hata", R"({"tip":"hata","hata":"kapali","hata":"baska"})", REDDEDILDI},
       {"iki oge listesi", R"({"tip":"veri","ogeler":[$OGE],"ogeler":[]})", BOS_VERI},
       {"iki oge listesi ikincisi dizi degil", R"({"tip":"veri","ogeler":[$OGE],"ogeler":5})",
        BOS_VERI},
