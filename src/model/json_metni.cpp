@@ -183,3 +183,10 @@ bool json_deger_sayisi_asar_mi(std::string_view metin, size_t sinir) {
   return dizeler_disinda_ara(
       metin, [&](char c) { return (c == '[' || c == '{' || c == ',') && ++sayi > sinir; });
 }
+
+size_t json_deger_sayisi(std::string_view metin, size_t sinir) {
+  size_t sayi = 1;
+  dizeler_disinda_ara(
+      metin, [&](char c) { return (c == '[' || c == '{' || c == ',') && ++sayi > sinir; });
+  return sayi;
+}

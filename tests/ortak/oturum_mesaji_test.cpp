@@ -13,6 +13,7 @@
 
 #include "ortak/oda_api.h"
 #include "hesap/hesap_api.h"
+#include "hesap/istek.h"
 #include "model/json_metni.h"
 #include "model/metin.h"
 #include "ortak/ortak_oturum.h"
@@ -223,6 +224,43 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
       {"bilinmeyen alan", R"({"yeni":{"a":[1,{"b":null}]},"tip":"onay","z":true})", ONAYLANDI},
       {"bilinmeyen tip", R"({"tip":"bilinmez","ogeler":[$OGE]})", YOK_SAYILDI},
       {"tipsiz", R"({"ogeler":[$OGE]})", YOK_SAYILDI},
+  };
+  for (const OmDurumu& d : durumlar) EXPECT_EQ(om_etkisi(d.mesaj), d.etki) << d.ad;
+}
+
+namespace {
+
+// `n` empty objects, each after a comma: n values to append to an array that holds one.
+std::string bos_nesneler(size_t n) {
+  std::string s;
+  s.reserve(3 * n);
+  for (size_t i = 0; i < n; ++i) s += ",{}";
+  return s;
+}
+
+}  // namespace
+
+// The members that become trees ("hata", "varlik", "imlecler", "seq") share the value budget of a
+// whole reply, counted on their text before any is parsed: a member that would pass it is left
+// out whole, and the rest of the message is handled as it would be without it.
+TEST(OturumMesaji, ZarfUyeleriDegerButcesiniPaylasir) {
+  const std::string BIR_KISI =
+      "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=1 baglanti=1 dolu=0 mesaj=-";
+  const std::string KIMSE =
+      "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=1 dolu=0 mesaj=-";
+  const std::vector<OmDurumu> durumlar = {
+      {"butce icinde", R"({"tip":"varlik","varlik":[$VARLIK)" + bos_nesneler(1000) + "]}",
+       BIR_KISI},
+      {"butceyi asan uye", R"({"tip":"varlik","varlik":[$VARLIK)" +
+                               bos_nesneler(YANIT_DEGER_SINIRI) + "]}",
+       KIMSE},
+      // Each within the budget, together past it (an empty object after a comma counts two): the
+      // second (in the order above) is left out.
+      {"birlikte asan uyeler", R"({"tip":"veri","imlecler":[{})" + bos_nesneler(150'000) +
+                                   R"(],"varlik":[$VARLIK)" + bos_nesneler(150'000) + "]}",
+       BIR_KISI},
+      // 60 MB: refused on its count; the refusal of the oldest batch stands.
+      {"60 MB hata", R"({"tip":"hata","hata":[{})" + bos_nesneler(20'000'000) + "]}", REDDEDILDI},
   };
   for (const OmDurumu& d : durumlar) EXPECT_EQ(om_etkisi(d.mesaj), d.etki) << d.ad;
 }
