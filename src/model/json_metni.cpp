@@ -179,7 +179,12 @@ bool json_cok_derin_mi(const json& deger, size_t sinir) {
 }
 
 bool json_deger_sayisi_asar_mi(std::string_view metin, size_t sinir) {
+  return json_deger_sayisi(metin, sinir) > sinir;
+}
+
+size_t json_deger_sayisi(std::string_view metin, size_t sinir) {
   size_t sayi = 1;
-  return dizeler_disinda_ara(
+  dizeler_disinda_ara(
       metin, [&](char c) { return (c == '[' || c == '{' || c == ',') && ++sayi > sinir; });
+  return sayi;
 }

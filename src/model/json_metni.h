@@ -32,3 +32,8 @@ bool json_cok_derin_mi(const nlohmann::json& deger, size_t sinir = JSON_EN_DERIN
 // bounds the values from above ("[]" counts two); a cheap check before a parse whose result could
 // be many times the text's size. Stops at the first count past the limit.
 bool json_deger_sayisi_asar_mi(std::string_view metin, size_t sinir);
+
+// The values `metin` would parse into, counted as json_deger_sayisi_asar_mi counts them, but no
+// further than `sinir` + 1: a result above `sinir` means "more than `sinir`". For texts that share
+// one budget.
+size_t json_deger_sayisi(std::string_view metin, size_t sinir);

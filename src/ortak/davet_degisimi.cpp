@@ -11,6 +11,7 @@
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
+#include "hesap/istek.h"
 #include "model/json_metni.h"
 #include "model/metin.h"
 #include "model/taban64.h"
@@ -76,9 +77,11 @@ void bekleyen_tamamla(Depo& depo, const json& bekleyen, const std::vector<NotKay
 
 // [BOLUM] received invitations
 
-// The payload of an envelope sealed for `ozel`; absent when any step fails.
+// The payload of an envelope sealed for `ozel`; absent when any step fails. Both JSON texts came
+// from the network (the payload from any account that knows this user's address), so both pass
+// the value budget of a reply before they are parsed.
 std::optional<json> zarf_ac(const json& gelen, const Anahtar& ozel) {
-  const std::optional<json> zarf = json_metni_ayristir(metin_alani_oku(gelen, "zarf"));
+  const std::optional<json> zarf = sunucu_json_ayristir(metin_alani_oku(gelen, "zarf"));
   if (!zarf || !zarf->is_object()) return std::nullopt;
   const json* e = json_alani(*zarf, "e");
   const json* d = json_alani(*zarf, "d");
@@ -89,7 +92,7 @@ std::optional<json> zarf_ac(const json& gelen, const Anahtar& ozel) {
   if (!anahtar) return std::nullopt;
   const Sonuc<std::vector<uint8_t>> acik = veri_coz(*anahtar, d->get_ref<const std::string&>());
   if (!acik) return std::nullopt;
-  return json_metni_ayristir(
+  return sunucu_json_ayristir(
       std::string_view(reinterpret_cast<const char*>(acik->data()), acik->size()));
 }
 

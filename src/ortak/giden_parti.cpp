@@ -150,8 +150,9 @@ void parti_tamamlandi(OrtakDurum& ortak, const PartiIzi& iz) {
   dolu_durumu_yaz(ortak, false);
 }
 
-void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds taban,
-                std::chrono::milliseconds tavan, std::chrono::steady_clock::time_point simdi) {
+void parti_ertele(OrtakDurum& ortak, const PartiIzi& iz, std::optional<std::string> durum_mesaji,
+                  std::chrono::milliseconds taban, std::chrono::milliseconds tavan,
+                  std::chrono::steady_clock::time_point simdi) {
   parti_geri_koy(ortak, iz);
   {
     std::lock_guard kilit(ortak.belge->kilit);
@@ -159,7 +160,12 @@ void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds
     d.sure = d.sure.count() == 0 ? taban : std::min(d.sure * 2, tavan);
     d.sonraki = simdi + d.sure;
   }
-  dolu_durumu_yaz(ortak, true);
+  if (durum_mesaji) dolu_durumu_yaz(ortak, true, std::move(*durum_mesaji));
+}
+
+void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds taban,
+                std::chrono::milliseconds tavan, std::chrono::steady_clock::time_point simdi) {
+  parti_ertele(ortak, iz, ODA_DOLU_DURUMU, taban, tavan, simdi);
 }
 
 void parti_geri_koy(OrtakDurum& ortak, const PartiIzi& iz) {

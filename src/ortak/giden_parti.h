@@ -60,15 +60,21 @@ std::optional<GidenParti> giden_parti_olustur(
 // happens once the stop flag is set.
 void parti_tamamlandi(OrtakDurum& ortak, const PartiIzi& iz);
 
-// The room refused the batch as full ("dolu"). Its items stay dirty, in the note file too, and go
-// out again once space may have come back: no item is offered before a wait of `taban`, doubled
-// with each refusal in a row up to `tavan`, counted from `simdi`. The status says that changes
+// The room refused the batch for now. Its items stay dirty, in the note file too, and go out
+// again later: no item is offered before a wait of `taban`, doubled with each refusal in a row up
+// to `tavan`, counted from `simdi`. With a `durum_mesaji` the status says it until the room takes
+// items again; without one the status is left as it is.
+void parti_ertele(OrtakDurum& ortak, const PartiIzi& iz, std::optional<std::string> durum_mesaji,
+                  std::chrono::milliseconds taban, std::chrono::milliseconds tavan,
+                  std::chrono::steady_clock::time_point simdi = std::chrono::steady_clock::now());
+
+// The room refused the batch as full ("dolu"): parti_ertele, with a status that says that changes
 // are not being sent until the room takes items again.
 void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds taban,
                 std::chrono::milliseconds tavan,
                 std::chrono::steady_clock::time_point simdi = std::chrono::steady_clock::now());
 
-// The batch is lost (a send failed, "sinir", the connection ended): its records go, so the items,
+// The batch is lost (a send failed, the connection ended): its records go, so the items,
 // still dirty, go out again with a later batch. Ids that left `kirli` meanwhile come back, and
 // the change counter goes up when that happens, so the next save records them.
 void parti_geri_koy(OrtakDurum& ortak, const PartiIzi& iz);

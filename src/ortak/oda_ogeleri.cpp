@@ -60,7 +60,7 @@ const std::string* metin_degeri(const json* j) {
 std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
   std::optional<std::string> metin = yuk_metni_ac(oda, metin_degeri(d), butce);
   if (!metin) return std::nullopt;
-  return json_metni_ayristir(*metin);
+  return sunucu_json_ayristir(*metin);  // a peer's text: the value budget of a reply
 }
 
 // The item text is read token by token straight into the item: a catch-up brings thousands of

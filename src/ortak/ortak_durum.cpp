@@ -15,7 +15,7 @@ bool durumu_koy(DurumBlogu& d, BaglantiDurumu yeni_durum, std::optional<std::str
     // Connected, but what the user draws does not reach the others: say why.
     if (d.dolu) {
       yeni_durum = BaglantiDurumu::Kopuk;
-      yeni_mesaj = ODA_DOLU_DURUMU;
+      yeni_mesaj = d.dolu_mesaji;
     } else if (d.ret_nedeni) {
       yeni_durum = BaglantiDurumu::Kopuk;
       yeni_mesaj = d.ret_nedeni;
@@ -39,19 +39,19 @@ void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
   if (degisti) yenile(ortak);
 }
 
-void dolu_durumu_yaz(OrtakDurum& ortak, bool dolu) {
+void dolu_durumu_yaz(OrtakDurum& ortak, bool dolu, std::string mesaj) {
   bool degisti = false;
   {
     std::lock_guard kilit(ortak.durum_kilidi);
     DurumBlogu& d = ortak.durum_blogu;
-    if (d.dolu == dolu || d.baglanti == BaglantiDurumu::Kapali) {
-      d.dolu = dolu;
-      return;
-    }
+    const bool ayni = d.dolu == dolu && (!dolu || d.dolu_mesaji == mesaj);
+    const bool eski_gosteriliyor = d.dolu && d.mesaj == d.dolu_mesaji;
     d.dolu = dolu;
+    if (dolu) d.dolu_mesaji = std::move(mesaj);
+    if (ayni || d.baglanti == BaglantiDurumu::Kapali) return;
     if (dolu) {
-      degisti = durumu_koy(d, BaglantiDurumu::Kopuk, ODA_DOLU_DURUMU);
-    } else if (d.mesaj == ODA_DOLU_DURUMU) {
+      degisti = durumu_koy(d, BaglantiDurumu::Kopuk, d.dolu_mesaji);
+    } else if (eski_gosteriliyor) {
       degisti = durumu_koy(d, BaglantiDurumu::Bagli, std::nullopt);
     }
   }

@@ -52,9 +52,10 @@ struct DurumBlogu {
   // the rest of the collaboration, since those items do not come again. While it is set, Bagli
   // is shown as Kopuk with this text.
   std::optional<std::string> ret_nedeni;
-  // The room refused the last items as full and has not taken any since: while set, Bagli is
-  // shown as Kopuk with ODA_DOLU_DURUMU (before `ret_nedeni`).
+  // The room refused the last items (as full, or for now) and has not taken any since: while
+  // set, Bagli is shown as Kopuk with `dolu_mesaji` (before `ret_nedeni`).
   bool dolu = false;
+  std::string dolu_mesaji = ODA_DOLU_DURUMU;  // why, while `dolu` is set
   // The room turned this user away: the status stays Kopuk with ERISIM_YOK_MESAJI for good.
   bool erisim_yok = false;
 };
@@ -70,8 +71,9 @@ struct YerelImlec {
   bool degisti = false;
 };
 
-// After the room refused items as full, no item is offered to it before `sonraki`; each refusal
-// in a row doubles `sure`, so a room that stays full is asked rarely, never in a tight loop.
+// After the room refused items (as full, or for now), no item is offered to it before `sonraki`;
+// each refusal in a row doubles `sure`, so a room that keeps refusing is asked rarely, never in a
+// tight loop.
 struct DoluBeklemesi {
   std::optional<std::chrono::steady_clock::time_point> sonraki;  // none: items may go
   std::chrono::milliseconds sure{0};                               // the last wait
@@ -116,9 +118,9 @@ struct OrtakDurum {
 void baglanti_durumu_yaz(OrtakDurum& ortak, BaglantiDurumu yeni_durum,
                          std::optional<std::string> yeni_mesaj);
 
-// The room refused items as full (true) or took items again (false): the standing `dolu` of the
-// status block, and the status with it (Kopuk with ODA_DOLU_DURUMU, or back to Bagli).
-void dolu_durumu_yaz(OrtakDurum& ortak, bool dolu);
+// The room refused items (true; `mesaj` says why) or took items again (false): the standing
+// `dolu` of the status block, and the status with it (Kopuk with `mesaj`, or back to Bagli).
+void dolu_durumu_yaz(OrtakDurum& ortak, bool dolu, std::string mesaj = ODA_DOLU_DURUMU);
 
 // The room turned this user away: `erisim_yok` is set (the flag and the status block's) and the
 // status becomes Kopuk with ERISIM_YOK_MESAJI, which no later write changes.

@@ -42,13 +42,18 @@ Son hata_isle(OrtakDurum& ortak, std::string_view kelime, std::deque<PartiIzi>& 
     // The items stay dirty: space may come back (a peer deletes, the limit is raised).
     parti_dolu(ortak, en_eskiyi_al(bekleyen).value_or(PartiIzi{}), sureler.taban_bekleme,
                sureler.en_uzun_dolu);
-  } else if (kelime == "sinir") {
-    if (auto iz = en_eskiyi_al(bekleyen)) parti_geri_koy(ortak, *iz);
-    baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, ODA_SINIR_METNI);
   } else if (erisim_reddi_mi(kelime)) {
     return DonguSonucu{DonguSonucu::Tur::Erisimsiz, oda_hatasi_metni(kelime, 0)};
   } else if (kelime == "kapali") {
     return DonguSonucu{DonguSonucu::Tur::Kapali, {}};
+  } else {
+    // "sinir" and any word this client does not know refuse the oldest batch for now: its items
+    // stay dirty and wait, as after "dolu", so a room that refuses every push is not asked again
+    // pass after pass. Only "sinir" has a text to show.
+    std::optional<std::string> mesaj;
+    if (kelime == "sinir") mesaj = ODA_SINIR_METNI;
+    parti_ertele(ortak, en_eskiyi_al(bekleyen).value_or(PartiIzi{}), std::move(mesaj),
+                 sureler.taban_bekleme, sureler.en_uzun_dolu);
   }
   return std::nullopt;
 }

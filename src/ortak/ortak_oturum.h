@@ -32,8 +32,8 @@ struct OrtakSureleri {
   std::chrono::milliseconds uzun_yoklama{180'000};    // one long-polling phase
   std::chrono::milliseconds yoklama{20'000};          // timeout of one poll ("al")
   std::chrono::milliseconds gonderim{15'000};         // timeout of one push ("gonder")
-  // After a "dolu" the wait before items are offered again starts at `taban_bekleme` and doubles
-  // up to this.
+  // After a refusal ("dolu", "sinir") the wait before items are offered again starts at
+  // `taban_bekleme` and doubles up to this.
   std::chrono::milliseconds en_uzun_dolu{60'000};
 };
 OrtakSureleri ortak_sureleri_oku();
@@ -60,10 +60,11 @@ struct DonguSonucu {
 };
 
 // Runs the session. `son_varlik` is when presence last went out (the join carries one) and is
-// updated here. `bekleyen` holds the batches sent and not yet answered, oldest first; "onay",
-// "dolu" and "sinir" apply to the oldest, and neither "dolu" nor "sinir" drops an item: both keep
-// the batch's items dirty, "dolu" with a growing wait before items are offered again. What is left in it when this returns is the caller's
-// to put back. Only the locks of the operations it calls are taken, one at a time.
+// updated here. `bekleyen` holds the batches sent and not yet answered, oldest first; "onay" and
+// every refusal that does not end the session ("dolu", "sinir", a word not known here) apply to
+// the oldest, and no refusal drops an item: the batch's items stay dirty, with a growing wait
+// before items are offered again. What is left in it when this returns is the caller's to put
+// back. Only the locks of the operations it calls are taken, one at a time.
 DonguSonucu ortak_oturum_surdur(OturumBaglantisi& baglanti, const nlohmann::json& katilma,
                                 OrtakDurum& ortak, std::chrono::steady_clock::time_point& son_varlik,
                                 std::deque<PartiIzi>& bekleyen, const OrtakSureleri& sureler);

@@ -1,6 +1,7 @@
 #include "ortak/ortak_soket.h"
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <utility>
 
@@ -18,7 +19,10 @@ namespace {
 
 OturumSonucu baglanti_hatasi(const SoketBaglantiHatasi& h) {
   if (!h.el_sikisma) return {OturumSonucu::Tur::Hata, BAGLANTI_YOK_METNI};
-  return {OturumSonucu::Tur::Hata, "Bağlantı hatası (" + h.aciklama + ")"};
+  // The layer's description is the library's English: it goes to the log, the user gets the
+  // fact in Turkish.
+  std::fprintf(stderr, "velmor: canlı bağlantı kurulamadı: %s\n", h.aciklama.c_str());
+  return {OturumSonucu::Tur::Hata, SOKET_HATASI_METNI};
 }
 
 OturumSonucu sonucu_cevir(OrtakDurum& ortak, DonguSonucu d) {

@@ -11,6 +11,10 @@
 
 inline constexpr const char* ISTEMCI_ADI = "windows";  // what the room's peers expect in "istemci"
 
+// The status text when TLS or the WebSocket upgrade failed; the library's own description of the
+// failure goes to stderr only.
+inline constexpr const char* SOKET_HATASI_METNI = "Bağlantı hatası";
+
 struct OturumSonucu {
   enum class Tur : uint8_t {
     Kuruldu,     // a session ran and ended; any failure text is already in the status block
@@ -28,8 +32,8 @@ struct OturumSonucu {
 nlohmann::json katilma_mesaji_olustur(OrtakDurum& ortak);
 
 // One attempt, on the collaboration thread. The status goes to Baglaniyor first. No address or
-// no TCP connection: Hata "İnternet bağlantısı yok"; TLS or upgrade failed: Hata "Bağlantı hatası
-// (...)" with the layer's description. After a session the unacknowledged batches go back,
+// no TCP connection: Hata "İnternet bağlantısı yok"; TLS or upgrade failed: Hata
+// SOKET_HATASI_METNI, the layer's description on stderr. After a session the unacknowledged batches go back,
 // oldest first, and the remote cursors are cleared, whatever ended it; a failure text of the
 // session becomes the status Kopuk and the result Kuruldu.
 OturumSonucu ortak_soket_baglan(OrtakDurum& ortak);

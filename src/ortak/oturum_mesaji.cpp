@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "belge/json_akisi.h"
+#include "hesap/istek.h"
 #include "model/json_metni.h"
 #include "model/metin.h"
 
@@ -102,8 +103,14 @@ std::optional<OturumMesaji> oku(std::string_view metin) {
     if (sira < ZARF_ALANLARI.size()) zarf_metinleri[sira] = std::string_view(bas, a.p - bas);
   }
   if (!json_akisi_bitti_mi(a)) return std::nullopt;
+  // The members become trees, so they share the value budget of a whole reply, counted on their
+  // text first: a member that would pass it is left out whole, as if the message had none.
+  size_t kalan = YANIT_DEGER_SINIRI;
   for (size_t i = 0; i < ZARF_ALANLARI.size(); ++i) {
     if (!zarf_metinleri[i]) continue;
+    const size_t sayi = json_deger_sayisi(*zarf_metinleri[i], kalan);
+    if (sayi > kalan) continue;
+    kalan -= sayi;
     std::optional<json> deger = json_metni_ayristir(*zarf_metinleri[i]);
     if (!deger) return std::nullopt;  // memory ran out
     mesaj.zarf[ZARF_ALANLARI[i]] = std::move(*deger);

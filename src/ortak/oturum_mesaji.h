@@ -20,7 +20,8 @@
 struct OturumMesaji {
   std::string tip;  // "tip" when it is a string, else empty
   // The members "hata", "varlik", "imlecler" and "seq" that the message has, as the gate reads
-  // them; an object, empty when it has none of them.
+  // them; an object, empty when it has none of them. Together they hold at most
+  // YANIT_DEGER_SINIRI values: a member that would pass that is left out.
   nlohmann::json zarf = nlohmann::json::object();
   // The entries of "ogeler" when it is an array.
   std::optional<std::vector<OdaOgesiGirisi>> ogeler;

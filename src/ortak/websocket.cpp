@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/metin.h"
 #include "ortak/websocket_katmani.h"
 
 namespace beast = boost::beast;
@@ -104,6 +105,8 @@ struct Baglanti final : WebSoket {
   bool kontrol_geldi = false;  // a ping or pong arrived while the read was pending
   bool kapanis_geldi = false;  // the server's close frame arrived
   bool bitti = false;          // closed or failed: no further reads
+  // The text message just read is not well-formed UTF-8: the connection is to be failed.
+  bool bozuk_metin = false;
 
   ~Baglanti() override {
     if (!akis) return;
@@ -133,6 +136,13 @@ struct Baglanti final : WebSoket {
     } else if (akis->got_text()) {
       s.tur = OkumaTuru::Metin;
       s.metin = beast::buffers_to_string(tampon.data());
+      // Beast checks UTF-8 frame by frame and lets a message through whose last frame is an
+      // empty continuation, whatever the frames before it left unfinished: the message is
+      // checked whole here.
+      if (!utf8_gecerli_mi(s.metin)) {
+        s = {OkumaTuru::Hata, {}};
+        bozuk_metin = true;
+      }
     } else {
       s.tur = OkumaTuru::Diger;
     }
@@ -148,7 +158,11 @@ struct Baglanti final : WebSoket {
     while (!okunan && !kontrol_geldi && okuma_bekliyor && akis->is_open() && Saat::now() < son)
       calistir(ioc, std::min(son, Saat::now() + std::chrono::milliseconds(20)),
                [&] { return okunan || kontrol_geldi; }, [&] { return okuma_bekliyor; });
-    if (okunan) return *std::exchange(okunan, std::nullopt);
+    if (okunan) {
+      // Failed as Beast fails a frame with ill-formed UTF-8: close code 1007, then no more.
+      if (std::exchange(bozuk_metin, false)) kapat_kodla(ws::close_code::bad_payload);
+      return *std::exchange(okunan, std::nullopt);
+    }
     if (std::exchange(kontrol_geldi, false)) return {OkumaTuru::Diger, {}};
     if (okuma_bekliyor && !akis->is_open()) return kapanisi_bitir();
     return {bitti ? OkumaTuru::Hata : OkumaTuru::Yok, {}};
@@ -191,10 +205,13 @@ struct Baglanti final : WebSoket {
     return false;
   }
 
-  void kapat() override {
+  void kapat() override { kapat_kodla(ws::close_code::none); }
+
+  // A close frame with `kod`, then the connection ends; errors ignored.
+  void kapat_kodla(ws::close_code kod) {
     if (bitti) return;
     bool kapandi = false;
-    akis->async_close(ws::close_code::none, [&](HataKodu) {
+    akis->async_close(kod, [&](HataKodu) {
       kapandi = true;
       ioc.stop();
     });

@@ -352,6 +352,8 @@ websocket_tohumlari = {
     "ping_pong_kapat": YUKSELTME + AYRAC_B + cerceve(9, b"") + cerceve(10, b"x") + cerceve(2, b"\x00\x01") +
     cerceve(8, struct.pack(">H", 1000) + b"bitti"),
     "utf8_degil": YUKSELTME + AYRAC_B + cerceve(1, b"\xff\xfe"),
+    # A character cut by the end of the message, whose last frame is an empty continuation.
+    "utf8_bos_devamla_biter": YUKSELTME + AYRAC_B + cerceve(1, b"\xc3", False) + cerceve(0, b""),
     "maskeli": YUKSELTME + AYRAC_B + bytes([0x81, 0x84, 1, 2, 3, 4]) + b"abcd",
     "dev_boy": YUKSELTME + AYRAC_B + bytes([0x81, 127]) + struct.pack(">Q", 1 << 40) + b"abc",
     "yukseltme_yok": b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nmerha",

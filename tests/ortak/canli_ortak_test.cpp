@@ -11,6 +11,7 @@
 #include "belge/belge_dosyasi.h"
 #include "hesap/sunucu.h"
 #include "ortak/erisim_kaydi.h"
+#include "ortak/oda_api.h"
 #include "ortak/ortak_baglanti.h"
 #include "ortak_test_ortak.h"
 #include "sahte_sunucu/sahte_sunucu.h"
@@ -206,6 +207,34 @@ TEST(CanliOrtak, DoluOdaCizgiyiSaklarYerAcilincaGonderir) {
     ortak_durdur(*a.o);
     is.join();
   }
+}
+
+// A server that refuses every push with "sinir" over the live channel: the stroke stays unsent in
+// the note file, the status says why for as long as the refusals go on, and the pushes come at the
+// pace of the growing wait (20 ms doubling up to 200 ms: under ten a second), not pass after pass.
+TEST(CanliOrtak, SinirHerGonderimdeGeriCekilir) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+  CanliKisaSureler kisa(sunucu);
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki);
+  TestOrtak a(oda);
+  std::thread is(ortak_baglanti_yurut, a.o);
+  ASSERT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).baglanti == BaglantiDurumu::Bagli; }));
+  sunucu.ariza_ekle("ws:gonder", Ariza::ret(429, "sinir"), 1'000'000);
+  {
+    std::lock_guard kilit(a.o->belge->kilit);
+    oge_uygula(a.belge(), test_ogesi("aaaaaaaa01"));
+  }
+  ASSERT_TRUE(bekle_ki([&] { return durum_blogu_oku(*a.o).mesaj == ODA_SINIR_METNI; }));
+  const size_t once = sunucu.istek_sayisi("ws:gonder");
+  std::this_thread::sleep_for(1s);
+  EXPECT_LE(sunucu.istek_sayisi("ws:gonder") - once, 30u);  // generous: a loaded machine
+  EXPECT_EQ(durum_blogu_oku(*a.o).baglanti, BaglantiDurumu::Kopuk);
+  EXPECT_EQ(durum_blogu_oku(*a.o).mesaj, ODA_SINIR_METNI);
+  EXPECT_EQ(kirli_dosyada(a), std::vector<std::string>{"aaaaaaaa01"});
+  ortak_durdur(*a.o);
+  is.join();
 }
 
 // A member taken off a room open only to invited accounts, over the live channel and over long

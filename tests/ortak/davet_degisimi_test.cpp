@@ -232,6 +232,40 @@ TEST_F(DavetDegisimi, GelenlerSirasiylaListelenirAcilmayanlarAtlanir) {
   }));
 }
 
+// Any account that knows this user's address can seal an envelope for her: a payload of 43.5 MB
+// of empty objects is a usable invitation plus some 14.5 million values, and it is refused whole
+// on its count before a tree of it is built; the other invitation of the reply is still listed.
+TEST_F(DavetDegisimi, DegerSiniriniAsanZarfAtlanir) {
+  const OdaAnahtari buyuk = oda_anahtari_uret(), olagan = oda_anahtari_uret();
+  std::string icerik = odanin_icerigi(buyuk).dump();
+  icerik.pop_back();
+  icerik += R"(,"x":[{})";
+  icerik.reserve(icerik.size() + 3 * 14'500'000 + 2);
+  for (int i = 0; i < 14'500'000; ++i) icerik += ",{}";
+  icerik += "]}";
+  // Sealed as zarf_muhurle seals, from the text itself.
+  const Anahtar gecici = ozel_anahtar_uret();
+  const Anahtar anahtar = *zarf_anahtari_turet(gecici, *taban64_coz(kendi_acik()));
+  const json zarf = {
+      {"d", veri_sifrele(anahtar, std::span(reinterpret_cast<const uint8_t*>(icerik.data()),
+                                            icerik.size()))},
+      {"e", taban64_yaz(acik_anahtar_der_yaz(gecici))}};
+  json buyuk_davet = gelen(json::object(), "buyuk", kendi_acik());
+  buyuk_davet["zarf"] = zarf.dump();
+  icerik = {};
+  davetler_yaniti(
+      {{"gelen", {std::move(buyuk_davet), gelen(odanin_icerigi(olagan), "olagan", kendi_acik())}}});
+  // A deadline, not a speed: the server writes some 58 MB of reply, under a sanitizer on a loaded
+  // machine, before its first byte goes out. Put back by the fixture.
+  istek_sureleri_yaz({std::chrono::seconds(60), std::chrono::seconds(60),
+                      std::chrono::seconds(60), std::chrono::seconds(60)});
+  auto r = isle();
+  ASSERT_TRUE(r) << r.hata();
+  const std::vector<GelenDavet> liste = davet_listesi();
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(liste[0].id, "olagan");
+}
+
 TEST_F(DavetDegisimi, BosYaDaEksikGelenListeyiBosaltir) {
   for (const json& yanit : {json{{"gelen", json::array()}}, json::object(),
                             json{{"gelen", "liste değil"}, {"bekleyen", 5}}, json::array()}) {

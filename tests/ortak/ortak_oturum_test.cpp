@@ -3,10 +3,13 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ortak/oda_api.h"
 #include "ortak/ortak_oturum.h"
 #include "ortak_test_ortak.h"
 
@@ -73,8 +76,8 @@ TEST(OrtakOturum, OnaySinirDoluEnEskiPartiyeUygulanir) {
       case 0: s.ciz("bbbbbbbb01"); return YOK;
       case 1: s.ciz("cccccccc01"); return YOK;
       case 2: EXPECT_EQ(s.bekleyen.size(), 3u); return metin({{"tip", "onay"}});
-      case 3: return hata("sinir");  // b comes back and goes again in the next pass
-      case 4: return hata("dolu");   // c stays dirty and waits
+      case 3: return hata("sinir");  // b stays dirty and waits
+      case 4: return hata("dolu");   // so does c
       case 5: return metin({{"tip", "varlik"}, {"varlik", json::array()}});
       default: return KAPANDI;
     }
@@ -83,10 +86,9 @@ TEST(OrtakOturum, OnaySinirDoluEnEskiPartiyeUygulanir) {
   EXPECT_EQ(d.tur, DonguSonucu::Tur::Bitti);
   EXPECT_EQ(s.b.giden.front(), (json{{"islem", "katil"}}));
   using Liste = std::vector<std::string>;
-  EXPECT_EQ(s.b.partiler(), (std::vector<Liste>{{"aaaaaaaa01"}, {"bbbbbbbb01"}, {"cccccccc01"}, {"bbbbbbbb01"}}));
-  ASSERT_EQ(s.bekleyen.size(), 1u);
-  EXPECT_EQ(s.bekleyen.front().kimlikler, Liste{"bbbbbbbb01"});
-  // a acknowledged; c refused as full, still unsent, and not offered again within the wait
+  EXPECT_EQ(s.b.partiler(), (std::vector<Liste>{{"aaaaaaaa01"}, {"bbbbbbbb01"}, {"cccccccc01"}}));
+  EXPECT_TRUE(s.bekleyen.empty());
+  // a acknowledged; b and c refused, still unsent, and not offered again within the wait
   EXPECT_EQ(s.t.belge().kirli, (std::set<std::string>{"bbbbbbbb01", "cccccccc01"}));
   // A message from the room does not make the full room look connected.
   const DurumBlogu durum = durum_blogu_oku(*s.t.o);
@@ -94,44 +96,81 @@ TEST(OrtakOturum, OnaySinirDoluEnEskiPartiyeUygulanir) {
   EXPECT_EQ(durum.mesaj, ODA_DOLU_DURUMU);
 }
 
-// A room that stays full: the refused stroke is offered again only after waits that double up to
-// their cap, never pass after pass; when the room takes it, it leaves the dirty set and the status
-// is Bagli again.
-TEST(OrtakOturum, DoluOdayaBeklemeyleYenidenSunulur) {
-  Oturum s;
-  s.sureler.taban_bekleme = 40ms;
-  s.sureler.en_uzun_dolu = 80ms;
-  s.ciz("aaaaaaaa01");
-  std::vector<Saat::time_point> partiler;
-  s.b.gonderim = [&](const json& m) {
-    if (m["islem"] == "gonder" && m.contains("ogeler")) partiler.push_back(Saat::now());
-    return true;
+// A room that keeps refusing ("dolu", "sinir", or a word this client does not know): the refused
+// stroke stays dirty and is offered again only after waits that double up to their cap, never
+// pass after pass, while the status says why; when the room takes it, it leaves the dirty set and
+// the status is what it was before the refusals.
+TEST(OrtakOturum, RetlerBeklemeyleYenidenSunulur) {
+  struct Durum {
+    const char* kelime;
+    std::optional<std::string> mesaj;  // while refused
+    BaglantiDurumu sonra;              // once taken
   };
-  size_t yanitlanan = 0;
-  s.b.okuma = [&](int) -> SoketOkumasi {
-    std::this_thread::sleep_for(2ms);  // a read that waits a little, as the socket's does
-    if (yanitlanan < partiler.size()) {
-      ++yanitlanan;
-      if (yanitlanan <= 3) return hata("dolu");
-      return metin({{"tip", "onay"}});
+  const Durum durumlar[] = {
+      {"dolu", ODA_DOLU_DURUMU, BaglantiDurumu::Bagli},
+      {"sinir", ODA_SINIR_METNI, BaglantiDurumu::Bagli},
+      {"baska", std::nullopt, BaglantiDurumu::Baglaniyor},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.kelime);
+    Oturum s;
+    s.sureler.taban_bekleme = 40ms;
+    s.sureler.en_uzun_dolu = 80ms;
+    s.ciz("aaaaaaaa01");
+    std::vector<Saat::time_point> partiler;
+    s.b.gonderim = [&](const json& m) {
+      if (m["islem"] == "gonder" && m.contains("ogeler")) partiler.push_back(Saat::now());
+      return true;
+    };
+    size_t yanitlanan = 0;
+    s.b.okuma = [&](int) -> SoketOkumasi {
+      std::this_thread::sleep_for(2ms);  // a read that waits a little, as the socket's does
+      if (yanitlanan < partiler.size()) {
+        ++yanitlanan;
+        if (yanitlanan <= 3) return hata(d.kelime);
+        return metin({{"tip", "onay"}});
+      }
+      if (yanitlanan == 4) return KAPANDI;
+      if (yanitlanan > 0) {
+        EXPECT_EQ(durum_blogu_oku(*s.t.o).mesaj, d.mesaj);
+        std::lock_guard kilit(s.t.o->belge->kilit);
+        EXPECT_EQ(s.t.belge().kirli.count("aaaaaaaa01"), 1u);
+      }
+      return YOK;
+    };
+    EXPECT_EQ(s.calistir().tur, DonguSonucu::Tur::Bitti);
+    ASSERT_EQ(partiler.size(), 4u);
+    EXPECT_GE(partiler[1] - partiler[0], 40ms);
+    EXPECT_GE(partiler[2] - partiler[1], 80ms);
+    EXPECT_GE(partiler[3] - partiler[2], 80ms);  // the cap
+    EXPECT_TRUE(s.t.belge().kirli.empty());
+    const DurumBlogu durum = durum_blogu_oku(*s.t.o);
+    EXPECT_EQ(durum.baglanti, d.sonra);
+    EXPECT_FALSE(durum.mesaj);
+  }
+}
+
+// A refusal with a word this client does not know answers the oldest batch like any other: the
+// "onay" that follows belongs to the next batch and does not take the refused stroke out of the
+// dirty set, which goes out again.
+TEST(OrtakOturum, BilinmeyenRetPartiyiKirliBirakir) {
+  Oturum s;
+  s.ciz("aaaaaaaa01");
+  s.b.okuma = [&](int n) -> SoketOkumasi {
+    switch (n) {
+      case 0: s.ciz("bbbbbbbb01"); return YOK;
+      case 1: return hata("baska");
+      case 2: return metin({{"tip", "onay"}});
+      default: return KAPANDI;
     }
-    if (yanitlanan == 4) return KAPANDI;
-    if (yanitlanan > 0) {
-      EXPECT_EQ(durum_blogu_oku(*s.t.o).mesaj, ODA_DOLU_DURUMU);
-      std::lock_guard kilit(s.t.o->belge->kilit);
-      EXPECT_EQ(s.t.belge().kirli.count("aaaaaaaa01"), 1u);
-    }
-    return YOK;
   };
   EXPECT_EQ(s.calistir().tur, DonguSonucu::Tur::Bitti);
-  ASSERT_EQ(partiler.size(), 4u);
-  EXPECT_GE(partiler[1] - partiler[0], 40ms);
-  EXPECT_GE(partiler[2] - partiler[1], 80ms);
-  EXPECT_GE(partiler[3] - partiler[2], 80ms);  // the cap
-  EXPECT_TRUE(s.t.belge().kirli.empty());
-  const DurumBlogu durum = durum_blogu_oku(*s.t.o);
-  EXPECT_EQ(durum.baglanti, BaglantiDurumu::Bagli);
-  EXPECT_FALSE(durum.mesaj);
+  using Liste = std::vector<std::string>;
+  // The room took b, which ends the wait: a goes again and is still unanswered.
+  EXPECT_EQ(s.b.partiler(), (std::vector<Liste>{{"aaaaaaaa01"}, {"bbbbbbbb01"}, {"aaaaaaaa01"}}));
+  ASSERT_EQ(s.bekleyen.size(), 1u);
+  EXPECT_EQ(s.bekleyen.front().kimlikler, Liste{"aaaaaaaa01"});
+  EXPECT_EQ(s.t.belge().kirli, std::set<std::string>{"aaaaaaaa01"});
 }
 
 TEST(OrtakOturum, BozukVeBilinmeyenMesajlarYokSayilir) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "depo/depo.h"
@@ -64,16 +65,29 @@ TEST(OrtakSoketBaglan, BaglantiKurulamazsaHataMetni) {
     EXPECT_EQ(s.metin, "İnternet bağlantısı yok");
     EXPECT_EQ(durum_blogu_oku(*t.o).baglanti, BaglantiDurumu::Baglaniyor);
   }
-  {
-    HamWsSunucu ret([](HamWsSunucu& s, int fd) {
-      if (!s.istegi_oku(fd)) return;
-      HamWsSunucu::yaz(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-    });
-    OrtamDegiskeni d(TEST_SUNUCU_DEGISKENI, ret.adres().c_str());
+  // An upgrade refused or never answered: the user text is Turkish only; the library's English
+  // description goes to stderr.
+  KisaSureler kisa;
+  const std::function<void(HamWsSunucu&, int)> sunucular[] = {
+      [](HamWsSunucu& s, int fd) {
+        if (!s.istegi_oku(fd)) return;
+        HamWsSunucu::yaz(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+      },
+      [](HamWsSunucu& s, int fd) {
+        if (!s.istegi_oku(fd)) return;
+        HamWsSunucu::oku(fd, 1);  // silent until the client gives up
+      },
+  };
+  for (const auto& senaryo : sunucular) {
+    HamWsSunucu sunucu(senaryo);
+    OrtamDegiskeni d(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+    testing::internal::CaptureStderr();
     const OturumSonucu s = ortak_soket_baglan(*t.o);
+    const std::string gunluk = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.tur, OturumSonucu::Tur::Hata);
-    EXPECT_TRUE(s.metin.starts_with("Bağlantı hatası (")) << s.metin;
-    EXPECT_TRUE(s.metin.ends_with(")"));
+    EXPECT_EQ(s.metin, "Bağlantı hatası");
+    EXPECT_TRUE(gunluk.starts_with("velmor: canlı bağlantı kurulamadı: ")) << gunluk;
+    EXPECT_GT(gunluk.size(), std::string("velmor: canlı bağlantı kurulamadı: \n").size());
   }
 }
 

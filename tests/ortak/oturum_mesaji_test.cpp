@@ -13,6 +13,7 @@
 
 #include "ortak/oda_api.h"
 #include "hesap/hesap_api.h"
+#include "hesap/istek.h"
 #include "model/json_metni.h"
 #include "model/metin.h"
 #include "ortak/ortak_oturum.h"
@@ -105,6 +106,10 @@ struct OmDurumu {
 // What a message the session ignores leaves: the batch still waits, nothing else changed.
 const std::string YOK_SAYILDI =
     "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 mesaj=-";
+// A refusal the session does not know: the batch no longer waits (its items stay dirty), nothing
+// else changed.
+const std::string REDDEDILDI =
+    "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 mesaj=-";
 const std::string ONAYLANDI =
     "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 mesaj=-";
 // A "veri" with nothing in it: connected, no one else present, the rest as it was.
@@ -130,13 +135,12 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
        "mesaj=-"},
       {"bos veri", R"({"tip":"veri"})", BOS_VERI},
       {"onay", R"({"tip":"onay"})", ONAYLANDI},
-      // The full room's wait keeps the item back; the one refused at the limit goes again at
-      // once.
+      // A refusal's wait keeps the item back, and the status says why.
       {"dolu", R"({"tip":"hata","hata":"dolu"})",
        "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=2 dolu=1 "
        "mesaj=" + std::string(ODA_DOLU_DURUMU)},
       {"sinir", R"({"tip":"hata","hata":"sinir"})",
-       "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=2 dolu=0 "
+       "0: bekleyen=0 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=2 dolu=1 "
        "mesaj=" + std::string(ODA_SINIR_METNI)},
       {"yetki", R"({"tip":"hata","hata":"yetki"})",
        "4:" + oda_hatasi_metni("yetki", 0) +
@@ -145,8 +149,8 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
       {"kapali", R"({"tip":"hata","hata":"kapali"})",
        "1: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=0 dolu=0 "
        "mesaj=-"},
-      {"bilinmeyen hata", R"({"tip":"hata","hata":"baska"})", YOK_SAYILDI},
-      {"hata metin degil", R"({"tip":"hata","hata":["kapali"]})", YOK_SAYILDI},
+      {"bilinmeyen hata", R"({"tip":"hata","hata":"baska"})", REDDEDILDI},
+      {"hata metin degil", R"({"tip":"hata","hata":["kapali"]})", REDDEDILDI},
       // Not a message at all.
       {"json degil", "json değil", YOK_SAYILDI},
       {"bos", "", YOK_SAYILDI},
@@ -175,7 +179,7 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
       {"bosluklar", " \r\n\t{ \"tip\" : \"onay\" } \n", ONAYLANDI},
       // Duplicate keys: the last one counts, whatever came before.
       {"iki tip", R"({"tip":"hata","tip":"onay"})", ONAYLANDI},
-      {"iki hata", R"({"tip":"hata","hata":"kapali","hata":"baska"})", YOK_SAYILDI},
+      {"iki hata", R"({"tip":"hata","hata":"kapali","hata":"baska"})", REDDEDILDI},
       {"iki oge listesi", R"({"tip":"veri","ogeler":[$OGE],"ogeler":[]})", BOS_VERI},
       {"iki oge listesi ikincisi dizi degil", R"({"tip":"veri","ogeler":[$OGE],"ogeler":5})",
        BOS_VERI},
@@ -220,6 +224,43 @@ TEST(OturumMesaji, HerMesajinEtkisi) {
       {"bilinmeyen alan", R"({"yeni":{"a":[1,{"b":null}]},"tip":"onay","z":true})", ONAYLANDI},
       {"bilinmeyen tip", R"({"tip":"bilinmez","ogeler":[$OGE]})", YOK_SAYILDI},
       {"tipsiz", R"({"ogeler":[$OGE]})", YOK_SAYILDI},
+  };
+  for (const OmDurumu& d : durumlar) EXPECT_EQ(om_etkisi(d.mesaj), d.etki) << d.ad;
+}
+
+namespace {
+
+// `n` empty objects, each after a comma: n values to append to an array that holds one.
+std::string bos_nesneler(size_t n) {
+  std::string s;
+  s.reserve(3 * n);
+  for (size_t i = 0; i < n; ++i) s += ",{}";
+  return s;
+}
+
+}  // namespace
+
+// The members that become trees ("hata", "varlik", "imlecler", "seq") share the value budget of a
+// whole reply, counted on their text before any is parsed: a member that would pass it is left
+// out whole, and the rest of the message is handled as it would be without it.
+TEST(OturumMesaji, ZarfUyeleriDegerButcesiniPaylasir) {
+  const std::string BIR_KISI =
+      "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=1 baglanti=1 dolu=0 mesaj=-";
+  const std::string KIMSE =
+      "0: bekleyen=1 ogeler=aaaaaaaa01, seq=3 imlecler=eski, digerleri=0 baglanti=1 dolu=0 mesaj=-";
+  const std::vector<OmDurumu> durumlar = {
+      {"butce icinde", R"({"tip":"varlik","varlik":[$VARLIK)" + bos_nesneler(1000) + "]}",
+       BIR_KISI},
+      {"butceyi asan uye", R"({"tip":"varlik","varlik":[$VARLIK)" +
+                               bos_nesneler(YANIT_DEGER_SINIRI) + "]}",
+       KIMSE},
+      // Each within the budget, together past it (an empty object after a comma counts two): the
+      // second (in the order above) is left out.
+      {"birlikte asan uyeler", R"({"tip":"veri","imlecler":[{})" + bos_nesneler(150'000) +
+                                   R"(],"varlik":[$VARLIK)" + bos_nesneler(150'000) + "]}",
+       BIR_KISI},
+      // 60 MB: refused on its count; the refusal of the oldest batch stands.
+      {"60 MB hata", R"({"tip":"hata","hata":[{})" + bos_nesneler(20'000'000) + "]}", REDDEDILDI},
   };
   for (const OmDurumu& d : durumlar) EXPECT_EQ(om_etkisi(d.mesaj), d.etki) << d.ad;
 }

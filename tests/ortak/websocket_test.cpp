@@ -173,6 +173,52 @@ TEST(WebSoket, KapatmaCercevesiDurumKodsuzGider) {
   EXPECT_EQ(kapanis->second, "");
 }
 
+// A text message is checked for UTF-8 whole, however its frames split it: an ill-formed one fails
+// the connection with close code 1007 (also when its last frame is an empty continuation, which
+// the frame-by-frame check of the library lets through), a well-formed one split inside a
+// character arrives whole.
+TEST(WebSoket, BozukUtf8MetinBaglantiyiBozar) {
+  struct Durum {
+    const char* ad;
+    std::string cerceveler;
+    OkumaTuru tur;
+  };
+  const std::string yarim = std::string("\x01\x01\xC3", 3);  // text, not final: the first byte of "À"
+  const Durum durumlar[] = {
+      {"tek cerceve", HamWsSunucu::cerceve(0x1, "\xC3"), OkumaTuru::Hata},
+      {"bos son devam", yarim + std::string("\x80\x00", 2), OkumaTuru::Hata},
+      {"son devam tamamlar", yarim + HamWsSunucu::cerceve(0x0, "\x80"), OkumaTuru::Metin},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    std::optional<std::pair<uint8_t, std::string>> kapanis;
+    HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+      if (!s.el_sikis(fd)) return;
+      HamWsSunucu::yaz(fd, d.cerceveler);
+      kapanis = HamWsSunucu::cerceve_oku(fd);
+    });
+    auto soket = websocket_baglan(sunucu.adres());
+    ASSERT_TRUE(soket) << soket.hata().aciklama;
+    const SoketOkumasi o = websocket_oku(**soket, 5s);
+    EXPECT_EQ(o.tur, d.tur);
+    if (d.tur == OkumaTuru::Metin) {
+      EXPECT_EQ(o.metin, "\xC3\x80");
+      websocket_kapat(**soket);
+    } else {
+      EXPECT_EQ(websocket_oku(**soket, 10ms).tur, OkumaTuru::Hata);
+      EXPECT_FALSE(websocket_gonder(**soket, "x"));
+    }
+    soket->reset();
+    sunucu.is.join();
+    sunucu.is = std::thread();
+    ASSERT_TRUE(kapanis);
+    EXPECT_EQ(kapanis->first, 0x8);
+    if (d.tur == OkumaTuru::Hata) {
+      EXPECT_EQ(kapanis->second.substr(0, 2), "\x03\xEF");  // 1007
+    }
+  }
+}
+
 // Makes this process trust a certificate as an authority: OpenSSL reads SSL_CERT_FILE when the
 // client loads the system's authorities. The machine's own stay untouched.
 class GuvenilenSertifika {
