@@ -381,7 +381,8 @@ void birakma_bolumu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
 
 void alt_dugmeler_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
   if (b.paylasildi) {
-    if (yazi_dugmesi("Tamam")) b.sonuc = paylasim::Kapandi{};
+    // Under the stop-sharing question, closing is the way not to stop: it says so.
+    if (yazi_dugmesi(d.birakma_onayi ? "Vazgeç" : "Tamam")) b.sonuc = paylasim::Kapandi{};
     if (d.birakma_onayi) return;
     const char* birak = "Ortak çalışmayı bırak";
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - dugme_genisligi(birak));

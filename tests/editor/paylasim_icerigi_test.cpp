@@ -302,6 +302,10 @@ TEST(PaylasimIcerigi, PaylasmayiBirakmaOnayi) {
     p.kare();
     EXPECT_EQ(p.gosterildi("Paylaşım herkes için kapatılır"), sahip);
     EXPECT_EQ(p.gosterildi("artık ortaklarla eşitlenmez"), !sahip);
+    // Beside "Evet, bırak" the way out reads as one: "Vazgeç" closes without stopping.
+    EXPECT_FALSE(p.var_mi("Tamam"));
+    p.tikla("Vazgeç");
+    EXPECT_TRUE(std::holds_alternative<paylasim::Kapandi>(p.b->sonuc));
     p.tikla("Evet, bırak");
     EXPECT_TRUE(std::holds_alternative<paylasim::Birak>(p.b->sonuc));
   }
