@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
   switch (baslangic.karar) {
     case BaslangicKarari::BASLA:
       if (!baslangic.uyari.empty()) std::fprintf(stderr, "velmor: %s\n", baslangic.uyari.c_str());
+      // Unguarded, the user is told too: two programs on the folder overwrite each other's work.
+      if (!baslangic.kilit) {
+        (void)ileti_kutusu_goster(KILITSIZ_BASLIGI, kilitsiz_baslangic_mesaji(taban));
+      }
       break;
     case BaslangicKarari::ILETILDI:
       std::fflush(nullptr);

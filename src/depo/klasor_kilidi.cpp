@@ -68,9 +68,15 @@ std::optional<uid_t> karsi_kullanici(int fd) {
   return kimlik.uid;
 }
 
-void cevap_yaz(int fd, bool kabul) {
+// True when the byte went out: false once the sender has stopped reading (shut its reading
+// side down, or closed).
+bool cevap_yaz(int fd, bool kabul) {
   const char c = kabul ? '1' : '0';
-  (void)::send(fd, &c, 1, MSG_NOSIGNAL);
+  ssize_t n;
+  do {
+    n = ::send(fd, &c, 1, MSG_NOSIGNAL);
+  } while (n < 0 && errno == EINTR);
+  return n == 1;
 }
 
 // One connection, on the listener's thread: the message up to the sender's end of writing,
@@ -98,7 +104,17 @@ void baglanti_isle(int fd, int durdur_oku, const IletiAlici& alici,
       return;
     }
   }
-  cevap_yaz(fd, metin.empty() || alici(std::move(metin)));
+  if (metin.empty()) {
+    cevap_yaz(fd, true);  // only asked whether the holder is there
+    return;
+  }
+  if (!alici.denetle(metin)) {
+    cevap_yaz(fd, false);
+    return;
+  }
+  // A sender that gave up (a holder stopped for a while answers late) reported the hand-over as
+  // failed: the message is taken only when the answer still reaches it.
+  if (cevap_yaz(fd, true)) alici.al(std::move(metin));
 }
 
 void dinle(int soket_fd, int durdur_oku, IletiAlici alici, DinleyiciAyarlari ayar) {
@@ -119,6 +135,29 @@ void dinle(int soket_fd, int durdur_oku, IletiAlici alici, DinleyiciAyarlari aya
     }
     baglanti_isle(fd, durdur_oku, alici, ayar);
     ::close(fd);
+  }
+}
+
+// The holder's one-byte answer, waited for until `son`. Giving up, the reading side is shut
+// down first: the kernel then refuses a later answer to the holder (which takes nothing, see
+// baglanti_isle), while an answer that came before it is still read here. So a message is taken
+// exactly when this reports KABUL.
+IletimSonucu cevap_oku(int fd, Saat::time_point son) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, kalan_ms(son));
+    if (r < 0 && errno == EINTR) continue;
+    const bool vazgecildi = r <= 0;
+    if (vazgecildi) (void)::shutdown(fd, SHUT_RD);
+    char c = 0;
+    ssize_t n;
+    do {
+      n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n == 1 && c == '1') return IletimSonucu::KABUL;
+    if (n == 1 && c == '0') return IletimSonucu::RED;
+    const bool bekle = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    if (vazgecildi || !bekle) return IletimSonucu::ULASILAMADI;
   }
 }
 
@@ -261,18 +300,7 @@ IletimSonucu ileti_gonder(const fs::path& taban, std::string_view metin,
       break;
     }
     if (yazildi) (void)::shutdown(fd, SHUT_WR);
-    for (;;) {
-      pollfd p{fd, POLLIN, 0};
-      const int r = ::poll(&p, 1, kalan_ms(son));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      char c = 0;
-      const ssize_t n = ::recv(fd, &c, 1, 0);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n == 1 && c == '1') sonuc = IletimSonucu::KABUL;
-      if (n == 1 && c == '0') sonuc = IletimSonucu::RED;
-      break;
-    }
+    sonuc = cevap_oku(fd, son);
   }
   kapat(fd);
   kapat(klasor_fd);

@@ -7,8 +7,10 @@
 //
 // The exchange on the socket is one message per connection: the sender writes at most
 // ILETI_SINIRI bytes and shuts its side down; the holder answers one byte, '1' (taken) or '0'
-// (refused), and closes. An empty message only asks whether the holder is there. Both sides
-// talk only to a peer of the same user (SO_PEERCRED).
+// (refused), and closes. An empty message only asks whether the holder is there. A sender that
+// stops waiting shuts its reading side down before it closes; a holder that answers after that
+// cannot write its '1' and takes nothing. Both sides talk only to a peer of the same user
+// (SO_PEERCRED).
 #pragma once
 
 #include <sys/types.h>
@@ -63,9 +65,16 @@ struct KilitSonucu {
 // lock alive after this process is gone.
 KilitSonucu klasor_kilidi_al(const std::filesystem::path& taban);
 
-// Called on the listener's thread with each non-empty message, one at a time; true takes it.
-// The text is the peer's bytes as they came: the receiver must check them like any other input.
-using IletiAlici = std::function<bool(std::string metin)>;
+// Called on the listener's thread with each non-empty message, one at a time. `denetle` says
+// whether the message would be taken (the sender hears '1' or '0'); `al` takes it, only once
+// the '1' has reached a sender still waiting for it. A sender that gave up meanwhile has shut
+// its reading side down or closed, the answer cannot be written, and nothing is taken: what the
+// sender reports is what happened. The text is the peer's bytes as they came: the receiver must
+// check them like any other input.
+struct IletiAlici {
+  std::function<bool(const std::string& metin)> denetle;
+  std::function<void(std::string metin)> al;
+};
 
 struct DinleyiciAyarlari {
   size_t en_cok_bayt = ILETI_SINIRI;

@@ -21,7 +21,9 @@ struct PaylasimDurumu {
   std::string davet_alani;            // the e-mail invite field
   std::optional<UyeBilgisi> uyeler;   // the room's members, once known
   std::optional<std::string> hata;    // the error line
-  YuvaTutamagi<PaylasimBilgisi> bilgi_isi;  // the data job started at opening
+  YuvaTutamagi<PaylasimBilgisi> bilgi_isi;  // the data job (at opening, again after an outage)
+  bool bilgi_alinamadi = false;  // the last data job got no answer from the server
+  bool baglanti_koptu = false;   // the live connection was seen down since that job started
   YuvaTutamagi<DavetSonucu> davet_isi;      // the invitation being sent
   YuvaTutamagi<UyeIsiSonucu> uye_isi;       // the remove-member or lift-restriction job
   bool birakma_onayi = false;               // the stop-sharing confirmation is shown

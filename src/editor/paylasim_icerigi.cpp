@@ -301,8 +301,18 @@ void davet_bolumu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
 
 // [BOLUM] members
 
+// Members not known yet: while the data job runs, and after it got no answer, the section says
+// so instead of being missing (the window asks again when the connection is back).
+void uye_listesi_bekleniyor_ciz(const PaylasimDurumu& d, const PaylasimBaglami& b) {
+  if (!b.oda_anahtari || (!d.bilgi_isi && !d.bilgi_alinamadi)) return;
+  bosluk(4);
+  kucuk_guclu_etiket("Davet edilenler");
+  soluk(d.bilgi_isi ? UYELER_YUKLENIYOR_METNI : UYELER_ALINAMADI_METNI);
+}
+
 void uye_listesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
-  if (!d.uyeler || d.uyeler->uyeler.empty()) return;
+  if (!d.uyeler) return uye_listesi_bekleniyor_ciz(d, b);
+  if (d.uyeler->uyeler.empty()) return;
   bosluk(4);
   kucuk_guclu_etiket("Davet edilenler");
   ImGui::PushID("uyeler");
@@ -370,7 +380,8 @@ void birakma_bolumu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
 
 void alt_dugmeler_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
   if (b.paylasildi) {
-    if (yazi_dugmesi("Tamam")) b.sonuc = paylasim::Kapandi{};
+    // Under the stop-sharing question, closing is the way not to stop: it says so.
+    if (yazi_dugmesi(d.birakma_onayi ? "Vazgeç" : "Tamam")) b.sonuc = paylasim::Kapandi{};
     if (d.birakma_onayi) return;
     const char* birak = "Ortak çalışmayı bırak";
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - dugme_genisligi(birak));

@@ -38,6 +38,11 @@ struct PaylasimBaglami {
   PaylasimSonucu sonuc = paylasim::Surer{};
 };
 
+// What the member section says while its members are not known.
+inline constexpr const char* UYELER_YUKLENIYOR_METNI = "Yükleniyor…";
+inline constexpr const char* UYELER_ALINAMADI_METNI =
+    "Sunucu yanıt vermedi; bağlantı gelince yeniden denenecek.";
+
 // Longest texts of the fields, in Unicode scalar values.
 inline constexpr size_t DAVET_ALANI_EN_COK = 254;
 

@@ -37,6 +37,14 @@ void paylasim_bilgisi_al_isi(std::optional<OdaAnahtari> oda, std::shared_ptr<Dep
   sonucu_koy(std::move(yuva), paylasim_bilgisi_al(*depo, oda));
 }
 
+YuvaTutamagi<PaylasimBilgisi> paylasim_bilgisi_baslat(const std::shared_ptr<Depo>& depo,
+                                                      const NotKaydi& kayit) {
+  auto oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
+  auto yuva = sonuc_yuvasi_olustur<PaylasimBilgisi>();
+  is_baslat([oda = std::move(oda), depo, yuva] { paylasim_bilgisi_al_isi(oda, depo, yuva); });
+  return yuva;
+}
+
 void davet_gonder_isi(std::shared_ptr<Depo> depo, NotKaydi kayit, std::string eposta,
                       YuvaTutamagi<DavetSonucu> yuva) {
   sonucu_koy(std::move(yuva), davet_gonder(*depo, kayit, eposta));
@@ -67,6 +75,7 @@ void bilgi_sonucunu_al(PaylasimDurumu& d) {
   std::optional<PaylasimBilgisi> bilgi = is_sonucu_al(*d.bilgi_isi);
   if (!bilgi) return;
   d.bilgi_isi.reset();
+  d.bilgi_alinamadi = bilgi->yanitsiz;
   if (bilgi->uyeler && bilgi->uyeler->kisitli) d.mod = "h";
   d.uyeler = std::move(bilgi->uyeler);
   d.kisiler = std::move(bilgi->kisiler);
@@ -122,6 +131,19 @@ PaylasimSonucu paylasim_is_sonuclarini_al(PaylasimDurumu& d, const NotKaydi& kay
   davet_sonucunu_al(d, kayit, sonuc);
   uye_sonucunu_al(d, kayit, sonuc);
   return sonuc;
+}
+
+void paylasim_bilgisini_tazele(PaylasimDurumu& d, const std::shared_ptr<Depo>& depo,
+                               const NotKaydi& kayit,
+                               const std::optional<PaylasimOrtakBilgisi>& ortak) {
+  if (!ortak) return;
+  if (ortak->baglanti != BaglantiDurumu::Bagli) {
+    d.baglanti_koptu = true;
+    return;
+  }
+  if (!d.bilgi_alinamadi || d.bilgi_isi || !d.baglanti_koptu) return;
+  d.bilgi_alinamadi = d.baglanti_koptu = false;
+  d.bilgi_isi = paylasim_bilgisi_baslat(depo, kayit);
 }
 
 // [BOLUM] the frame's context

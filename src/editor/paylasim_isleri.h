@@ -31,11 +31,23 @@ void kisit_kaldir_isi(std::shared_ptr<Depo> depo, OdaAnahtari oda, YuvaTutamagi<
 // window (its star follows the keyring state); a failure shows in the toast.
 void favori_degistir_isi(std::string eposta, std::shared_ptr<Depo> depo, bool favori_simdi);
 
+// Starts the data job for the note on a detached thread; its slot.
+YuvaTutamagi<PaylasimBilgisi> paylasim_bilgisi_baslat(const std::shared_ptr<Depo>& depo,
+                                                      const NotKaydi& kayit);
+
 // [BOLUM] the steps of a frame (UI thread)
 
 // Takes the values of the data, invitation and member jobs that have finished. Result: what they
 // ask the editor to store (ModDegistir), else Surer.
 PaylasimSonucu paylasim_is_sonuclarini_al(PaylasimDurumu& d, const NotKaydi& kayit);
+
+// After the data job got no answer: starts it again once the live connection is back from a
+// break seen since that job started, so the members show without reopening the window. Nothing
+// while no collaboration runs for the note, or while the connection never went away (a server
+// that answers the channel but not the reads is not asked again and again).
+void paylasim_bilgisini_tazele(PaylasimDurumu& d, const std::shared_ptr<Depo>& depo,
+                               const NotKaydi& kayit,
+                               const std::optional<PaylasimOrtakBilgisi>& ortak);
 
 // The frame's facts, with empty requests and `sonuc` Surer.
 PaylasimBaglami paylasim_baglami_kur(const PaylasimDurumu& d, Depo& depo, const NotKaydi& kayit,

@@ -5,7 +5,6 @@
 #include "arayuz/pencere_yardimcisi.h"
 #include "arayuz/sonuc_yuvasi.h"
 #include "depo/ayarlar.h"
-#include "editor/editor_servisleri.h"
 #include "editor/paylasim_icerigi.h"
 #include "editor/paylasim_isleri.h"
 
@@ -18,13 +17,7 @@ constexpr float PAYLASIM_GENISLIGI = 460;
 PaylasimDurumu paylasim_penceresi_ac(const std::shared_ptr<Depo>& depo, const NotKaydi& kayit) {
   PaylasimDurumu d;
   // Signed out, the window never loads members or earlier invitees, even after a sign-in.
-  if (ayar_metni_oku(*depo, "hesap_eposta")) {
-    auto oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
-    auto yuva = sonuc_yuvasi_olustur<PaylasimBilgisi>();
-    d.bilgi_isi = yuva;
-    editor_servisleri().is_baslat(
-        [oda = std::move(oda), depo, yuva] { paylasim_bilgisi_al_isi(oda, depo, yuva); });
-  }
+  if (ayar_metni_oku(*depo, "hesap_eposta")) d.bilgi_isi = paylasim_bilgisi_baslat(depo, kayit);
   d.ad = gorunen_ad_bul(*depo);
   d.mod = kayit.paylasim_modu.value_or("b");
   return d;
@@ -35,6 +28,7 @@ PaylasimSonucu paylasim_penceresi_goster(PaylasimDurumu& d, ArayuzBaglami& ui,
                                          const std::optional<PaylasimOrtakBilgisi>& ortak,
                                          Komutlar& komutlar) {
   PaylasimSonucu islerden = paylasim_is_sonuclarini_al(d, kayit);
+  paylasim_bilgisini_tazele(d, depo, kayit, ortak);
   PaylasimBaglami b = paylasim_baglami_kur(d, *depo, kayit, ortak, komutlar);
   b.sonuc = std::move(islerden);  // stands unless the content or a later step replaces it
   const char* baslik = b.paylasildi ? "Paylaşım" : "Birlikte çalış";

@@ -1,5 +1,6 @@
 #include "ortak/davet_gonderme.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -76,10 +77,22 @@ Sonuc<json> davet_istegi(Depo& depo, const OdaAnahtari& oda, const json& govde) 
   return api_sonucu_denetle(std::move(*yanit));
 }
 
+// True when the room's members, as the server lists them now, hold `adres` (trimmed and
+// lower-cased like it). A list that cannot be read decides nothing: the invitation goes ahead.
+bool zaten_davetli_mi(Depo& depo, const OdaAnahtari& oda, const std::string& adres) {
+  const Sonuc<UyeBilgisi> uyeler = uyeler_al(depo, oda);
+  if (!uyeler) return false;
+  return std::ranges::any_of(uyeler->uyeler, [&](const std::string& u) {
+    return kucuk_harfe_cevir(bosluk_kirp(u)) == adres;
+  });
+}
+
 Sonuc<DavetBasarisi> davet_et(Depo& depo, const NotKaydi& kayit, const std::string& eposta) {
   auto oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
   if (!oda) return Hata(ESITLENMEDI_METNI);
   const std::string adres = kucuk_harfe_cevir(bosluk_kirp(eposta));
+  // A second invitation would reach the invitee as a second card of the same note.
+  if (zaten_davetli_mi(depo, *oda, adres)) return Hata(zaten_davetli_metni(adres));
   auto acik = acik_anahtar_bul(depo, adres);
   if (!acik) return Hata(acik.hata());
   json govde{{"eposta", adres}, {"oda", oda->oda}, {"yetki", oda->yetki}};
@@ -98,6 +111,10 @@ Sonuc<DavetBasarisi> davet_et(Depo& depo, const NotKaydi& kayit, const std::stri
 }
 
 }  // namespace
+
+std::string zaten_davetli_metni(const std::string& eposta) {
+  return eposta + " bu nota zaten davet edildi";
+}
 
 bool eposta_denetle(std::string_view metin) {
   const size_t et = metin.find('@');

@@ -29,7 +29,12 @@ struct DavetSonucu {
   Sonuc<DavetBasarisi> sonuc;
 };
 
+// "{} bu nota zaten davet edildi": the error of an invitation to an address the room's members
+// hold already.
+std::string zaten_davetli_metni(const std::string& eposta);
+
 // The whole invitation, blocking (run it on a worker). `eposta` is trimmed and lower-cased before
 // it is sent. The note's room fields must give room key material, else "Not henüz eşitlenmedi"
-// and nothing is sent.
+// and nothing is sent. An address among the room's members (compared trimmed and lower-cased)
+// is not invited again: zaten_davetli_metni, and only "uyeler" was asked.
 DavetSonucu davet_gonder(Depo& depo, const NotKaydi& kayit, const std::string& eposta);

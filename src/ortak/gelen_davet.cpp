@@ -1,6 +1,7 @@
 #include "ortak/gelen_davet.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
@@ -19,6 +20,18 @@ void davetleri_cikar(const std::string& id, bool kabul) {
   std::lock_guard kilit(d.kilit);
   std::erase_if(d.davetler, [&](const GelenDavet& g) { return g.id == id; });
   if (kabul) ++d.esitleme_sayaci;
+}
+
+// The ids of the other invitations listed to the same room as `davet`.
+std::vector<std::string> ayni_odanin_davetleri(const GelenDavet& davet) {
+  std::vector<std::string> idler;
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  for (const GelenDavet& g : d.davetler) {
+    if (g.oda == davet.oda && g.id != davet.id && std::ranges::find(idler, g.id) == idler.end())
+      idler.push_back(g.id);
+  }
+  return idler;
 }
 
 std::optional<std::string> odanin_notu(Depo& depo, const std::string& oda) {
@@ -54,8 +67,14 @@ std::string davet_kabul_et(Depo& depo, const GelenDavet& davet) {
   // Invited (again): a room that turned this account away before is asked once more.
   oda_erisimini_unut(depo, davet.oda);
   // A failed deletion only means the server lists the invitation again; accepting it then finds
-  // the note made now.
+  // the note made now. Other invitations to the room (sent twice, or from two computers) are
+  // fulfilled by this one: they go too, at the server and from the list, so no card of a room
+  // joined now stays behind.
   (void)hesap_api_cagir(depo, "davet_sil", {{"id", davet.id}});
+  for (const std::string& id : ayni_odanin_davetleri(davet)) {
+    (void)hesap_api_cagir(depo, "davet_sil", {{"id", id}});
+    davetleri_cikar(id, false);
+  }
   davetleri_cikar(davet.id, true);
   return *kimlik;
 }

@@ -12,7 +12,8 @@
 // Acceptance, on a worker (it waits for the server; never on the frame loop): the first note of
 // the index with the invitation's room, else a new note for it (owned by the inviter, mode "h");
 // then "davet_sil" (its outcome is ignored), the invitation's entries leave the list and the sync
-// counter is raised. A refusal of access recorded for the invitation's room is forgotten (see
+// counter is raised. Other invitations listed to the same room are deleted and leave the list
+// with it. A refusal of access recorded for the invitation's room is forgotten (see
 // erisim_kaydi.h), so the room is pushed and pulled again. Gives the id of the note to open.
 std::string davet_kabul_et(Depo& depo, const GelenDavet& davet);
 

@@ -12,9 +12,10 @@ using nlohmann::json;
 namespace {
 
 // "gecmis": the text elements of its "kisiler" array; any failure or another shape gives none.
-std::vector<std::string> davet_gecmisi_al(Depo& depo) {
+std::vector<std::string> davet_gecmisi_al(Depo& depo, bool& yanitsiz) {
   std::vector<std::string> kisiler;
   auto govde = hesap_api_sonucu_al(depo, "gecmis", json::object());
+  if (!govde && govde.hata() == BAGLANTI_YOK_METNI) yanitsiz = true;
   if (!govde || !govde->is_object()) return kisiler;
   const json* liste = json_alani(*govde, "kisiler");
   if (!liste || !liste->is_array()) return kisiler;
@@ -31,7 +32,8 @@ PaylasimBilgisi paylasim_bilgisi_al(Depo& depo, const std::optional<OdaAnahtari>
   if (oda) {
     auto uyeler = uyeler_al(depo, *oda);
     if (uyeler) bilgi.uyeler = std::move(*uyeler);
+    if (!uyeler && uyeler.hata() == BAGLANTI_YOK_METNI) bilgi.yanitsiz = true;
   }
-  bilgi.kisiler = davet_gecmisi_al(depo);
+  bilgi.kisiler = davet_gecmisi_al(depo, bilgi.yanitsiz);
   return bilgi;
 }

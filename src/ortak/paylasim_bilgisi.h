@@ -13,8 +13,9 @@
 struct PaylasimBilgisi {
   std::optional<UyeBilgisi> uyeler;  // absent without room key material or when the read failed
   std::vector<std::string> kisiler;  // "gecmis": the text elements, in the server's order
+  bool yanitsiz = false;             // a read got no answer at all (no connection, a timeout)
 };
 
 // Two requests, one after the other, nothing retried and nothing reported: failures leave
-// `uyeler` absent or `kisiler` empty.
+// `uyeler` absent or `kisiler` empty, and a read that got no answer sets `yanitsiz`.
 PaylasimBilgisi paylasim_bilgisi_al(Depo& depo, const std::optional<OdaAnahtari>& oda);

@@ -52,7 +52,9 @@ BaslangicSonucu baslangic_karari_ver(const fs::path& taban, const std::optional<
     KilitSonucu k = klasor_kilidi_al(taban);
     if (k.durum == KilitDurumu::ALINDI) {
       BaslangicSonucu b{BaslangicKarari::BASLA, std::move(k.kilit), {}};
-      if (auto e = dinleyici_baslat(*b.kilit, &gelen_baglanti_birak)) {
+      IletiAlici alici{&gelen_baglanti_mi,
+                       [](std::string m) { (void)gelen_baglanti_birak(std::move(m)); }};
+      if (auto e = dinleyici_baslat(*b.kilit, std::move(alici))) {
         b.uyari = "bağlantı dinleyicisi açılamadı: " + e.message();
       }
       return b;
@@ -77,12 +79,20 @@ BaslangicSonucu baslangic_karari_ver(const fs::path& taban, const std::optional<
   }
 }
 
-std::string baslangic_mesaji(BaslangicKarari karar, const fs::path& taban) {
+namespace {
+
+std::string klasor_adi(const fs::path& taban) {
   std::error_code ec;
   fs::path klasor = fs::absolute(taban.empty() ? fs::path(".") : taban, ec);
   if (ec) klasor = taban;
-  std::string metin = "Velmor bu veri klasörüyle zaten çalışıyor:\n" +
-                      klasor.lexically_normal().string() + "\n\n";
+  return klasor.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string baslangic_mesaji(BaslangicKarari karar, const fs::path& taban) {
+  std::string metin =
+      "Velmor bu veri klasörüyle zaten çalışıyor:\n" + klasor_adi(taban) + "\n\n";
   if (karar == BaslangicKarari::ILETILEMEDI) {
     metin +=
         "Bağlantı ona iletilemedi. Açık olan Velmor'da \"Odaya katıl\" düğmesine basıp "
@@ -95,8 +105,19 @@ std::string baslangic_mesaji(BaslangicKarari karar, const fs::path& taban) {
   return metin;
 }
 
+std::string kilitsiz_baslangic_mesaji(const fs::path& taban) {
+  return "Veri klasörü kilitlenemedi:\n" + klasor_adi(taban) +
+         "\n\nVelmor açılıyor, ama bu klasörle açılan ikinci bir Velmor'u fark edemez. İkisi "
+         "birlikte açık kalırsa birbirinin değişikliklerinin üzerine yazabilir: Velmor'u bu "
+         "klasörle yalnız bir kez açın.";
+}
+
+bool gelen_baglanti_mi(const std::string& metin) {
+  return baglanti_argumani_bul(std::span<const std::string>(&metin, 1)).has_value();
+}
+
 bool gelen_baglanti_birak(std::string metin) {
-  if (!baglanti_argumani_bul(std::span<const std::string>(&metin, 1))) return false;
+  if (!gelen_baglanti_mi(metin)) return false;
   {
     GelenBaglanti& g = gelen_baglanti();
     std::lock_guard kilit(g.kilit);

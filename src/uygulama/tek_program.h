@@ -44,9 +44,17 @@ BaslangicSonucu baslangic_karari_ver(const std::filesystem::path& taban,
 inline constexpr const char* ZATEN_ACIK_BASLIGI = "Velmor zaten açık";
 std::string baslangic_mesaji(BaslangicKarari karar, const std::filesystem::path& taban);
 
-// The listener's receiver (any thread): a text holding a shared-note link, by the same test as a
-// command-line argument, is kept (a newer one replaces an older one not yet shown) and the frame
-// loop is woken; anything else is refused.
+// Title and text shown before the window opens when the folder could not be locked at all
+// (BASLA without a lock): the program runs, but a second one on the folder would go unnoticed.
+inline constexpr const char* KILITSIZ_BASLIGI = "Veri klasörü kilitlenemedi";
+std::string kilitsiz_baslangic_mesaji(const std::filesystem::path& taban);
+
+// The listener's check (any thread): the text holds a shared-note link, by the same test as a
+// command-line argument.
+bool gelen_baglanti_mi(const std::string& metin);
+
+// The listener's receiver (any thread): a text that passes gelen_baglanti_mi is kept (a newer
+// one replaces an older one not yet shown) and the frame loop is woken; anything else is refused.
 bool gelen_baglanti_birak(std::string metin);
 
 // The link kept by gelen_baglanti_birak, taken out; none when there is none.

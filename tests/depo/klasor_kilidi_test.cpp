@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -76,21 +78,26 @@ mode_t dosya_kipi(const fs::path& yol) {
   return s.st_mode;
 }
 
-// What a listener was handed, written on its thread.
+// What a listener took, written on its thread; `kabul` is its check's verdict on every message.
 struct Alinanlar {
   std::mutex kilit;
+  std::condition_variable geldi;
   std::vector<std::string> metinler;
-  bool kabul = true;
+  std::atomic<bool> kabul = true;
 
   IletiAlici alici() {
-    return [this](std::string m) {
-      std::lock_guard k(kilit);
-      metinler.push_back(std::move(m));
-      return kabul;
-    };
+    return {[this](const std::string&) { return kabul.load(); },
+            [this](std::string m) {
+              std::lock_guard k(kilit);
+              metinler.push_back(std::move(m));
+              geldi.notify_all();
+            }};
   }
-  std::vector<std::string> al() {
-    std::lock_guard k(kilit);
+  // What was taken once at least `en_az` messages were (or 10 s passed): the holder takes a
+  // message only after its answer went out, so a sender may hear "taken" a moment before.
+  std::vector<std::string> al(size_t en_az = 0) {
+    std::unique_lock k(kilit);
+    geldi.wait_for(k, 10s, [&] { return metinler.size() >= en_az; });
     return metinler;
   }
 };
@@ -193,8 +200,7 @@ TEST(BaglantiDevri, IletiTutucuyaUlasir) {
   EXPECT_EQ(ileti_gonder(d.taban, "", 3s), IletimSonucu::KABUL);
   d.alinan.kabul = false;
   EXPECT_EQ(ileti_gonder(d.taban, "bağlantı değil", 3s), IletimSonucu::RED);
-  EXPECT_EQ(d.alinan.al(),
-            (std::vector<std::string>{"https://velmor.example/#oda.anahtar", "bağlantı değil"}));
+  EXPECT_EQ(d.alinan.al(1), std::vector<std::string>{"https://velmor.example/#oda.anahtar"});
 
   // Gone with the lock: no holder answers, and the socket file is removed.
   d.kilit.reset();
@@ -226,7 +232,7 @@ TEST(BaglantiDevri, BoyutVeKullaniciSiniri) {
     ASSERT_TRUE(d.kilit);
     const uid_t tutucu = du.yabanci_tutucu ? ::getuid() + 1 : ::getuid();
     EXPECT_EQ(ileti_gonder(d.taban, std::string(du.boy, 'a'), 3s, tutucu), du.beklenen);
-    EXPECT_EQ(d.alinan.al().size(), du.alindi ? 1u : 0u);
+    EXPECT_EQ(d.alinan.al(du.alindi ? 1 : 0).size(), du.alindi ? 1u : 0u);
   }
 }
 
@@ -243,7 +249,21 @@ TEST(BaglantiDevri, YavasYaziciAtilir) {
   char c = 'x';
   EXPECT_EQ(::recv(yavas, &c, 1, 0), 0);  // closed unanswered
   ::close(yavas);
-  EXPECT_EQ(d.alinan.al(), std::vector<std::string>{"sonraki"});
+  EXPECT_EQ(d.alinan.al(1), std::vector<std::string>{"sonraki"});
+}
+
+// A holder that answers only after the sender gave up (it was stopped, or busy with a slow peer)
+// takes nothing: the sender reported the hand-over as failed, and so it is.
+TEST(BaglantiDevri, VazgecenGondericininIletisiAlinmaz) {
+  DinleyiciAyarlari ayar;
+  ayar.zaman_asimi = 20s;
+  Dinleyen d(ayar);
+  ASSERT_TRUE(d.kilit);
+  const int tikac = ham_baglan(d.taban);  // the listener waits for its message meanwhile
+  EXPECT_EQ(ileti_gonder(d.taban, "geç kalan", 300ms), IletimSonucu::ULASILAMADI);
+  ::close(tikac);  // the listener goes on to the message queued behind it
+  EXPECT_EQ(ileti_gonder(d.taban, "sonraki", 10s), IletimSonucu::KABUL);
+  EXPECT_EQ(d.alinan.al(1), std::vector<std::string>{"sonraki"});
 }
 
 // A socket file left by a killed holder is replaced by the next holder; before that, a sender
@@ -278,5 +298,5 @@ TEST(BaglantiDevri, UzunKlasorYolu) {
   ASSERT_FALSE(dinleyici_baslat(*k.kilit, alinan.alici()));
   EXPECT_TRUE(fs::exists(taban / SOKET_DOSYASI));
   EXPECT_EQ(ileti_gonder(taban, "uzak", 3s), IletimSonucu::KABUL);
-  EXPECT_EQ(alinan.al(), std::vector<std::string>{"uzak"});
+  EXPECT_EQ(alinan.al(1), std::vector<std::string>{"uzak"});
 }

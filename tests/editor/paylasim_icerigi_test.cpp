@@ -272,6 +272,25 @@ TEST(PaylasimIcerigi, UyeSatirlari) {
   EXPECT_FALSE(p.var_mi("Çıkar"));
 }
 
+// Members not known yet: the section says why instead of being missing.
+TEST(PaylasimIcerigi, UyelerBilinmezkenBolumNedeniniSoyler) {
+  Icerik p(paylasim_notu("h"));
+  EXPECT_FALSE(p.gosterildi("Davet edilenler"));  // no job, no failure: nothing to say
+  p.d.bilgi_isi = sonuc_yuvasi_olustur<PaylasimBilgisi>();
+  p.kare();
+  EXPECT_TRUE(p.gosterildi("Davet edilenler"));
+  EXPECT_TRUE(p.gosterildi(UYELER_YUKLENIYOR_METNI));
+  p.d.bilgi_isi.reset();
+  p.d.bilgi_alinamadi = true;
+  p.kare();
+  EXPECT_TRUE(p.gosterildi("Davet edilenler"));
+  EXPECT_TRUE(p.gosterildi("Sunucu yanıt vermedi; bağlantı gelince yeniden denenecek."));
+  p.d.uyeler = UyeBilgisi{{"a@b.c"}, true, true};
+  p.kare();
+  EXPECT_FALSE(p.gosterildi("Sunucu yanıt vermedi"));
+  EXPECT_TRUE(p.gosterildi("a@b.c"));
+}
+
 TEST(PaylasimIcerigi, PaylasmayiBirakmaOnayi) {
   for (bool sahip : {true, false}) {
     Icerik p(paylasim_notu("b", sahip));
@@ -283,6 +302,10 @@ TEST(PaylasimIcerigi, PaylasmayiBirakmaOnayi) {
     p.kare();
     EXPECT_EQ(p.gosterildi("Paylaşım herkes için kapatılır"), sahip);
     EXPECT_EQ(p.gosterildi("artık ortaklarla eşitlenmez"), !sahip);
+    // Beside "Evet, bırak" the way out reads as one: "Vazgeç" closes without stopping.
+    EXPECT_FALSE(p.var_mi("Tamam"));
+    p.tikla("Vazgeç");
+    EXPECT_TRUE(std::holds_alternative<paylasim::Kapandi>(p.b->sonuc));
     p.tikla("Evet, bırak");
     EXPECT_TRUE(std::holds_alternative<paylasim::Birak>(p.b->sonuc));
   }

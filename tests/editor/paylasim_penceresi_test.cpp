@@ -13,6 +13,7 @@
 #include "editor/paylasim_penceresi.h"
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "hesap/istek.h"
 #include "hesap/sunucu.h"
 #include "sahte_sunucu/sahte_sunucu.h"
 #include "editor_test_ortak.h"
@@ -39,6 +40,7 @@ struct Pencere {
   Komutlar komutlar;
   NotKaydi kayit;
   PaylasimDurumu d;
+  std::optional<PaylasimOrtakBilgisi> ortak;  // the live collaboration's summary, none by default
 
   explicit Pencere(NotKaydi k = paylasim_notu("b")) : kayit(std::move(k)) {
     anahtarlik_durumu_sifirla();
@@ -50,7 +52,8 @@ struct Pencere {
   PaylasimSonucu kare(const std::function<void(PaylasimBaglami&)>& icerik = {},
                       bool kapatma_istegi = false) {
     PaylasimSonucu islerden = paylasim_is_sonuclarini_al(d, kayit);
-    PaylasimBaglami b = paylasim_baglami_kur(d, *g.depo, kayit, std::nullopt, komutlar);
+    paylasim_bilgisini_tazele(d, g.depo, kayit, ortak);
+    PaylasimBaglami b = paylasim_baglami_kur(d, *g.depo, kayit, ortak, komutlar);
     b.sonuc = islerden;
     if (icerik) icerik(b);
     paylasim_isteklerini_yurut(d, b, g.depo);
@@ -294,4 +297,58 @@ TEST(PaylasimSunucuyla, DavetGercekSunucuyaGider) {
   ASSERT_TRUE(p.d.uyeler);
   EXPECT_EQ(p.d.uyeler->uyeler, std::vector<std::string>{"a@b.c"});
   EXPECT_TRUE(sunucu.oda(oda.oda)->kisitli);
+}
+
+// The server does not answer while the window opens: the members stay unknown and the window
+// knows why; once the live connection is back from a break, they are read again without
+// reopening the window. A read that fails while the connection stays up is not repeated.
+TEST(PaylasimSunucuyla, UyelerSessizliktenSonraBaglaninceGelir) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+  struct KisaSureler {
+    KisaSureler() {
+      IstekSureleri s;
+      s.hesap = std::chrono::seconds(1);
+      istek_sureleri_yaz(s);
+    }
+    ~KisaSureler() { istek_sureleri_yaz({}); }
+  } kisa;
+  Pencere p(paylasim_notu("h"));
+  const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
+  ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
+  p.oturum_ac("ali@ornek.com");
+  const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
+  sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+  sunucu.oda_uye_ekle(oda.oda, "b@ornek.com");
+  sunucu.oda_kisitla(oda.oda, true);
+
+  sunucu.ariza_ekle("uyeler", Ariza::sessizlik());
+  p.ortak = PaylasimOrtakBilgisi{BaglantiDurumu::Bagli, std::nullopt};
+  p.d = paylasim_penceresi_ac(p.g.depo, p.kayit);
+  p.servis.isleri_calistir();  // the members' read waits out its time
+  p.kare();
+  EXPECT_FALSE(p.d.uyeler);
+  EXPECT_TRUE(p.d.bilgi_alinamadi);
+  // Connected all along: nothing is asked again.
+  p.kare();
+  EXPECT_TRUE(p.servis.isler.empty());
+
+  p.ortak->baglanti = BaglantiDurumu::Kopuk;
+  p.kare();
+  EXPECT_TRUE(p.servis.isler.empty());
+  p.ortak->baglanti = BaglantiDurumu::Bagli;
+  p.kare();
+  ASSERT_EQ(p.servis.isler.size(), 1u);
+  EXPECT_TRUE(p.d.bilgi_isi);
+  EXPECT_FALSE(p.d.bilgi_alinamadi);
+  p.servis.isleri_calistir();
+  p.kare();
+  ASSERT_TRUE(p.d.uyeler);
+  EXPECT_EQ(p.d.uyeler->uyeler, std::vector<std::string>{"b@ornek.com"});
+  EXPECT_FALSE(p.d.bilgi_alinamadi);
+  p.ortak->baglanti = BaglantiDurumu::Kopuk;
+  p.kare();
+  p.ortak->baglanti = BaglantiDurumu::Bagli;
+  p.kare();
+  EXPECT_TRUE(p.servis.isler.empty());  // known now: a later break asks nothing
 }

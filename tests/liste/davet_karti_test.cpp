@@ -63,10 +63,12 @@ struct KartSurucusu : DiyalogSurucusu {
     return en_uzun;
   }
 
-  // The invitation list holds `davet` twice (the same id) and one other invitation.
+  // The invitation list holds `davet` twice (the same id) and one other invitation, to another
+  // note (accepting one invitation takes every invitation to its room).
   void davetleri_koy() {
     GelenDavet baska = davet;
     baska.id = "d2";
+    baska.oda = "ZyXwVuTsRqPoNmLkJiHg";
     std::lock_guard k(anahtarlik_durumu().kilit);
     anahtarlik_durumu().davetler = {davet, baska, davet};
   }

@@ -8,6 +8,7 @@
 #include "hesap/anahtarlik_test_ortak.h"
 #include "hesap/hesap_api.h"
 #include "model/taban64.h"
+#include "ortak/davet_gonderme.h"
 #include "ortak/gelen_davet.h"
 #include "sifre/muhur.h"
 #include "sifre/oda_anahtari.h"
@@ -178,6 +179,46 @@ TEST_F(DavetDegisimi, AnahtarYayimlanincaZarfTamamlanirDavetKartOlurKabulNotYapa
   EXPECT_EQ(yeni->oda, oda.oda);
   EXPECT_EQ(yeni->oda_anahtari, not_kaydi.oda_anahtari);
   EXPECT_EQ(yeni->zemin, Zemin::KARELI);
+  EXPECT_TRUE(davet_listesi().empty());
+  auto kalan = hesap_api_cagir(*bora.depo, "davetler", json::object());
+  ASSERT_TRUE(kalan);
+  EXPECT_EQ(kalan->govde["gelen"], json::array());
+}
+
+// The same address invited again in another spelling is refused with a word: one invitation,
+// one card. Two invitations to the room all the same (another computer, an older program) give
+// two cards; accepting one takes both, at the server too: no card of the joined room stays.
+TEST_F(DavetDegisimi, AyniAdresIkiKezDavetEdilmezKabulOdaninTumKartlariniAlir) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  oda_kaydet(sunucu.depo(), oda.oda, oda.yetki, hesap);
+  const NotKaydi not_kaydi = oda_notu(oda, "h", true, "Proje planı");
+  GeciciDepo bora(sahte_veri_koruma());
+  ayar_yaz(*bora.depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com", "Bora"));
+  ASSERT_TRUE(anahtarlik_kur(*bora.depo, "bora şifresi 1"));
+  const json bora_kasa = kasa_kopyala().value();
+  const Anahtar bora_ana = ana_anahtar_oku(*bora.depo).value();
+  kasa_sakla(kasa());
+
+  DavetSonucu ilk = davet_gonder(depo, not_kaydi, "bora@ornek.com");
+  ASSERT_TRUE(ilk.sonuc) << ilk.sonuc.hata();
+  DavetSonucu ikinci = davet_gonder(depo, not_kaydi, " Bora@Ornek.COM ");
+  ASSERT_FALSE(ikinci.sonuc);
+  EXPECT_EQ(ikinci.sonuc.hata(), "bora@ornek.com bu nota zaten davet edildi");
+  ASSERT_EQ(sunucu.govdeler("davet").size(), 1u);
+  EXPECT_EQ(sunucu.istek_sayisi("kisi_bul"), 1u);
+
+  kasa_sakla(bora_kasa);
+  ASSERT_TRUE(davetler_isle(*bora.depo, bora_ana));
+  EXPECT_EQ(davet_listesi().size(), 1u);
+
+  json tekrar = sunucu.govdeler("davet")[0];
+  tekrar.erase("islem");
+  tekrar.erase("jeton");
+  ASSERT_TRUE(hesap_api_cagir(depo, "davet", tekrar));
+  ASSERT_TRUE(davetler_isle(*bora.depo, bora_ana));
+  const std::vector<GelenDavet> liste = davet_listesi();
+  ASSERT_EQ(liste.size(), 2u);
+  davet_kabul_et(*bora.depo, liste[1]);
   EXPECT_TRUE(davet_listesi().empty());
   auto kalan = hesap_api_cagir(*bora.depo, "davetler", json::object());
   ASSERT_TRUE(kalan);

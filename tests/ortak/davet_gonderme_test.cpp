@@ -100,6 +100,25 @@ TEST_F(DavetGonderme, AdresKucukHarfVeKirpilmisGider) {
   EXPECT_EQ(sunucu.govdeler("davet").at(0)["eposta"], "çağla@örnek.com");
 }
 
+// An address the room's members hold already, in any spelling, is not invited again; a member
+// list that cannot be read does not stop the invitation.
+TEST_F(DavetGonderme, DavetliAdresTekrarDavetEdilmez) {
+  ASSERT_TRUE(davet_gonder(depo, kayit, "deniz@ornek.com").sonuc);
+  sunucu.kayitlari_sil();
+  DavetSonucu r = davet_gonder(depo, kayit, " Deniz@Ornek.COM ");
+  ASSERT_FALSE(r.sonuc);
+  EXPECT_EQ(r.sonuc.hata(), "deniz@ornek.com bu nota zaten davet edildi");
+  EXPECT_EQ(r.eposta, " Deniz@Ornek.COM ");
+  EXPECT_EQ(sunucu.istek_sayisi("uyeler"), 1u);
+  EXPECT_EQ(sunucu.istek_sayisi("kisi_bul"), 0u);
+  EXPECT_EQ(sunucu.istek_sayisi("davet"), 0u);
+
+  sunucu.ariza_ekle("uyeler", Ariza::yanit(500));
+  r = davet_gonder(depo, kayit, "ece@ornek.com");
+  ASSERT_TRUE(r.sonuc) << r.sonuc.hata();
+  EXPECT_EQ(sunucu.istek_sayisi("davet"), 1u);
+}
+
 // A room the server does not know: one empty push registers it under this account, and the
 // second invitation goes through.
 TEST_F(DavetGonderme, KayitsizOdaBirKezKaydedilir) {
@@ -141,7 +160,7 @@ TEST_F(DavetGonderme, DavetRetleri) {
     EXPECT_EQ(r.sonuc.hata(), d.hata);
     EXPECT_EQ(sunucu.istek_sayisi("gonder"), d.kayit);
     EXPECT_EQ(sunucu.istek_sayisi("davet"), d.davet_sayisi);
-    EXPECT_EQ(sunucu.istek_sayisi("uyeler"), 0u);
+    EXPECT_EQ(sunucu.istek_sayisi("uyeler"), 1u);  // the check before; no reload after a refusal
   }
 }
 
@@ -152,7 +171,9 @@ TEST_F(DavetGonderme, YanitlarinIncelikleri) {
   ASSERT_TRUE(r.sonuc) << r.sonuc.hata();
   EXPECT_FALSE(r.sonuc->bekliyor);
 
-  // The members cannot be read afterwards: still a success, without them.
+  // The members cannot be read afterwards: still a success, without them. (The first read, the
+  // check for an invitee already there, goes through.)
+  sunucu.ariza_ekle("uyeler", Ariza::gecikme(std::chrono::milliseconds(0)));
   sunucu.ariza_ekle("uyeler", Ariza::yanit(500));
   r = davet_gonder(depo, kayit, "ece@ornek.com");
   ASSERT_TRUE(r.sonuc) << r.sonuc.hata();

@@ -3,8 +3,11 @@
 # folder with a shared-note link hands the link over and ends with status 0: there is still one
 # window, and it shows the join window with the link in its field ("Katıl" enabled). A start
 # without a link ends with status 1 after saying in a message box (and on stderr) that Velmor
-# already runs. After the first program is killed with SIGKILL, a start goes ahead, and a normal
-# close leaves no lock or socket file behind.
+# already runs. With the first program stopped (SIGSTOP), a start with a link says after its wait
+# that the link did not reach it, and when the first runs again the link does not open there.
+# After the first program is killed with SIGKILL, a start goes ahead, and a normal close leaves
+# no lock or socket file behind. On a folder that cannot be locked, a start says so in a message
+# box before its window opens, and then runs.
 #   tek_program_testi.sh VELMOR PENCERE_KAPAT
 # Positions follow the join window in a 1200 x 820 window.
 set -u
@@ -87,9 +90,32 @@ ek_bekle "$ek_pid" baglantisiz
 grep -q "Velmor bu veri klasörüyle zaten çalışıyor" "$gecici/baglantisiz.err" \
   || basarisiz "stderr'de ileti yok: $(cat "$gecici/baglantisiz.err")"
 
-# [The first is killed; a start goes ahead]
+# [The first is stopped; a start with a link is told the link did not reach it, and the link does
+# not open when the first answers again]
 velmor_pid="$(velmor_sureci "$ilk_pid")"
 [ -n "$velmor_pid" ] || basarisiz "ilk programın süreci bulunamadı"
+kill -STOP "$velmor_pid"
+ek_baslat durdurulmus "$BAGLANTI"
+kutu=""
+son=$((SECONDS + 40))
+while [ -z "$kutu" ] && [ "$SECONDS" -le "$son" ]; do
+  kutu="$(xdotool search --onlyvisible --pid "$ek_pid" 2>/dev/null | head -n 1)"
+  [ -n "$kutu" ] || sleep 0.2
+done
+kill -CONT "$velmor_pid"
+[ -n "$kutu" ] || basarisiz "durdurulmuş programa başlatmada ileti kutusu görünmedi"
+ekran_goruntusu "$kutu" iletilemedi
+"$pencere_kapat" "$kutu" || basarisiz "ileti kutusu kapatılamadı"
+ek_bekle "$ek_pid" durdurulmus
+[ "$ek_durum" -ne 0 ] || basarisiz "iletilemeyen bağlantıyla başlatma 0 ile bitti"
+grep -q "Bağlantı ona iletilemedi" "$gecici/durdurulmus.err" \
+  || basarisiz "stderr'de iletilemedi yok: $(cat "$gecici/durdurulmus.err")"
+sleep 3
+ekran_goruntusu "$w" uyanmis
+oran="$(goruntu oran "$gecici/uyanmis.png" 1000 620 150 100 F0F0F0 4)"
+buyuk_mu "$oran" 0.9 || basarisiz "uyanan program iletilemedi denen bağlantıyı açtı (uyanmis.png)"
+
+# [The first is killed; a start goes ahead]
 kill -KILL "$velmor_pid"
 program_durdur "$ilk_pid"
 for _ in $(seq 50); do
@@ -103,4 +129,33 @@ liste_bekle "$w" liste_sonra
 kapat_ve_bekle "$w"
 [ "$(cd "$veri" && find . -mindepth 1)" = "./notlar" ] \
   || basarisiz "kapanıştan sonra veri klasöründe kalan: $(cd "$veri" && find . -mindepth 1)"
-echo "tamam: bağlantı çalışan programa geçti, bağlantısız başlatma uyarıp $ek_durum ile bitti, öldürmeden sonra başlatma sürdü"
+
+# [A folder that cannot be locked (a folder stands where the lock file goes): the start says so in
+# a box before its window opens, then runs]
+kilitsiz="$gecici/kilitsiz"
+mkdir -p "$kilitsiz/$(basename "$veri")/velmor.kilit"
+HOME="$ev" VELMOR_KLASOR="$kilitsiz/$(basename "$veri")" LIBGL_ALWAYS_SOFTWARE=1 \
+  "$velmor" >"$gecici/kilitsiz.out" 2>"$gecici/kilitsiz.err" &
+ek_pid=$!
+kutu=""
+son=$((SECONDS + 20))
+while [ -z "$kutu" ] && [ "$SECONDS" -le "$son" ]; do
+  kutu="$(xdotool search --onlyvisible --pid "$ek_pid" 2>/dev/null | head -n 1)"
+  [ -n "$kutu" ] || sleep 0.2
+done
+[ -n "$kutu" ] || basarisiz "kilitlenemeyen klasörde pencere görünmedi; stderr: $(cat "$gecici/kilitsiz.err")"
+xdotool getwindowname "$kutu" | grep -q "kilitlenemedi" \
+  || basarisiz "kilitlenemeyen klasörde ilk pencere ileti kutusu değil: $(xdotool getwindowname "$kutu")"
+ekran_goruntusu "$kutu" kilitsiz
+"$pencere_kapat" "$kutu" || basarisiz "ileti kutusu kapatılamadı"
+ana=""
+son=$((SECONDS + 30))
+while [ -z "$ana" ] && [ "$SECONDS" -le "$son" ]; do
+  ana="$(xdotool search --onlyvisible --pid "$ek_pid" --name '^Velmor$' 2>/dev/null | head -n 1)"
+  [ -n "$ana" ] || sleep 0.2
+done
+[ -n "$ana" ] || basarisiz "kutudan sonra pencere açılmadı; stderr: $(cat "$gecici/kilitsiz.err")"
+"$pencere_kapat" "$ana" || basarisiz "pencere kapatılamadı"
+ek_bekle "$ek_pid" kilitsiz
+[ "$ek_durum" -eq 0 ] || basarisiz "kilitsiz çalışma $ek_durum ile bitti"
+echo "tamam: bağlantı çalışan programa geçti, bağlantısız başlatma uyarıp 1 ile bitti, durdurulan programa iletilemeyen bağlantı sonradan açılmadı, öldürmeden sonra başlatma sürdü, kilitlenemeyen klasör söylendi"

@@ -2,6 +2,11 @@
 // shows it in the join window; without a link it is told that the program already runs.
 #include "uygulama/tek_program.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <thread>
 #include <variant>
 
@@ -51,7 +56,9 @@ TEST_F(TekProgram, IkinciBaslangicBaglantiyiCalisanaVerir) {
   BaslangicSonucu ikinci = baslangic_karari_ver(taban, ADRES, 5s);
   EXPECT_EQ(ikinci.karar, BaslangicKarari::ILETILDI);
   EXPECT_FALSE(ikinci.kilit);
-  EXPECT_GE(uyandirma.yenileme.load(), 1);  // the frame loop was woken
+  // The holder takes the link once its answer went out, and wakes the frame loop then.
+  for (int i = 0; i < 1000 && uyandirma.yenileme.load() < 1; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_GE(uyandirma.yenileme.load(), 1);
   kare();
   ASSERT_TRUE(katilma_metni());
   EXPECT_EQ(*katilma_metni(), ADRES);  // the whole text, as from the command line
@@ -103,6 +110,33 @@ TEST_F(TekProgram, CevapsizTutucuBeklenir) {
   birakan.join();
   EXPECT_EQ(b.karar, BaslangicKarari::BASLA);
   EXPECT_TRUE(b.kilit);
+}
+
+// The running program does not answer (stopped, or busy) while a start hands its link over: the
+// start says the link did not reach it, and when the program answers again the link does not
+// open after all. What the message says is what happens.
+TEST_F(TekProgram, YanitsizProgramaVerilemeyenBaglantiSonradanAcilmaz) {
+  BaslangicSonucu ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
+  ASSERT_EQ(ilk.karar, BaslangicKarari::BASLA);
+  // A peer that connected first and sends nothing holds the listener, as a stopped process would
+  // leave every connection waiting in the queue.
+  const int tikac = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  const std::string yol = (taban / SOKET_DOSYASI).string();
+  std::memcpy(a.sun_path, yol.c_str(), yol.size() + 1);
+  ASSERT_EQ(::connect(tikac, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+
+  const BaslangicSonucu ikinci = baslangic_karari_ver(taban, ADRES, 500ms);
+  EXPECT_EQ(ikinci.karar, BaslangicKarari::ILETILEMEDI);
+  EXPECT_NE(baslangic_mesaji(ikinci.karar, taban).find("Bağlantı ona iletilemedi"),
+            std::string::npos);
+
+  ::close(tikac);  // the program answers again and works through what waited
+  EXPECT_EQ(ileti_gonder(taban, "", 10s), IletimSonucu::KABUL);
+  kare();
+  EXPECT_FALSE(app.acik_pencere);
+  EXPECT_FALSE(gelen_baglanti_al());
 }
 
 // A link handed over while the user is busy in another dialog waits for it to close; over an
