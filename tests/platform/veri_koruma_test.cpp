@@ -341,4 +341,16 @@ TEST(GizliServis, KilitliAnahtarlikKullanilmaz) {
   ASSERT_EQ(std::system("echo | gnome-keyring-daemon --replace --unlock --components=secrets "
                         ">/dev/null 2>&1"),
             0);
+  // The tests after this one, in whatever order the program runs them, expect the service
+  // unlocked. The new daemon takes a moment to own its name, and this process's service object
+  // still knows the old one's session until a lookup of our items fails on it (it then connects
+  // anew): the blob sealed before the lock opens again once both are past.
+  a.anahtar_klasoru.clear();
+  std::optional<Baytlar> acilan;
+  for (int i = 0; i < 100 && acilan != ornek(32); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    acilan = veri_koruma_olustur(a).coz(*blob);
+  }
+  EXPECT_EQ(acilan, ornek(32));
+  EXPECT_TRUE(gizli_servis_hazir_mi(a));
 }
