@@ -19,6 +19,7 @@
 #include "hesap/sunucu.h"
 #include "model/metin.h"
 #include "ortak/davet_gonderme.h"
+#include "ortak/oda_api.h"
 #include "pencereler/dugme.h"
 #include "platform/yazi_tipi.h"
 
@@ -119,6 +120,10 @@ std::string paylasim_ust_metni(const PaylasimBaglami& b) {
         if (b.ortak_ozeti->mesaj == ODA_DOLU_DURUMU)
           return "Ortak not dolu: değişiklikler gönderilmiyor. Hepsi bu bilgisayarda "
                  "saklanıyor; notta yer açılınca gönderilecek.";
+        // The room answers but refuses for now: the session is there, so not "Bağlantı yok".
+        if (b.ortak_ozeti->mesaj == ODA_SINIR_METNI)
+          return "Sunucu şimdilik yeni değişiklik almıyor (" + *b.ortak_ozeti->mesaj +
+                 "). Hepsi bu bilgisayarda saklanıyor; biraz sonra yeniden gönderilecek.";
         return "Bağlantı yok (" + b.ortak_ozeti->mesaj.value_or("?") +
                "). Değişiklikler saklanıyor, bağlanınca gönderilecek.";
       case BaglantiDurumu::Baglaniyor:

@@ -5,6 +5,7 @@
 
 #include "editor/ortak_izleme.h"
 #include "editor/paylasim_icerigi.h"
+#include "ortak/oda_api.h"
 #include "editor_test_ortak.h"
 
 namespace {
@@ -65,6 +66,9 @@ TEST(ErisimDurumu, PaylasimUstMetniNedeniSoyler) {
       {{BaglantiDurumu::Kopuk, ODA_DOLU_DURUMU},
        "Ortak not dolu: değişiklikler gönderilmiyor. Hepsi bu bilgisayarda saklanıyor; notta yer "
        "açılınca gönderilecek."},
+      {{BaglantiDurumu::Kopuk, ODA_SINIR_METNI},
+       "Sunucu şimdilik yeni değişiklik almıyor (Çok fazla yeni oda, sonra deneyin). Hepsi bu "
+       "bilgisayarda saklanıyor; biraz sonra yeniden gönderilecek."},
       {{BaglantiDurumu::Kopuk, "Oda dolu (boyut sınırı)"},
        "Bağlantı yok (Oda dolu (boyut sınırı)). Değişiklikler saklanıyor, bağlanınca gönderilecek."},
   };
