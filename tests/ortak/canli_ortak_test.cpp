@@ -161,6 +161,40 @@ std::vector<std::string> kirli_dosyada(TestOrtak& t) {
   return nlohmann::json::parse(belge_json_yaz(t.belge()))["kirli"].get<std::vector<std::string>>();
 }
 
+// A room open only to invited accounts: Ali owns it, Bora is a member signed in with `uye`, and
+// her note is open (`b`), over long polling when `yoklama`. The collaboration is not started.
+struct KisitliOdadaUye {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
+  CanliKisaSureler kisa{sunucu};
+  OdaAnahtari oda = oda_anahtari_uret();
+  std::string uye = sunucu.hesap_ac("bora@ornek.com");
+  TestOrtak b{oda, "bora00000001"};
+
+  explicit KisitliOdadaUye(bool yoklama) {
+    sunucu.oda_ac(oda.oda, oda.yetki, sunucu.hesap_ac("ali@ornek.com"));
+    sunucu.oda_uye_ekle(oda.oda, "bora@ornek.com");
+    sunucu.oda_kisitla(oda.oda, true);
+    if (yoklama) yalniz_yoklama(sunucu);
+    ayar_yaz(*b.o->depo, "hesap_jeton", uye);
+    ayar_yaz(*b.o->depo, "hesap_kimlik", "bora-hesabi");
+  }
+  void ciz(const std::string& kimlik) {
+    std::lock_guard kilit(b.o->belge->kilit);
+    oge_uygula(b.belge(), test_ogesi(kimlik));
+  }
+  bool odada_mi(const std::string& kimlik) { return sunucu.oda(oda.oda)->ogeler.count(kimlik) == 1; }
+  // A new collaboration on the same note and folder, as when the note is opened again.
+  std::shared_ptr<OrtakDurum> yeniden_ac() const {
+    auto y = std::make_shared<OrtakDurum>();
+    y->oda_anahtari = oda;
+    y->kisi = b.o->kisi;
+    y->belge = b.o->belge;
+    y->depo = b.o->depo;
+    return y;
+  }
+};
+
 }  // namespace
 
 // A full room, over the live channel and over long polling: the refused stroke stays in the note
@@ -244,52 +278,30 @@ TEST(CanliOrtak, SinirHerGonderimdeGeriCekilir) {
 TEST(CanliOrtak, CikarilanUyeyeErisimYokDenirGonderimDurur) {
   for (const bool yoklama : {false, true}) {
     SCOPED_TRACE(yoklama ? "uzun yoklama" : "websocket");
-    SahteSunucu sunucu;
-    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-    CanliKisaSureler kisa(sunucu);
-    const std::string sahip = sunucu.hesap_ac("ali@ornek.com");
-    const std::string uye = sunucu.hesap_ac("bora@ornek.com");
-    const OdaAnahtari oda = oda_anahtari_uret();
-    sunucu.oda_ac(oda.oda, oda.yetki, sahip);
-    sunucu.oda_uye_ekle(oda.oda, "bora@ornek.com");
-    sunucu.oda_kisitla(oda.oda, true);
-    if (yoklama) yalniz_yoklama(sunucu);
-    TestOrtak b(oda, "bora00000001");
-    ayar_yaz(*b.o->depo, "hesap_jeton", uye);
-    ayar_yaz(*b.o->depo, "hesap_kimlik", "bora-hesabi");
+    KisitliOdadaUye u(yoklama);
     std::atomic<bool> bitti{false};
-    std::thread ib([o = b.o, &bitti] {
+    std::thread ib([o = u.b.o, &bitti] {
       ortak_baglanti_yurut(o);
       bitti = true;
     });
-    {
-      std::lock_guard kilit(b.o->belge->kilit);
-      oge_uygula(b.belge(), test_ogesi("bbbbbbbb01"));
-    }
-    ASSERT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("bbbbbbbb01") == 1; }));
+    u.ciz("bbbbbbbb01");
+    ASSERT_TRUE(bekle_ki([&] { return u.odada_mi("bbbbbbbb01"); }));
 
-    sunucu.oda_uye_cikar(oda.oda, "bora@ornek.com");
-    EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*b.o).mesaj == ERISIM_YOK_MESAJI; }));
+    u.sunucu.oda_uye_cikar(u.oda.oda, "bora@ornek.com");
+    EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*u.b.o).mesaj == ERISIM_YOK_MESAJI; }));
     EXPECT_TRUE(bekle_ki([&] { return bitti.load(); }));
-    EXPECT_EQ(durum_blogu_oku(*b.o).baglanti, BaglantiDurumu::Kopuk);
-    EXPECT_TRUE(oda_erisimi_kesik_mi(*b.o->depo, oda.oda));
+    EXPECT_EQ(durum_blogu_oku(*u.b.o).baglanti, BaglantiDurumu::Kopuk);
+    EXPECT_TRUE(oda_erisimi_kesik_mi(*u.b.o->depo, u.oda.oda));
 
-    const size_t istekler = sunucu.kayitlar().size();
-    {
-      std::lock_guard kilit(b.o->belge->kilit);
-      oge_uygula(b.belge(), test_ogesi("bbbbbbbb02"));
-    }
+    const size_t istekler = u.sunucu.kayitlar().size();
+    u.ciz("bbbbbbbb02");
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(sunucu.kayitlar().size(), istekler);
-    EXPECT_EQ(kirli_dosyada(b), std::vector<std::string>{"bbbbbbbb02"});
+    EXPECT_EQ(u.sunucu.kayitlar().size(), istekler);
+    EXPECT_EQ(kirli_dosyada(u.b), std::vector<std::string>{"bbbbbbbb02"});
 
     // The note opened again: a new collaboration asks the room once, is refused again, and says
     // the same without asking more.
-    auto yeniden = std::make_shared<OrtakDurum>();
-    yeniden->oda_anahtari = oda;
-    yeniden->kisi = b.o->kisi;
-    yeniden->belge = b.o->belge;
-    yeniden->depo = b.o->depo;
+    auto yeniden = u.yeniden_ac();
     std::atomic<bool> yeniden_bitti{false};
     std::thread iy([yeniden, &yeniden_bitti] {
       ortak_baglanti_yurut(yeniden);
@@ -297,12 +309,12 @@ TEST(CanliOrtak, CikarilanUyeyeErisimYokDenirGonderimDurur) {
     });
     EXPECT_TRUE(bekle_ki([&] { return yeniden_bitti.load(); }, 2s));
     EXPECT_EQ(durum_blogu_oku(*yeniden).mesaj, ERISIM_YOK_MESAJI);
-    EXPECT_EQ(sunucu.kayitlar().size(), istekler + 1);
-    EXPECT_EQ(sunucu.kayitlar().back().hedef, "al");
-    EXPECT_TRUE(oda_erisimi_kesik_mi(*b.o->depo, oda.oda));
+    EXPECT_EQ(u.sunucu.kayitlar().size(), istekler + 1);
+    EXPECT_EQ(u.sunucu.kayitlar().back().hedef, "al");
+    EXPECT_TRUE(oda_erisimi_kesik_mi(*u.b.o->depo, u.oda.oda));
 
     ortak_durdur(*yeniden);
-    ortak_durdur(*b.o);
+    ortak_durdur(*u.b.o);
     iy.join();
     ib.join();
   }
@@ -315,47 +327,25 @@ TEST(CanliOrtak, CikarilanUyeyeErisimYokDenirGonderimDurur) {
 TEST(CanliOrtak, OturumuBitenUyeYenidenGirinceCizgisiOdayaGider) {
   for (const bool yoklama : {false, true}) {
     SCOPED_TRACE(yoklama ? "uzun yoklama" : "websocket");
-    SahteSunucu sunucu;
-    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-    CanliKisaSureler kisa(sunucu);
-    const std::string sahip = sunucu.hesap_ac("ali@ornek.com");
-    const std::string uye = sunucu.hesap_ac("bora@ornek.com");
-    const OdaAnahtari oda = oda_anahtari_uret();
-    sunucu.oda_ac(oda.oda, oda.yetki, sahip);
-    sunucu.oda_uye_ekle(oda.oda, "bora@ornek.com");
-    sunucu.oda_kisitla(oda.oda, true);
-    if (yoklama) yalniz_yoklama(sunucu);
-    TestOrtak b(oda, "bora00000001");
-    Depo& depo = *b.o->depo;
-    ayar_yaz(depo, "hesap_jeton", uye);
-    ayar_yaz(depo, "hesap_kimlik", "bora-hesabi");
-    std::thread ib(ortak_baglanti_yurut, b.o);
-    {
-      std::lock_guard kilit(b.o->belge->kilit);
-      oge_uygula(b.belge(), test_ogesi("bbbbbbbb01"));
-    }
-    ASSERT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("bbbbbbbb01") == 1; }));
+    KisitliOdadaUye u(yoklama);
+    Depo& depo = *u.b.o->depo;
+    std::thread ib(ortak_baglanti_yurut, u.b.o);
+    u.ciz("bbbbbbbb01");
+    ASSERT_TRUE(bekle_ki([&] { return u.odada_mi("bbbbbbbb01"); }));
 
-    sunucu.jeton_iptal(uye);
-    {
-      std::lock_guard kilit(b.o->belge->kilit);
-      oge_uygula(b.belge(), test_ogesi("bbbbbbbb02"));
-    }
-    EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*b.o).mesaj == ERISIM_YOK_MESAJI; }));
+    u.sunucu.jeton_iptal(u.uye);
+    u.ciz("bbbbbbbb02");
+    EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*u.b.o).mesaj == ERISIM_YOK_MESAJI; }));
     ib.join();
-    EXPECT_TRUE(oda_erisimi_kesik_mi(depo, oda.oda));
-    EXPECT_EQ(kirli_dosyada(b), std::vector<std::string>{"bbbbbbbb02"});
+    EXPECT_TRUE(oda_erisimi_kesik_mi(depo, u.oda.oda));
+    EXPECT_EQ(kirli_dosyada(u.b), std::vector<std::string>{"bbbbbbbb02"});
 
-    ayar_yaz(depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com"));  // signed in again
-    auto yeniden = std::make_shared<OrtakDurum>();
-    yeniden->oda_anahtari = oda;
-    yeniden->kisi = b.o->kisi;
-    yeniden->belge = b.o->belge;
-    yeniden->depo = b.o->depo;
+    ayar_yaz(depo, "hesap_jeton", u.sunucu.hesap_ac("bora@ornek.com"));  // signed in again
+    auto yeniden = u.yeniden_ac();
     std::thread iy(ortak_baglanti_yurut, yeniden);
-    EXPECT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("bbbbbbbb02") == 1; }));
-    EXPECT_TRUE(bekle_ki([&] { return kirli_dosyada(b).empty(); }));
-    EXPECT_FALSE(oda_erisimi_kesik_mi(depo, oda.oda));
+    EXPECT_TRUE(bekle_ki([&] { return u.odada_mi("bbbbbbbb02"); }));
+    EXPECT_TRUE(bekle_ki([&] { return kirli_dosyada(u.b).empty(); }));
+    EXPECT_FALSE(oda_erisimi_kesik_mi(depo, u.oda.oda));
     EXPECT_NE(durum_blogu_oku(*yeniden).mesaj, ERISIM_YOK_MESAJI);
     ortak_durdur(*yeniden);
     iy.join();
