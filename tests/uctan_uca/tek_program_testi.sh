@@ -58,6 +58,19 @@ w="$(pencere_bul)" || basarisiz "pencere açılmadı; stderr: $(cat "$cikti.err"
 liste_bekle "$w"
 ilk_pid="$program_pid"
 
+# The first visible window of process $1 within $2 seconds, printed; fails when none came. GTK
+# gives a message box only _NET_WM_NAME (a title outside Latin-1), which `xdotool search --name`
+# does not read: the box is found as the visible window of its process.
+kutu_bekle() {
+  local son=$((SECONDS + $2)) k
+  while [ "$SECONDS" -le "$son" ]; do
+    k="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)"
+    [ -n "$k" ] && { echo "$k"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
 # [A second start with a link]
 ek_baslat baglantili "$BAGLANTI"
 ek_bekle "$ek_pid" baglantili
@@ -71,14 +84,7 @@ modal_kapandi_bekle "katılma penceresi"
 
 # [A second start without a link]
 ek_baslat baglantisiz
-# GTK gives the box only _NET_WM_NAME (a title outside Latin-1), which `xdotool search --name`
-# does not read: the box is found as the visible window of that process.
-kutu=""
-son=$((SECONDS + 20))
-while [ -z "$kutu" ] && [ "$SECONDS" -le "$son" ]; do
-  kutu="$(xdotool search --onlyvisible --pid "$ek_pid" 2>/dev/null | head -n 1)"
-  [ -n "$kutu" ] || sleep 0.2
-done
+kutu="$(kutu_bekle "$ek_pid" 20)" || true
 [ -n "$kutu" ] || basarisiz "ileti kutusu görünmedi; stderr: $(cat "$gecici/baglantisiz.err")"
 [ "$(xdotool getwindowname "$kutu")" = "Velmor zaten açık" ] \
   || basarisiz "ileti kutusunun başlığı: $(xdotool getwindowname "$kutu")"
@@ -96,12 +102,7 @@ velmor_pid="$(velmor_sureci "$ilk_pid")"
 [ -n "$velmor_pid" ] || basarisiz "ilk programın süreci bulunamadı"
 kill -STOP "$velmor_pid"
 ek_baslat durdurulmus "$BAGLANTI"
-kutu=""
-son=$((SECONDS + 40))
-while [ -z "$kutu" ] && [ "$SECONDS" -le "$son" ]; do
-  kutu="$(xdotool search --onlyvisible --pid "$ek_pid" 2>/dev/null | head -n 1)"
-  [ -n "$kutu" ] || sleep 0.2
-done
+kutu="$(kutu_bekle "$ek_pid" 40)" || true
 kill -CONT "$velmor_pid"
 [ -n "$kutu" ] || basarisiz "durdurulmuş programa başlatmada ileti kutusu görünmedi"
 ekran_goruntusu "$kutu" iletilemedi
@@ -137,12 +138,7 @@ mkdir -p "$kilitsiz/$(basename "$veri")/velmor.kilit"
 HOME="$ev" VELMOR_KLASOR="$kilitsiz/$(basename "$veri")" LIBGL_ALWAYS_SOFTWARE=1 \
   "$velmor" >"$gecici/kilitsiz.out" 2>"$gecici/kilitsiz.err" &
 ek_pid=$!
-kutu=""
-son=$((SECONDS + 20))
-while [ -z "$kutu" ] && [ "$SECONDS" -le "$son" ]; do
-  kutu="$(xdotool search --onlyvisible --pid "$ek_pid" 2>/dev/null | head -n 1)"
-  [ -n "$kutu" ] || sleep 0.2
-done
+kutu="$(kutu_bekle "$ek_pid" 20)" || true
 [ -n "$kutu" ] || basarisiz "kilitlenemeyen klasörde pencere görünmedi; stderr: $(cat "$gecici/kilitsiz.err")"
 xdotool getwindowname "$kutu" | grep -q "kilitlenemedi" \
   || basarisiz "kilitlenemeyen klasörde ilk pencere ileti kutusu değil: $(xdotool getwindowname "$kutu")"
