@@ -280,11 +280,12 @@ TEST(BaglantiDevri, OlenTutucununSoketiYenilenir) {
     ::close(eski);
   }
   EXPECT_EQ(ileti_gonder(gk.yol, "x", 3s), IletimSonucu::ULASILAMADI);
+  Alinanlar alinan;  // outlives the listener, which the lock's end stops
   KilitSonucu k = klasor_kilidi_al(gk.yol);
   ASSERT_TRUE(k.kilit);
-  Alinanlar alinan;
   ASSERT_FALSE(dinleyici_baslat(*k.kilit, alinan.alici()));
   EXPECT_EQ(ileti_gonder(gk.yol, "x", 3s), IletimSonucu::KABUL);
+  EXPECT_EQ(alinan.al(1), std::vector<std::string>{"x"});
 }
 
 // A base folder whose socket path is longer than a socket address can hold still works.
