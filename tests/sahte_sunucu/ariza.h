@@ -28,7 +28,8 @@
 #include <nlohmann/json.hpp>
 
 enum class ArizaTuru {
-  Gecikme,       // wait `sure`, then handle the request normally
+  Gecikme,       // wait `sure`, then handle the request normally (0: at once, a rule that only
+                 // lets one request through before the rules behind it)
   Sessizlik,     // accept and never answer (until the server stops or `sure` ends, when >0)
   Durum,         // after `sure` (when >0), answer `durum` with `govde` (default {"hata": "ariza"})
                  // without handling

@@ -81,7 +81,7 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
   if (!ariza) return cevabi_yaz(isle(), yanit);
   switch (ariza->tur) {
     case ArizaTuru::Gecikme:
-      ic.arizalar.bekle(ariza->sure);
+      if (ariza->sure.count() > 0) ic.arizalar.bekle(ariza->sure);
       return cevabi_yaz(isle(), yanit);
     case ArizaTuru::YanitiYut:
       (void)isle();
