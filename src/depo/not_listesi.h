@@ -96,9 +96,10 @@ NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdas
 // Removes a note: its entry (under the notes lock), then its file "{id}.json" (a failure is
 // ignored), both under the note's file lock (not_dosyasi_kilidi.h). When `kaydet` is set and
 // "hesap_jeton" is present (signed in), the deletion is recorded with the current time in
-// "silinen_notlar" under the same hold of the notes lock, before the entry goes. An id that may not become a file name is refused: nothing happens. With
-// `kosul`, a present entry is removed only when `kosul` holds for it as stored now, under the
-// same lock; otherwise nothing happens. Gives false only then: when `kosul` kept the note.
+// "silinen_notlar" under the same hold of the notes lock, before the entry goes. An id that may
+// not become a file name is refused: nothing happens. With `kosul`, a present entry is removed
+// only when `kosul` holds for it as stored now, under the same lock; otherwise nothing happens.
+// Gives false only then: when `kosul` kept the note.
 bool not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
              const std::function<bool(const NotKaydi&)>& kosul = {});
 

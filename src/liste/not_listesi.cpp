@@ -19,6 +19,7 @@
 #include "model/metin.h"
 #include "ortak/erisim_kaydi.h"
 #include "pencereler/dugme.h"
+#include "pencereler/hesap_paneli.h"
 #include "platform/yazi_tipi.h"
 
 namespace {
@@ -174,7 +175,7 @@ void esitleme_onerisi_ciz(AnahtarlikHali hal, ListeDurumu& liste, Depo& depo,
                                       : "Bu hesapta not eşitleme kurulu. Bu bilgisayarda açmak "
                                         "için Velmor şifrenizi girin.");
   if (depo_kilitli && !anahtar_deposu_aciliyor()) {
-    if (yazi_dugmesi("Anahtar deposunu aç")) komutlar.push_back(komut::AnahtarDeposunuAc{});
+    if (yazi_dugmesi(DEPO_AC)) komutlar.push_back(komut::AnahtarDeposunuAc{});
     ImGui::SameLine();
   }
   if (yazi_dugmesi(kur ? "Eşitlemeyi aç" : "Şifreyi gir")) {

@@ -59,7 +59,9 @@ ErisimYaniti oda_erisimini_sor(Depo& depo, const OdaAnahtari& oda,
              {"yetki", oda.yetki},
              {"sonra", std::numeric_limits<int64_t>::max()},
              {"istemci", ISTEMCI_ADI}};
-  if (std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton")) govde["hesap"] = *jeton;
+  if (std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton")) {
+    govde["hesap"] = *jeton;
+  }
   const auto yanit =
       oda_yaniti_coz(json_istek_gonder(oda_api_adresi(), std::move(govde), zaman_asimi));
   if (!yanit && erisim_reddi_mi(yanit.hata().kelime)) return ErisimYaniti::Ret;

@@ -14,8 +14,9 @@ inline constexpr std::chrono::seconds KARE_YENILEME_ARALIGI{10};
 
 // One frame, in this order: the sign-in result, the sync status, the periodic sync (only while
 // the list is shown, after more than 60 s), the repeated keyring check (after more than 60 s; it
-// runs only while the keyring state is unknown and a token is stored), a repaint in 10 s, the reminder check (every 10 s,
-// while neither the alert nor a dialog is shown), the editor or the notes list with its dialogs, the dialog host, the reminder
+// runs only while a token is stored and the keyring state is unknown, or locked only because the
+// key store is), a repaint in 10 s, the reminder check (every 10 s, while neither the alert nor a
+// dialog is shown), the editor or the notes list with its dialogs, the dialog host, the reminder
 // alert, the status toast, and last the frame's commands in push order.
 void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& girdi);
 
