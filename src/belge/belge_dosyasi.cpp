@@ -34,14 +34,25 @@ class NotDosyasi {
   // for a regular file, and nothing else is read.
   explicit NotDosyasi(const fs::path& yol)
       : fd_(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-    var_ = fd_ >= 0 || (errno != ENOENT && errno != ENOTDIR);
-    struct stat bilgi {};
-    okunur_ = fd_ >= 0 && ::fstat(fd_, &bilgi) == 0 && S_ISREG(bilgi.st_mode);
-    if (okunur_) {
-      kimlik_ = {static_cast<uint64_t>(bilgi.st_dev), static_cast<uint64_t>(bilgi.st_ino),
-                 static_cast<int64_t>(bilgi.st_size),
-                 static_cast<int64_t>(bilgi.st_mtim.tv_sec) * 1'000'000'000 + bilgi.st_mtim.tv_nsec};
+    if (fd_ < 0) {
+      var_ = errno != ENOENT && errno != ENOTDIR;
+      if (var_) neden_ = std::error_code(errno, std::generic_category()).message();
+      return;
     }
+    var_ = true;
+    struct stat bilgi {};
+    if (::fstat(fd_, &bilgi) != 0) {
+      neden_ = std::error_code(errno, std::generic_category()).message();
+      return;
+    }
+    if (!S_ISREG(bilgi.st_mode)) {
+      neden_ = S_ISDIR(bilgi.st_mode) ? "dosyanın yerinde bir klasör var" : "normal bir dosya değil";
+      return;
+    }
+    okunur_ = true;
+    kimlik_ = {static_cast<uint64_t>(bilgi.st_dev), static_cast<uint64_t>(bilgi.st_ino),
+               static_cast<int64_t>(bilgi.st_size),
+               static_cast<int64_t>(bilgi.st_mtim.tv_sec) * 1'000'000'000 + bilgi.st_mtim.tv_nsec};
   }
   ~NotDosyasi() {
     if (fd_ >= 0) ::close(fd_);
@@ -54,6 +65,10 @@ class NotDosyasi {
   const DosyaKimligi& kimlik() const { return kimlik_; }
   // A regular file that has not failed a read so far.
   bool okunur() const { return okunur_; }
+  // Why the file cannot be read, once okunur is false for a file that exists.
+  const std::string& neden() const { return neden_; }
+  // Bytes read so far.
+  uint64_t okunan() const { return okunan_; }
 
   // The next piece; empty at the end and after a read error (which clears okunur).
   std::string_view parca() {
@@ -61,9 +76,13 @@ class NotDosyasi {
     tampon_.resize(PARCA_BOYUTU);
     for (;;) {
       const ssize_t n = ::read(fd_, tampon_.data(), tampon_.size());
-      if (n >= 0) return {tampon_.data(), static_cast<size_t>(n)};
+      if (n >= 0) {
+        okunan_ += static_cast<uint64_t>(n);
+        return {tampon_.data(), static_cast<size_t>(n)};
+      }
       if (errno != EINTR) break;
     }
+    neden_ = std::error_code(errno, std::generic_category()).message();
     okunur_ = false;
     return {};
   }
@@ -72,35 +91,49 @@ class NotDosyasi {
   int fd_;
   bool var_ = false;
   bool okunur_ = false;
+  std::string neden_;
+  uint64_t okunan_ = 0;
   DosyaKimligi kimlik_;
   std::vector<char> tampon_;
 };
 
-// The document of an existing note file; absent when the file cannot be read or is damaged.
-std::optional<Belge> dosyadan_oku(NotDosyasi& dosya) {
-  if (!dosya.okunur()) return std::nullopt;
-  std::optional<Belge> b = belge_metni_oku([&dosya] { return dosya.parca(); });
-  if (!dosya.okunur()) return std::nullopt;  // a read failed part way: what came is not the file
-  return b;
+// How reading an existing note file ended.
+struct DosyaOkumasi {
+  std::optional<Belge> belge;  // absent: unreadable or damaged
+  std::string okunamadi;       // why it cannot be read; empty for a damaged text
+};
+
+DosyaOkumasi dosyadan_oku(NotDosyasi& dosya) {
+  if (!dosya.okunur()) return {std::nullopt, dosya.neden()};
+  try {
+    std::optional<Belge> b = belge_metni_oku([&dosya] { return dosya.parca(); });
+    // A read failed part way: what came is not the file.
+    if (!dosya.okunur()) return {std::nullopt, dosya.neden()};
+    // An empty file is no note a program of ours wrote (every write renames a whole file into
+    // place): something outside emptied it, and it is not taken for an empty note.
+    if (dosya.okunan() == 0) return {std::nullopt, "dosya boş"};
+    return {std::move(b), {}};
+  } catch (const std::bad_alloc&) {
+    return {std::nullopt, "bellek yetmedi"};  // the file may be whole: a later start may load it
+  }
 }
 
-// belge_yukle; `okunan` receives the identity of the file when a whole file was read from it.
-Belge belge_dosyadan_yukle(const fs::path& klasor, std::string_view kimlik,
-                           std::optional<DosyaKimligi>* okunan) {
+// belge_oku; `okunan` receives the identity of the file when a whole file was read from it.
+BelgeOkumasi belge_dosyadan_oku(const fs::path& klasor, std::string_view kimlik,
+                                std::optional<DosyaKimligi>* okunan) {
   const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
-  if (!yol) return {};
+  if (!yol) return Belge{};
   NotDosyasi dosya(*yol);
-  if (!dosya.var()) return {};
-  try {
-    if (std::optional<Belge> b = dosyadan_oku(dosya)) {
-      if (okunan) *okunan = dosya.kimlik();
-      return std::move(*b);
-    }
-  } catch (const std::bad_alloc&) {
-    // too large for memory: unreadable, kept from the next save like any damaged file
+  if (!dosya.var()) return Belge{};
+  DosyaOkumasi sonuc = dosyadan_oku(dosya);
+  if (sonuc.belge) {
+    if (okunan) *okunan = dosya.kimlik();
+    return std::move(*sonuc.belge);
   }
+  if (!sonuc.okunamadi.empty()) return Hata{std::move(sonuc.okunamadi)};
+  // A damaged text: kept aside, since the next save of the empty document replaces the file.
   bozuk_dosyayi_ayir(*yol);
-  return {};
+  return Belge{};
 }
 
 NotOzeti ozeti(const Belge& b) { return {!b.kirli.empty(), b.seq}; }
@@ -242,13 +275,19 @@ size_t metin_boyutu_tahmini(const Belge& b) {
 
 }  // namespace
 
+BelgeOkumasi belge_oku(const fs::path& klasor, std::string_view kimlik) {
+  return belge_dosyadan_oku(klasor, kimlik, nullptr);
+}
+
 Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
-  return belge_dosyadan_yukle(klasor, kimlik, nullptr);
+  BelgeOkumasi b = belge_oku(klasor, kimlik);
+  return b ? std::move(*b) : Belge{};
 }
 
 Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik) {
   std::optional<DosyaKimligi> okunan;
-  Belge b = belge_dosyadan_yukle(depo.klasor, kimlik, &okunan);
+  BelgeOkumasi okuma = belge_dosyadan_oku(depo.klasor, kimlik, &okunan);
+  Belge b = okuma ? std::move(*okuma) : Belge{};
   // A file whose identity has not settled may still be replaced by one that looks the same.
   if (okunan && kimlik_oturdu_mu(*okunan)) not_ozeti_kaydet(depo, kimlik, *okunan, ozeti(b));
   return b;
@@ -288,7 +327,9 @@ BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
   const NotDosyasiKilidi kilit = not_dosyasi_kilitle(depo, kimlik);
   const std::optional<NotKaydi> kayit = not_kaydi_bul(depo, kimlik);
   if (!kayit || !kosul(*kayit)) return BelgeDegisimi::Atlandi;
-  Belge b = belge_yukle(depo.klasor, kimlik);
+  BelgeOkumasi okuma = belge_oku(depo.klasor, kimlik);
+  if (!okuma) return BelgeDegisimi::Yazilamadi;  // a file that cannot be read is never replaced
+  Belge& b = *okuma;
   if (!degisim(b)) return BelgeDegisimi::Degismedi;
   const std::optional<fs::path> yol = not_dosyasi_yolu(depo.klasor, kimlik);
   if (!yol) return BelgeDegisimi::Yazilamadi;

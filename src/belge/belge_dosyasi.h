@@ -16,13 +16,25 @@
 #include "belge/belge.h"
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
+#include "model/sonuc.h"
 
-// Loads a note file. Never fails: a missing file, an id that may not become a file name, and a
-// file that cannot be read, is not UTF-8 or JSON, or holds no JSON object, give an empty
-// document; such a damaged file is first kept aside (bozuk_dosyayi_ayir) so the next save cannot
-// destroy it. Items that fail the item reader are skipped; their neighbours load. Items keep
-// their stored versions; of two with the same id the later wins. Queues and cursors start empty
-// and the change counter at 0.
+// A note file read for the editor: the document, or why a file that is there cannot be read (a
+// short Turkish phrase, the system's message where the system gave one).
+using BelgeOkumasi = Sonuc<Belge>;
+
+// Reads a note file. A missing file and an id that may not become a file name give an empty
+// document (a new note). A file that is not UTF-8 or JSON, or holds no JSON object, is damaged: it
+// is first kept aside (bozuk_dosyayi_ayir) so the next save cannot destroy it, and gives an empty
+// document. A file that is there but cannot be read gives an error and is left as it is, so that
+// nothing is written over it: it cannot be opened, is not a regular file (a folder, a FIFO or a
+// device: never waited on), holds no byte, fails a read part way, or does not fit in memory.
+// Items that fail the item reader are skipped; their neighbours load. Items keep their stored
+// versions; of two with the same id the later wins. Queues and cursors start empty and the change
+// counter at 0.
+BelgeOkumasi belge_oku(const std::filesystem::path& klasor, std::string_view kimlik);
+
+// belge_oku for readers that only look (thumbnails): a file that cannot be read gives an empty
+// document.
 Belge belge_yukle(const std::filesystem::path& klasor, std::string_view kimlik);
 
 // belge_yukle for the sync: what the file holds is also kept as the note's summary
@@ -48,9 +60,10 @@ enum class BelgeDegisimi : uint8_t {
 
 // Changes a note's file as it is now, not as the caller read it earlier: under the note's file
 // lock (depo/not_dosyasi_kilidi.h) the note's entry is read afresh from the index; when it is
-// there and `kosul` holds for it, the file is loaded (belge_yukle), `degisim` changes the loaded
+// there and `kosul` holds for it, the file is loaded (belge_oku), `degisim` changes the loaded
 // document, and it is written back; when `degisim` says it changed nothing (false), the file is
-// left as it is. A change another writer made meanwhile is in the loaded
+// left as it is; a file that cannot be read is left as it is too (Yazilamadi). A change another
+// writer made meanwhile is in the loaded
 // document, so it is kept; and a note that has left the index is never written, so no file
 // outlives its note. `kosul` and `degisim` run under the file lock: they may take the notes lock
 // or the account-state lock, never another note's file lock.

@@ -9,6 +9,7 @@
 #include "depo/gecici_depo.h"
 #include "depo/dosya.h"
 #include "depo/ozel_dosyalar.h"
+#include "depo/not_listesi.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ TEST(BelgeYukle, DosyaKurallariTablosu) {
       {"bos nesne", "{}", {}, {}, 0, false},
       {"dizi", "[]", {}, {}, 0, true},
       {"json degil", R"({"ogeler":[)" + A, {}, {}, 0, true},
-      {"bos dosya", "", {}, {}, 0, true},
+      {"bos dosya", "", {}, {}, 0, false},  // unreadable, not damaged: see BelgeOku
       {"utf8 degil", R"({"seq":3,"x":"a)" "\xff" R"("})", {}, {}, 0, true},
       {"gecerli ve gecersiz oge", R"({"ogeler":[)" + A + R"(,{"i":"KOTU","t":"k","p":[0,0,1]},7,)" + B + "]}",
        {"aaaaaaaa", "bbbbbbbb"}, {}, 0, false},
@@ -107,24 +108,73 @@ TEST(BelgeYukle, EksikVeOkunamazDosyaBosBelge) {
 
   fs::create_directory(k.yol / "klasor.json");  // exists, but reading it fails
   EXPECT_TRUE(belge_yukle(k.yol, "klasor").ogeler.empty());
+  EXPECT_FALSE(fs::exists(k.yol / "klasor.json.bozuk"));
 }
 
-// A note file that is a link to /dev/zero or a FIFO loads at once as an empty document and is
-// kept aside; the next save puts a regular file in its place.
-TEST(BelgeYukle, DuzenliDosyaDegilseBosBelge) {
-  for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
-    SCOPED_TRACE(ozel_dosya_adi(tur));
-    GeciciKlasor k;
-    ozel_dosya_olustur(k.yol / "n.json", tur);
-    Belge b;
-    oge_uygula(b, kalem_ogesi("aaaaaaaa"));
-    EXPECT_TRUE(okuma_biter(k.yol / "n.json", [&] { b = belge_yukle(k.yol, "n"); }));
-    EXPECT_TRUE(b.ogeler.empty());
-    EXPECT_TRUE(fs::exists(fs::symlink_status(k.yol / "n.json.bozuk")));
-    oge_uygula(b, kalem_ogesi("bbbbbbbb"));
-    ASSERT_FALSE(belge_dosyasi_yaz(k.yol, "n", belge_json_yaz(b)));
-    EXPECT_EQ(oge_kimlikleri(belge_yukle(k.yol, "n")), std::vector<std::string>{"bbbbbbbb"});
+// A note file that is there but cannot be read: a folder, a link to /dev/zero, a FIFO, an empty
+// file, a link loop (the open fails) and a link to this process's memory file (a regular file
+// whose first read fails). belge_oku says why at once, without waiting on the FIFO; belge_yukle
+// gives an empty document; nothing is kept aside, and a change made outside the editor writes
+// nothing over the file.
+TEST(BelgeOku, OkunamayanDosyaHataVerirVeUzerineYazilmaz) {
+  enum class Tur { KLASOR, SIFIR, FIFO, BOS, DONGU, BELLEK };
+  const struct {
+    const char* ad;
+    Tur tur;
+  } durumlar[] = {{"klasor", Tur::KLASOR}, {"/dev/zero", Tur::SIFIR}, {"fifo", Tur::FIFO},
+                  {"bos", Tur::BOS},       {"bag dongusu", Tur::DONGU},
+                  {"okuma hatasi", Tur::BELLEK}};
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    GeciciDepo g;
+    const NotKaydi kayit = not_olustur(*g.depo, "Okunamayan");
+    const fs::path yol = g.depo->klasor / (kayit.kimlik + ".json");
+    switch (d.tur) {
+      case Tur::KLASOR: fs::create_directory(yol); break;
+      case Tur::SIFIR: ozel_dosya_olustur(yol, OzelDosya::SIFIR_AYGITI); break;
+      case Tur::FIFO: ozel_dosya_olustur(yol, OzelDosya::FIFO); break;
+      case Tur::BOS: dosyaya_yaz(yol, ""); break;
+      case Tur::DONGU: fs::create_symlink(yol.filename(), yol); break;
+      case Tur::BELLEK: fs::create_symlink("/proc/self/mem", yol); break;
+    }
+    const auto once = fs::symlink_status(yol).type();
+    std::optional<BelgeOkumasi> okuma;
+    EXPECT_TRUE(okuma_biter(yol, [&] { okuma = belge_oku(g.depo->klasor, kayit.kimlik); }));
+    ASSERT_TRUE(okuma);
+    ASSERT_FALSE(*okuma);
+    EXPECT_FALSE(okuma->hata().empty());
+    EXPECT_TRUE(okuma_biter(yol, [&] {
+      EXPECT_TRUE(belge_yukle(g.depo->klasor, kayit.kimlik).ogeler.empty());
+    }));
+    EXPECT_EQ(belge_dosyasini_degistir(
+                  *g.depo, kayit.kimlik, [](const NotKaydi&) { return true; },
+                  [](Belge& b) {
+                    oge_uygula(b, kalem_ogesi("bbbbbbbb"));
+                    return true;
+                  }),
+              BelgeDegisimi::Yazilamadi);
+    EXPECT_EQ(fs::symlink_status(yol).type(), once);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(yol.string() + ".bozuk"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(yol.string() + ".yeni"))));
+    if (d.tur == Tur::BOS) {
+      EXPECT_EQ(okuma->hata(), "dosya boş");
+      EXPECT_EQ(fs::file_size(yol), 0u);
+    }
+    if (d.tur == Tur::KLASOR) EXPECT_EQ(okuma->hata(), "dosyanın yerinde bir klasör var");
   }
+}
+
+// A missing file is a new note; a damaged one is kept aside and reads as empty, as ever.
+TEST(BelgeOku, EksikVeBozukDosyaBosBelge) {
+  GeciciKlasor k;
+  const BelgeOkumasi eksik = belge_oku(k.yol, "yok");
+  ASSERT_TRUE(eksik);
+  EXPECT_TRUE(eksik->ogeler.empty());
+  dosyaya_yaz(k.yol / "n.json", R"({"ogeler":[)" + A);
+  const BelgeOkumasi bozuk = belge_oku(k.yol, "n");
+  ASSERT_TRUE(bozuk);
+  EXPECT_TRUE(bozuk->ogeler.empty());
+  EXPECT_TRUE(fs::exists(k.yol / "n.json.bozuk"));
 }
 
 // A damaged file is kept aside before the next save replaces it.
