@@ -43,16 +43,17 @@ Kapanislar& kapanislar() {
   return k;
 }
 
-YuvaTutamagi<Belge> yuklemeyi_baslat(const Depo& depo, const std::string& kimlik) {
-  auto yuva = sonuc_yuvasi_olustur<Belge>();
+YuvaTutamagi<BelgeOkumasi> yuklemeyi_baslat(const Depo& depo, const std::string& kimlik) {
+  auto yuva = sonuc_yuvasi_olustur<BelgeOkumasi>();
   const bool kapaniyor = not_kapaniyor_mu(kimlik);
   editor_servisleri().is_baslat([yuva, klasor = depo.klasor, kimlik, kapaniyor] {
     // A note opened again while its closing still writes is read once the write has ended.
     if (kapaniyor) kapanan_notlari_bekle(kimlik);
-    Belge belge = belge_yukle(klasor, kimlik);
+    BelgeOkumasi belge = belge_oku(klasor, kimlik);
     // The first frame fits the view to every item's bounds; computed here, they travel cached
     // with the items and that frame does not walk every point of a big note.
-    for (const auto& [oge_kimligi, oge] : belge.ogeler) (void)sinirlar_al(oge);
+    if (belge)
+      for (const auto& [oge_kimligi, oge] : belge->ogeler) (void)sinirlar_al(oge);
     sonucu_koy(yuva, std::move(belge));
   });
   return yuva;
@@ -69,7 +70,11 @@ std::optional<EditorDurumu> editor_ac(Depo& depo, std::string_view kimlik) {
   e->belge = std::make_shared<PaylasilanBelge>();
   // A note whose closing still writes loads through the worker, which waits for the write.
   if (aninda_yuklenir(depo, kayit->kimlik) && !not_kapaniyor_mu(kayit->kimlik)) {
-    e->belge->belge = belge_yukle(depo.klasor, kayit->kimlik);
+    BelgeOkumasi belge = belge_oku(depo.klasor, kayit->kimlik);
+    if (belge)
+      e->belge->belge = std::move(*belge);
+    else
+      e->okuma_hatasi = belge.hata();
   } else {
     e->yukleme = yuklemeyi_baslat(depo, kayit->kimlik);
   }
@@ -85,14 +90,19 @@ std::optional<EditorDurumu> editor_ac(Depo& depo, std::string_view kimlik) {
 }
 
 bool yuklenen_belgeyi_al(EditorDurumu& e) {
+  if (e.okuma_hatasi) return false;
   if (!e.yukleme) return true;
-  std::optional<Belge> belge = is_sonucu_al(*e.yukleme);
-  if (!belge) return false;
+  std::optional<BelgeOkumasi> okuma = is_sonucu_al(*e.yukleme);
+  if (!okuma) return false;
   e.yukleme.reset();
+  if (!*okuma) {
+    e.okuma_hatasi = okuma->hata();
+    return false;
+  }
   // Nothing else holds the document yet: the collaboration starts once the note has loaded.
   std::lock_guard kilit(e.belge->kilit);
   const uint64_t onceki = e.belge->belge.degisiklik_sayaci;
-  e.belge->belge = std::move(*belge);
+  e.belge->belge = std::move(**okuma);
   // The canvas keys its cache on the counter: the loaded note must never look like the empty
   // placeholder it replaces (an empty note file starts at the same count).
   uint64_t& sayac = e.belge->belge.degisiklik_sayaci;
@@ -107,11 +117,13 @@ void editor_kapat(EditorDurumu& e, Depo& depo) {
     ortak_durdur(*e.ortak_durum);
     e.ortak_durum.reset();
   }
-  // A note still loading holds nothing of the user's; its empty document must not replace the file.
+  // A note still loading, or whose file cannot be read, holds nothing of the user's: its empty
+  // document must not replace the file. Nor is anything written when the user chose to leave
+  // without saving.
   std::optional<KayitIstegi> istek;
   if (e.yukleme)
     e.yukleme.reset();
-  else
+  else if (!e.okuma_hatasi && !(e.cikis && e.cikis->kaydetmeden))
     istek = kapanis_istegi(e, depo);
   arac_ayari_kaydet(e, depo);
   {

@@ -34,6 +34,7 @@
 
 #include "arayuz/sonuc_yuvasi.h"
 #include "belge/belge.h"
+#include "belge/belge_dosyasi.h"
 #include "cizici/resim_sigdir.h"
 #include "depo/not_kaydi.h"
 #include "editor/not_yazici.h"
@@ -96,6 +97,14 @@ struct YaziPenceresi {
 // Outcome of a picture job: the fitted picture, or the error text shown as a toast.
 using ResimIsiSonucu = Sonuc<SigdirilmisResim>;
 
+// Leaving the note (back to the list, or the window being closed) as asked: the note stays open
+// until everything in it is written (kaydetme.h).
+struct CikisIstegi {
+  // The last save failed with this message: the editor says so and asks what to do.
+  std::optional<std::string> hata;
+  bool kaydetmeden = false;  // the user chose to leave without saving what is unsaved
+};
+
 struct EditorDurumu {
   // Position and count of the last Tab navigation; cleared when the selection changes otherwise.
   std::optional<SiraKonumu> sekme_konumu;
@@ -125,7 +134,11 @@ struct EditorDurumu {
   Arac son_sekil = Arac::DIKDORTGEN;  // last shape tool chosen; the shape button shows it
   // The note's document while a worker still reads its file (see editor_acma.h); null once the
   // frame has moved it into `belge`. While it is set the frame shows only the loading screen.
-  YuvaTutamagi<Belge> yukleme;
+  YuvaTutamagi<BelgeOkumasi> yukleme;
+  // The note's file is there but cannot be read: why. The frame then shows only the back button,
+  // the title and this, and nothing is ever saved, so the file is never written over.
+  std::optional<std::string> okuma_hatasi;
+  std::optional<CikisIstegi> cikis;  // present while leaving the note waits for its last save
   std::chrono::steady_clock::time_point yukleme_baslangici;  // when that worker started
   // The note file's writer (kaydetme.h); shared with its worker thread while a save runs.
   std::shared_ptr<NotYazici> yazici = std::make_shared<NotYazici>();

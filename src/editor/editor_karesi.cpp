@@ -115,9 +115,22 @@ ImDrawList* tuval_panelini_goster(EditorDurumu& e, ArayuzBaglami& ui, const Kare
   return cizim;
 }
 
+// OKUNAMIYOR_YAZISI with the reason, wrapped, in the middle of the canvas.
+void okuma_hatasini_goster(const std::string& neden, const Kutu& alan) {
+  const std::string yazi = std::string(OKUNAMIYOR_YAZISI) + neden;
+  const float genislik = std::min(alan.x1 - alan.x0 - 40, 520.0f);
+  const ImVec2 olcu = ImGui::CalcTextSize(yazi.c_str(), nullptr, false, genislik);
+  ImGui::SetCursorScreenPos(
+      ImVec2((alan.x0 + alan.x1 - olcu.x) / 2, (alan.y0 + alan.y1 - olcu.y) / 2));
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + genislik);
+  ImGui::TextUnformatted(yazi.c_str());
+  ImGui::PopTextWrapPos();
+}
+
 // The screen while the note loads: the header's back button and title over the empty paper, and
-// after a moment YUKLENIYOR_YAZISI in the middle. Escape goes back to the list, as the back
-// button does; every other input finds nothing to act on.
+// after a moment YUKLENIYOR_YAZISI in the middle; for a note whose file cannot be read, why, in
+// its place. Escape goes back to the list, as the back button does; every other input finds
+// nothing to act on.
 void yukleme_ekranini_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
                              bool koyu, bool girdi_acik, Komutlar& komutlar) {
   baslik_bandini_goster([&] {
@@ -125,7 +138,11 @@ void yukleme_ekranini_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdi
     const ImVec2 bos = ImGui::GetContentRegionAvail();
     yukleme_basligi_goster(komutlar, e, {sol_ust, ImVec2(sol_ust.x + bos.x, sol_ust.y + bos.y)});
   });
-  yukleniyor_yazisini_goster(e, ui, tuval_panelini_ac(koyu));
+  const Kutu alan = tuval_panelini_ac(koyu);
+  if (e.okuma_hatasi)
+    okuma_hatasini_goster(*e.okuma_hatasi, alan);
+  else
+    yukleniyor_yazisini_goster(e, ui, alan);
   ImGui::End();
   if (!girdi_acik) return;
   for (const GirdiOlayi& olay : girdi.olaylar) {
@@ -245,9 +262,10 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
   tuval_ayarlarini_yaz(e, koyu);
   const Arac onceki_arac = e.tuval.arac;
   const size_t onceki_secim = e.secim_sayisi;
+  // Leaving waits for the note's last save: nothing more is drawn into it meanwhile.
   const bool girdi_acik = !uygulama_penceresi_acik && !e.yazi_penceresi &&
                           !e.adlandirma_penceresi && !e.hatirlatma_penceresi &&
-                          !e.paylasim_penceresi;
+                          !e.paylasim_penceresi && !e.cikis;
   const bool acilir_acikti =
       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 
@@ -259,6 +277,7 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
   tuval_sonuclarini_al(e, cikti);
   editor_pencerelerini_goster(e, ui, depo_tutamagi, komutlar);
   degisiklik_denetle(e, depo, ui, editor_servisleri().saat());
+  cikisi_izle(e, depo, komutlar);
   if (e.ortak_durum) ui.yenile_sonra(ORTAK_YENILEME);
   if (e.tuval.arac != onceki_arac || e.secim_sayisi != onceki_secim || resim_bekliyor)
     ui.yenile();

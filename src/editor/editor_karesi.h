@@ -19,10 +19,14 @@ inline constexpr uint32_t ACIK_KAGIT_RENGI = 0xfffffdf7;
 inline constexpr uint32_t KOYU_KAGIT_RENGI = 0xff1e1f22;
 // Shown in the middle of the paper while a note takes more than a moment to load.
 inline constexpr const char* YUKLENIYOR_YAZISI = "Not açılıyor…";
+// Shown there, followed by the reason, when the note's file is there but cannot be read.
+inline constexpr const char* OKUNAMIYOR_YAZISI =
+    "Bu not okunamıyor; dosyası olduğu gibi bırakıldı, üzerine yazılmaz. Neden: ";
 
 // One editor frame. While the note is still loading (editor_acma.h) the frame takes the
 // document when it is there and otherwise shows only the loading screen: the back button, the
-// title, and the loading text on the empty paper. `girdi` is the frame's ordered input; `depo` is shared with the live
+// title, and the loading text on the empty paper (for a file that cannot be read, why, for good).
+// While leaving waits for the last save (kaydetme.h) the note takes no input. `girdi` is the frame's ordered input; `depo` is shared with the live
 // collaboration thread; `koyu`: the GUI is dark this frame; `uygulama_penceresi_acik`: the
 // reminder alert or an application dialog is open (the canvas then only paints and the keys are
 // dead); `komutlar` receives the commands of the editor's widgets; `tema` is the application's

@@ -4,10 +4,13 @@
 
 #include "arayuz/durum_mesaji.h"
 #include "arayuz/pencere_yardimcisi.h"
+#include "arayuz/soluk_metin.h"
 #include "arayuz/tarih.h"
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
+#include "editor/kaydetme.h"
 #include "editor/paylasim_penceresi.h"
+#include "pencereler/dugme.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "pencereler/adlandirma.h"
 #include "pencereler/hatirlatma.h"
@@ -100,6 +103,37 @@ void paylasim_penceresini_goster(EditorDurumu& e, ArayuzBaglami& ui,
   paylasim_sonucunu_uygula(e, depo, std::move(durum), std::move(sonuc));
 }
 
+// The buttons of the question asked when leaving the note found its last save failing.
+enum class KayitHatasiKarari { YENIDEN_DENE, KAYDETMEDEN_CIK, NOTTA_KAL };
+
+void kayit_hatasi_icerigi_ciz(const std::string& hata, std::optional<KayitHatasiKarari>& karar) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted((std::string(KAYDEDILEMEDI_YAZISI) + hata).c_str());
+  renkli_etiket_ciz(soluk_metin_olustur(KAYDEDILEMEDI_ACIKLAMASI));
+  ImGui::PopTextWrapPos();
+  ImGui::Dummy(ImVec2(0, 6));
+  if (yazi_dugmesi("Yeniden dene")) karar = KayitHatasiKarari::YENIDEN_DENE;
+  ImGui::SameLine();
+  if (tehlikeli_dugme("Kaydetmeden çık")) karar = KayitHatasiKarari::KAYDETMEDEN_CIK;
+  ImGui::SameLine();
+  if (yazi_dugmesi("Notta kal")) karar = KayitHatasiKarari::NOTTA_KAL;
+}
+
+// The note leaves by the frame's next step (cikisi_izle) once it is written or given up.
+void kayit_hatasi_penceresini_goster(EditorDurumu& e, ArayuzBaglami& ui, Depo& depo) {
+  std::optional<KayitHatasiKarari> karar;
+  const bool kapat = modal_pencere_goster(ui, "kaydedilemedi", "Not kaydedilemedi", 440, [&] {
+    kayit_hatasi_icerigi_ciz(*e.cikis->hata, karar);
+  });
+  if (!karar && kapat) karar = KayitHatasiKarari::NOTTA_KAL;
+  if (!karar) return;
+  switch (*karar) {
+    case KayitHatasiKarari::YENIDEN_DENE: (void)cikisa_hazirla(e, depo); break;
+    case KayitHatasiKarari::KAYDETMEDEN_CIK: e.cikis->kaydetmeden = true; break;
+    case KayitHatasiKarari::NOTTA_KAL: e.cikis.reset(); break;
+  }
+}
+
 // A new room of the note's own, owned by this user.
 void yeni_oda_ver(EditorDurumu& e, Depo& depo, std::optional<std::string> mod) {
   const OdaAnahtari yeni = oda_anahtari_uret();
@@ -187,6 +221,7 @@ void paylasim_sonucunu_uygula(EditorDurumu& e, const std::shared_ptr<Depo>& depo
 void editor_pencerelerini_goster(EditorDurumu& e, ArayuzBaglami& ui,
                                  const std::shared_ptr<Depo>& depo,
                                  Komutlar& komutlar) {
+  if (e.cikis && e.cikis->hata) kayit_hatasi_penceresini_goster(e, ui, *depo);
   if (e.yazi_penceresi) yazi_penceresini_goster(e, ui);
   if (e.adlandirma_penceresi) adlandirma_penceresini_goster(e, ui, *depo);
   if (e.hatirlatma_penceresi) hatirlatma_penceresini_goster(e, ui, *depo);

@@ -13,8 +13,17 @@
 #include "depo/depo.h"
 #include "editor/editor_durumu.h"
 
-// Shows, in this order, the text window, the rename dialog, the reminder dialog and the sharing
-// window, and applies their answers.
+// The question "Not kaydedilemedi" asked while leaving the note waits and its last save failed:
+// the first line, followed by the system's message, and the line below it.
+inline constexpr const char* KAYDEDILEMEDI_YAZISI = "Son değişiklikler kaydedilemedi: ";
+inline constexpr const char* KAYDEDILEMEDI_ACIKLAMASI =
+    "Not açık kalıyor ve kayıt birkaç saniyede bir yeniden deneniyor; kaydedilince not "
+    "kapanır. Kaydetmeden çıkarsanız son kayıttan sonraki değişiklikler kaybolur.";
+
+// Shows, in this order, the question of a failed save while leaving the note ("Yeniden dene"
+// tries again now, "Kaydetmeden çık" leaves without saving, "Notta kal", Escape or a click
+// outside keep the note open and give up leaving), the text window, the rename dialog, the
+// reminder dialog and the sharing window, and applies their answers.
 void editor_pencerelerini_goster(EditorDurumu& e, ArayuzBaglami& ui, const std::shared_ptr<Depo>& depo,
                                  Komutlar& komutlar);
 

@@ -6,6 +6,7 @@
 
 #include "arayuz/durum_mesaji.h"
 #include "editor/editor_servisleri.h"
+#include "tuval/hareket.h"
 
 namespace {
 
@@ -29,7 +30,30 @@ void basarisiz_kayit(EditorDurumu& e, const KayitSonucu& s) {
   if (e.kayitli_sayac == s.istenen) e.kayitli_sayac = KAYDEDILMEDI;
   e.son_degisiklik_zamani = editor_servisleri().saat();
   e.kayit_bildirilecek = false;
-  durum_goster("Kaydedilemedi: " + s.hata.message());
+  // While leaving waits, the editor's question says it (editor_pencereleri.h), not the toast.
+  if (e.cikis)
+    e.cikis->hata = s.hata.message();
+  else
+    durum_goster("Kaydedilemedi: " + s.hata.message());
+}
+
+// Everything is written: the counter is the one saved, and the writer has nothing left.
+bool kaydedildi_mi(EditorDurumu& e) {
+  return not_yazici_bos_mu(*e.yazici) && sayaci_oku(e) == e.kayitli_sayac;
+}
+
+// A gesture the canvas will see no release of, as when it loses its input: panning stops, a tool
+// gesture keeps what it drew so far as one undoable action.
+void hareketi_bitir(EditorDurumu& e) {
+  if (e.tuval.durum == IsaretciDurumu::Bosta) return;
+  std::lock_guard kilit(e.belge->kilit);
+  if (e.tuval.durum == IsaretciDurumu::Kaydirma) {
+    e.tuval.durum = IsaretciDurumu::Bosta;
+    return;
+  }
+  TuvalCiktisi cikti;
+  hareket_yarida_bitir(e.tuval, e.belge->belge, cikti);
+  if (cikti.secim_sayisi) e.secim_sayisi = *cikti.secim_sayisi;
 }
 
 }  // namespace
@@ -81,6 +105,52 @@ void kaydet_ve_bildir(EditorDurumu& e, Depo& depo) {
   e.kayit_bildirilecek = true;
   kaydi_baslat(e, depo);
   kayit_sonuclarini_isle(e);
+}
+
+namespace {
+
+// Nothing of the note is to be written on leaving.
+bool kaydedilecek_yok(const EditorDurumu& e) {
+  return e.yukleme || e.okuma_hatasi || (e.cikis && e.cikis->kaydetmeden);
+}
+
+// The first steps of leaving: the gesture ends, the dialogs close (as closing the note always
+// did), and `cikis` is set anew, so an earlier failure is tried again.
+void cikisi_baslat(EditorDurumu& e) {
+  hareketi_bitir(e);
+  e.yazi_penceresi.reset();
+  e.adlandirma_penceresi.reset();
+  e.hatirlatma_penceresi.reset();
+  e.paylasim_penceresi.reset();
+  e.cikis.emplace();
+}
+
+}  // namespace
+
+bool cikisa_hazirla(EditorDurumu& e, Depo& depo) {
+  if (kaydedilecek_yok(e)) return true;
+  cikisi_baslat(e);
+  kayit_sonuclarini_isle(e);
+  e.cikis->hata.reset();
+  kaydi_baslat(e, depo);
+  return kaydedildi_mi(e);
+}
+
+bool kapanista_kaydet(EditorDurumu& e, Depo& depo) {
+  if (kaydedilecek_yok(e)) return true;
+  cikisi_baslat(e);
+  return acik_notu_kaydet(e, depo) && kaydedildi_mi(e);
+}
+
+void cikisi_izle(EditorDurumu& e, Depo& depo, Komutlar& komutlar) {
+  if (!e.cikis) return;
+  if (e.cikis->kaydetmeden || kaydedildi_mi(e)) {
+    e.cikis->hata.reset();
+    komutlar.emplace_back(std::in_place_type<komut::ListeyeDon>);
+    return;
+  }
+  // Items received meanwhile are saved too; after a failure the quiet time paces the retries.
+  if (!e.cikis->hata && not_yazici_bos_mu(*e.yazici)) kaydi_baslat(e, depo);
 }
 
 void degisiklik_denetle(EditorDurumu& e, Depo& depo, ArayuzBaglami& ui,

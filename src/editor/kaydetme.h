@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "arayuz/arayuz_baglami.h"
+#include "arayuz/komut.h"
 #include "depo/depo.h"
 #include "editor/editor_durumu.h"
 
@@ -25,7 +26,8 @@ void kaydi_baslat(EditorDurumu& e, Depo& depo);
 
 // Takes the writer's finished saves: a written note file's new update time goes into
 // `not_kaydi` (when the index had the entry). A failed write leaves the note unsaved (unless a newer save was asked for meanwhile), shows
-// "Kaydedilemedi: {}" with the system's message and restarts the quiet time, so the next try comes
+// "Kaydedilemedi: {}" with the system's message (while leaving waits: sets `cikis.hata`) and
+// restarts the quiet time, so the next try comes
 // one quiet time later (and at close at the latest). A Ctrl+S waiting for its saves gets
 // "Kaydedildi" once the writer has nothing left and nothing failed. False when a write failed.
 bool kayit_sonuclarini_isle(EditorDurumu& e);
@@ -39,6 +41,27 @@ bool acik_notu_kaydet(EditorDurumu& e, Depo& depo);
 // if any (the note then counts as saved). Whoever closes hands it to not_yazici_bitir off the
 // frame loop.
 std::optional<KayitIstegi> kapanis_istegi(EditorDurumu& e, Depo& depo);
+
+// Leaving the note, asked by going back to the list or by closing the window: ends a gesture in
+// progress (what it drew so far is kept, as when the canvas loses its input), closes the editor's
+// dialogs, takes the finished saves and asks at once for a save of what is unsaved; a save that
+// failed before is tried again. True when the note may close now: everything is written, or
+// nothing is to be (still loading, a file that cannot be read, or "Kaydetmeden çık" chosen).
+// Otherwise `cikis` is set and the note stays open while cikisi_izle follows its save.
+bool cikisa_hazirla(EditorDurumu& e, Depo& depo);
+
+// cikisa_hazirla for closing the window, which may wait: saves on the calling thread as
+// acik_notu_kaydet does. True when the note may close now; false leaves `cikis` set, with
+// `cikis.hata` when the write failed.
+bool kapanista_kaydet(EditorDurumu& e, Depo& depo);
+
+// The frame's step while leaving waits (`cikis` set), after the change detection: once
+// everything is written (or the user chose to leave without saving) it pushes ListeyeDon, which
+// closes the note; what changed meanwhile (items received) is saved too. A failed save sets
+// `cikis.hata` instead of the toast and leaves the note open: the editor then asks what to do,
+// and the change detection tries again one quiet time after each failure, so the note leaves on
+// its own once its folder can be written again.
+void cikisi_izle(EditorDurumu& e, Depo& depo, Komutlar& komutlar);
 
 // Ctrl+S: a save now, and the toast "Kaydedildi" when it (and any save under way) has been
 // written; at once when there is nothing to write.

@@ -185,21 +185,26 @@ void pencere_kapat(AnaPencere& p) {
   SDL_Quit();
 }
 
-// Frames until the window is closed. After every wake-up two more frames are drawn, and more for
-// as long as the interface is still settling (arayuz_yerlesiyor_mu): ImGui 1.86 settles hover,
-// popups, auto-sized windows, a modal's backdrop and keyboard focus over the frames after the
-// change, and an event-driven loop would otherwise show that only at the next unrelated event.
+// Frames until the window is closed (a close request the `kapat` hook accepts). After every
+// wake-up two more frames are drawn, and more for as long as the interface is still settling
+// (arayuz_yerlesiyor_mu): ImGui 1.86 settles hover, popups, auto-sized windows, a modal's
+// backdrop and keyboard focus over the frames after the change, and an event-driven loop would
+// otherwise show that only at the next unrelated event.
 void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanimi& t) {
   int ek_kare = 2;
   bool ilk_olaylar_islendi = false;
   YerlesmeIzi yerlesme;
   for (;;) {
     const Uyanis u = olaylari_bekle(p, ek_kare > 0 || !p.girdi.bekleyen.empty());
-    if (u.kapat) return;
+    bool ciz = u.ciz;
+    if (u.kapat) {
+      if (!k.kapat || k.kapat()) return;
+      ciz = true;  // the program keeps the window: it has something to say in it
+    }
     const bool zamani_geldi = yenileme_zamani_gecti_mi(std::chrono::steady_clock::now());
-    if (!u.ciz && !zamani_geldi && ek_kare == 0 && p.girdi.bekleyen.empty()) continue;
+    if (!ciz && !zamani_geldi && ek_kare == 0 && p.girdi.bekleyen.empty()) continue;
     kare_ciz(p, k);
-    ek_kare = u.ciz ? 2 : std::max(0, ek_kare - 1);
+    ek_kare = ciz ? 2 : std::max(0, ek_kare - 1);
     if (arayuz_yerlesiyor_mu(yerlesme, std::chrono::steady_clock::now())) {
       ek_kare = std::max(ek_kare, 1);
     }
@@ -256,9 +261,14 @@ int pencere_calistir(const PencereTanimi& t, const PencereKancalari& k) {
   p.kalem = kalem_baslat();
   if (k.kur) k.kur();
   dongu_calistir(p, k, t);
-  if (k.kapat) k.kapat();
   pencere_kapat(p);
   return 0;
+}
+
+void pencere_kapatma_iste() {
+  SDL_Event olay{};
+  olay.type = SDL_QUIT;
+  SDL_PushEvent(&olay);
 }
 
 void pencere_dikkat_iste() {

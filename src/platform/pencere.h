@@ -25,11 +25,12 @@ struct PencereTanimi {
 
 // What the program hands the loop. `kur` runs once after the window, its GL context and ImGui
 // exist and before the first frame; `guncelle` builds one ImGui frame; `kapat` runs when the
-// window is being closed, while the GL context still lives.
+// window is asked to close, while the GL context still lives: true lets it close, false keeps
+// the window open and the frames going (the program asks again with pencere_kapatma_iste).
 struct PencereKancalari {
   std::function<void()> kur;
   std::function<void(const KareGirdisi&)> guncelle;
-  std::function<void()> kapat;
+  std::function<bool()> kapat;
 };
 
 // Opens the window and runs frames until it is closed. Returns 0 after a normal close and 1 when
@@ -65,6 +66,10 @@ inline constexpr std::chrono::milliseconds YERLESME_EN_AZ_SURE{1000};
 // counts too. False once nothing of this is pending, or when it has been pending for more than
 // YERLESME_EN_AZ_KARE frames and YERLESME_EN_AZ_SURE up to `simdi`.
 bool arayuz_yerlesiyor_mu(YerlesmeIzi& iz, MonotonAn simdi);
+
+// Asks the frame loop, from any thread, to close the window as the window manager's close button
+// does: the loop runs the `kapat` hook again.
+void pencere_kapatma_iste();
 
 // Asks the window manager to draw the user's attention to the window (main thread; no-op
 // without an open window).

@@ -31,8 +31,9 @@ PencereKancalari uygulama_kancalari(std::optional<std::string> baglanti) {
   // The window still exists here: a copied link or recovery code is handed to the desktop's
   // clipboard manager, when one runs, before it goes.
   h.kapat = [k] {
-    uygulama_kapat(*k->app);
+    if (!uygulama_kapat(*k->app)) return false;
     panoyu_yoneticiye_birak();
+    return true;
   };
   return h;
 }

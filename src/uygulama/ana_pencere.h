@@ -17,5 +17,6 @@ struct Uygulama;
 Uygulama& uygulama_kur(ArayuzBaglami& ui, std::optional<std::string> baglanti);
 
 // The loop's hooks: `kur` runs uygulama_kur with the platform's UI context and the command
-// line's link text, `guncelle` runs uygulama_guncelle each frame, `kapat` runs uygulama_kapat.
+// line's link text, `guncelle` runs uygulama_guncelle each frame, `kapat` runs uygulama_kapat
+// (the window stays while it says no).
 PencereKancalari uygulama_kancalari(std::optional<std::string> baglanti);

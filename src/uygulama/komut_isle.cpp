@@ -8,6 +8,7 @@
 #include "editor/editor_acma.h"
 #include "hesap/google_giris.h"
 #include "hesap/hesap_durumu.h"
+#include "platform/pencere.h"
 #include "platform/tarayici.h"
 #include "uygulama/servisler.h"
 
@@ -33,16 +34,24 @@ void not_ac(Uygulama& app, const komut::NotAc& k) {
   app.editor.emplace(std::move(*editor));
 }
 
+// The note stays open until everything in it is written (acik_notu_birak); its editor asks again
+// with ListeyeDon once it is. Then the list comes back, or the window closes when that was asked
+// meanwhile, and the commands that waited for the note to close follow.
 void listeye_don(Uygulama& app) {
-  if (app.editor) {
-    EditorDurumu editor = std::move(*app.editor);
-    app.editor.reset();
-    editor_kapat(editor, *app.depo);
-  }
+  if (!acik_notu_birak(app)) return;
   acik_not_yaz(std::nullopt);
   listeyi_yenile(app);
+  std::vector<Komut> sonra = std::exchange(app.cikis_sonrasi, {});
+  if (app.pencere_kapanacak) {
+    pencere_kapatma_iste();
+    return;
+  }
   esitlemeyi_yeniden_baslat(app);
+  for (Komut& k : sonra) komut_isle(app, std::move(k));
 }
+
+// Leaving the open note waits for its last save: what comes after waits with it.
+bool cikis_bekliyor_mu(const Uygulama& app) { return app.editor && app.editor->cikis; }
 
 // The sign-in's browser: xdg-open through the platform layer.
 std::optional<std::string> tarayicida_goster(const std::string& adres) {
@@ -123,9 +132,20 @@ TarayiciAcici& giris_tarayicisi() {
   return acici;
 }
 
-void komut_isle(Uygulama& app, Komut komut) { std::visit(Isleyici{app}, komut); }
+void komut_isle(Uygulama& app, Komut komut) {
+  if (cikis_bekliyor_mu(app) && !std::holds_alternative<komut::ListeyeDon>(komut)) {
+    app.cikis_sonrasi.push_back(std::move(komut));
+    return;
+  }
+  std::visit(Isleyici{app}, komut);
+}
 
 void komutlari_isle(Uygulama& app, Komutlar& komutlar) {
+  // The user stayed in the note ("Notta kal"): what waited for it to close is dropped.
+  if (!cikis_bekliyor_mu(app)) {
+    app.cikis_sonrasi.clear();
+    app.pencere_kapanacak = false;
+  }
   for (auto& k : komutlar) komut_isle(app, std::move(k));
   komutlar.clear();
 }

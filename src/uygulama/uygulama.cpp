@@ -6,6 +6,7 @@
 #include "arayuz/durum_mesaji.h"
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
+#include "editor/kaydetme.h"
 #include "hesap/hesap_durumu.h"
 #include "hesap/kancalar.h"
 #include "ortak/esitleme_calistirma.h"
@@ -60,11 +61,30 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
   return app;
 }
 
-void uygulama_kapat(Uygulama& app) {
-  if (app.editor) {
-    EditorDurumu editor = std::move(*app.editor);
-    app.editor.reset();
-    editor_kapat(editor, *app.depo);
+bool acik_notu_birak(Uygulama& app) {
+  if (!app.editor) return true;
+  if (!cikisa_hazirla(*app.editor, *app.depo)) return false;
+  EditorDurumu editor = std::move(*app.editor);
+  app.editor.reset();
+  editor_kapat(editor, *app.depo);
+  return true;
+}
+
+// Closing the window may wait for the note's last save, as its exit waits for the closing jobs.
+bool acik_notu_kapanista_birak(Uygulama& app) {
+  if (!app.editor) return true;
+  if (!kapanista_kaydet(*app.editor, *app.depo)) {
+    app.pencere_kapanacak = true;
+    return false;
   }
+  EditorDurumu editor = std::move(*app.editor);
+  app.editor.reset();
+  editor_kapat(editor, *app.depo);
+  return true;
+}
+
+bool uygulama_kapat(Uygulama& app) {
+  if (!acik_notu_kapanista_birak(app)) return false;
   kapanan_notlari_bekle();
+  return true;
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "arayuz/arayuz_baglami.h"
+#include "arayuz/komut.h"
 #include "arayuz/sonuc_yuvasi.h"
 #include "arayuz/tema.h"
 #include "depo/depo.h"
@@ -38,6 +40,11 @@ struct Uygulama : ListeDurumu {
   // from, so its end can be told as a success (the time moved) or a failure.
   std::optional<int64_t> esitleme_bildirimi;
   Tema tema = Tema::SISTEM;                    // theme choice shown by the theme selectors
+  // While leaving the open note waits for its last save (its `cikis` is set): the commands asked
+  // for after it, carried out in order once the note has closed, dropped when the user stays in
+  // it; and whether the window closes then, as asked while the note was still unsaved.
+  std::vector<Komut> cikis_sonrasi;
+  bool pencere_kapanacak = false;
 };
 
 // "ACIK" and "KOYU" name those themes; anything else (also lower case, or no text) is SISTEM.
@@ -55,7 +62,20 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
 // its own once it exists; until then the start-up room closing does nothing.
 void hesap_kancalarini_bagla();
 
-// The window's exit hook: closes the open note (saving it and the tool settings) and waits until
-// every closing job, this one's and those of notes left earlier, has written and ended, so no
-// save is lost when the process ends. Nothing else is written or stopped.
-void uygulama_kapat(Uygulama& app);
+// Leaves the open note once everything in it is written (cikisa_hazirla, editor/kaydetme.h): true
+// when the note was closed (editor_kapat) or none was open. False: the note stays open while its
+// last save runs, or says why that save failed and asks what to do.
+bool acik_notu_birak(Uygulama& app);
+
+// The window's close request: true when no note is open or the open note has been left, its
+// last save written on the calling thread (kapanista_kaydet). Otherwise the window stays and
+// closes once the note is left (pencere_kapanacak): a failed save keeps the note open and saying
+// why until it is written, the user leaves it without saving, or stays in it (then the window
+// stays too).
+bool acik_notu_kapanista_birak(Uygulama& app);
+
+// The window's exit hook: true when the window may close. Leaves the open note (saving it and
+// the tool settings; false while that waits, see acik_notu_kapanista_birak) and waits until every
+// closing job, this one's and those of notes left earlier, has written and ended, so no save is
+// lost when the process ends. Nothing else is written or stopped.
+bool uygulama_kapat(Uygulama& app);

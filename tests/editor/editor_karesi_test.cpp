@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "arayuz/dugmeler.h"
@@ -12,6 +13,8 @@
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
 #include "editor/editor_karesi.h"
+#include "editor/kaydetme.h"
+#include "depo/ozel_dosyalar.h"
 #include "editor_test_ortak.h"
 #include "imgui_surucu.h"
 #include "tuval/doku_kaydi.h"
@@ -406,6 +409,134 @@ TEST_F(BuyukNotAcilisi, YuklenirkenGeriDonmekYuklemeyiBirakirDosyayaYazmaz) {
   e.reset();
   servis.isleri_calistir();  // the worker ends after the editor has gone
   dosya_degismedi();
+}
+
+// [BOLUM] leaving a note whose save fails
+
+// Leaving with the notes folder gone: the note stays open and asks what to do instead of
+// dropping what was drawn; a click draws nothing meanwhile; once the folder is back the save is
+// retried one quiet time later and the note leaves on its own, every stroke written.
+TEST_F(EditorKaresi, AyrilirkenKayitBasarisizsaNotAcikKalirSonraKaydedipAyrilir) {
+  const std::filesystem::path klasor = depo().klasor;
+  depo().klasor = klasor / "yok";
+  tus(TUS_ESC);
+  ASSERT_EQ(komutlar.size(), 1u);
+  komutlar.clear();
+  EXPECT_FALSE(cikisa_hazirla(*e, depo()));  // as going back to the list asks
+  servis.isleri_calistir();                  // the writer fails
+  kareler();
+  kareler();  // the question settles in the middle
+  ASSERT_TRUE(e->cikis && e->cikis->hata);
+  EXPECT_TRUE(iz("Kaydetmeden çık"));
+  EXPECT_TRUE(iz("Yeniden dene"));
+  EXPECT_TRUE(komutlar.empty());
+  EXPECT_FALSE(durum_metni());  // the question says it, not a toast over it
+  EXPECT_EQ(belge().ogeler.size(), 2u);
+
+  ASSERT_TRUE(tikla("Yeniden dene"));  // still failing: asked again
+  servis.isleri_calistir();
+  kareler();
+  kareler();
+  ASSERT_TRUE(e->cikis && e->cikis->hata);
+  EXPECT_TRUE(komutlar.empty());
+
+  depo().klasor = klasor;
+  servis.ilerle(milliseconds(2600));
+  kare();
+  servis.isleri_calistir();
+  kare();
+  ASSERT_EQ(komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::ListeyeDon>(komutlar[0]));
+  EXPECT_TRUE(cikisa_hazirla(*e, depo()));
+  EXPECT_EQ(belge_yukle(klasor, kayit.kimlik).ogeler.size(), 2u);
+}
+
+TEST_F(EditorKaresi, KayitHatasindaNottaKalVeyaKaydetmedenCik) {
+  const std::filesystem::path klasor = depo().klasor;
+  depo().klasor = klasor / "yok";
+  auto basarisiz_ayril = [&] {
+    EXPECT_FALSE(cikisa_hazirla(*e, depo()));
+    servis.isleri_calistir();
+    kareler();
+    kareler();  // the question settles in the middle
+    ASSERT_TRUE(e->cikis && e->cikis->hata);
+  };
+  basarisiz_ayril();
+  ASSERT_TRUE(tikla("Notta kal"));
+  EXPECT_FALSE(e->cikis);
+  kareler();
+  tikla(ImVec2(600, 400));  // the pen draws again
+  EXPECT_EQ(belge().ogeler.size(), 3u);
+
+  basarisiz_ayril();
+  ASSERT_TRUE(tikla("Kaydetmeden çık"));
+  ASSERT_EQ(komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::ListeyeDon>(komutlar[0]));
+  depo().klasor = klasor;
+  EXPECT_TRUE(cikisa_hazirla(*e, depo()));
+  editor_kapat(*e, depo());
+  servis.isleri_calistir();
+  EXPECT_FALSE(std::filesystem::exists(not_dosyasi()));
+}
+
+// Closing the window with the pen down: the stroke ends where it is and is written with the rest
+// before the window may close; with the folder gone the close is refused and the note says why.
+TEST_F(EditorKaresi, PencereKapanirkenSurenCizgiBitipKaydedilir) {
+  fare(ImVec2(400, 300), std::nullopt);
+  fare(ImVec2(400, 300), true);
+  fare(ImVec2(450, 320), std::nullopt);
+  ASSERT_EQ(e->tuval.durum, IsaretciDurumu::Hareket);
+  const std::filesystem::path klasor = depo().klasor;
+  depo().klasor = klasor / "yok";
+  EXPECT_FALSE(kapanista_kaydet(*e, depo()));
+  EXPECT_EQ(e->tuval.durum, IsaretciDurumu::Bosta);
+  ASSERT_TRUE(e->cikis && e->cikis->hata);
+  kareler();
+  EXPECT_TRUE(iz("Kaydetmeden çık"));
+  depo().klasor = klasor;
+  EXPECT_TRUE(kapanista_kaydet(*e, depo()));
+  EXPECT_EQ(belge_yukle(klasor, kayit.kimlik).ogeler.size(), 3u);
+}
+
+// [BOLUM] a note whose file cannot be read
+
+// The note's file is a folder, a FIFO, empty or a link loop: the editor says it cannot be read
+// and nothing the user does writes over it, not even leaving.
+TEST_F(EditorKaresi, OkunamayanNotDosyasiAcilirAmaUzerineYazilmaz) {
+  enum class Tur { KLASOR, FIFO, BOS, DONGU };
+  for (const Tur tur : {Tur::KLASOR, Tur::FIFO, Tur::BOS, Tur::DONGU}) {
+    SCOPED_TRACE(static_cast<int>(tur));
+    const NotKaydi k = not_olustur(depo(), "Okunamayan");
+    const std::filesystem::path yol = depo().klasor / (k.kimlik + ".json");
+    switch (tur) {
+      case Tur::KLASOR: std::filesystem::create_directory(yol); break;
+      case Tur::FIFO: ozel_dosya_olustur(yol, OzelDosya::FIFO); break;
+      case Tur::BOS: dosyaya_yaz(yol, ""); break;
+      case Tur::DONGU: std::filesystem::create_symlink(yol.filename(), yol); break;
+    }
+    const auto tip = std::filesystem::symlink_status(yol).type();
+    e = editor_ac(depo(), k.kimlik);
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->okuma_hatasi);
+    kare();
+    tikla(ImVec2(600, 400));
+    tus('s', true);
+    tus('a', true);
+    servis.ilerle(milliseconds(3000));
+    kare();
+    EXPECT_TRUE(belge().ogeler.empty());
+    tus(TUS_ESC);
+    ASSERT_EQ(komutlar.size(), 1u);
+    komutlar.clear();
+    EXPECT_TRUE(cikisa_hazirla(*e, depo()));
+    editor_kapat(*e, depo());
+    servis.isleri_calistir();
+    EXPECT_EQ(std::filesystem::symlink_status(yol).type(), tip);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(yol.string() + ".yeni")));
+    if (tur == Tur::BOS) {
+      EXPECT_EQ(std::filesystem::file_size(yol), 0u);
+    }
+  }
 }
 
 }  // namespace

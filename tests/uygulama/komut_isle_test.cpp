@@ -7,6 +7,7 @@
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
 #include "editor/editor_servisleri.h"
+#include "editor/kaydetme.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/google_giris.h"
 #include "hesap/hesap_durumu.h"
@@ -41,7 +42,26 @@ TEST_F(KomutKuyrugu, OlmayanNotAcilmaz) {
   EXPECT_FALSE(app.editor);
 }
 
-TEST_F(KomutKuyrugu, ListeyeDonKaydederKapatirVeEsitlemeyiYenidenBaslatir) {
+// The editor's jobs (its note writer, its closing job) held here and run by hand.
+struct EditorIsleri {
+  std::vector<std::function<void()>> isler;
+  EditorIsleri() {
+    editor_servisleri().is_baslat = [this](std::function<void()> is) {
+      isler.push_back(std::move(is));
+    };
+  }
+  ~EditorIsleri() { editor_servisleri() = varsayilan_editor_servisleri(); }
+  void calistir() {
+    auto calisacak = std::exchange(isler, {});
+    for (auto& is : calisacak) is();
+  }
+};
+
+// Going back to the list waits for the note's last save: the note stays open, and the note asked
+// for after it waits too. Once written, the editor asks again and the list comes back: the sync
+// starts and the waiting note opens.
+TEST_F(KomutKuyrugu, ListeyeDonKaydedilinceKapatirVeEsitlemeyiYenidenBaslatir) {
+  EditorIsleri isler_;
   const NotKaydi a = not_ekle("a");
   const NotKaydi b = not_ekle("b");
   komut_isle(app, komut::NotAc{a.kimlik});
@@ -52,11 +72,18 @@ TEST_F(KomutKuyrugu, ListeyeDonKaydederKapatirVeEsitlemeyiYenidenBaslatir) {
   const uint64_t nesil = app.liste_nesli;
   Komutlar k{komut::ListeyeDon{}, komut::NotAc{b.kimlik}};
   komutlari_isle(app, k);
-  // The first note is saved by its closing job, off the frame loop.
-  kapanan_notlari_bekle();
+  ASSERT_TRUE(app.editor);
+  EXPECT_EQ(app.editor->not_kaydi.kimlik, a.kimlik);
+  EXPECT_EQ(app.cikis_sonrasi.size(), 1u);
+  EXPECT_EQ(esitleme_cagrisi, 0);
+  isler_.calistir();  // the writer
   EXPECT_TRUE(std::filesystem::exists(gd.depo->klasor / (a.kimlik + ".json")));
+  Komutlar sonraki{komut::ListeyeDon{}};  // as the editor's frame asks once written
+  komutlari_isle(app, sonraki);
+  isler_.calistir();  // the closing job
   ASSERT_TRUE(app.editor);
   EXPECT_EQ(app.editor->not_kaydi.kimlik, b.kimlik);
+  EXPECT_TRUE(app.cikis_sonrasi.empty());
   EXPECT_EQ(app.liste_nesli, nesil + 1);
   EXPECT_FALSE(app.liste_anahtari);
   EXPECT_EQ(esitleme_cagrisi, 1);
@@ -64,9 +91,38 @@ TEST_F(KomutKuyrugu, ListeyeDonKaydederKapatirVeEsitlemeyiYenidenBaslatir) {
   EXPECT_FALSE(app.esitleme_yuvasi);
 }
 
-// A sync started while a note's closing job has not yet written waits for it: otherwise its
-// room pass could write into the note's file and the closing job would write the editor's copy
-// over what it received.
+// The notes folder cannot be written: going back to the list keeps the note open with the
+// failure and what was asked after it; staying in the note drops that.
+TEST_F(KomutKuyrugu, KaydedilemeyenNotListeyeDonmez) {
+  EditorIsleri isler_;
+  const NotKaydi a = not_ekle("a");
+  const NotKaydi b = not_ekle("b");
+  komut_isle(app, komut::NotAc{a.kimlik});
+  ASSERT_TRUE(app.editor);
+  app.editor->kayitli_sayac = UINT64_MAX;
+  const std::filesystem::path klasor = gd.depo->klasor;
+  gd.depo->klasor = klasor / "yok";
+  Komutlar k{komut::ListeyeDon{}, komut::NotAc{b.kimlik}};
+  komutlari_isle(app, k);
+  isler_.calistir();
+  komut_isle(app, komut::ListeyeDon{});  // asked again: tried again, failing again
+  isler_.calistir();
+  ASSERT_TRUE(app.editor);
+  EXPECT_EQ(app.editor->not_kaydi.kimlik, a.kimlik);
+  kayit_sonuclarini_isle(*app.editor);
+  ASSERT_TRUE(app.editor->cikis && app.editor->cikis->hata);
+  EXPECT_EQ(app.cikis_sonrasi.size(), 1u);
+  gd.depo->klasor = klasor;
+  app.editor->cikis.reset();  // "Notta kal"
+  Komutlar bos;
+  komutlari_isle(app, bos);
+  EXPECT_TRUE(app.cikis_sonrasi.empty());
+  EXPECT_EQ(app.editor->not_kaydi.kimlik, a.kimlik);
+}
+
+// A sync started while a note's closing job has not yet ended waits for it: otherwise its room
+// pass could write into the note's file and the closing job would write the editor's copy over
+// what it received.
 TEST_F(KomutKuyrugu, EsitlemeKapananNotYazilanaDekBekler) {
   std::vector<std::function<void()>> kapanis_isleri;
   editor_servisleri().is_baslat = [&](std::function<void()> is) {
@@ -75,8 +131,8 @@ TEST_F(KomutKuyrugu, EsitlemeKapananNotYazilanaDekBekler) {
   const NotKaydi a = not_ekle("a");
   komut_isle(app, komut::NotAc{a.kimlik});
   ASSERT_TRUE(app.editor);
-  app.editor->kayitli_sayac = UINT64_MAX;  // an unsaved change
   komut_isle(app, komut::ListeyeDon{});
+  ASSERT_FALSE(app.editor);
   ASSERT_EQ(kapanis_isleri.size(), 1u);
   auto esitleme = std::async(std::launch::async, [this] {
     esitleme_isini_calistir(gd.depo, std::make_shared<EsitlemeHucresi>());

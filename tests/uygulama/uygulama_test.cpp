@@ -89,8 +89,29 @@ TEST_F(Baslangic, NotAcikDegilkenKapanisHicbirSeyYazmaz) {
   Uygulama a = olustur();
   NotKaydi n = not_olustur(*a.depo, "bir not");
   const auto once = dosyalar(taban);
-  uygulama_kapat(a);
+  EXPECT_TRUE(uygulama_kapat(a));
   EXPECT_EQ(dosyalar(taban), once);
+}
+
+// The notes folder cannot be written when the window is closed: the window stays, the note stays
+// open saying why, and the window is to close once the note has left. Closed again with the
+// folder back, it saves and closes.
+TEST_F(Baslangic, KaydedilemeyenNotPencereyiKapatmaz) {
+  Uygulama a = olustur();
+  NotKaydi n = not_olustur(*a.depo, "açık not");
+  a.editor = editor_ac(*a.depo, n.kimlik);
+  ASSERT_TRUE(a.editor);
+  a.editor->kayitli_sayac = UINT64_MAX;
+  const std::filesystem::path klasor = a.depo->klasor;
+  a.depo->klasor = klasor / "yok";
+  EXPECT_FALSE(uygulama_kapat(a));
+  ASSERT_TRUE(a.editor);
+  ASSERT_TRUE(a.editor->cikis && a.editor->cikis->hata);
+  EXPECT_TRUE(a.pencere_kapanacak);
+  a.depo->klasor = klasor;
+  EXPECT_TRUE(uygulama_kapat(a));
+  EXPECT_FALSE(a.editor);
+  EXPECT_TRUE(std::filesystem::exists(taban / "notlar" / (n.kimlik + ".json")));
 }
 
 TEST_F(Baslangic, NotAcikkenKapanisNotuVeAraclariKaydeder) {
@@ -99,7 +120,7 @@ TEST_F(Baslangic, NotAcikkenKapanisNotuVeAraclariKaydeder) {
   a.editor = editor_ac(*a.depo, n.kimlik);
   ASSERT_TRUE(a.editor);
   a.editor->kayitli_sayac = UINT64_MAX;  // an unsaved change
-  uygulama_kapat(a);
+  EXPECT_TRUE(uygulama_kapat(a));
   EXPECT_FALSE(a.editor);
   EXPECT_TRUE(std::filesystem::exists(taban / "notlar" / (n.kimlik + ".json")));
   EXPECT_TRUE(ayar_metni_oku(*a.depo, "arac"));
