@@ -2,6 +2,7 @@
 // changes them is in paylasim_penceresi.h.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,10 +22,15 @@ struct PaylasimDurumu {
   std::string davet_alani;            // the e-mail invite field
   std::optional<UyeBilgisi> uyeler;   // the room's members, once known
   std::optional<std::string> hata;    // the error line
-  YuvaTutamagi<PaylasimBilgisi> bilgi_isi;  // the data job (at opening, again after an outage)
-  bool bilgi_alinamadi = false;  // the last data job got no answer from the server
+  YuvaTutamagi<PaylasimBilgisi> bilgi_isi;  // the data job (at opening, again after a failure)
+  std::chrono::steady_clock::time_point bilgi_baslangici{};  // when the last data job started
+  std::optional<std::string> uyeler_hatasi;  // why the last data job could not read the members
+  bool bilgi_eksik = false;      // a read of the last data job failed: it is asked again
   bool baglanti_koptu = false;   // the live connection was seen down since that job started
   YuvaTutamagi<DavetSonucu> davet_isi;      // the invitation being sent
+  // The address the last invitation was refused for as already invited: the window offers to
+  // send it again while its error line stands.
+  std::optional<std::string> yeniden_davet;
   YuvaTutamagi<UyeIsiSonucu> uye_isi;       // the remove-member or lift-restriction job
   bool birakma_onayi = false;               // the stop-sharing confirmation is shown
 };

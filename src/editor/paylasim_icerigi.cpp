@@ -306,13 +306,13 @@ void davet_bolumu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
 
 // [BOLUM] members
 
-// Members not known yet: while the data job runs, and after it got no answer, the section says
-// so instead of being missing (the window asks again when the connection is back).
+// Members not known yet: while the data job runs, and after its read failed, the section says
+// so instead of being missing (the window reads again by itself).
 void uye_listesi_bekleniyor_ciz(const PaylasimDurumu& d, const PaylasimBaglami& b) {
-  if (!b.oda_anahtari || (!d.bilgi_isi && !d.bilgi_alinamadi)) return;
+  if (!b.oda_anahtari || (!d.bilgi_isi && !d.uyeler_hatasi)) return;
   bosluk(4);
   kucuk_guclu_etiket("Davet edilenler");
-  soluk(d.bilgi_isi ? UYELER_YUKLENIYOR_METNI : UYELER_ALINAMADI_METNI);
+  soluk(d.bilgi_isi ? UYELER_YUKLENIYOR_METNI : uyeler_alinamadi_metni(*d.uyeler_hatasi));
 }
 
 void uye_listesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
@@ -330,6 +330,10 @@ void uye_listesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
 }
 
 }  // namespace
+
+std::string uyeler_alinamadi_metni(const std::string& hata) {
+  return "Alınamadı (" + hata + "). Biraz sonra yeniden denenecek.";
+}
 
 void uye_satiri_ciz(const std::string& eposta, PaylasimBaglami& b) {
   ImGui::AlignTextToFramePadding();
@@ -359,6 +363,18 @@ void uye_dugmeleri_ciz(const std::string& eposta, PaylasimBaglami& b) {
 // [BOLUM] name, stop sharing and bottom row
 
 namespace {
+
+// Under the error line that refused an address as already invited: the way to send it anyway.
+void yeniden_davet_ciz(const PaylasimDurumu& d, PaylasimBaglami& b) {
+  if (!d.yeniden_davet || d.hata != zaten_davetli_metni(*d.yeniden_davet)) return;
+  soluk(YENIDEN_DAVET_METNI);
+  ImGui::BeginDisabled(d.davet_isi != nullptr);
+  if (yazi_dugmesi(YENIDEN_GONDER_DUGMESI)) {
+    b.davet_istegi = *d.yeniden_davet;
+    b.yeniden_gonder = true;
+  }
+  ImGui::EndDisabled();
+}
 
 void ad_alani_ciz(PaylasimDurumu& d) {
   bosluk(8);
@@ -408,6 +424,7 @@ void paylasim_icerigi_ciz(ArayuzBaglami&, PaylasimDurumu& d, PaylasimBaglami& b)
   baglanti_bolumu_ciz(d, b);
   davet_bolumu_ciz(d, b);
   if (d.hata) renkli_etiket_ciz({*d.hata, SIL_KIRMIZISI});
+  yeniden_davet_ciz(d, b);
   ad_alani_ciz(d);
   birakma_bolumu_ciz(d, b);
   bosluk(8);

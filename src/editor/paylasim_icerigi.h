@@ -32,16 +32,23 @@ struct PaylasimBaglami {
   Komutlar& komutlar;
 
   std::optional<std::string> davet_istegi;    // an address to invite, as typed
+  bool yeniden_gonder = false;  // send davet_istegi although the room's members list it
   std::optional<std::string> favori_istegi;   // an address whose favourite mark flips
   std::optional<std::string> cikarma_istegi;  // a member to remove, as listed
   bool baglanti_istegi = false;               // link mode asked for
   PaylasimSonucu sonuc = paylasim::Surer{};
 };
 
-// What the member section says while its members are not known.
+// What the member section says while its members are not known: loading, or why the read
+// failed (the window reads again by itself).
 inline constexpr const char* UYELER_YUKLENIYOR_METNI = "Yükleniyor…";
-inline constexpr const char* UYELER_ALINAMADI_METNI =
-    "Sunucu yanıt vermedi; bağlantı gelince yeniden denenecek.";
+std::string uyeler_alinamadi_metni(const std::string& hata);
+
+// Under "{} bu nota zaten davet edildi": the server cannot tell whether that invitation still
+// waits, so the user may send it again.
+inline constexpr const char* YENIDEN_DAVET_METNI =
+    "Davet reddedildiyse ya da silindiyse yeniden gönderebilirsiniz.";
+inline constexpr const char* YENIDEN_GONDER_DUGMESI = "Yeniden gönder";
 
 // Longest texts of the fields, in Unicode scalar values.
 inline constexpr size_t DAVET_ALANI_EN_COK = 254;

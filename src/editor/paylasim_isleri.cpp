@@ -37,17 +37,19 @@ void paylasim_bilgisi_al_isi(std::optional<OdaAnahtari> oda, std::shared_ptr<Dep
   sonucu_koy(std::move(yuva), paylasim_bilgisi_al(*depo, oda));
 }
 
-YuvaTutamagi<PaylasimBilgisi> paylasim_bilgisi_baslat(const std::shared_ptr<Depo>& depo,
-                                                      const NotKaydi& kayit) {
+void paylasim_bilgisi_baslat(PaylasimDurumu& d, const std::shared_ptr<Depo>& depo,
+                             const NotKaydi& kayit) {
   auto oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
   auto yuva = sonuc_yuvasi_olustur<PaylasimBilgisi>();
+  d.bilgi_isi = yuva;
+  d.bilgi_baslangici = editor_servisleri().saat();
+  d.baglanti_koptu = false;
   is_baslat([oda = std::move(oda), depo, yuva] { paylasim_bilgisi_al_isi(oda, depo, yuva); });
-  return yuva;
 }
 
 void davet_gonder_isi(std::shared_ptr<Depo> depo, NotKaydi kayit, std::string eposta,
-                      YuvaTutamagi<DavetSonucu> yuva) {
-  sonucu_koy(std::move(yuva), davet_gonder(*depo, kayit, eposta));
+                      YuvaTutamagi<DavetSonucu> yuva, bool yeniden) {
+  sonucu_koy(std::move(yuva), davet_gonder(*depo, kayit, eposta, yeniden));
 }
 
 void uye_cikar_isi(std::shared_ptr<Depo> depo, OdaAnahtari oda, std::string eposta,
@@ -75,10 +77,12 @@ void bilgi_sonucunu_al(PaylasimDurumu& d) {
   std::optional<PaylasimBilgisi> bilgi = is_sonucu_al(*d.bilgi_isi);
   if (!bilgi) return;
   d.bilgi_isi.reset();
-  d.bilgi_alinamadi = bilgi->yanitsiz;
+  d.uyeler_hatasi = bilgi->uyeler_hatasi;
+  d.bilgi_eksik = bilgi->uyeler_hatasi || bilgi->kisiler_hatasi;
   if (bilgi->uyeler && bilgi->uyeler->kisitli) d.mod = "h";
-  d.uyeler = std::move(bilgi->uyeler);
-  d.kisiler = std::move(bilgi->kisiler);
+  // A read again that failed keeps what an earlier one brought.
+  if (!bilgi->uyeler_hatasi) d.uyeler = std::move(bilgi->uyeler);
+  if (!bilgi->kisiler_hatasi) d.kisiler = std::move(bilgi->kisiler);
 }
 
 void davet_basarisini_isle(PaylasimDurumu& d, const NotKaydi& kayit, const DavetSonucu& s,
@@ -99,10 +103,9 @@ void davet_sonucunu_al(PaylasimDurumu& d, const NotKaydi& kayit, PaylasimSonucu&
   std::optional<DavetSonucu> s = is_sonucu_al(*d.davet_isi);
   if (!s) return;
   d.davet_isi.reset();
-  if (!s->sonuc)
-    d.hata = s->sonuc.hata();
-  else
-    davet_basarisini_isle(d, kayit, *s, sonuc);
+  if (s->sonuc) return davet_basarisini_isle(d, kayit, *s, sonuc);
+  d.hata = s->sonuc.hata();
+  if (s->zaten_davetli) d.yeniden_davet = s->eposta;
 }
 
 void uye_sonucunu_al(PaylasimDurumu& d, const NotKaydi& kayit, PaylasimSonucu& sonuc) {
@@ -136,14 +139,15 @@ PaylasimSonucu paylasim_is_sonuclarini_al(PaylasimDurumu& d, const NotKaydi& kay
 void paylasim_bilgisini_tazele(PaylasimDurumu& d, const std::shared_ptr<Depo>& depo,
                                const NotKaydi& kayit,
                                const std::optional<PaylasimOrtakBilgisi>& ortak) {
-  if (!ortak) return;
-  if (ortak->baglanti != BaglantiDurumu::Bagli) {
-    d.baglanti_koptu = true;
-    return;
-  }
-  if (!d.bilgi_alinamadi || d.bilgi_isi || !d.baglanti_koptu) return;
-  d.bilgi_alinamadi = d.baglanti_koptu = false;
-  d.bilgi_isi = paylasim_bilgisi_baslat(depo, kayit);
+  const bool bagli = ortak && ortak->baglanti == BaglantiDurumu::Bagli;
+  if (ortak && !bagli) d.baglanti_koptu = true;
+  if (!d.bilgi_eksik || d.bilgi_isi) return;
+  const bool geri_geldi = bagli && d.baglanti_koptu;
+  const bool vakti_geldi =
+      editor_servisleri().saat() - d.bilgi_baslangici >= BILGI_YENIDEN_DENEME;
+  if (!geri_geldi && !vakti_geldi) return;
+  d.bilgi_eksik = false;
+  paylasim_bilgisi_baslat(d, depo, kayit);
 }
 
 // [BOLUM] the frame's context
@@ -199,11 +203,11 @@ void davet_istegini_yurut(PaylasimDurumu& d, PaylasimBaglami& b,
   }
   if (d.davet_isi) return;  // one invitation at a time; the request is dropped
   d.hata.reset();
+  d.yeniden_davet.reset();
   auto yuva = sonuc_yuvasi_olustur<DavetSonucu>();
   d.davet_isi = yuva;
-  is_baslat([depo, kayit = not_kaydi_kopyala(b.not_kaydi), e = std::move(e), yuva] {
-    davet_gonder_isi(depo, kayit, e, yuva);
-  });
+  is_baslat([depo, kayit = not_kaydi_kopyala(b.not_kaydi), e = std::move(e), yuva,
+             yeniden = b.yeniden_gonder] { davet_gonder_isi(depo, kayit, e, yuva, yeniden); });
 }
 
 void favori_istegini_yurut(PaylasimDurumu& d, const PaylasimBaglami& b,

@@ -4,6 +4,7 @@
 // their values back through the state's result slots; the steps run on the UI thread.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,10 @@
 // Members (when the room decodes) and the people invited before; stored into `yuva`.
 void paylasim_bilgisi_al_isi(std::optional<OdaAnahtari> oda, std::shared_ptr<Depo> depo,
                              YuvaTutamagi<PaylasimBilgisi> yuva);
-// Invites `eposta` (already trimmed and lower-cased) to the note's room.
+// Invites `eposta` (already trimmed and lower-cased) to the note's room; `yeniden`: also when the
+// room's members list it (the user asked to send it again).
 void davet_gonder_isi(std::shared_ptr<Depo> depo, NotKaydi kayit, std::string eposta,
-                      YuvaTutamagi<DavetSonucu> yuva);
+                      YuvaTutamagi<DavetSonucu> yuva, bool yeniden = false);
 // Removes the member `eposta` (as listed) and re-reads the members.
 void uye_cikar_isi(std::shared_ptr<Depo> depo, OdaAnahtari oda, std::string eposta,
                    YuvaTutamagi<UyeIsiSonucu> yuva);
@@ -31,9 +33,13 @@ void kisit_kaldir_isi(std::shared_ptr<Depo> depo, OdaAnahtari oda, YuvaTutamagi<
 // window (its star follows the keyring state); a failure shows in the toast.
 void favori_degistir_isi(std::string eposta, std::shared_ptr<Depo> depo, bool favori_simdi);
 
-// Starts the data job for the note on a detached thread; its slot.
-YuvaTutamagi<PaylasimBilgisi> paylasim_bilgisi_baslat(const std::shared_ptr<Depo>& depo,
-                                                      const NotKaydi& kayit);
+// Starts the data job for the note on a detached thread and keeps its slot and start time.
+void paylasim_bilgisi_baslat(PaylasimDurumu& d, const std::shared_ptr<Depo>& depo,
+                             const NotKaydi& kayit);
+
+// How long the window waits before it reads again what a data job failed to read, unless the
+// live connection comes back first.
+inline constexpr std::chrono::seconds BILGI_YENIDEN_DENEME{60};
 
 // [BOLUM] the steps of a frame (UI thread)
 
@@ -41,10 +47,10 @@ YuvaTutamagi<PaylasimBilgisi> paylasim_bilgisi_baslat(const std::shared_ptr<Depo
 // ask the editor to store (ModDegistir), else Surer.
 PaylasimSonucu paylasim_is_sonuclarini_al(PaylasimDurumu& d, const NotKaydi& kayit);
 
-// After the data job got no answer: starts it again once the live connection is back from a
-// break seen since that job started, so the members show without reopening the window. Nothing
-// while no collaboration runs for the note, or while the connection never went away (a server
-// that answers the channel but not the reads is not asked again and again).
+// After a read of the data job failed: starts the job again once the live connection is back
+// from a break seen since that job started, or when BILGI_YENIDEN_DENEME has passed since it
+// started (the editor's clock), so the members show without reopening the window. A server that
+// keeps failing is asked at most that often while the connection stays as it is.
 void paylasim_bilgisini_tazele(PaylasimDurumu& d, const std::shared_ptr<Depo>& depo,
                                const NotKaydi& kayit,
                                const std::optional<PaylasimOrtakBilgisi>& ortak);

@@ -17,7 +17,7 @@ constexpr float PAYLASIM_GENISLIGI = 460;
 PaylasimDurumu paylasim_penceresi_ac(const std::shared_ptr<Depo>& depo, const NotKaydi& kayit) {
   PaylasimDurumu d;
   // Signed out, the window never loads members or earlier invitees, even after a sign-in.
-  if (ayar_metni_oku(*depo, "hesap_eposta")) d.bilgi_isi = paylasim_bilgisi_baslat(depo, kayit);
+  if (ayar_metni_oku(*depo, "hesap_eposta")) paylasim_bilgisi_baslat(d, depo, kayit);
   d.ad = gorunen_ad_bul(*depo);
   d.mod = kayit.paylasim_modu.value_or("b");
   return d;

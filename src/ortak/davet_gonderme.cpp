@@ -87,26 +87,23 @@ bool zaten_davetli_mi(Depo& depo, const OdaAnahtari& oda, const std::string& adr
   });
 }
 
-Sonuc<DavetBasarisi> davet_et(Depo& depo, const NotKaydi& kayit, const std::string& eposta) {
-  auto oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
-  if (!oda) return Hata(ESITLENMEDI_METNI);
-  const std::string adres = kucuk_harfe_cevir(bosluk_kirp(eposta));
-  // A second invitation would reach the invitee as a second card of the same note.
-  if (zaten_davetli_mi(depo, *oda, adres)) return Hata(zaten_davetli_metni(adres));
+// The invitation once the address may be invited: the person's key, "davet", the members.
+Sonuc<DavetBasarisi> davet_et(Depo& depo, const NotKaydi& kayit, const OdaAnahtari& oda,
+                              const std::string& adres) {
   auto acik = acik_anahtar_bul(depo, adres);
   if (!acik) return Hata(acik.hata());
-  json govde{{"eposta", adres}, {"oda", oda->oda}, {"yetki", oda->yetki}};
+  json govde{{"eposta", adres}, {"oda", oda.oda}, {"yetki", oda.yetki}};
   if (!acik->empty()) {
-    auto zarf = zarf_muhurle(*acik, zarf_icerigi(*oda, kayit));
+    auto zarf = zarf_muhurle(*acik, zarf_icerigi(oda, kayit));
     if (!zarf) return Hata(zarf.hata());
     govde["zarf"] = std::move(*zarf);
   }
-  auto yanit = davet_istegi(depo, *oda, govde);
+  auto yanit = davet_istegi(depo, oda, govde);
   if (!yanit) return Hata(yanit.hata());
   DavetBasarisi basari;
   const json* bekliyor = yanit->is_object() ? json_alani(*yanit, "bekliyor") : nullptr;
   basari.bekliyor = bekliyor && *bekliyor == true;
-  if (auto uyeler = uyeler_al(depo, *oda)) basari.uyeler = std::move(*uyeler);
+  if (auto uyeler = uyeler_al(depo, oda)) basari.uyeler = std::move(*uyeler);
   return basari;
 }
 
@@ -127,6 +124,14 @@ bool eposta_denetle(std::string_view metin) {
   return !metin.ends_with('.');
 }
 
-DavetSonucu davet_gonder(Depo& depo, const NotKaydi& kayit, const std::string& eposta) {
-  return DavetSonucu{eposta, davet_et(depo, kayit, eposta)};
+DavetSonucu davet_gonder(Depo& depo, const NotKaydi& kayit, const std::string& eposta,
+                         bool yeniden) {
+  auto oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
+  if (!oda) return DavetSonucu{eposta, Hata(ESITLENMEDI_METNI)};
+  const std::string adres = kucuk_harfe_cevir(bosluk_kirp(eposta));
+  // A second invitation would reach the invitee as a second card of the same note, unless the
+  // first one is gone (rejected): only the user can tell, and asks with `yeniden`.
+  if (!yeniden && zaten_davetli_mi(depo, *oda, adres))
+    return DavetSonucu{eposta, Hata(zaten_davetli_metni(adres)), true};
+  return DavetSonucu{eposta, davet_et(depo, kayit, *oda, adres)};
 }

@@ -27,6 +27,10 @@ struct DavetBasarisi {
 struct DavetSonucu {
   std::string eposta;  // the address exactly as the job received it
   Sonuc<DavetBasarisi> sonuc;
+  // Refused because the room's members list the address. The server keeps an invited address
+  // among the members whether the invitation still waits, was accepted or was rejected, so this
+  // does not tell that one is pending: the window offers to send it again (`yeniden`).
+  bool zaten_davetli = false;
 };
 
 // "{} bu nota zaten davet edildi": the error of an invitation to an address the room's members
@@ -35,6 +39,9 @@ std::string zaten_davetli_metni(const std::string& eposta);
 
 // The whole invitation, blocking (run it on a worker). `eposta` is trimmed and lower-cased before
 // it is sent. The note's room fields must give room key material, else "Not henüz eşitlenmedi"
-// and nothing is sent. An address among the room's members (compared trimmed and lower-cased)
-// is not invited again: zaten_davetli_metni, and only "uyeler" was asked.
-DavetSonucu davet_gonder(Depo& depo, const NotKaydi& kayit, const std::string& eposta);
+// and nothing is sent. Unless `yeniden`, an address among the room's members (compared trimmed
+// and lower-cased) is not invited again: zaten_davetli_metni with `zaten_davetli` set, and only
+// "uyeler" was asked. With `yeniden` (the user asked to send it again) the members are not read
+// first.
+DavetSonucu davet_gonder(Depo& depo, const NotKaydi& kayit, const std::string& eposta,
+                         bool yeniden = false);

@@ -28,12 +28,22 @@ UyeBilgisi uye_bilgisi_oku(const json& yanit) {
   return bilgi;
 }
 
+// A 2xx reply that is not a whole JSON object (cut short, a proxy's web page) tells nothing about
+// the room: it is no answer, never an empty, unrestricted member list.
+bool uye_yaniti_mi(const ApiYaniti& yanit) {
+  const bool basarili = yanit.durum >= 200 && yanit.durum <= 299;
+  return !basarili || (yanit.govde_tam && yanit.govde.is_object());
+}
+
 }  // namespace
 
 Sonuc<UyeBilgisi> uyeler_al(Depo& depo, const OdaAnahtari& oda) {
-  auto yanit = hesap_api_sonucu_al(depo, "uyeler", oda_govdesi(oda));
+  auto yanit = hesap_api_cagir(depo, "uyeler", oda_govdesi(oda));
   if (!yanit) return Hata(yanit.hata());
-  return uye_bilgisi_oku(*yanit);
+  if (!uye_yaniti_mi(*yanit)) return Hata(BAGLANTI_YOK_METNI);
+  auto govde = api_sonucu_denetle(std::move(*yanit));
+  if (!govde) return Hata(govde.hata());
+  return uye_bilgisi_oku(*govde);
 }
 
 UyeIsiSonucu kisit_kaldir(Depo& depo, const OdaAnahtari& oda) {

@@ -22,7 +22,8 @@ struct UyeBilgisi {
 using UyeIsiSonucu = Sonuc<UyeBilgisi>;
 
 // "uyeler": the room's member information. A reply field that is missing or of another type takes
-// its default; list elements that are not texts are skipped.
+// its default; list elements that are not texts are skipped. A 2xx reply that is not a whole JSON
+// object is "İnternet bağlantısı yok", as if no reply had come.
 Sonuc<UyeBilgisi> uyeler_al(Depo& depo, const OdaAnahtari& oda);
 
 // "kisit_kaldir": on success an empty, unrestricted list owned by the caller (nothing is re-read).

@@ -11,12 +11,12 @@ using nlohmann::json;
 
 namespace {
 
-// "gecmis": the text elements of its "kisiler" array; any failure or another shape gives none.
-std::vector<std::string> davet_gecmisi_al(Depo& depo, bool& yanitsiz) {
+// "gecmis": the text elements of its "kisiler" array; a reply of another shape gives none.
+Sonuc<std::vector<std::string>> davet_gecmisi_al(Depo& depo) {
   std::vector<std::string> kisiler;
   auto govde = hesap_api_sonucu_al(depo, "gecmis", json::object());
-  if (!govde && govde.hata() == BAGLANTI_YOK_METNI) yanitsiz = true;
-  if (!govde || !govde->is_object()) return kisiler;
+  if (!govde) return Hata(govde.hata());
+  if (!govde->is_object()) return kisiler;
   const json* liste = json_alani(*govde, "kisiler");
   if (!liste || !liste->is_array()) return kisiler;
   for (const json& e : *liste) {
@@ -31,9 +31,15 @@ PaylasimBilgisi paylasim_bilgisi_al(Depo& depo, const std::optional<OdaAnahtari>
   PaylasimBilgisi bilgi;
   if (oda) {
     auto uyeler = uyeler_al(depo, *oda);
-    if (uyeler) bilgi.uyeler = std::move(*uyeler);
-    if (!uyeler && uyeler.hata() == BAGLANTI_YOK_METNI) bilgi.yanitsiz = true;
+    if (uyeler)
+      bilgi.uyeler = std::move(*uyeler);
+    else
+      bilgi.uyeler_hatasi = uyeler.hata();
   }
-  bilgi.kisiler = davet_gecmisi_al(depo, bilgi.yanitsiz);
+  auto kisiler = davet_gecmisi_al(depo);
+  if (kisiler)
+    bilgi.kisiler = std::move(*kisiler);
+  else
+    bilgi.kisiler_hatasi = kisiler.hata();
   return bilgi;
 }

@@ -13,9 +13,10 @@
 struct PaylasimBilgisi {
   std::optional<UyeBilgisi> uyeler;  // absent without room key material or when the read failed
   std::vector<std::string> kisiler;  // "gecmis": the text elements, in the server's order
-  bool yanitsiz = false;             // a read got no answer at all (no connection, a timeout)
+  std::optional<std::string> uyeler_hatasi;   // why the members could not be read
+  std::optional<std::string> kisiler_hatasi;  // why "gecmis" could not be read
 };
 
-// Two requests, one after the other, nothing retried and nothing reported: failures leave
-// `uyeler` absent or `kisiler` empty, and a read that got no answer sets `yanitsiz`.
+// Two requests, one after the other, nothing retried here: a failure leaves `uyeler` absent or
+// `kisiler` empty, with its text beside it.
 PaylasimBilgisi paylasim_bilgisi_al(Depo& depo, const std::optional<OdaAnahtari>& oda);

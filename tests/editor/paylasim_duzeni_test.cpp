@@ -71,7 +71,7 @@ TEST(PaylasimDuzeni, IcerikBuyuyuncePencereYerindeKalir) {
 
   ASSERT_TRUE(p.d.bilgi_isi);
   p.d.bilgi_isi->deger =
-      PaylasimBilgisi{UyeBilgisi{{"a@b.c", "d@e.f", "g@h.i"}, true, true}, {"x@y.z"}};
+      PaylasimBilgisi{UyeBilgisi{{"a@b.c", "d@e.f", "g@h.i"}, true, true}, {"x@y.z"}, {}, {}};
   p.d.hata = "Geçerli bir e-posta adresi yazın";
   p.kareler(4);
   EXPECT_GT(w->Size.y, ilk_yukseklik + 40);

@@ -12,6 +12,7 @@
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/sunucu.h"
 #include "model/metin.h"
+#include "ortak/davet_gonderme.h"
 #include "pencereler/diyalog_surucusu.h"
 #include "editor_test_ortak.h"
 #include "paylasim_test_ortak.h"
@@ -281,14 +282,37 @@ TEST(PaylasimIcerigi, UyelerBilinmezkenBolumNedeniniSoyler) {
   EXPECT_TRUE(p.gosterildi("Davet edilenler"));
   EXPECT_TRUE(p.gosterildi(UYELER_YUKLENIYOR_METNI));
   p.d.bilgi_isi.reset();
-  p.d.bilgi_alinamadi = true;
+  p.d.uyeler_hatasi = "Sunucu hatası (503)";
   p.kare();
   EXPECT_TRUE(p.gosterildi("Davet edilenler"));
-  EXPECT_TRUE(p.gosterildi("Sunucu yanıt vermedi; bağlantı gelince yeniden denenecek."));
+  EXPECT_TRUE(p.gosterildi("Alınamadı (Sunucu hatası (503)). Biraz sonra yeniden denenecek."));
   p.d.uyeler = UyeBilgisi{{"a@b.c"}, true, true};
   p.kare();
-  EXPECT_FALSE(p.gosterildi("Sunucu yanıt vermedi"));
+  EXPECT_FALSE(p.gosterildi("Alınamadı (Sunucu hatası (503)). Biraz sonra yeniden denenecek."));
   EXPECT_TRUE(p.gosterildi("a@b.c"));
+}
+
+// An address refused as already invited: the error line offers to send it again, and only
+// while that error stands.
+TEST(PaylasimIcerigi, ZatenDavetliyeYenidenGonderme) {
+  Icerik p(paylasim_notu("h"));
+  EXPECT_FALSE(p.var_mi(YENIDEN_GONDER_DUGMESI));
+  p.d.hata = zaten_davetli_metni("bora@ornek.com");
+  p.d.yeniden_davet = "bora@ornek.com";
+  p.kare();
+  EXPECT_TRUE(p.gosterildi("bora@ornek.com bu nota zaten davet edildi"));
+  EXPECT_TRUE(p.gosterildi(YENIDEN_DAVET_METNI));
+  p.tikla(YENIDEN_GONDER_DUGMESI);
+  EXPECT_EQ(p.b->davet_istegi, "bora@ornek.com");
+  EXPECT_TRUE(p.b->yeniden_gonder);
+
+  // "Davet et" asks with the guard as before.
+  p.tikla("Davet et");
+  EXPECT_FALSE(p.b->yeniden_gonder);
+
+  p.d.hata = "Sunucu hatası (500)";
+  p.kare();
+  EXPECT_FALSE(p.var_mi(YENIDEN_GONDER_DUGMESI));
 }
 
 TEST(PaylasimIcerigi, PaylasmayiBirakmaOnayi) {

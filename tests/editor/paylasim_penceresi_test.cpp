@@ -13,6 +13,7 @@
 #include "editor/paylasim_penceresi.h"
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
+#include "hesap/hesap_api.h"
 #include "hesap/istek.h"
 #include "hesap/sunucu.h"
 #include "sahte_sunucu/sahte_sunucu.h"
@@ -97,7 +98,7 @@ TEST(PaylasimAcilisi, OturumVeModaGore) {
 
 TEST(PaylasimIsleri, VeriIsiKisitliOdaydaModuHYaparAmaSonucVermez) {
   Pencere p(paylasim_notu("b"));
-  p.d.bilgi_isi = dolu_yuva(PaylasimBilgisi{uyeler({"x@y.z"}, true), {"c@d.e", "a@b.c"}});
+  p.d.bilgi_isi = dolu_yuva(PaylasimBilgisi{uyeler({"x@y.z"}, true), {"c@d.e", "a@b.c"}, {}, {}});
   EXPECT_TRUE(surer(p.kare()));
   EXPECT_EQ(p.d.mod, "h");
   EXPECT_EQ(p.d.uyeler, uyeler({"x@y.z"}, true));
@@ -299,12 +300,49 @@ TEST(PaylasimSunucuyla, DavetGercekSunucuyaGider) {
   EXPECT_TRUE(sunucu.oda(oda.oda)->kisitli);
 }
 
-// The server does not answer while the window opens: the members stay unknown and the window
-// knows why; once the live connection is back from a break, they are read again without
-// reopening the window. A read that fails while the connection stays up is not repeated.
-TEST(PaylasimSunucuyla, UyelerSessizliktenSonraBaglaninceGelir) {
+// An address the room lists already is refused with a word and an offer to send it again (the
+// invitee may have rejected the first invitation); taking the offer reaches the server.
+TEST(PaylasimSunucuyla, ZatenDavetliAdresYenidenGonderilebilir) {
   SahteSunucu sunucu;
   OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+  Pencere p(paylasim_notu("h"));
+  const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
+  ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
+  p.oturum_ac("ali@ornek.com");
+  const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
+  sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+  p.d.mod = "h";
+  p.davet_iste("a@b.c");
+  p.servis.isleri_calistir();
+  p.kare();
+  ASSERT_FALSE(p.d.hata) << *p.d.hata;
+
+  p.davet_iste(" A@B.C ");
+  p.servis.isleri_calistir();
+  p.kare();
+  EXPECT_EQ(p.d.hata, "a@b.c bu nota zaten davet edildi");
+  EXPECT_EQ(p.d.yeniden_davet, "a@b.c");
+  EXPECT_EQ(sunucu.govdeler("davet").size(), 1u);
+
+  SahteServisler::durum_temizle();
+  p.kare([](PaylasimBaglami& b) {
+    b.davet_istegi = "a@b.c";
+    b.yeniden_gonder = true;
+  });
+  EXPECT_FALSE(p.d.hata);
+  EXPECT_FALSE(p.d.yeniden_davet);
+  p.servis.isleri_calistir();
+  p.kare();
+  EXPECT_FALSE(p.d.hata) << *p.d.hata;
+  ASSERT_EQ(sunucu.govdeler("davet").size(), 2u);
+  EXPECT_EQ(sunucu.govdeler("davet")[1]["eposta"], "a@b.c");
+  EXPECT_EQ(durum_metni(), "a@b.c davet edildi; Velmor'de oturum açınca görecek");
+}
+
+// A members read that fails in any way (refused, signed out, cut short, a web page, no answer)
+// is said in the section and read again: at once when the live connection comes back from a
+// break, else once a minute by the editor's clock, and never again once it succeeded.
+TEST(PaylasimSunucuyla, UyeOkumasiBasarisizsaSoylenirVeSinirliYenidenDenenir) {
   struct KisaSureler {
     KisaSureler() {
       IstekSureleri s;
@@ -313,6 +351,69 @@ TEST(PaylasimSunucuyla, UyelerSessizliktenSonraBaglaninceGelir) {
     }
     ~KisaSureler() { istek_sureleri_yaz({}); }
   } kisa;
+  struct Durum {
+    const char* ad;
+    Ariza ariza;
+    std::string hata;
+  };
+  const Durum durumlar[] = {
+      {"503", Ariza::yanit(503), "Sunucu hatası (503)"},
+      {"500", Ariza::yanit(500), "Sunucu hatası (500)"},
+      {"401", Ariza::yanit(401), OTURUM_KAPANMIS_METNI},
+      {"kesik govde", Ariza::kesik(), BAGLANTI_YOK_METNI},
+      {"200 ile web sayfasi", Ariza::json_olmayan(200), BAGLANTI_YOK_METNI},
+      {"zaman asimi", Ariza::sessizlik(), BAGLANTI_YOK_METNI},
+  };
+  for (const Durum& c : durumlar) {
+    SCOPED_TRACE(c.ad);
+    SahteSunucu sunucu;
+    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+    Pencere p(paylasim_notu("h"));
+    const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
+    ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
+    p.oturum_ac("ali@ornek.com");
+    const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
+    sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+    sunucu.oda_uye_ekle(oda.oda, "b@ornek.com");
+    sunucu.oda_kisitla(oda.oda, true);
+
+    sunucu.ariza_ekle("uyeler", c.ariza);
+    p.ortak = PaylasimOrtakBilgisi{BaglantiDurumu::Bagli, std::nullopt};
+    p.d = paylasim_penceresi_ac(p.g.depo, p.kayit);
+    p.servis.isleri_calistir();
+    p.kare();
+    EXPECT_FALSE(p.d.uyeler);
+    EXPECT_EQ(p.d.uyeler_hatasi, c.hata);
+    // Connected all along: not asked again before a minute has passed, then once.
+    p.servis.ilerle(BILGI_YENIDEN_DENEME - std::chrono::seconds(1));
+    p.kare();
+    EXPECT_TRUE(p.servis.isler.empty());
+    p.servis.ilerle(std::chrono::seconds(1));
+    p.kare();
+    p.kare();
+    ASSERT_EQ(p.servis.isler.size(), 1u);
+    EXPECT_TRUE(p.d.bilgi_isi);
+    p.servis.isleri_calistir();
+    p.kare();
+    ASSERT_TRUE(p.d.uyeler);
+    EXPECT_EQ(p.d.uyeler->uyeler, std::vector<std::string>{"b@ornek.com"});
+    EXPECT_FALSE(p.d.uyeler_hatasi);
+    EXPECT_EQ(sunucu.istek_sayisi("uyeler"), 2u);
+    // Known now: neither time nor a reconnection asks again.
+    p.servis.ilerle(10 * BILGI_YENIDEN_DENEME);
+    p.ortak->baglanti = BaglantiDurumu::Kopuk;
+    p.kare();
+    p.ortak->baglanti = BaglantiDurumu::Bagli;
+    p.kare();
+    EXPECT_TRUE(p.servis.isler.empty());
+  }
+}
+
+// A failed read is asked again as soon as the live connection is back from a break, without
+// waiting for the minute; a break during the read counts too.
+TEST(PaylasimSunucuyla, UyelerBaglantiGeriGelinceYenidenOkunur) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
   Pencere p(paylasim_notu("h"));
   const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
   ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
@@ -320,35 +421,32 @@ TEST(PaylasimSunucuyla, UyelerSessizliktenSonraBaglaninceGelir) {
   const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
   sunucu.oda_ac(oda.oda, oda.yetki, jeton);
   sunucu.oda_uye_ekle(oda.oda, "b@ornek.com");
-  sunucu.oda_kisitla(oda.oda, true);
 
-  sunucu.ariza_ekle("uyeler", Ariza::sessizlik());
-  p.ortak = PaylasimOrtakBilgisi{BaglantiDurumu::Bagli, std::nullopt};
+  sunucu.ariza_ekle("uyeler", Ariza::yanit(503), 2);
+  p.ortak = PaylasimOrtakBilgisi{BaglantiDurumu::Kopuk, "İnternet bağlantısı yok"};
   p.d = paylasim_penceresi_ac(p.g.depo, p.kayit);
-  p.servis.isleri_calistir();  // the members' read waits out its time
   p.kare();
-  EXPECT_FALSE(p.d.uyeler);
-  EXPECT_TRUE(p.d.bilgi_alinamadi);
-  // Connected all along: nothing is asked again.
+  p.servis.isleri_calistir();
   p.kare();
-  EXPECT_TRUE(p.servis.isler.empty());
-
-  p.ortak->baglanti = BaglantiDurumu::Kopuk;
-  p.kare();
-  EXPECT_TRUE(p.servis.isler.empty());
+  EXPECT_EQ(p.d.uyeler_hatasi, "Sunucu hatası (503)");
+  EXPECT_TRUE(p.servis.isler.empty());  // still down: nothing yet
   p.ortak->baglanti = BaglantiDurumu::Bagli;
   p.kare();
   ASSERT_EQ(p.servis.isler.size(), 1u);
-  EXPECT_TRUE(p.d.bilgi_isi);
-  EXPECT_FALSE(p.d.bilgi_alinamadi);
+  p.servis.isleri_calistir();
+  p.kare();
+  EXPECT_EQ(p.d.uyeler_hatasi, "Sunucu hatası (503)");
+  // Connected since that read: the next comes with the minute, or with the next break.
+  p.kare();
+  EXPECT_TRUE(p.servis.isler.empty());
+  p.ortak->baglanti = BaglantiDurumu::Baglaniyor;
+  p.kare();
+  p.ortak->baglanti = BaglantiDurumu::Bagli;
+  p.kare();
+  ASSERT_EQ(p.servis.isler.size(), 1u);
   p.servis.isleri_calistir();
   p.kare();
   ASSERT_TRUE(p.d.uyeler);
   EXPECT_EQ(p.d.uyeler->uyeler, std::vector<std::string>{"b@ornek.com"});
-  EXPECT_FALSE(p.d.bilgi_alinamadi);
-  p.ortak->baglanti = BaglantiDurumu::Kopuk;
-  p.kare();
-  p.ortak->baglanti = BaglantiDurumu::Bagli;
-  p.kare();
-  EXPECT_TRUE(p.servis.isler.empty());  // known now: a later break asks nothing
+  EXPECT_EQ(sunucu.istek_sayisi("uyeler"), 3u);
 }

@@ -225,6 +225,45 @@ TEST_F(DavetDegisimi, AyniAdresIkiKezDavetEdilmezKabulOdaninTumKartlariniAlir) {
   EXPECT_EQ(kalan->govde["gelen"], json::array());
 }
 
+// After the invitee rejected the invitation the server holds none, yet still lists the address
+// among the members: inviting it again is refused with the offer to send it again, and sending it
+// again gives the invitee a card once more.
+TEST_F(DavetDegisimi, ReddedilenDavetYenidenGonderilebilir) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  oda_kaydet(sunucu.depo(), oda.oda, oda.yetki, hesap);
+  const NotKaydi not_kaydi = oda_notu(oda, "h", true, "Proje planı");
+  GeciciDepo bora(sahte_veri_koruma());
+  ayar_yaz(*bora.depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com", "Bora"));
+  ASSERT_TRUE(anahtarlik_kur(*bora.depo, "bora şifresi 1"));
+  const json bora_kasa = kasa_kopyala().value();
+  const Anahtar bora_ana = ana_anahtar_oku(*bora.depo).value();
+  kasa_sakla(kasa());
+
+  ASSERT_TRUE(davet_gonder(depo, not_kaydi, "bora@ornek.com").sonuc);
+  kasa_sakla(bora_kasa);
+  ASSERT_TRUE(davetler_isle(*bora.depo, bora_ana));
+  ASSERT_EQ(davet_listesi().size(), 1u);
+  ASSERT_TRUE(davet_reddet(*bora.depo, davet_listesi()[0]));
+  EXPECT_TRUE(davet_listesi().empty());
+
+  kasa_sakla(kasa());
+  DavetSonucu r = davet_gonder(depo, not_kaydi, "bora@ornek.com");
+  ASSERT_FALSE(r.sonuc);
+  EXPECT_EQ(r.sonuc.hata(), "bora@ornek.com bu nota zaten davet edildi");
+  EXPECT_TRUE(r.zaten_davetli);
+  EXPECT_EQ(sunucu.govdeler("davet").size(), 1u);
+
+  r = davet_gonder(depo, not_kaydi, "bora@ornek.com", true);
+  ASSERT_TRUE(r.sonuc) << r.sonuc.hata();
+  ASSERT_EQ(sunucu.govdeler("davet").size(), 2u);
+  kasa_sakla(bora_kasa);
+  ASSERT_TRUE(davetler_isle(*bora.depo, bora_ana));
+  const std::vector<GelenDavet> liste = davet_listesi();
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(liste[0].oda, oda.oda);
+  EXPECT_EQ(liste[0].baslik, "Proje planı");
+}
+
 // [BOLUM] received invitations
 
 TEST_F(DavetDegisimi, GelenlerSirasiylaListelenirAcilmayanlarAtlanir) {

@@ -108,14 +108,26 @@ TEST_F(DavetGonderme, DavetliAdresTekrarDavetEdilmez) {
   DavetSonucu r = davet_gonder(depo, kayit, " Deniz@Ornek.COM ");
   ASSERT_FALSE(r.sonuc);
   EXPECT_EQ(r.sonuc.hata(), "deniz@ornek.com bu nota zaten davet edildi");
+  EXPECT_TRUE(r.zaten_davetli);
   EXPECT_EQ(r.eposta, " Deniz@Ornek.COM ");
   EXPECT_EQ(sunucu.istek_sayisi("uyeler"), 1u);
   EXPECT_EQ(sunucu.istek_sayisi("kisi_bul"), 0u);
   EXPECT_EQ(sunucu.istek_sayisi("davet"), 0u);
 
+  // Asked to send it again, it goes without the members' check.
+  sunucu.kayitlari_sil();
+  r = davet_gonder(depo, kayit, " Deniz@Ornek.COM ", true);
+  ASSERT_TRUE(r.sonuc) << r.sonuc.hata();
+  EXPECT_FALSE(r.zaten_davetli);
+  ASSERT_EQ(sunucu.govdeler("davet").size(), 1u);
+  EXPECT_EQ(sunucu.govdeler("davet")[0]["eposta"], "deniz@ornek.com");
+  EXPECT_EQ(sunucu.istek_sayisi("uyeler"), 1u);  // only the reload after the invitation
+
+  sunucu.kayitlari_sil();
   sunucu.ariza_ekle("uyeler", Ariza::yanit(500));
   r = davet_gonder(depo, kayit, "ece@ornek.com");
   ASSERT_TRUE(r.sonuc) << r.sonuc.hata();
+  EXPECT_FALSE(r.zaten_davetli);
   EXPECT_EQ(sunucu.istek_sayisi("davet"), 1u);
 }
 

@@ -40,7 +40,6 @@ TEST_F(OdaUyeleri, YanitAlanlariVeVarsayilanlar) {
        {{"uyeler", {"a@b.c", 3, nullptr, {{"x", 1}}, "d@e.f"}}, {"kisitli", true}, {"sahip_mi", false}},
        {{"a@b.c", "d@e.f"}, true, false}},
       {"baska turden alanlar", {{"uyeler", "a@b.c"}, {"kisitli", "true"}, {"sahip_mi", 0}}, {{}, false, true}},
-      {"nesne olmayan yanit", json::array({1, 2}), {{}, false, true}},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
@@ -52,6 +51,29 @@ TEST_F(OdaUyeleri, YanitAlanlariVeVarsayilanlar) {
   sunucu.ariza_ekle("uyeler", Ariza::ret(404, "yetki"));
   EXPECT_EQ(uyeler_al(depo, oda).hata(), "Oda anahtarı geçersiz");
   EXPECT_EQ(sunucu.govdeler("uyeler").back(), oda_govdesi("uyeler"));
+}
+
+// A 2xx reply that is not a whole JSON object says nothing about the room: no answer, never an
+// empty, unrestricted list owned by the caller.
+TEST_F(OdaUyeleri, NesneOlmayanBasariliYanitYanitsizSayilir) {
+  sunucu.oda_uye_ekle(oda.oda, "bora@ornek.com");
+  sunucu.oda_kisitla(oda.oda, true);
+  struct Durum {
+    const char* ad;
+    Ariza ariza;
+  };
+  const Durum durumlar[] = {
+      {"web sayfasi", Ariza::json_olmayan(200)},
+      {"kesik govde", Ariza::kesik()},
+      {"bos govde", Ariza::bos(200)},
+      {"dizi", Ariza::yanit(200, json::array({1, 2}))},
+      {"metin", Ariza::yanit(200, json("tamam"))},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    sunucu.ariza_ekle("uyeler", d.ariza);
+    EXPECT_EQ(uyeler_al(depo, oda).hata(), "İnternet bağlantısı yok");
+  }
 }
 
 TEST_F(OdaUyeleri, GercekSunucuyaGoreUyeler) {
@@ -130,23 +152,31 @@ TEST_F(OdaUyeleri, PaylasimBilgisiIkiIstek) {
   EXPECT_EQ(sunucu.govdeler("gecmis"), (std::vector<json>{{{"islem", "gecmis"}, {"jeton", jeton}}}));
 }
 
-TEST_F(OdaUyeleri, PaylasimBilgisiHatalariSessiz) {
+// Failures leave the lists empty with their reasons beside them, for the window to say and to
+// ask again; a history of another shape is an empty one.
+TEST_F(OdaUyeleri, PaylasimBilgisiHatalari) {
   struct Durum {
     const char* ad;
     Ariza gecmis;
+    std::optional<std::string> gecmis_hatasi;
   };
   const Durum durumlar[] = {
-      {"ret", Ariza::yanit(500)},
-      {"kisiler dizi degil", Ariza::yanit(200, json{{"kisiler", "a@b.c"}})},
-      {"nesne olmayan yanit", Ariza::yanit(200, json::array({"a@b.c"}))},
-      {"json olmayan", Ariza::json_olmayan(200)},
+      {"ret", Ariza::yanit(500), "Sunucu hatası (500)"},
+      {"kisiler dizi degil", Ariza::yanit(200, json{{"kisiler", "a@b.c"}}), std::nullopt},
+      {"nesne olmayan yanit", Ariza::yanit(200, json::array({"a@b.c"})), std::nullopt},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
-    sunucu.ariza_ekle("uyeler", Ariza::yanit(500));
+    sunucu.ariza_ekle("uyeler", Ariza::yanit(503));
     sunucu.ariza_ekle("gecmis", d.gecmis);
     PaylasimBilgisi b = paylasim_bilgisi_al(depo, oda);
     EXPECT_FALSE(b.uyeler);
+    EXPECT_EQ(b.uyeler_hatasi, "Sunucu hatası (503)");
     EXPECT_TRUE(b.kisiler.empty());
+    EXPECT_EQ(b.kisiler_hatasi, d.gecmis_hatasi);
   }
+  PaylasimBilgisi b = paylasim_bilgisi_al(depo, oda);
+  EXPECT_TRUE(b.uyeler);
+  EXPECT_FALSE(b.uyeler_hatasi);
+  EXPECT_FALSE(b.kisiler_hatasi);
 }
