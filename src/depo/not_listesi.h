@@ -34,9 +34,9 @@ std::error_code not_listesi_okunamiyor_hatasi();
 inline constexpr const char* KURTARILAN_NOT_BASLIGI = "Kurtarılan not";
 
 // The entry rebuilt for the note file of `kimlik` whose last change was at `degisme` (ms since
-// 1970): that time as its creation, update and (none known) reminder-free times, the title
-// KURTARILAN_NOT_BASLIGI, paper `zemin`, no room, and metadata time 0, so that whatever the
-// account's other computers know of the note's title, paper and room weighs more in a sync.
+// 1970): that time as its creation and update times, the title KURTARILAN_NOT_BASLIGI, paper
+// `zemin`, no reminder, no room, and metadata time 0, so that whatever the account's other
+// computers know of the note's title, paper and room weighs more in a sync.
 NotKaydi kurtarilan_not_kaydi(std::string kimlik, int64_t degisme, Zemin zemin);
 
 // The entries of "notlar.json" in file order, as the file holds them: a missing file or one that
