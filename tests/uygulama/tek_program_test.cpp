@@ -179,17 +179,17 @@ TEST_F(TekProgram, YazilamayanKlasorBaslangictaSoylenir) {
     const char* ad;
     fs::path taban;
     std::function<void(const fs::path&)> hazirla;
-    std::optional<std::error_code> hata;  // none: notes can be saved
+    std::optional<std::errc> hata;  // none: notes can be saved
   };
   const std::vector<Durum> durumlar = {
       {"proc", "/proc/self/velmor", [](const fs::path&) {},
-       std::make_error_code(std::errc::no_such_file_or_directory)},
+       std::errc::no_such_file_or_directory},
       {"notlar dosya", taban,
        [](const fs::path& t) {
          fs::create_directories(t / KILIT_DOSYASI);
          std::ofstream(t / "notlar") << "x";
        },
-       std::make_error_code(std::errc::not_a_directory)},
+       std::errc::not_a_directory},
       {"yalniz kilit", taban / "iki", [](const fs::path& t) { fs::create_directories(t / KILIT_DOSYASI); },
        std::nullopt},
   };
@@ -199,15 +199,19 @@ TEST_F(TekProgram, YazilamayanKlasorBaslangictaSoylenir) {
     const BaslangicSonucu b = baslangic_karari_ver(d.taban, std::nullopt);
     EXPECT_EQ(b.karar, BaslangicKarari::BASLA);
     EXPECT_FALSE(b.kilit);
-    EXPECT_EQ(not_yazma_hatasi(d.taban), d.hata.value_or(std::error_code()));
+    const std::error_code hata = not_yazma_hatasi(d.taban);
+    if (d.hata)
+      EXPECT_EQ(hata, *d.hata);
+    else
+      EXPECT_FALSE(hata);
     const std::string mesaj = kilitsiz_baslangic_mesaji(d.taban);
     const bool soylenir = mesaj.find("Notlar bu veri klasörüne kaydedilemiyor") != std::string::npos;
     EXPECT_EQ(soylenir, d.hata.has_value()) << mesaj;
     EXPECT_EQ(b.uyari.find("notlar bu klasöre kaydedilemiyor") != std::string::npos,
               d.hata.has_value()) << b.uyari;
     if (d.hata) {
-      EXPECT_NE(mesaj.find(d.hata->message()), std::string::npos) << mesaj;
-      EXPECT_NE(b.uyari.find(d.hata->message()), std::string::npos) << b.uyari;
+      EXPECT_NE(mesaj.find(hata.message()), std::string::npos) << mesaj;
+      EXPECT_NE(b.uyari.find(hata.message()), std::string::npos) << b.uyari;
     } else {
       EXPECT_NE(mesaj.find("ikinci bir Velmor'u fark edemez"), std::string::npos) << mesaj;
     }
