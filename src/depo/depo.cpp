@@ -1,5 +1,11 @@
 #include "depo/depo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
 #include "depo/dosya.h"
 #include "model/json_metni.h"
 
@@ -46,6 +52,20 @@ fs::path not_klasoru_yolu(const fs::path& taban) { return taban / "notlar"; }
 
 std::error_code not_klasoru_olustur(const fs::path& taban) {
   return klasor_olustur(not_klasoru_yolu(taban));
+}
+
+std::error_code klasor_yazma_hatasi(const fs::path& klasor) {
+  const fs::path yol = klasor.empty() ? fs::path(".") : klasor;
+  int fd = ::open(yol.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // A file system without unnamed files answers EOPNOTSUPP (or EISDIR on older kernels).
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+    std::string sablon = (yol / ".velmor-yazma-XXXXXX").string();
+    fd = ::mkostemp(sablon.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(sablon.c_str());
+  }
+  if (fd < 0) return {errno, std::system_category()};
+  ::close(fd);
+  return {};
 }
 
 json ayarlar_dosyasi_oku(const fs::path& taban) {

@@ -47,7 +47,15 @@ struct NotListesiAnligi {
   std::vector<NotKaydi> liste;
   std::unordered_map<std::string, size_t> sira;  // id -> position of its first entry
   bool gecerli = false;  // `kimlik` names this list: a reader that finds it unchanged may use it
+  // The file is there but could not be read (a read error, no access, a folder or a device in its
+  // place): `liste` is empty and says nothing of the notes, and nothing may write over the file.
+  bool okunamadi = false;
 };
+
+// Writes a data file as dosya_guvenli_yaz does (same arguments, same result). The store writes
+// the notes index through it, so tests can make that write fail as a full disk would.
+using DosyaYazici = std::function<std::error_code(const std::filesystem::path&, std::string_view,
+                                                  KlasorEsitleme, DosyaKimligi*)>;
 
 // The note file summaries of not_ozetleri.h: note id -> the identity of the file a summary was
 // learnt from, whether it has dirty items, and its "seq".
@@ -87,6 +95,7 @@ struct Depo {
   std::atomic<bool> not_klasoru_bekliyor{false};
   VeriKoruma veri_koruma;  // fixed at construction
   std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
+  DosyaYazici liste_yazici = dosya_guvenli_yaz;  // the notes index's writes; tests may replace it
 };
 
 // Flushes the notes folder when note files were written without their folder flush; gives the
@@ -103,6 +112,11 @@ std::filesystem::path not_klasoru_yolu(const std::filesystem::path& taban);
 
 // Creates the base folder and its notes folder (mode 0700) when missing.
 std::error_code not_klasoru_olustur(const std::filesystem::path& taban);
+
+// What keeps a new file from being made in the folder `klasor` (missing, not a folder, read-only,
+// no access, a file system that takes no new files): the OS error, or none. Makes a file that has
+// no name (or, where the file system cannot, one with a name of its own) and removes it again.
+std::error_code klasor_yazma_hatasi(const std::filesystem::path& klasor);
 
 // Reads "ayarlar.json" of the base folder through json_dosyasi_oku. A missing file, or one that
 // does not hold a JSON object, gives an empty object; a file that exists but cannot be read or

@@ -1,5 +1,6 @@
 #include "depo/not_listesi.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "depo/dosya.h"
 #include "depo/not_dosyasi_kilidi.h"
 #include "depo/not_yolu.h"
+#include "model/json_metni.h"
 #include "model/kimlik.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +22,12 @@ using nlohmann::json;
 namespace {
 
 fs::path liste_yolu(const fs::path& klasor) { return klasor / "notlar.json"; }
+
+class OkunamayanListeTuru final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "not_listesi"; }
+  std::string message(int) const override { return "notlar.json okunamıyor"; }
+};
 
 // The fields that make up a note's metadata version.
 bool ust_veri_farkli(const NotKaydi& a, const NotKaydi& b) {
@@ -35,6 +43,106 @@ std::vector<NotKaydi> kayitlari_oku(const json& dizi) {
     if (kayit && not_kimligi_gecerli_mi(kayit->kimlik)) liste.push_back(std::move(*kayit));
   }
   return liste;
+}
+
+// The end of the flat object (no nested object or array) that starts at `bas`: the position of its
+// closing brace, or npos when the text ends first or something nests.
+size_t duz_nesne_sonu(std::string_view metin, size_t bas) {
+  bool dizgide = false;
+  for (size_t i = bas + 1; i < metin.size(); ++i) {
+    const char c = metin[i];
+    if (dizgide) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        dizgide = false;
+    } else if (c == '"') {
+      dizgide = true;
+    } else if (c == '}') {
+      return i;
+    } else if (c == '{' || c == '[') {
+      return std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The whole entries of an index text that does not parse as one array (cut short, or damaged in
+// places), in file order: every object that parses on its own and reads as an entry. Entries are
+// flat objects, so after a damaged stretch the search goes on at the next "{".
+std::vector<NotKaydi> butun_kayitlari_kurtar(std::string_view metin) {
+  std::vector<NotKaydi> liste;
+  size_t bas = metin.find('{');
+  while (bas != std::string_view::npos) {
+    const size_t son = duz_nesne_sonu(metin, bas);
+    std::optional<NotKaydi> kayit;
+    if (son != std::string_view::npos) {
+      if (const auto deger = json_metni_ayristir(metin.substr(bas, son - bas + 1)))
+        kayit = not_kaydi_json_oku(*deger);
+    }
+    if (kayit && not_kimligi_gecerli_mi(kayit->kimlik)) {
+      liste.push_back(std::move(*kayit));
+      bas = metin.find('{', son + 1);
+    } else {
+      bas = metin.find('{', bas + 1);
+    }
+  }
+  return liste;
+}
+
+enum class DosyaHali : uint8_t {
+  Saglam,     // missing, or parsed as an array
+  Bozuk,      // read, but not an array of entries: `liste` holds its whole entries
+  Okunamadi,  // there, but not readable
+};
+
+struct DosyaOkumasi {
+  std::vector<NotKaydi> liste;
+  DosyaHali hal = DosyaHali::Saglam;
+};
+
+DosyaOkumasi liste_dosyasini_oku(const fs::path& klasor) {
+  const fs::path yol = liste_yolu(klasor);
+  const DosyaIcerigi icerik = dosya_oku(yol);
+  if (!icerik.var) return {};
+  if (!icerik.veri) return {{}, DosyaHali::Okunamadi};
+  try {
+    const std::optional<json> dizi = json_metni_ayristir(*icerik.veri);
+    if (dizi && dizi->is_array()) return {kayitlari_oku(*dizi), DosyaHali::Saglam};
+    bozuk_dosyayi_ayir(yol);  // kept, though the next write will carry its whole entries
+    return {butun_kayitlari_kurtar(*icerik.veri), DosyaHali::Bozuk};
+  } catch (const std::bad_alloc&) {
+    return {{}, DosyaHali::Okunamadi};  // too large for memory: no answer either
+  }
+}
+
+// ms since 1970 of a file's last change, or absent when it is no regular file.
+std::optional<int64_t> duzenli_dosya_zamani(const fs::path& yol) {
+  struct stat bilgi {};
+  if (::stat(yol.c_str(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) return std::nullopt;
+  return std::max<int64_t>(0, static_cast<int64_t>(bilgi.st_mtim.tv_sec) * 1000 +
+                                  bilgi.st_mtim.tv_nsec / 1'000'000);
+}
+
+// Appends an entry rebuilt from every note file of the folder that no entry of `liste` names and
+// whose deletion is not recorded, in id order (the order they were made in).
+void adsiz_dosyalari_ekle(Depo& depo, std::vector<NotKaydi>& liste) {
+  std::unordered_set<std::string> bilinen;
+  for (const NotKaydi& k : liste) bilinen.insert(k.kimlik);
+  for (SilinenNot& s : silinen_notlar_oku(depo)) bilinen.insert(std::move(s.kimlik));
+  std::vector<std::pair<std::string, int64_t>> bulunan;
+  std::error_code ec;
+  for (fs::directory_iterator it(depo.klasor, ec), son; !ec && it != son; it.increment(ec)) {
+    const fs::path& yol = it->path();
+    if (yol.extension() != ".json") continue;
+    std::string kimlik = yol.stem().string();
+    if (!not_kimligi_gecerli_mi(kimlik) || bilinen.count(kimlik)) continue;
+    if (const auto zaman = duzenli_dosya_zamani(yol)) bulunan.emplace_back(std::move(kimlik), *zaman);
+  }
+  if (bulunan.empty()) return;
+  std::sort(bulunan.begin(), bulunan.end());
+  const Zemin zemin = zemin_ayari_oku(depo);
+  for (auto& [kimlik, zaman] : bulunan) liste.push_back(kurtarilan_not_kaydi(kimlik, zaman, zemin));
 }
 
 void sira_kur(NotListesiAnligi& a) {
@@ -56,10 +164,16 @@ const NotListesiAnligi& liste_anligi(Depo& depo) {
       depo.liste_anligi->kimlik == *once)
     return *depo.liste_anligi;
   NotListesiAnligi yeni;
-  yeni.liste = not_listesi_dosyasi_oku(depo.klasor);
+  DosyaOkumasi okuma = liste_dosyasini_oku(depo.klasor);
+  yeni.liste = std::move(okuma.liste);
+  yeni.okunamadi = okuma.hal == DosyaHali::Okunamadi;
+  // What a damaged index gives also depends on the folder's files: it is read anew each time
+  // until the next write replaces it.
+  if (okuma.hal == DosyaHali::Bozuk) adsiz_dosyalari_ekle(depo, yeni.liste);
   sira_kur(yeni);
   const std::optional<DosyaKimligi> sonra = dosya_kimligi(yol, yok);
-  yeni.gecerli = once && sonra && *once == *sonra && kimlik_oturdu_mu(*once);
+  yeni.gecerli = okuma.hal == DosyaHali::Saglam && once && sonra && *once == *sonra &&
+                 kimlik_oturdu_mu(*once);
   if (yeni.gecerli) yeni.kimlik = *once;
   depo.liste_anligi = std::move(yeni);
   return *depo.liste_anligi;
@@ -67,24 +181,34 @@ const NotListesiAnligi& liste_anligi(Depo& depo) {
 
 }  // namespace
 
+std::error_code not_listesi_okunamiyor_hatasi() {
+  static const OkunamayanListeTuru& tur = *new OkunamayanListeTuru;
+  return {1, tur};
+}
+
+NotKaydi kurtarilan_not_kaydi(std::string kimlik, int64_t degisme, Zemin zemin) {
+  NotKaydi k;
+  k.kimlik = std::move(kimlik);
+  k.baslik = KURTARILAN_NOT_BASLIGI;
+  k.olusturma = k.guncelleme = degisme;
+  k.zemin = zemin;
+  return k;
+}
+
 std::vector<NotKaydi> not_listesi_dosyasi_oku(const fs::path& klasor) {
-  const fs::path yol = liste_yolu(klasor);
-  const std::optional<json> dizi = json_dosyasi_oku(yol, json::value_t::array);
-  if (!dizi) return {};
-  try {
-    return kayitlari_oku(*dizi);
-  } catch (const std::bad_alloc&) {
-    bozuk_dosyayi_ayir(yol);  // too large for memory: unreadable, kept from the next write
-    return {};
-  }
+  return liste_dosyasini_oku(klasor).liste;
 }
 
-std::vector<NotKaydi> not_listesi_yukle(Depo& depo) {
+NotListesiOkumasi not_listesi_oku(Depo& depo) {
   std::lock_guard kilit(depo.not_kilidi);
-  return liste_anligi(depo).liste;
+  const NotListesiAnligi& a = liste_anligi(depo);
+  return {a.liste, a.okunamadi};
 }
 
-void not_listesi_kaydet(Depo& depo, const std::vector<NotKaydi>& liste) {
+std::vector<NotKaydi> not_listesi_yukle(Depo& depo) { return not_listesi_oku(depo).notlar; }
+
+std::error_code not_listesi_kaydet(Depo& depo, const std::vector<NotKaydi>& liste) {
+  if (depo.liste_anligi && depo.liste_anligi->okunamadi) return not_listesi_okunamiyor_hatasi();
   json dizi = json::array();
   for (const NotKaydi& k : liste) {
     if (not_kimligi_gecerli_mi(k.kimlik)) dizi.push_back(not_kaydi_json_yaz(k));
@@ -103,10 +227,11 @@ void not_listesi_kaydet(Depo& depo, const std::vector<NotKaydi>& liste) {
   // Note files written before this whose folder flush was left for later reach the disk first:
   // an entry may name a room only once its file is prepared for it. When they cannot, the index
   // is not written, as with any failed write.
-  if (bekleyen_klasoru_esitle(depo) ||
-      dosya_guvenli_yaz(liste_yolu(depo.klasor), metin, KlasorEsitleme::Simdi, &kimlik) || !utf8) {
+  std::error_code hata = bekleyen_klasoru_esitle(depo);
+  if (!hata) hata = depo.liste_yazici(liste_yolu(depo.klasor), metin, KlasorEsitleme::Simdi, &kimlik);
+  if (hata || !utf8) {
     depo.liste_anligi.reset();
-    return;
+    return hata;
   }
   // What a reader of the file gets: the entries read back by the index rules (a room without its
   // key is not written, an empty share mode reads as none, and so on).
@@ -116,6 +241,7 @@ void not_listesi_kaydet(Depo& depo, const std::vector<NotKaydi>& liste) {
   yeni.kimlik = kimlik;
   yeni.gecerli = true;
   depo.liste_anligi = std::move(yeni);
+  return {};
 }
 
 std::optional<NotKaydi> not_kaydi_bul(Depo& depo, std::string_view kimlik) {
@@ -126,23 +252,24 @@ std::optional<NotKaydi> not_kaydi_bul(Depo& depo, std::string_view kimlik) {
   return a.liste[it->second];
 }
 
-void not_kaydi_guncelle(Depo& depo, const NotKaydi& kayit) {
-  if (!not_kimligi_gecerli_mi(kayit.kimlik)) return;
+std::error_code not_kaydi_guncelle(Depo& depo, const NotKaydi& kayit) {
+  if (!not_kimligi_gecerli_mi(kayit.kimlik)) return {};
   std::lock_guard kilit(depo.not_kilidi);
   std::vector<NotKaydi> liste = liste_anligi(depo).liste;
   std::erase_if(liste, [&](const NotKaydi& k) { return k.kimlik == kayit.kimlik; });
   liste.push_back(not_kaydi_kopyala(kayit));
-  not_listesi_kaydet(depo, liste);
+  return not_listesi_kaydet(depo, liste);
 }
 
-std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
-                                           const std::function<void(NotKaydi&)>& degisim,
-                                           UstVeri ust_veri) {
+KayitYazimi not_kaydi_degistir(Depo& depo, std::string_view kimlik,
+                               const std::function<void(NotKaydi&)>& degisim, UstVeri ust_veri) {
   std::lock_guard kilit(depo.not_kilidi);
-  std::vector<NotKaydi> liste = liste_anligi(depo).liste;
+  const NotListesiAnligi& anlik = liste_anligi(depo);
+  if (anlik.okunamadi) return {std::nullopt, not_listesi_okunamiyor_hatasi()};
+  std::vector<NotKaydi> liste = anlik.liste;
   auto it = std::find_if(liste.begin(), liste.end(),
                          [&](const NotKaydi& k) { return k.kimlik == kimlik; });
-  if (it == liste.end()) return std::nullopt;
+  if (it == liste.end()) return {};
   NotKaydi yeni = not_kaydi_kopyala(*it);
   degisim(yeni);
   if (ust_veri == UstVeri::Yukselt && ust_veri_farkli(yeni, *it)) {
@@ -152,8 +279,8 @@ std::optional<NotKaydi> not_kaydi_degistir(Depo& depo, std::string_view kimlik,
     yeni.ust_veri_zamani = std::max(depo.saat(), sonraki);
   }
   *it = yeni;
-  not_listesi_kaydet(depo, liste);
-  return yeni;
+  if (std::error_code hata = not_listesi_kaydet(depo, liste)) return {std::nullopt, hata};
+  return {std::move(yeni), {}};
 }
 
 std::vector<std::optional<NotKaydi>> not_kayitlarini_degistir(
@@ -195,7 +322,7 @@ std::vector<std::optional<NotKaydi>> not_kayitlarini_degistir(
         sonuc[i] = degisimler[it->second].kayit;
     }
   }
-  not_listesi_kaydet(depo, liste);
+  if (not_listesi_kaydet(depo, liste)) return std::vector<std::optional<NotKaydi>>(sonuc.size());
   return sonuc;
 }
 
@@ -218,7 +345,7 @@ std::vector<bool> notlari_sil(Depo& depo, const std::vector<NotSilme>& silinecek
     }
     std::vector<NotKaydi> liste = anlik.liste;
     std::erase_if(liste, [&](const NotKaydi& k) { return atilacak.count(k.kimlik) != 0; });
-    not_listesi_kaydet(depo, liste);
+    if (not_listesi_kaydet(depo, liste)) return silindi;  // every note stays, file and all
   }
   for (const std::string& kimlik : atilacak) {
     const NotDosyasiKilidi dosya_kilidi = not_dosyasi_kilitle(depo, kimlik);
@@ -227,7 +354,7 @@ std::vector<bool> notlari_sil(Depo& depo, const std::vector<NotSilme>& silinecek
   return silindi;
 }
 
-NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdasi>& oda) {
+NotKaydi yeni_not_kaydi(Depo& depo, std::string baslik, const std::optional<NotOdasi>& oda) {
   const int64_t t = depo.saat();
   NotKaydi k;
   k.kimlik = kimlik_uret();
@@ -239,36 +366,49 @@ NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdas
   }
   k.olusturma = k.guncelleme = k.ust_veri_zamani = t;
   k.zemin = zemin_ayari_oku(depo);
-  not_kaydi_guncelle(depo, k);
   return k;
 }
 
-bool not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
-             const std::function<bool(const NotKaydi&)>& kosul) {
+NotKaydi not_olustur(Depo& depo, std::string baslik, const std::optional<NotOdasi>& oda) {
+  NotKaydi k = yeni_not_kaydi(depo, std::move(baslik), oda);
+  (void)not_kaydi_guncelle(depo, k);
+  return k;
+}
+
+SilmeSonucu not_sil(Depo& depo, std::string_view kimlik, bool kaydet,
+                    const std::function<bool(const NotKaydi&)>& kosul) {
   const auto dosya = not_dosyasi_yolu(depo.klasor, kimlik);
-  if (!dosya) return true;
+  if (!dosya) return {};
   const int64_t zaman = depo.saat();
   // The entry and the file go under the note's file lock: a writer that found the entry under
   // it finishes first, and one that comes later finds no entry and writes nothing.
   const NotDosyasiKilidi dosya_kilidi = not_dosyasi_kilitle(depo, kimlik);
   {
     std::lock_guard kilit(depo.not_kilidi);
-    std::vector<NotKaydi> liste = liste_anligi(depo).liste;
+    const NotListesiAnligi& anlik = liste_anligi(depo);
+    if (anlik.okunamadi) return {false, not_listesi_okunamiyor_hatasi()};
+    std::vector<NotKaydi> liste = anlik.liste;
     const auto bu_not = [&](const NotKaydi& k) { return k.kimlik == kimlik; };
     const auto it = std::find_if(liste.begin(), liste.end(), bu_not);
-    if (kosul && it != liste.end() && !kosul(*it)) return false;
+    if (kosul && it != liste.end() && !kosul(*it)) return {true, {}};
     // Recorded before the entry leaves the index, under the same hold of the notes lock: the sync
     // reads both under it (notlar_ve_silinenler_yukle), so it never finds the note gone without
     // its deletion and makes it again from its keyring entry.
-    if (kaydet && ayar_oku(depo, "hesap_jeton")) silinen_not_ekle(depo, kimlik, zaman);
+    const bool kayitli = kaydet && ayar_oku(depo, "hesap_jeton");
+    if (kayitli) silinen_not_ekle(depo, kimlik, zaman);
     std::erase_if(liste, bu_not);
-    not_listesi_kaydet(depo, liste);
+    if (std::error_code hata = not_listesi_kaydet(depo, liste)) {
+      // The note stays here: a recorded deletion would have the sync remove it everywhere.
+      if (kayitli) silinen_notlardan_cikar(depo, {std::string(kimlik)});
+      return {false, hata};
+    }
   }
   (void)::unlink(dosya->c_str());
-  return true;
+  return {};
 }
 
 NotlarVeSilinenler notlar_ve_silinenler_yukle(Depo& depo) {
   std::lock_guard kilit(depo.not_kilidi);
-  return {liste_anligi(depo).liste, silinen_notlar_oku(depo)};
+  const NotListesiAnligi& anlik = liste_anligi(depo);
+  return {anlik.liste, silinen_notlar_oku(depo), anlik.okunamadi};
 }

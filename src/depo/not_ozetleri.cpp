@@ -92,8 +92,10 @@ void not_ozeti_kaydet(Depo& depo, std::string_view kimlik, const DosyaKimligi& d
 }
 
 void not_ozetlerini_sakla(Depo& depo) {
+  NotListesiOkumasi okuma = not_listesi_oku(depo);
+  if (okuma.okunamadi) return;  // the index says nothing of which notes there are
   std::unordered_set<std::string> notlar;
-  for (NotKaydi& k : not_listesi_yukle(depo)) notlar.insert(std::move(k.kimlik));
+  for (NotKaydi& k : okuma.notlar) notlar.insert(std::move(k.kimlik));
   NotOzetDefteri& d = depo.not_ozetleri;
   std::lock_guard kilit(d.kilit);
   const size_t once = d.kayitlar.size();

@@ -34,7 +34,8 @@ void not_ozeti_kaydet(Depo& depo, std::string_view kimlik, const DosyaKimligi& d
                       NotOzeti ozet);
 
 // Writes the summaries to "notlar.ozet.json" when they changed since it was last written or read,
-// leaving out notes that are no longer in the index. A failed write is ignored.
+// leaving out notes that are no longer in the index (nothing, while the index cannot be read). A
+// failed write is ignored.
 void not_ozetlerini_sakla(Depo& depo);
 
 // The summaries' file in the notes folder.

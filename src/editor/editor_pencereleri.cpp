@@ -83,11 +83,11 @@ void hatirlatma_penceresini_goster(EditorDurumu& e, ArayuzBaglami& ui, Depo& dep
   if (c.sonuc == PencereSonucu::ACIK) return;
   e.hatirlatma_penceresi.reset();
   if (c.sonuc != PencereSonucu::KARAR) return;
-  not_kaydini_degistir(e, depo, [&](NotKaydi& k) {
+  const bool yazildi = not_kaydini_degistir(e, depo, [&](NotKaydi& k) {
     k.hatirlatma = c.zaman;
     k.tekrar = c.tekrar;
   });
-  if (c.zaman > 0) durum_goster("Hatırlatma: " + tarih_saat_bicimle(c.zaman, false));
+  if (yazildi && c.zaman > 0) durum_goster("Hatırlatma: " + tarih_saat_bicimle(c.zaman, false));
 }
 
 void paylasim_penceresini_goster(EditorDurumu& e, ArayuzBaglami& ui,
@@ -179,10 +179,13 @@ void yazi_sonucunu_uygula(EditorDurumu& e, const YaziPenceresi& p, const std::st
     yeni_yazi_ekle(e, p, std::move(sonu_kirpik));
 }
 
-void not_kaydini_degistir(EditorDurumu& e, Depo& depo,
+bool not_kaydini_degistir(EditorDurumu& e, Depo& depo,
                           const std::function<void(NotKaydi&)>& degisim) {
-  if (auto yazilan = not_kaydi_degistir(depo, e.not_kaydi.kimlik, degisim))
-    e.not_kaydi = std::move(*yazilan);
+  KayitYazimi yazilan = not_kaydi_degistir(depo, e.not_kaydi.kimlik, degisim);
+  if (yazilan.hata) durum_goster("Kaydedilemedi: " + yazilan.hata.message());
+  if (!yazilan) return false;
+  e.not_kaydi = std::move(*yazilan);
+  return true;
 }
 
 void tum_ogeleri_kirlet(EditorDurumu& e) {

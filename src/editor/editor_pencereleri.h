@@ -35,8 +35,9 @@ void editor_pencerelerini_goster(EditorDurumu& e, ArayuzBaglami& ui, const std::
 void yazi_sonucunu_uygula(EditorDurumu& e, const YaziPenceresi& p, const std::string& metin);
 
 // Changes the note's entry in "notlar.json" with `degisim`; the editor's copy becomes the entry
-// as written, and stays as it was when no entry has the note's id.
-void not_kaydini_degistir(EditorDurumu& e, Depo& depo,
+// as written, and stays as it was when no entry has the note's id or the index could not be
+// written (which says "Kaydedilemedi: {}" with the reason). True when the entry was written.
+bool not_kaydini_degistir(EditorDurumu& e, Depo& depo,
                           const std::function<void(NotKaydi&)>& degisim);
 
 // Marks the whole document for sending: every item id (deleted ones too) into the dirty set, and

@@ -33,6 +33,7 @@ struct ListeDurumu {
   std::optional<uint64_t> liste_anahtari;  // key of the cached notes list; none forces a reload
   uint64_t liste_nesli = 0;  // raised by every change the app makes to the notes index
   std::vector<NotKaydi> notlar;  // cached notes index, newest `guncelleme` first (stable)
+  bool notlar_okunamadi = false;  // "notlar.json" is there but could not be read: `notlar` is empty
   std::string arama;             // the search text; lives for the run, never saved
   bool esitleme_onerisi_gizli = false;  // the sync offer was put away during this run
   KucukResimler kucuk_resimler;         // thumbnails and thumbnail jobs by note id

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <set>
 
 #include <imgui_internal.h>
@@ -66,30 +67,35 @@ void cerceve_ciz(const std::function<void()>& icerik) {
   ImGui::SetCursorScreenPos(ImVec2(sol_ust.x, sag_alt.y + 6));
 }
 
-void bos_liste_metni_ciz(bool not_var) {
+// 60 points of space, then `satirlar` centred one under the other, in the weak text colour at
+// size 16.
+void orta_metin_ciz(std::initializer_list<std::string_view> satirlar) {
   ImGui::Dummy(ImVec2(0, 60));
-  const char* satirlar_arama[] = {"Aramaya uyan not yok."};
-  const char* satirlar_bos[] = {
-      "Henüz not yok.",
-      "\"Yeni not\" ile başlayın; kalem, fare ya da dokunmatik ekranla yazıp çizebilirsiniz."};
   ImGui::PushFont(yazi_tipi(16));
   ImGui::PushStyleColor(ImGuiCol_Text, soluk_metin_olustur("").renk);
   const float genislik = ImGui::GetContentRegionAvail().x;
   const float x0 = ImGui::GetCursorPosX();
-  auto satir = [&](const char* metin) {
-    const float w = std::min(ImGui::CalcTextSize(metin).x, genislik);
+  for (const std::string_view metin : satirlar) {
+    const char* bas = metin.data();
+    const char* son = bas + metin.size();
+    const float w = std::min(ImGui::CalcTextSize(bas, son).x, genislik);
     ImGui::SetCursorPosX(x0 + std::max((genislik - w) / 2, 0.0f));
     ImGui::PushTextWrapPos(x0 + genislik);
-    ImGui::TextUnformatted(metin);
+    ImGui::TextUnformatted(bas, son);
     ImGui::PopTextWrapPos();
-  };
-  if (not_var) {
-    for (const char* s : satirlar_arama) satir(s);
-  } else {
-    for (const char* s : satirlar_bos) satir(s);
   }
   ImGui::PopStyleColor();
   ImGui::PopFont();
+}
+
+void bos_liste_metni_ciz(bool not_var) {
+  if (not_var) {
+    orta_metin_ciz({"Aramaya uyan not yok."});
+  } else {
+    orta_metin_ciz(
+        {"Henüz not yok.",
+         "\"Yeni not\" ile başlayın; kalem, fare ya da dokunmatik ekranla yazıp çizebilirsiniz."});
+  }
 }
 
 }  // namespace
@@ -204,6 +210,11 @@ void not_listesi_ciz(ListeDurumu& liste, ArayuzBaglami&, const std::shared_ptr<D
     metin_alani("##arama", liste.arama, 0, "Notlarda ara");
     // The item spacing already follows the field; 4 points in all.
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4 - ImGui::GetStyle().ItemSpacing.y);
+  }
+  if (liste.notlar_okunamadi) {
+    const std::string yol = (depo->klasor / "notlar.json").string();
+    orta_metin_ciz({NOTLAR_OKUNAMADI, yol, NOTLAR_OKUNAMADI_ACIKLAMASI});
+    return;
   }
   const std::vector<NotKaydi> eslesenler = gosterilen_notlar(liste.notlar, liste.arama);
   if (eslesenler.empty()) {

@@ -23,7 +23,14 @@
 // The search box is shown, and the search text filters, only above this many notes.
 inline constexpr size_t ARAMA_KUTUSU_ESIGI = 6;
 
-// Draws the body into the current window. `koyu`: the visuals in force are dark.
+// What the list says in place of the cards when "notlar.json" is there but cannot be read; the
+// file's path comes between the two lines.
+inline constexpr const char* NOTLAR_OKUNAMADI = "Notlar okunamadı:";
+inline constexpr const char* NOTLAR_OKUNAMADI_ACIKLAMASI =
+    "Bu dosya okunabilene dek notlarda yapılan hiçbir değişiklik kaydedilmez.";
+
+// Draws the body into the current window. `koyu`: the visuals in force are dark. When the list
+// could not be read (`notlar_okunamadi`) it says so instead of showing cards.
 void not_listesi_ciz(ListeDurumu& liste, ArayuzBaglami& ui, const std::shared_ptr<Depo>& depo,
                      Komutlar& komutlar, bool koyu);
 

@@ -25,6 +25,11 @@ void listeyi_yenile(Uygulama& app) {
   app.liste_anahtari.reset();
 }
 
+// A change of the index that could not be written: the list, reloaded, shows what the file holds.
+void yazilamadi_goster(const std::error_code& hata) {
+  if (hata) durum_goster("Kaydedilemedi: " + hata.message());
+}
+
 // [BOLUM] panels
 
 void ust_panel_ciz(Uygulama& app, ArayuzBaglami& ui, Komutlar& komutlar) {
@@ -91,7 +96,9 @@ void adlandirma_goster(Uygulama& app, ArayuzBaglami& ui) {
   const AdlandirmaCevabi c = adlandirma_penceresi_goster(ui, *app.adlandirma);
   if (c.sonuc == PencereSonucu::ACIK) return;
   if (c.sonuc == PencereSonucu::KARAR) {
-    not_kaydi_degistir(*app.depo, app.adlandirma->not_id, [&](NotKaydi& k) { k.baslik = c.ad; });
+    yazilamadi_goster(
+        not_kaydi_degistir(*app.depo, app.adlandirma->not_id, [&](NotKaydi& k) { k.baslik = c.ad; })
+            .hata);
   }
   app.adlandirma.reset();
   listeyi_yenile(app);
@@ -102,11 +109,14 @@ void hatirlatma_ayari_goster(Uygulama& app, ArayuzBaglami& ui) {
       hatirlatma_penceresi_goster(ui, *app.hatirlatma_ayari, app.depo->saat());
   if (c.sonuc == PencereSonucu::ACIK) return;
   if (c.sonuc == PencereSonucu::KARAR) {
-    not_kaydi_degistir(*app.depo, app.hatirlatma_ayari->not_id, [&](NotKaydi& k) {
+    const KayitYazimi y = not_kaydi_degistir(*app.depo, app.hatirlatma_ayari->not_id, [&](NotKaydi& k) {
       k.hatirlatma = c.zaman;
       k.tekrar = c.tekrar;
     });
-    if (c.zaman >= 1) durum_goster("Hatırlatma: " + tarih_saat_bicimle(c.zaman, false));
+    if (y.hata)
+      yazilamadi_goster(y.hata);
+    else if (c.zaman >= 1)
+      durum_goster("Hatırlatma: " + tarih_saat_bicimle(c.zaman, false));
   }
   app.hatirlatma_ayari.reset();
   listeyi_yenile(app);
@@ -117,13 +127,18 @@ void silme_onayini_isle(Uygulama& app, ArayuzBaglami& ui) {
   if (!karar) return;
   if (*karar != SilmeKarari::VAZGEC) {
     const NotKaydi& k = app.silme_onayi->kayit;
-    if (*karar == SilmeKarari::SIL_VE_KAPAT && k.oda && k.oda_anahtari) {
-      if (auto oda = oda_baglantisi_coz(*k.oda, *k.oda_anahtari)) {
-        oda_kapatma_planla(app.depo, *oda);
+    // The room closes for everyone only once the note is gone here: a deletion that could not be
+    // written keeps the note, and its room with it.
+    if (const SilmeSonucu s = not_sil(*app.depo, k.kimlik, true); s.hata) {
+      yazilamadi_goster(s.hata);
+    } else {
+      if (*karar == SilmeKarari::SIL_VE_KAPAT && k.oda && k.oda_anahtari) {
+        if (auto oda = oda_baglantisi_coz(*k.oda, *k.oda_anahtari)) {
+          oda_kapatma_planla(app.depo, *oda);
+        }
       }
+      kucuk_resmi_birak(app.kucuk_resimler, k.kimlik);
     }
-    not_sil(*app.depo, k.kimlik, true);
-    kucuk_resmi_birak(app.kucuk_resimler, k.kimlik);
   }
   app.silme_onayi.reset();
   listeyi_yenile(app);
@@ -141,7 +156,9 @@ void liste_onbellegini_guncelle(Uygulama& app) {
   const uint64_t anahtar = liste_anahtari_hesapla(app.liste_nesli, esitleme_sayaci_oku());
   if (app.liste_anahtari == anahtar) return;
   app.liste_anahtari = anahtar;
-  app.notlar = not_listesi_yukle(*app.depo);
+  NotListesiOkumasi okuma = not_listesi_oku(*app.depo);
+  app.notlar = std::move(okuma.notlar);
+  app.notlar_okunamadi = okuma.okunamadi;
   notlari_sirala(app.notlar);
 }
 
@@ -157,9 +174,13 @@ std::string yeni_not_basligi(int64_t simdi_ms) {
 }
 
 void yeni_not_olustur(Uygulama& app, Komutlar& komutlar) {
-  const NotKaydi yeni = not_olustur(*app.depo, yeni_not_basligi(app.depo->saat()));
+  const NotKaydi yeni = yeni_not_kaydi(*app.depo, yeni_not_basligi(app.depo->saat()));
+  const std::error_code hata = not_kaydi_guncelle(*app.depo, yeni);
   listeyi_yenile(app);
-  komutlar.push_back(komut::NotAc{yeni.kimlik});
+  if (hata)
+    yazilamadi_goster(hata);
+  else
+    komutlar.push_back(komut::NotAc{yeni.kimlik});
 }
 
 void liste_pencereleri_goster(Uygulama& app, ArayuzBaglami& ui) {

@@ -24,7 +24,8 @@ constexpr uint64_t liste_anahtari_hesapla(uint64_t liste_nesli, uint64_t esitlem
 // Newest `guncelleme` first; entries with equal times keep their file order.
 void notlari_sirala(std::vector<NotKaydi>& notlar);
 
-// Reloads "notlar.json" into `notlar`, sorted, when the key changed since the last load.
+// Reloads "notlar.json" into `notlar`, sorted, and whether it could be read into
+// `notlar_okunamadi`, when the key changed since the last load.
 void liste_onbellegini_guncelle(Uygulama& app);
 
 // Ctrl held with a press (or repeat) of the key that types "n" among the frame's events.
@@ -33,10 +34,13 @@ bool yeni_not_kisayolu_mu(const KareGirdisi& girdi);
 // The new note's title: "Not " and the short date of `simdi_ms`.
 std::string yeni_not_basligi(int64_t simdi_ms);
 
-// Makes a new note as of the store's clock and pushes NotAc for it.
+// Makes a new note as of the store's clock and pushes NotAc for it; when the index cannot be
+// written, says "Kaydedilemedi: {}" with the reason instead.
 void yeni_not_olustur(Uygulama& app, Komutlar& komutlar);
 
-// The list's dialogs for this frame and what their answers change.
+// The list's dialogs for this frame and what their answers change. A change that could not be
+// written says "Kaydedilemedi: {}" with the reason; the list is reloaded either way, so it shows
+// what the file holds.
 void liste_pencereleri_goster(Uygulama& app, ArayuzBaglami& ui);
 
 // The whole list screen for one frame (the cache, top bar, list, new-note button, dialogs).

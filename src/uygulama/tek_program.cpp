@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "depo/depo.h"
 #include "uygulama/komut_isle.h"
 #include "uygulama/komut_satiri.h"
 
@@ -60,7 +61,11 @@ BaslangicSonucu baslangic_karari_ver(const fs::path& taban, const std::optional<
       return b;
     }
     if (k.durum == KilitDurumu::HATA) {
-      return {BaslangicKarari::BASLA, nullptr, "veri klasörü kilitlenemedi: " + k.hata.message()};
+      std::string uyari = "veri klasörü kilitlenemedi: " + k.hata.message();
+      if (const std::error_code e = not_yazma_hatasi(taban)) {
+        uyari += "; notlar bu klasöre kaydedilemiyor: " + e.message();
+      }
+      return {BaslangicKarari::BASLA, nullptr, std::move(uyari)};
     }
     const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - Saat::now());
     switch (ileti_gonder(taban, ileti, std::clamp(kalan, std::chrono::milliseconds{100},
@@ -105,7 +110,17 @@ std::string baslangic_mesaji(BaslangicKarari karar, const fs::path& taban) {
   return metin;
 }
 
+std::error_code not_yazma_hatasi(const fs::path& taban) {
+  if (const std::error_code e = not_klasoru_olustur(taban)) return e;
+  return klasor_yazma_hatasi(not_klasoru_yolu(taban));
+}
+
 std::string kilitsiz_baslangic_mesaji(const fs::path& taban) {
+  if (const std::error_code e = not_yazma_hatasi(taban)) {
+    return "Notlar bu veri klasörüne kaydedilemiyor:\n" + klasor_adi(taban) + "\n(" + e.message() +
+           ")\n\nVelmor açılıyor, ama yeni not oluşturulamaz ve yapılan değişiklikler "
+           "kaydedilmez. Notlarınızı saklamak için Velmor'u yazılabilen bir veri klasörüyle açın.";
+  }
   return "Veri klasörü kilitlenemedi:\n" + klasor_adi(taban) +
          "\n\nVelmor açılıyor, ama bu klasörle açılan ikinci bir Velmor'u fark edemez. İkisi "
          "birlikte açık kalırsa birbirinin değişikliklerinin üzerine yazabilir: Velmor'u bu "

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "arayuz/arayuz_baglami.h"
 #include "depo/klasor_kilidi.h"
@@ -26,7 +27,9 @@ struct BaslangicSonucu {
   // BASLA: the held lock, listening for links; kept until the window has closed. Null when the
   // folder could not be locked, in which case the program runs unguarded, as it always could.
   std::unique_ptr<KlasorKilidi> kilit;
-  std::string uyari;  // BASLA: what went wrong with the lock or its listener, for stderr
+  // BASLA: what went wrong with the lock or its listener (and, without a lock, why notes cannot
+  // be saved in the folder, when they cannot), for stderr
+  std::string uyari;
 };
 
 // How long a start waits for the holder of a locked folder: it may be just starting (locked, not
@@ -44,8 +47,13 @@ BaslangicSonucu baslangic_karari_ver(const std::filesystem::path& taban,
 inline constexpr const char* ZATEN_ACIK_BASLIGI = "Velmor zaten açık";
 std::string baslangic_mesaji(BaslangicKarari karar, const std::filesystem::path& taban);
 
+// Why notes cannot be saved under the base folder `taban`: its notes folder cannot be made, or no
+// file can be made in it. None when they can. Creates the notes folder when missing.
+std::error_code not_yazma_hatasi(const std::filesystem::path& taban);
+
 // Title and text shown before the window opens when the folder could not be locked at all
-// (BASLA without a lock): the program runs, but a second one on the folder would go unnoticed.
+// (BASLA without a lock): the program runs, but a second one on the folder would go unnoticed;
+// when notes cannot be saved there either (not_yazma_hatasi), the text says that, and why.
 inline constexpr const char* KILITSIZ_BASLIGI = "Veri klasörü kilitlenemedi";
 std::string kilitsiz_baslangic_mesaji(const std::filesystem::path& taban);
 

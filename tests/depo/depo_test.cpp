@@ -259,3 +259,16 @@ TEST(Depo, EszamanliListeDegisiklikleriKaybolmaz) {
   // The file was written in the order of the changes: it ends as the map.
   EXPECT_EQ(json::parse(dosya_metni(g.ayar_dosyasi())), d.ayarlar);
 }
+
+// What keeps a new file from being made in a folder, told before anything is written there; the
+// probe leaves nothing behind.
+TEST(Depo, KlasorYazmaHatasi) {
+  GeciciDepo g;
+  const fs::path klasor = g.depo->klasor;
+  EXPECT_FALSE(klasor_yazma_hatasi(klasor));
+  EXPECT_TRUE(fs::is_empty(klasor));
+  EXPECT_EQ(klasor_yazma_hatasi(klasor / "yok"), std::errc::no_such_file_or_directory);
+  dosyaya_yaz(klasor / "dosya", "x");
+  EXPECT_EQ(klasor_yazma_hatasi(klasor / "dosya"), std::errc::not_a_directory);
+  EXPECT_TRUE(klasor_yazma_hatasi("/proc/self"));
+}

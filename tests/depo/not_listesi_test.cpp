@@ -3,6 +3,7 @@
 #include "depo/not_listesi.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,35 +180,151 @@ TEST(NotListesiOkuma, DeponunDosyaAdlariKimlikOlamaz) {
   EXPECT_FALSE(ayar_oku(d, "silinen_notlar"));
 }
 
+// A file that reads but is no array of entries keeps every whole entry it still holds, and its
+// bytes are kept aside before the next write replaces it.
 TEST(NotListesiOkuma, DosyaDuzeyi) {
+  using K = std::vector<std::string>;
   struct Durum {
     const char* ad;
     std::optional<std::string> icerik;
-    size_t kayit_sayisi;
+    K beklenen;
     bool ayrilir;
   };
   const std::vector<Durum> durumlar = {
-      {"yok", std::nullopt, 0, false},
-      {"bos dizi", "[]", 0, false},
-      {"nesne", R"({"i":"n1"})", 0, true},
-      {"json degil", "[{\"i\":", 0, true},
-      {"utf8 degil", "[{\"i\":\"n1\",\"b\":\"\xff\"}]", 0, true},
+      {"yok", std::nullopt, {}, false},
+      {"bos dizi", "[]", {}, false},
+      {"bos dosya", "", {}, true},
+      {"nesne", R"({"i":"n1"})", {"n1"}, true},
+      {"json degil", "[{\"i\":", {}, true},
+      {"utf8 degil", "[{\"i\":\"n1\",\"b\":\"\xff\"},{\"i\":\"n2\"}]", {"n2"}, true},
       // A number beyond a double drops only an entry that then fails its checks.
-      {"tasan sayi", R"([{"i":"n1","g":1e400},{"i":-1e400},{"i":"n3","b":"1e400"}])", 2, false},
-      {"cok derin", "[" + std::string(200000, '[') + std::string(200000, ']') + "]", 0, true},
-      {"iyi", R"([{"i":"n1"},{"i":"n2"}])", 2, false},
+      {"tasan sayi", R"([{"i":"n1","g":1e400},{"i":-1e400},{"i":"n3","b":"1e400"}])",
+       {"n1", "n3"}, false},
+      {"cok derin", "[" + std::string(200000, '[') + std::string(200000, ']') + "]", {}, true},
+      {"iyi", R"([{"i":"n1"},{"i":"n2"}])", {"n1", "n2"}, false},
+      {"kesik kuyruk", R"([{"i":"n1","b":"A}{"},{"i":"n2","oda":"r","k":"K"},{"i":"n3","b":"ke)",
+       {"n1", "n2"}, true},
+      {"ortasi bozuk", R"([{"i":"n1"},{"i":"n2","b":@@},{"i":"n3","b":"x\"{y"},{"i":"n4"])",
+       {"n1", "n3"}, true},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
     GeciciDepo g;
     if (d.icerik) dosyaya_yaz(g.liste_dosyasi(), *d.icerik);
-    EXPECT_EQ(not_listesi_yukle(*g.depo).size(), d.kayit_sayisi);
+    const NotListesiOkumasi okuma = not_listesi_oku(*g.depo);
+    EXPECT_FALSE(okuma.okunamadi);
+    EXPECT_EQ(kimlikler(okuma.notlar), d.beklenen);
+    EXPECT_EQ(kimlikler(not_listesi_dosyasi_oku(g.depo->klasor)), d.beklenen);
     const fs::path ayrik = g.depo->klasor / "notlar.json.bozuk";
     EXPECT_EQ(fs::exists(ayrik), d.ayrilir);
     if (d.ayrilir) {
-      not_kaydi_guncelle(*g.depo, kayit("yeni"));  // replaces the damaged file ...
-      EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), std::vector<std::string>{"yeni"});
-      EXPECT_EQ(dosya_metni(ayrik), *d.icerik);  // ... whose bytes were kept
+      EXPECT_FALSE(not_kaydi_guncelle(*g.depo, kayit("yeni")));  // replaces the damaged file ...
+      K sonra = d.beklenen;
+      sonra.push_back("yeni");
+      EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), sonra);  // ... with every whole entry
+      EXPECT_EQ(dosya_metni(ayrik), *d.icerik);  // ... and its bytes were kept
+    }
+  }
+  GeciciDepo g;
+  dosyaya_yaz(g.liste_dosyasi(), R"([{"i":"n1","b":"A","oda":"r","k":"K","sh":true,"h":7},{"i":)");
+  const std::vector<NotKaydi> liste = not_listesi_yukle(*g.depo);
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(liste[0], not_kaydi_json_oku(json::parse(R"({"i":"n1","b":"A","oda":"r","k":"K",)"
+                                                     R"("sh":true,"h":7})")));
+}
+
+// Only a damaged index gives back the note files that no surviving entry names; a recorded
+// deletion, a folder, a file whose name is no note id and the store's own files stay out. An
+// index that parses is taken as it is.
+TEST(NotListesiOkuma, BozukDizinAdsizNotDosyalariniGeriGetirir) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  ayar_yaz(d, "zemin", "KARELI");
+  ayar_yaz(d, "silinen_notlar", json{{"n3", 5}});
+  for (const char* ad : {"n1", "n2", "n3", "0000000000000000"}) {
+    dosyaya_yaz(d.klasor / (std::string(ad) + ".json"), R"({"kirli":[],"ogeler":[],"seq":0})");
+  }
+  fs::create_directory(d.klasor / "n4.json");
+  dosyaya_yaz(d.klasor / "a.b.json", "{}");
+  dosyaya_yaz(d.klasor / "notlar.ozet.json", "{}");
+  dosyaya_yaz(d.klasor / "n5.yeni", "{}");
+  const auto zaman = [&](const char* ad) {
+    struct stat s {};
+    EXPECT_EQ(::stat((d.klasor / (std::string(ad) + ".json")).c_str(), &s), 0);
+    return static_cast<int64_t>(s.st_mtim.tv_sec) * 1000 + s.st_mtim.tv_nsec / 1'000'000;
+  };
+
+  dosyaya_yaz(g.liste_dosyasi(), R"([{"i":"n1","b":"Alışveriş","g":9}])");
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), std::vector<std::string>{"n1"});
+
+  dosyaya_yaz(g.liste_dosyasi(), R"([{"i":"n1","b":"Alışveriş","g":9},{"i":"n)");
+  const std::vector<NotKaydi> liste = not_listesi_yukle(d);
+  EXPECT_EQ(kimlikler(liste), (std::vector<std::string>{"n1", "0000000000000000", "n2"}));
+  ASSERT_EQ(liste.size(), 3u);
+  EXPECT_EQ(liste[0].baslik, "Alışveriş");
+  EXPECT_EQ(liste[2], kurtarilan_not_kaydi("n2", zaman("n2"), Zemin::KARELI));
+  EXPECT_EQ(liste[2].baslik, "Kurtarılan not");
+  EXPECT_EQ(liste[2].ust_veri_zamani, 0);
+  EXPECT_EQ(not_kaydi_bul(d, "n2"), liste[2]);
+
+  // The next write carries them, and the index reads well again.
+  const NotKaydi yeni = not_olustur(d, "Yeni");
+  EXPECT_EQ(kimlikler(not_listesi_dosyasi_oku(d.klasor)),
+            (std::vector<std::string>{"n1", "0000000000000000", "n2", yeni.kimlik}));
+  EXPECT_TRUE(fs::exists(d.klasor / "n3.json"));
+}
+
+// A file that is there but cannot be read is no answer: nothing is listed, every change is
+// refused with its own error, and neither the file nor any note file is touched.
+TEST(NotListesiOkuma, OkunamayanDizinUzerineYazilmaz) {
+  enum class Tur { KLASOR, FIFO, SIFIR_AYGITI, ERISIMSIZ };
+  for (const Tur tur : {Tur::KLASOR, Tur::FIFO, Tur::SIFIR_AYGITI, Tur::ERISIMSIZ}) {
+    SCOPED_TRACE(static_cast<int>(tur));
+    GeciciDepo g;
+    Depo& d = *g.depo;
+    ayar_yaz(d, "hesap_jeton", "j");
+    not_kaydi_guncelle(d, kayit("n1", "Bir"));
+    dosyaya_yaz(d.klasor / "n1.json", "{}");
+    if (tur == Tur::ERISIMSIZ) {
+      if (::geteuid() == 0) continue;  // root reads any file
+      ASSERT_EQ(::chmod(g.liste_dosyasi().c_str(), 0), 0);
+    } else {
+      fs::remove(g.liste_dosyasi());
+      if (tur == Tur::KLASOR) fs::create_directory(g.liste_dosyasi());
+      if (tur == Tur::FIFO) ozel_dosya_olustur(g.liste_dosyasi(), OzelDosya::FIFO);
+      if (tur == Tur::SIFIR_AYGITI) ozel_dosya_olustur(g.liste_dosyasi(), OzelDosya::SIFIR_AYGITI);
+    }
+    const auto tur_ayni = [&] {
+      const fs::file_status s = fs::symlink_status(g.liste_dosyasi());
+      return tur == Tur::KLASOR   ? fs::is_directory(s)
+             : tur == Tur::FIFO   ? fs::is_fifo(s)
+             : tur == Tur::SIFIR_AYGITI ? fs::is_symlink(s)
+                                  : fs::is_regular_file(s);
+    };
+    NotListesiOkumasi okuma;
+    EXPECT_TRUE(okuma_biter(g.liste_dosyasi(), [&] { okuma = not_listesi_oku(d); }));
+    EXPECT_TRUE(okuma.okunamadi);
+    EXPECT_TRUE(okuma.notlar.empty());
+    EXPECT_TRUE(notlar_ve_silinenler_yukle(d).okunamadi);
+
+    const std::error_code hata = not_listesi_okunamiyor_hatasi();
+    EXPECT_EQ(not_kaydi_guncelle(d, kayit("yeni")), hata);
+    const KayitYazimi degisim = not_kaydi_degistir(d, "n1", [](NotKaydi& k) { k.baslik = "x"; });
+    EXPECT_FALSE(degisim);
+    EXPECT_EQ(degisim.hata, hata);
+    const SilmeSonucu silme = not_sil(d, "n1", true);
+    EXPECT_FALSE(silme);
+    EXPECT_EQ(silme.hata, hata);
+    EXPECT_FALSE(ayar_oku(d, "silinen_notlar"));
+    const auto toplu = not_kayitlarini_degistir(d, {{"n1", {}, kayit("n1", "x")}});
+    EXPECT_EQ(toplu, std::vector<std::optional<NotKaydi>>(1));
+    EXPECT_EQ(notlari_sil(d, {{"n1", {}}}), std::vector<bool>{true});
+    EXPECT_TRUE(tur_ayni());
+    EXPECT_TRUE(fs::exists(d.klasor / "n1.json"));
+    EXPECT_FALSE(fs::exists(g.depo->klasor / "notlar.json.bozuk"));
+    if (tur == Tur::ERISIMSIZ) {
+      ASSERT_EQ(::chmod(g.liste_dosyasi().c_str(), 0600), 0);
+      EXPECT_EQ(kimlikler(not_listesi_yukle(d)), std::vector<std::string>{"n1"});
     }
   }
 }
@@ -220,19 +337,6 @@ TEST(NotListesiOkuma, TasanSayiAlaniSifirOlur) {
   EXPECT_EQ(liste[0].baslik, "A");
   EXPECT_EQ(liste[0].guncelleme, 0);
   EXPECT_EQ(liste[0].olusturma, 0);
-}
-
-TEST(NotListesiOkuma, DuzenliDosyaDegilseBosListe) {
-  for (const OzelDosya tur : {OzelDosya::SIFIR_AYGITI, OzelDosya::FIFO}) {
-    SCOPED_TRACE(ozel_dosya_adi(tur));
-    GeciciDepo g;
-    ozel_dosya_olustur(g.liste_dosyasi(), tur);
-    std::vector<NotKaydi> liste = {kayit("x")};
-    EXPECT_TRUE(okuma_biter(g.liste_dosyasi(), [&] { liste = not_listesi_yukle(*g.depo); }));
-    EXPECT_TRUE(liste.empty());
-    not_kaydi_guncelle(*g.depo, kayit("yeni"));  // a regular file takes its place
-    EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), std::vector<std::string>{"yeni"});
-  }
 }
 
 TEST(NotListesiYazma, BaytBayt) {
@@ -282,6 +386,49 @@ TEST(NotListesiYazma, GecersizKimlikYazilmaz) {
             R"([{"b":"","g":0,"h":0,"i":"iyi","m":0,"o":0,"t":"YOK","z":"CIZGILI"}])");
 }
 
+// A write of the index that fails (a full disk) reports its error, changes nothing on disk and
+// leaves every reader with what the file holds; once space comes back, the same change works.
+TEST(NotListesiYazma, YazilamayanDizinHataVerir) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  ayar_yaz(d, "hesap_jeton", "j");
+  not_kaydi_guncelle(d, kayit("n1", "Eski"));
+  not_kaydi_guncelle(d, kayit("n2", "İki"));
+  dosyaya_yaz(d.klasor / "n1.json", "{}");
+  dosyaya_yaz(d.klasor / "n2.json", "{}");
+  const std::string icerik = dosya_metni(g.liste_dosyasi());
+  const std::error_code dolu(ENOSPC, std::system_category());
+  d.liste_yazici = [&](const fs::path&, std::string_view, KlasorEsitleme, DosyaKimligi*) {
+    return dolu;
+  };
+
+  const KayitYazimi ad = not_kaydi_degistir(d, "n1", [](NotKaydi& k) { k.baslik = "Yeni"; });
+  EXPECT_FALSE(ad);
+  EXPECT_EQ(ad.hata, dolu);
+  EXPECT_EQ(not_kaydi_bul(d, "n1")->baslik, "Eski");
+  const KayitYazimi yok = not_kaydi_degistir(d, "n9", [](NotKaydi& k) { k.baslik = "x"; });
+  EXPECT_FALSE(yok || yok.hata);  // no entry: nothing to write, nothing failed
+
+  EXPECT_EQ(not_kaydi_guncelle(d, yeni_not_kaydi(d, "Yeni not")), dolu);
+  const SilmeSonucu silme = not_sil(d, "n2", true);
+  EXPECT_FALSE(silme);
+  EXPECT_EQ(silme.hata, dolu);
+  EXPECT_TRUE(fs::exists(d.klasor / "n2.json"));
+  EXPECT_FALSE(ayar_oku(d, "silinen_notlar").value_or(json::object()).contains("n2"));
+  EXPECT_EQ(not_kayitlarini_degistir(d, {{"n1", [](NotKaydi& k) { k.baslik = "x"; }, {}}}),
+            std::vector<std::optional<NotKaydi>>(1));
+  EXPECT_EQ(notlari_sil(d, {{"n1", {}}}), std::vector<bool>{true});
+  EXPECT_TRUE(fs::exists(d.klasor / "n1.json"));
+  EXPECT_EQ(dosya_metni(g.liste_dosyasi()), icerik);
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), (std::vector<std::string>{"n1", "n2"}));
+
+  d.liste_yazici = dosya_guvenli_yaz;
+  EXPECT_EQ(not_kaydi_degistir(d, "n1", [](NotKaydi& k) { k.baslik = "Yeni"; })->baslik, "Yeni");
+  EXPECT_TRUE(not_sil(d, "n2", true));
+  EXPECT_FALSE(fs::exists(d.klasor / "n2.json"));
+  EXPECT_EQ(kimlikler(not_listesi_dosyasi_oku(d.klasor)), std::vector<std::string>{"n1"});
+}
+
 TEST(NotKaydi, GuncelleSonaTasirDegistirYerindeBirakir) {
   GeciciDepo g;
   Depo& d = *g.depo;
@@ -294,7 +441,7 @@ TEST(NotKaydi, GuncelleSonaTasirDegistirYerindeBirakir) {
   ASSERT_TRUE(sonuc);
   EXPECT_EQ(sonuc->baslik, "B");
   EXPECT_EQ(kimlikler(not_listesi_yukle(d)), (std::vector<std::string>{"b", "c", "a"}));
-  EXPECT_EQ(not_kaydi_bul(d, "b"), sonuc);
+  EXPECT_EQ(not_kaydi_bul(d, "b"), sonuc.kayit);
 }
 
 // The metadata time moves only with the title, paper or sharing fields, and then to

@@ -7,7 +7,8 @@
 # that the link did not reach it, and when the first runs again the link does not open there.
 # After the first program is killed with SIGKILL, a start goes ahead, and a normal close leaves
 # no lock or socket file behind. On a folder that cannot be locked, a start says so in a message
-# box before its window opens, and then runs.
+# box before its window opens, and then runs; on one where nothing can be written, the start also
+# says that notes cannot be saved there, and a new note then opens nothing.
 #   tek_program_testi.sh VELMOR PENCERE_KAPAT
 # Positions follow the join window in a 1200 x 820 window.
 set -u
@@ -154,4 +155,32 @@ done
 "$pencere_kapat" "$ana" || basarisiz "pencere kapatılamadı"
 ek_bekle "$ek_pid" kilitsiz
 [ "$ek_durum" -eq 0 ] || basarisiz "kilitsiz çalışma $ek_durum ile bitti"
-echo "tamam: bağlantı çalışan programa geçti, bağlantısız başlatma uyarıp 1 ile bitti, durdurulan programa iletilemeyen bağlantı sonradan açılmadı, öldürmeden sonra başlatma sürdü, kilitlenemeyen klasör söylendi"
+# [A data folder where nothing can be written (under /proc): the start says that notes cannot be
+# saved there, and why; the window opens, and Ctrl+N leaves it on the list]
+HOME="$ev" VELMOR_KLASOR=/proc/self/velmor LIBGL_ALWAYS_SOFTWARE=1 \
+  "$velmor" >"$gecici/yazilamaz.out" 2>"$gecici/yazilamaz.err" &
+ek_pid=$!
+kutu="$(kutu_bekle "$ek_pid" 20)" || true
+[ -n "$kutu" ] || basarisiz "yazılamayan klasörde pencere görünmedi; stderr: $(cat "$gecici/yazilamaz.err")"
+xdotool getwindowname "$kutu" | grep -q "kilitlenemedi" \
+  || basarisiz "yazılamayan klasörde ilk pencere ileti kutusu değil: $(xdotool getwindowname "$kutu")"
+grep -q "notlar bu klasöre kaydedilemiyor" "$gecici/yazilamaz.err" \
+  || basarisiz "yazılamayan klasör söylenmedi; stderr: $(cat "$gecici/yazilamaz.err")"
+ekran_goruntusu "$kutu" yazilamaz
+"$pencere_kapat" "$kutu" || basarisiz "ileti kutusu kapatılamadı"
+ana=""
+son=$((SECONDS + 30))
+while [ -z "$ana" ] && [ "$SECONDS" -le "$son" ]; do
+  ana="$(xdotool search --onlyvisible --pid "$ek_pid" --name '^Velmor$' 2>/dev/null | head -n 1)"
+  [ -n "$ana" ] || sleep 0.2
+done
+[ -n "$ana" ] || basarisiz "yazılamayan klasörde pencere açılmadı; stderr: $(cat "$gecici/yazilamaz.err")"
+liste_bekle "$ana" yazilamaz_liste
+xdotool windowactivate --sync "$ana" 2>/dev/null || xdotool windowfocus "$ana"
+xdotool key --window "$ana" ctrl+n
+sleep 2
+liste_bekle "$ana" yazilamaz_ctrl_n
+"$pencere_kapat" "$ana" || basarisiz "pencere kapatılamadı"
+ek_bekle "$ek_pid" yazilamaz
+[ "$ek_durum" -eq 0 ] || basarisiz "yazılamayan klasörde çalışma $ek_durum ile bitti"
+echo "tamam: bağlantı çalışan programa geçti, bağlantısız başlatma uyarıp 1 ile bitti, durdurulan programa iletilemeyen bağlantı sonradan açılmadı, öldürmeden sonra başlatma sürdü, kilitlenemeyen klasör söylendi, yazılamayan klasör başlangıçta söylendi"

@@ -158,3 +158,112 @@ TEST_F(ListePencereleri, SilmeVazgecVeEsc) {
   EXPECT_TRUE(listede_mi(n));
   EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
 }
+
+namespace {
+
+// The list's changes while the index cannot be written, as on a full disk.
+class DoluDisk : public ListePencereleri {
+ protected:
+  const std::error_code dolu{ENOSPC, std::system_category()};
+  const std::string mesaj = "Kaydedilemedi: " + dolu.message();
+
+  void diski_doldur() {
+    gd.depo->liste_yazici = [this](const std::filesystem::path&, std::string_view, KlasorEsitleme,
+                                   DosyaKimligi*) { return dolu; };
+  }
+  KareGirdisi ctrl_n() {
+    KareGirdisi g;
+    TusOlayi t;
+    t.tus = 'n';
+    t.basildi = true;
+    t.ctrl = true;
+    g.olaylar.push_back(t);
+    return g;
+  }
+};
+
+}  // namespace
+
+TEST_F(DoluDisk, AdlandirmaSoylenirEskiAdGorunur) {
+  const NotKaydi n = not_ekle("Eski ad");
+  diski_doldur();
+  app.adlandirma = AdlandirmaDurumu{n.kimlik, "Yeni ad", n.baslik, true};
+  tikla("Kaydet");
+  EXPECT_FALSE(app.adlandirma);
+  EXPECT_EQ(durum_metni(), mesaj);
+  kare();
+  ASSERT_EQ(app.notlar.size(), 1u);
+  EXPECT_EQ(app.notlar[0].baslik, "Eski ad");
+
+  gd.depo->liste_yazici = dosya_guvenli_yaz;  // space again: the same rename goes through
+  app.adlandirma = AdlandirmaDurumu{n.kimlik, "Yeni ad", n.baslik, true};
+  tikla("Kaydet");
+  kare();
+  EXPECT_EQ(app.notlar[0].baslik, "Yeni ad");
+}
+
+TEST_F(DoluDisk, HatirlatmaSoylenir) {
+  SaatDilimi tz("<+03>-3");
+  const NotKaydi n = not_ekle("Toplantı");
+  diski_doldur();
+  HatirlatmaDurumu d;
+  d.not_id = n.kimlik;
+  d.yil = 2025, d.ay = 3, d.gun = 6, d.saat = 9, d.dakika = 30;
+  app.hatirlatma_ayari = d;
+  tikla("Kur");
+  EXPECT_EQ(durum_metni(), mesaj);
+  EXPECT_EQ(not_kaydi_bul(*gd.depo, n.kimlik)->hatirlatma, 0);
+}
+
+TEST_F(DoluDisk, SilmeSoylenirNotVeOdasiKalir) {
+  ayar_yaz(*gd.depo, "hesap_jeton", std::string(64, 'a'));
+  const NotKaydi n = odali_not("Paylaşılan", true);
+  const std::filesystem::path dosya = gd.depo->klasor / (n.kimlik + ".json");
+  dosyaya_yaz(dosya, R"({"kirli":[],"ogeler":[],"seq":0})");
+  diski_doldur();
+  app.silme_onayi = SilmeOnayi{n, n.oda_sahibi};
+  tikla("Sil");
+  EXPECT_FALSE(app.silme_onayi);
+  EXPECT_EQ(durum_metni(), mesaj);
+  EXPECT_TRUE(listede_mi(n));
+  EXPECT_TRUE(std::filesystem::exists(dosya));
+  EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
+  EXPECT_TRUE(silinen_notlar_oku(*gd.depo).empty());
+  kare();
+  ASSERT_EQ(app.notlar.size(), 1u);
+  EXPECT_EQ(app.notlar[0].kimlik, n.kimlik);
+}
+
+TEST_F(DoluDisk, YeniNotSoylenirAcilmaz) {
+  diski_doldur();
+  kare(ctrl_n());
+  EXPECT_EQ(durum_metni(), mesaj);
+  EXPECT_FALSE(app.editor);
+  kare();
+  EXPECT_TRUE(app.notlar.empty());
+  EXPECT_TRUE(not_listesi_yukle(*gd.depo).empty());
+}
+
+// An index that cannot be read: the list says so, and a new note is refused with the reason
+// rather than written over the entries the file may still hold.
+TEST_F(DoluDisk, OkunamayanListeSoylenirUzerineYazilmaz) {
+  const NotKaydi n = not_ekle("Var olan");
+  const std::filesystem::path liste = gd.liste_dosyasi();
+  std::filesystem::rename(liste, gd.taban / "kenarda.json");
+  std::filesystem::create_directory(liste);
+  kare();
+  EXPECT_TRUE(app.notlar_okunamadi);
+  EXPECT_TRUE(app.notlar.empty());
+  kare(ctrl_n());
+  EXPECT_EQ(durum_metni(), "Kaydedilemedi: " + not_listesi_okunamiyor_hatasi().message());
+  EXPECT_FALSE(app.editor);
+  EXPECT_TRUE(std::filesystem::is_directory(liste));
+
+  std::filesystem::remove(liste);
+  std::filesystem::rename(gd.taban / "kenarda.json", liste);
+  app.liste_anahtari.reset();
+  kare();
+  EXPECT_FALSE(app.notlar_okunamadi);
+  ASSERT_EQ(app.notlar.size(), 1u);
+  EXPECT_EQ(app.notlar[0].kimlik, n.kimlik);
+}

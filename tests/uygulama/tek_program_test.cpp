@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <thread>
 #include <variant>
 
@@ -167,4 +169,51 @@ TEST_F(TekProgram, AcikPencereBeklenirNotKapatilir) {
   EXPECT_FALSE(app.editor);
   ASSERT_TRUE(katilma_metni());
   EXPECT_EQ(*katilma_metni(), ADRES);
+}
+
+// A folder that cannot be locked: the start is told that notes cannot be saved there, and why,
+// when that is so; a folder that only cannot be locked keeps the lock's own message.
+TEST_F(TekProgram, YazilamayanKlasorBaslangictaSoylenir) {
+  namespace fs = std::filesystem;
+  struct Durum {
+    const char* ad;
+    fs::path taban;
+    std::function<void(const fs::path&)> hazirla;
+    std::optional<std::errc> hata;  // none: notes can be saved
+  };
+  const std::vector<Durum> durumlar = {
+      {"proc", "/proc/self/velmor", [](const fs::path&) {},
+       std::errc::no_such_file_or_directory},
+      {"notlar dosya", taban,
+       [](const fs::path& t) {
+         fs::create_directories(t / KILIT_DOSYASI);
+         std::ofstream(t / "notlar") << "x";
+       },
+       std::errc::not_a_directory},
+      {"yalniz kilit", taban / "iki", [](const fs::path& t) { fs::create_directories(t / KILIT_DOSYASI); },
+       std::nullopt},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    d.hazirla(d.taban);
+    const BaslangicSonucu b = baslangic_karari_ver(d.taban, std::nullopt);
+    EXPECT_EQ(b.karar, BaslangicKarari::BASLA);
+    EXPECT_FALSE(b.kilit);
+    const std::error_code hata = not_yazma_hatasi(d.taban);
+    if (d.hata)
+      EXPECT_EQ(hata, *d.hata);
+    else
+      EXPECT_FALSE(hata);
+    const std::string mesaj = kilitsiz_baslangic_mesaji(d.taban);
+    const bool soylenir = mesaj.find("Notlar bu veri klasörüne kaydedilemiyor") != std::string::npos;
+    EXPECT_EQ(soylenir, d.hata.has_value()) << mesaj;
+    EXPECT_EQ(b.uyari.find("notlar bu klasöre kaydedilemiyor") != std::string::npos,
+              d.hata.has_value()) << b.uyari;
+    if (d.hata) {
+      EXPECT_NE(mesaj.find(hata.message()), std::string::npos) << mesaj;
+      EXPECT_NE(b.uyari.find(hata.message()), std::string::npos) << b.uyari;
+    } else {
+      EXPECT_NE(mesaj.find("ikinci bir Velmor'u fark edemez"), std::string::npos) << mesaj;
+    }
+  }
 }
