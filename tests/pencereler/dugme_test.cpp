@@ -11,6 +11,7 @@
 
 #include "arayuz/dugmeler.h"
 #include "arayuz/sahte_baglam.h"
+#include "arayuz/soluk_metin.h"
 
 namespace {
 
@@ -74,6 +75,20 @@ TEST(TehlikeliDugme, YaziZemineGoreOkunur) {
       EXPECT_GE(oran, 4.5f) << (koyu ? "dark" : "light") << " pointer at " << fare.x;
       EXPECT_GT(b.zemin.x, 2 * b.zemin.z) << "the fill stays red";
     }
+  }
+}
+
+// Error lines read at 4.5:1 at least on the window and on a popup in both themes, and stay red.
+TEST(HataKirmizisi, IkiTemadaOkunur) {
+  for (bool koyu : {true, false}) {
+    ImGuiSurucu s;
+    gorunum_renklerini_kur(koyu);
+    const ImGuiStyle& stil = ImGui::GetStyle();
+    const ImVec4 kirmizi = SIL_KIRMIZISI;
+    EXPECT_GE(karsitlik_orani(kirmizi, stil.Colors[ImGuiCol_WindowBg]), 4.5) << koyu;
+    EXPECT_GE(karsitlik_orani(kirmizi, stil.Colors[ImGuiCol_PopupBg]), 4.5) << koyu;
+    EXPECT_GT(kirmizi.x, 2 * kirmizi.y) << koyu;
+    EXPECT_FLOAT_EQ(kirmizi.y, kirmizi.z) << koyu;
   }
 }
 
