@@ -98,7 +98,7 @@ TEST(TehlikeliDugme, KirmiziYaziMaviDugmedeOkunmuyordu) {
     ImGuiSurucu s;
     gorunum_renklerini_kur(koyu);
     const ImVec4 pencere = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
-    const Boya b = dugme_boyasi(s, ImVec2(250, 150), [] { yazi_dugmesi("Sil", SIL_KIRMIZISI); });
+    const Boya b = dugme_boyasi(s, ImVec2(250, 150), [] { yazi_dugmesi("Sil", HATA_KIRMIZISI); });
     EXPECT_LT(kontrast(ustune(b.yazi, pencere), ustune(b.zemin, pencere)), 3.0f);
   }
 }
