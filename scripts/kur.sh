@@ -17,7 +17,7 @@ paketler=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth xdotool imagemagick dbus dbus-x11 gnome-keyring libsecret-tools libglib2.0-bin
   x11-utils zenity python3 xclip
-  locales
+  locales libc-l10n
 )
 if [ "${1:-}" = "clang" ]; then
   paketler+=(clang-16 libclang-rt-16-dev)

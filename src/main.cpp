@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ileti_kutusu.h"
+#include "platform/pencere.h"
 #include "platform/simge.h"
 #include "uygulama/ana_pencere.h"
 #include "uygulama/komut_satiri.h"
@@ -15,6 +16,7 @@
 #include "uygulama/tek_program.h"
 
 int main(int argc, char** argv) {
+  yerel_ayari_kur();
   // A peer that closes a socket must give a write error, not end the process.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> argumanlar(argv + (argc > 0 ? 1 : 0), argv + argc);

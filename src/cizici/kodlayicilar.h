@@ -20,8 +20,8 @@ std::optional<std::string> jpeg_kodla(std::span<const uint8_t> rgb, uint32_t gen
 // fastest level), compressed in one pass. Nothing when the pixmap is empty or not valid, or libpng fails.
 std::optional<std::string> png_kodla(const PikselHaritasi& harita);
 
-// The PNG of the pixmap written to `yol`, replacing a file that is there (no temporary file):
-// the PNG export of a note. The error's text when the encoding ("PNG kodlanamadı") or the write
+// The PNG of the pixmap written to `yol`, the PNG export of a note: written beside it and then
+// renamed over it (disa_aktarim_dosyasi_yaz), so a failed write leaves a file that was there whole. The error's text when the encoding ("PNG kodlanamadı") or the write
 // fails; nothing on success.
 std::optional<std::string> png_dosyasi_yaz(const PikselHaritasi& harita,
                                            const std::filesystem::path& yol);

@@ -5,13 +5,12 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <new>
+#include <system_error>
 
 #include "cizici/kodlayicilar.h"
+#include "depo/dosya.h"
 
 namespace {
 
@@ -36,12 +35,12 @@ void duz_alfaya_cevir(uint32_t p, uint8_t* hedef) {
   hedef[3] = static_cast<uint8_t>(a);
 }
 
-// Where the PNG's bytes go: a string in memory, or a file as they are made (no copy of the whole
-// file is held). `hata` keeps the errno of a failed file write.
+// Where the PNG's bytes go: a string in memory, or a file descriptor as they are made (no copy of
+// the whole file is held). `hata` keeps the error of a failed file write.
 struct PngHedefi {
   std::string* bellek = nullptr;
-  std::FILE* dosya = nullptr;
-  int hata = 0;
+  int dosya = -1;
+  std::error_code hata;
 };
 
 // libpng's write callback. libpng is C and leaves through longjmp, so no C++ exception may cross
@@ -49,9 +48,9 @@ struct PngHedefi {
 void hedefe_yaz(png_structp png, png_bytep veri, size_t n) {
   auto* hedef = static_cast<PngHedefi*>(png_get_io_ptr(png));
   bool yazildi = true;
-  if (hedef->dosya) {
-    yazildi = std::fwrite(veri, 1, n, hedef->dosya) == n;
-    if (!yazildi) hedef->hata = errno;
+  if (hedef->dosya >= 0) {
+    hedef->hata = hepsini_yaz(hedef->dosya, std::string_view(reinterpret_cast<const char*>(veri), n));
+    yazildi = !hedef->hata;
   } else {
     try {
       hedef->bellek->append(reinterpret_cast<const char*>(veri), n);
@@ -101,7 +100,7 @@ std::optional<std::string> png_kodla(const PikselHaritasi& harita) {
   if (!piksel_haritasi_gecerli(harita)) return std::nullopt;
   std::vector<uint8_t> satir(size_t(harita.genislik) * 4);
   std::string cikti;
-  PngHedefi hedef{&cikti};
+  PngHedefi hedef{&cikti, -1, {}};
   if (!png_yaz(harita, satir, hedef)) return std::nullopt;
   return cikti;
 }
@@ -110,14 +109,15 @@ std::optional<std::string> png_dosyasi_yaz(const PikselHaritasi& harita,
                                            const std::filesystem::path& yol) {
   if (!piksel_haritasi_gecerli(harita)) return "PNG kodlanamadı";
   std::vector<uint8_t> satir(size_t(harita.genislik) * 4);
-  std::FILE* f = std::fopen(yol.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  PngHedefi hedef{nullptr, f};
-  const bool kodlandi = png_yaz(harita, satir, hedef);
-  const bool kapandi = std::fclose(f) == 0;
-  const int kapama_hatasi = errno;
-  if (kodlandi && kapandi) return std::nullopt;
-  if (hedef.hata != 0) return std::strerror(hedef.hata);
-  if (!kodlandi) return "PNG kodlanamadı";
-  return std::strerror(kapama_hatasi);
+  bool kodlanamadi = false;
+  const std::error_code hata = disa_aktarim_dosyasi_yaz(yol, [&](int fd) {
+    PngHedefi hedef{nullptr, fd, {}};
+    if (png_yaz(harita, satir, hedef)) return std::error_code{};
+    if (hedef.hata) return hedef.hata;
+    kodlanamadi = true;
+    return std::make_error_code(std::errc::io_error);
+  });
+  if (!hata) return std::nullopt;
+  if (kodlanamadi) return "PNG kodlanamadı";
+  return hata.message();
 }

@@ -1,19 +1,34 @@
 // Picture items: the decoded picture, cached per picture text, stretched over the item's box,
 // and a hairline frame around it.
+#include <algorithm>
 #include <cmath>
 
 #include "cizici/cairo_ic.h"
+#include "cizici/kodlayicilar.h"
 #include "cizici/resim_coz.h"
+#include "cizici/resim_sigdir.h"
 #include "model/taban64.h"
 
 namespace {
 
+// A picture item is drawn from at most what the program itself makes of a picture: one from a
+// file or the clipboard is fitted to SIGDIRMA_ILK_KENAR on its longer side before it becomes an
+// item. A larger one (a hand edit, a peer's item) is reduced to that once decoded, so a renderer
+// context keeps at most 10 MB of pixels for it.
 std::optional<PikselHaritasi> gorseli_coz(const std::string& metin) {
   auto baytlar = taban64_coz(metin);
   if (!baytlar) return std::nullopt;
   auto resim = resim_coz(*baytlar);
   if (!resim) return std::nullopt;
-  return rgba_resmini_carp(*resim);
+  const uint32_t kenar = std::max(resim->genislik, resim->yukseklik);
+  if (kenar <= SIGDIRMA_ILK_KENAR) return rgba_resmini_carp(*resim);
+  const double oran = double(SIGDIRMA_ILK_KENAR) / kenar;
+  const auto boy = [oran](uint32_t v) {
+    return std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(v * oran)));
+  };
+  auto kucuk = resim_yeniden_ornekle(*resim, boy(resim->genislik), boy(resim->yukseklik));
+  if (!kucuk) return std::nullopt;
+  return rgba_resmini_carp(*kucuk);
 }
 
 size_t resim_bayti(const OnbellekliResim& g) {

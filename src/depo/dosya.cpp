@@ -54,6 +54,8 @@ class Fd {
   int fd_;
 };
 
+}  // namespace
+
 std::error_code hepsini_yaz(int fd, std::string_view veri) {
   while (!veri.empty()) {
     const ssize_t n = ::write(fd, veri.data(), veri.size());
@@ -66,20 +68,33 @@ std::error_code hepsini_yaz(int fd, std::string_view veri) {
   return {};
 }
 
+namespace {
+
 DosyaKimligi kimlik_bilgisi(const struct stat& s) {
   return {static_cast<uint64_t>(s.st_dev), static_cast<uint64_t>(s.st_ino),
           static_cast<int64_t>(s.st_size),
           static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec};
 }
 
-// `kimlik` receives the written file's identity, which the rename keeps (same inode, size and
-// modification time).
-std::error_code gecici_dosyayi_yaz(const fs::path& gecici, std::string_view veri,
-                                   DosyaKimligi* kimlik) {
-  Fd fd(::open(gecici.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return son_hata();
-  if (::fchmod(fd.get(), 0600) != 0) return son_hata();
-  if (auto e = hepsini_yaz(fd.get(), veri)) return e;
+// Makes the temporary file `gecici` anew and opens it for writing. Whatever is at that name (the
+// stray temporary of an interrupted write, a FIFO, a link to a file elsewhere) is removed first
+// without being followed, and the file is then created exclusively: never through a link, never
+// a FIFO or device, never an open that waits. A folder at the name is not removed and fails the
+// write. Gives the descriptor, or -1 with errno set.
+int gecici_dosya_olustur(const fs::path& gecici, mode_t kip) {
+  constexpr int BAYRAKLAR = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  for (int deneme = 0; deneme < 3; ++deneme) {
+    if (::unlink(gecici.c_str()) != 0 && errno != ENOENT) return -1;
+    const int fd = ::open(gecici.c_str(), BAYRAKLAR, kip);
+    if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: something took the name meanwhile
+  }
+  return -1;
+}
+
+// Fills the open temporary file, flushes it to disk and closes it. `kimlik` receives the written
+// file's identity, which the rename keeps (same inode, size and modification time).
+std::error_code gecici_dosyayi_doldur(Fd& fd, const DosyaYazici& yazici, DosyaKimligi* kimlik) {
+  if (auto e = yazici(fd.get())) return e;
   if (::fsync(fd.get()) != 0) return son_hata();
   if (kimlik) {
     struct stat bilgi {};
@@ -87,6 +102,14 @@ std::error_code gecici_dosyayi_yaz(const fs::path& gecici, std::string_view veri
     *kimlik = kimlik_bilgisi(bilgi);
   }
   return fd.kapat();
+}
+
+std::error_code gecici_dosyayi_yaz(const fs::path& gecici, const DosyaYazici& yazici,
+                                   DosyaKimligi* kimlik) {
+  Fd fd(gecici_dosya_olustur(gecici, 0600));
+  if (fd.get() < 0) return son_hata();
+  if (::fchmod(fd.get(), 0600) != 0) return son_hata();
+  return gecici_dosyayi_doldur(fd, yazici, kimlik);
 }
 
 bool ayni_dosya(const struct stat& a, const struct stat& b) {
@@ -122,16 +145,75 @@ std::optional<DosyaKimligi> dosya_kimligi(const fs::path& yol, bool& yok) {
 
 std::error_code dosya_guvenli_yaz(const fs::path& hedef, std::string_view veri,
                                   KlasorEsitleme klasor, DosyaKimligi* yazilan) {
+  return dosya_guvenli_yaz(
+      hedef, [veri](int fd) { return hepsini_yaz(fd, veri); }, klasor, yazilan);
+}
+
+std::error_code dosya_guvenli_yaz(const fs::path& hedef, const DosyaYazici& yazici,
+                                  KlasorEsitleme klasor, DosyaKimligi* yazilan) {
   std::lock_guard kilit(hedef_kilidi(hedef));
   const fs::path gecici = gecici_yol(hedef);
   DosyaKimligi kimlik;
-  if (auto e = gecici_dosyayi_yaz(gecici, veri, yazilan ? &kimlik : nullptr)) return e;
+  if (auto e = gecici_dosyayi_yaz(gecici, yazici, yazilan ? &kimlik : nullptr)) return e;
   if (::rename(gecici.c_str(), hedef.c_str()) != 0) return son_hata();
   // After a rename the new directory entry is only durable once the folder itself is flushed.
   // A failed flush is not the write's failure: the file is in place, and the next flush of the
   // folder carries it.
   if (klasor == KlasorEsitleme::Simdi) (void)klasoru_esitle(hedef.parent_path());
   if (yazilan) *yazilan = kimlik;
+  return {};
+}
+
+namespace {
+
+// A new file beside a file of the user's, at the first free name of "<name>.yeni",
+// "<name>.yeni.1", ...: nothing there is removed or written through. Its mode is what a new file
+// gets (0666 less the umask). Gives the descriptor, or -1 with errno set.
+int yan_dosya_olustur(const fs::path& hedef, fs::path& gecici) {
+  constexpr int BAYRAKLAR = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  for (int i = 0; i < 100; ++i) {
+    gecici = hedef;
+    gecici += i == 0 ? std::string(".yeni") : ".yeni." + std::to_string(i);
+    const int fd = ::open(gecici.c_str(), BAYRAKLAR, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Writes straight into something that is not a regular file (a device): it is not replaced.
+std::error_code yerinde_yaz(const fs::path& hedef, const DosyaYazici& yazici) {
+  Fd fd(::open(hedef.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return son_hata();
+  if (auto e = yazici(fd.get())) return e;
+  return fd.kapat();
+}
+
+}  // namespace
+
+std::error_code disa_aktarim_dosyasi_yaz(const fs::path& hedef, const DosyaYazici& yazici) {
+  std::error_code ec;
+  fs::path yol = hedef;
+  if (fs::is_symlink(hedef, ec)) {  // the file the link names is replaced, not the link
+    fs::path gercek = fs::canonical(hedef, ec);
+    if (!ec) yol = std::move(gercek);
+  }
+  struct stat eski {};
+  const bool var = ::stat(yol.c_str(), &eski) == 0;
+  if (var && !S_ISREG(eski.st_mode) && !S_ISDIR(eski.st_mode)) return yerinde_yaz(yol, yazici);
+  // A file the user may not write stays as it is, as it did when it was written in place.
+  if (var && S_ISREG(eski.st_mode) && ::access(yol.c_str(), W_OK) != 0) return son_hata();
+  fs::path gecici;
+  Fd fd(yan_dosya_olustur(yol, gecici));
+  if (fd.get() < 0) return son_hata();
+  std::error_code e;
+  if (var && S_ISREG(eski.st_mode) && ::fchmod(fd.get(), eski.st_mode & 0777) != 0) e = son_hata();
+  if (!e) e = gecici_dosyayi_doldur(fd, yazici, nullptr);
+  if (!e && ::rename(gecici.c_str(), yol.c_str()) != 0) e = son_hata();
+  if (e) {
+    ::unlink(gecici.c_str());  // no half-written file is left in the user's folder
+    return e;
+  }
+  (void)klasoru_esitle(yol.parent_path());
   return {};
 }
 

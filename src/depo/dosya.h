@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,12 +48,37 @@ enum class KlasorEsitleme : uint8_t {
 // replaced by "yeni" (notlar.json -> notlar.yeni), are flushed to disk, and that file then
 // replaces the target, after which the folder is flushed too (see KlasorEsitleme). Afterwards the
 // target holds the old or the new bytes, never a mix or nothing, even across a crash or power
-// loss. Writes to one target are serialised inside the process, so two writers never share the
-// temporary file. New files get mode 0600. Returns the OS error, or an empty error_code on
-// success; on success `yazilan`, when given, receives the identity of the file written.
+// loss. The temporary file is made anew each time: whatever is at its name (a stray temporary, a
+// FIFO, a link to a file elsewhere) is removed without being followed, so nothing is written
+// through a link and no write waits on a FIFO. Writes to one target are serialised inside the
+// process, so two writers never share the temporary file. New files get mode 0600. Returns the
+// OS error, or an empty error_code on success; on success `yazilan`, when given, receives the
+// identity of the file written.
 std::error_code dosya_guvenli_yaz(const std::filesystem::path& hedef, std::string_view veri,
                                   KlasorEsitleme klasor = KlasorEsitleme::Simdi,
                                   DosyaKimligi* yazilan = nullptr);
+
+// Writes a file's bytes into the open file descriptor it is given, as they are made; gives the
+// OS error of a failed write.
+using DosyaYazici = std::function<std::error_code(int fd)>;
+
+// As above, with the bytes written by `yazici` (for content too large to hold whole).
+std::error_code dosya_guvenli_yaz(const std::filesystem::path& hedef, const DosyaYazici& yazici,
+                                  KlasorEsitleme klasor = KlasorEsitleme::Simdi,
+                                  DosyaKimligi* yazilan = nullptr);
+
+// Replaces a file of the user's outside the data folder (an exported picture) the same way, so a
+// failed write (a full disk) leaves the old file whole: the bytes go to a new file beside it at a
+// free name ("<name>.yeni", else "<name>.yeni.1", ...; nothing there is removed), which is
+// flushed and renamed over the target, and removed when anything fails. A link is followed to
+// the file it names; a replaced file keeps its permission bits, a new one gets 0666 less the
+// umask; a file the user may not write is refused, as an in-place write would be. Something
+// that is not a regular file or a folder (a device) is written in place, never replaced.
+std::error_code disa_aktarim_dosyasi_yaz(const std::filesystem::path& hedef,
+                                         const DosyaYazici& yazici);
+
+// Writes all of `veri` to a file descriptor (retrying short writes); gives the OS error.
+std::error_code hepsini_yaz(int fd, std::string_view veri);
 
 // Flushes a folder's entries (the renames made in it) to disk.
 std::error_code klasoru_esitle(const std::filesystem::path& klasor);

@@ -139,7 +139,7 @@ std::string paylasim_baglantisi(const OdaAnahtari& oda) {
 }
 
 std::string davet_mesaji(const std::string& baslik, const OdaAnahtari& oda) {
-  return "Velmor'de birlikte çizelim: \"" + baslik + "\"\n" + paylasim_baglantisi(oda);
+  return "Velmor'da birlikte çizelim: \"" + baslik + "\"\n" + paylasim_baglantisi(oda);
 }
 
 void paylasim_modu_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
@@ -268,7 +268,7 @@ void uye_listesi_ciz(const PaylasimDurumu& d, PaylasimBaglami& b);
 // The owner's invitation tools.
 void davet_araclari_ciz(PaylasimDurumu& d, PaylasimBaglami& b) {
   soluk("İlk davetle birlikte not yalnız davet edilenlere açılır; bağlantıyı daha önce alanlar "
-        "artık giremez. Davet edilen kişi Velmor'de (uygulama ya da web) aynı Google hesabıyla "
+        "artık giremez. Davet edilen kişi Velmor'da (uygulama ya da web) aynı Google hesabıyla "
         "oturum açınca daveti görür.");
   davet_alani_satiri_ciz(d, b);
   ImGui::SameLine();

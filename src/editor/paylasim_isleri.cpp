@@ -90,7 +90,7 @@ void davet_basarisini_isle(PaylasimDurumu& d, const NotKaydi& kayit, const Davet
   // The first invitation restricts the room at the server: the note's stored mode follows.
   if (kayit.paylasim_modu != "h") sonuc = paylasim::ModDegistir{"h"};
   d.davet_alani.clear();
-  durum_goster(s.eposta + (s.sonuc->bekliyor ? " davet edildi; Velmor'de oturum açınca görecek"
+  durum_goster(s.eposta + (s.sonuc->bekliyor ? " davet edildi; Velmor'da oturum açınca görecek"
                                              : " davet edildi"));
   if (s.sonuc->uyeler) d.uyeler = s.sonuc->uyeler;
   if (iceriyor(d.kisiler, s.eposta)) return;

@@ -255,7 +255,7 @@ std::string giris_sayfasi_yaz(bool kod_var) {
       std::string("<!doctype html><meta charset=utf-8><title>Velmor</title><body style=\""
                   "font-family:sans-serif;padding:40px\"><h2>") +
       (kod_var ? "Oturum açma tamamlandı" : "Oturum açma iptal edildi") +
-      "</h2><p>Bu pencereyi kapatıp Velmor'e dönebilirsiniz.</p>";
+      "</h2><p>Bu pencereyi kapatıp Velmor'a dönebilirsiniz.</p>";
   return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
          std::to_string(sayfa.size()) + "\r\nConnection: close\r\n\r\n" + sayfa;
 }

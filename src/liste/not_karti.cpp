@@ -1,6 +1,7 @@
 #define IMGUI_DEFINE_MATH_OPERATORS
 #include "liste/not_karti.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -107,7 +108,10 @@ KartBasligi kart_basligi_hazirla(std::string_view baslik, float genislik, ImFont
       yazi_tipi_->CalcTextSizeA(BASLIK_BOYUTU, FLT_MAX, sarma, metin.c_str()).y;
   if (metin.empty() || yukseklik < 1.5f * BASLIK_BOYUTU) return KartBasligi{metin, true};
   const size_t n = tamsayiya_cevir<size_t>(std::floor(sarma / 8));
-  return KartBasligi{std::string(ilk_karakterler(baslik, n)) + "…", false};
+  std::string kesik(ilk_karakterler(baslik, n));
+  // One line: a line break that the cut kept would start a second row on the card.
+  std::replace_if(kesik.begin(), kesik.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return KartBasligi{std::move(kesik) + "…", false};
 }
 
 void not_karti_menusu_ciz(const NotKaydi& kayit, Komutlar& komutlar, ListeDurumu& liste) {

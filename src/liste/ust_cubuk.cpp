@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "pencereler/dugme.h"
+#include "pencereler/hesap_paneli.h"
 #include "platform/yazi_tipi.h"
 
 namespace {
@@ -57,9 +58,10 @@ void ana_menu_ciz(ArayuzBaglami& ui, Depo& depo, Komutlar& komutlar, Tema& tema)
 void ana_menu_icerigi_ciz(Depo& depo, Komutlar& komutlar) {
   if (const auto eposta = ayar_metni_oku(depo, "hesap_eposta")) {
     if (yazi_dugmesi(eposta->c_str())) ImGui::CloseCurrentPopup();
-  } else if (yazi_dugmesi("Google ile oturum aç")) {
-    komutlar.push_back(komut::OturumAc{});
-    ImGui::CloseCurrentPopup();
+  } else {
+    // The settings' sign-in line: the menu stays open on "Google ile oturum aç", so it shows that
+    // the sign-in waits for the browser, with its cancel, as the settings window does.
+    giris_satiri_ciz(komutlar);
   }
   if (yazi_dugmesi("Ayarlar")) {
     komutlar.push_back(komut::AyarlarPenceresi{});

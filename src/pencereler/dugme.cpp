@@ -6,6 +6,7 @@
 #include <imgui_stdlib.h>
 
 #include "arayuz/dugmeler.h"
+#include "arayuz/soluk_metin.h"
 #include "model/metin.h"
 
 namespace {
@@ -85,4 +86,20 @@ bool metin_alani(const char* kimlik, std::string& metin, size_t en_cok, const ch
     }
   }
   return degisti;
+}
+
+ImVec4 okunur_hata_kirmizisi() {
+  const ImGuiStyle& stil = ImGui::GetStyle();
+  const ImVec4 yazi = stil.Colors[ImGuiCol_Text];
+  const ImVec4 k = HATA_KIRMIZISI;
+  ImVec4 renk = k;
+  // In steps of 1/64 of the way to the text colour, so the red changes no more than it must.
+  for (int adim = 1; adim <= 64; ++adim) {
+    if (karsitlik_orani(renk, stil.Colors[ImGuiCol_WindowBg]) >= SOLUK_EN_AZ_KARSITLIK &&
+        karsitlik_orani(renk, stil.Colors[ImGuiCol_PopupBg]) >= SOLUK_EN_AZ_KARSITLIK)
+      break;
+    const float t = adim / 64.0f;
+    renk = ImVec4(k.x + (yazi.x - k.x) * t, k.y + (yazi.y - k.y) * t, k.z + (yazi.z - k.z) * t, 1);
+  }
+  return renk;
 }

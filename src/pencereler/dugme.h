@@ -10,7 +10,17 @@
 #include <imgui.h>
 
 // Red of error lines, #E03131 (destructive buttons use TEHLIKELI_DUGME).
-inline const ImVec4 SIL_KIRMIZISI(224 / 255.0f, 49 / 255.0f, 49 / 255.0f, 1);
+inline const ImVec4 HATA_KIRMIZISI(224 / 255.0f, 49 / 255.0f, 49 / 255.0f, 1);
+
+// HATA_KIRMIZISI as it reads in the ImGui style in force: moved toward the style's text colour as
+// far as needed to reach 4.5:1 on its window and popup backgrounds (#E03131 itself gives 4.1:1 on
+// the dark style's popups and 4.0:1 on the light style's windows). SIL_KIRMIZISI is this colour
+// wherever it is used as an ImVec4, so every error line follows the theme.
+ImVec4 okunur_hata_kirmizisi();
+struct OkunurHataKirmizisi {
+  operator ImVec4() const { return okunur_hata_kirmizisi(); }
+};
+inline constexpr OkunurHataKirmizisi SIL_KIRMIZISI{};
 
 // ImGui::Button with its text in `renk` when given. True when clicked.
 bool yazi_dugmesi(const char* etiket, std::optional<ImVec4> renk = std::nullopt);

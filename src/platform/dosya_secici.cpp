@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -38,15 +37,17 @@ bool gtk_baslat(SeciciDurumu& s) {
   if (!s.gtk_denendi) {
     s.gtk_denendi = true;
     // GTK would otherwise call setlocale(LC_ALL, "") and change how the C library formats and
-    // parses numbers for the whole process (a decimal comma under tr_TR).
+    // parses numbers for the whole process (a decimal comma under tr_TR). Its texts still follow
+    // the language that yerel_ayari_kur took from the environment at start.
     gtk_disable_setlocale();
     s.gtk_hazir = gtk_init_check(nullptr, nullptr);
   }
   return s.gtk_hazir;
 }
 
+// ASCII only: toupper of the process's character set would keep "i" under a Turkish locale.
 std::string buyuk_harfli(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   return s;
 }
 

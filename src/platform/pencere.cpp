@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <chrono>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 
@@ -217,6 +218,11 @@ void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanim
 }
 
 }  // namespace
+
+void yerel_ayari_kur() {
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+}
 
 bool arayuz_yerlesiyor_mu(YerlesmeIzi& iz, MonotonAn simdi) {
   const ImGuiContext& g = *ImGui::GetCurrentContext();

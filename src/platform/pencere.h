@@ -33,6 +33,13 @@ struct PencereKancalari {
   std::function<bool()> kapat;
 };
 
+// Takes the language of messages (the C library's error texts, GTK's dialogs) and the character
+// set from the environment (LC_ALL, LC_MESSAGES, LC_CTYPE, LANG), as the desktop asks. Every
+// other category stays "C": above all the number format, which the reading and writing of
+// numbers (JSON, the interface's texts) relies on. Called once at start, before any other thread
+// and before GTK starts (GTK is told not to set the locale itself).
+void yerel_ayari_kur();
+
 // Opens the window and runs frames until it is closed. Returns 0 after a normal close and 1 when
 // the window, the GL context or ImGui cannot start; the reason goes to stderr only.
 int pencere_calistir(const PencereTanimi& tanim, const PencereKancalari& kancalar);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -83,6 +86,63 @@ TEST(PngDosyasiYaz, BellektekiyleAyniBaytlarVeYazmaHatasi) {
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_EQ(png_dosyasi_yaz(*h, "/dev/full"), std::strerror(ENOSPC));
   }
+}
+
+// While alive, a file this process writes cannot grow past `bayt`: the write that would fails
+// with EFBIG (SIGXFSZ ignored), as a write to a full disk fails part way.
+class DosyaBoyuSiniri {
+ public:
+  explicit DosyaBoyuSiniri(rlim_t bayt) {
+    ::getrlimit(RLIMIT_FSIZE, &eski_);
+    eski_sinyal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit yeni = eski_;
+    yeni.rlim_cur = bayt;
+    ::setrlimit(RLIMIT_FSIZE, &yeni);
+  }
+  ~DosyaBoyuSiniri() {
+    ::setrlimit(RLIMIT_FSIZE, &eski_);
+    std::signal(SIGXFSZ, eski_sinyal_);
+  }
+
+ private:
+  rlimit eski_{};
+  void (*eski_sinyal_)(int) = nullptr;
+};
+
+std::string dosya_metni(const std::filesystem::path& yol) {
+  std::ifstream f(yol, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// An export over a good PNG that cannot be written whole (the disk fills up part way) leaves the
+// good PNG as it was and no half-written file beside it; one that succeeds replaces the file a
+// link names (not the link) and keeps the file's permission bits.
+TEST(PngDosyasiYaz, YazilamayanDisaAktarimEskiDosyayiBozmaz) {
+  auto h = piksel_haritasi_olustur(300, 200);
+  ASSERT_TRUE(h);
+  for (size_t i = 0; i < h->pikseller.size(); ++i)
+    h->pikseller[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  GeciciKlasor klasor;
+  const auto yol = klasor.yol / "not.png";
+  const std::string iyi(4000, 'p');
+  { std::ofstream(yol, std::ios::binary) << iyi; }
+  std::optional<std::string> hata;
+  {
+    DosyaBoyuSiniri sinir(16384);
+    hata = png_dosyasi_yaz(*h, yol);
+  }
+  EXPECT_EQ(hata, std::strerror(EFBIG));
+  EXPECT_EQ(dosya_metni(yol), iyi);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(klasor.yol), {}), 1);
+
+  const auto baglanti = klasor.yol / "baglanti.png";
+  std::filesystem::create_symlink(yol, baglanti);
+  std::filesystem::permissions(yol, std::filesystem::perms(0640));
+  ASSERT_EQ(png_dosyasi_yaz(*h, baglanti), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(baglanti));
+  EXPECT_EQ(dosya_metni(yol), *png_kodla(*h));
+  EXPECT_EQ(std::filesystem::status(yol).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(klasor.yol), {}), 2);
 }
 
 TEST(YenidenOrnekle, SaydamKomsuRengiKarartmaz) {

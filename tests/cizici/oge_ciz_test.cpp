@@ -177,6 +177,19 @@ TEST(OgeCiz, CozulemeyenResimGriKutuOlurYeniGorselCozulur) {
   EXPECT_EQ(b.resimler.size(), 1u);
 }
 
+// A picture item larger than the program makes its pictures (a hand edit, a peer's item) is kept
+// decoded at most SIGDIRMA_ILK_KENAR on its longer side, and still fills its box.
+TEST(OgeCiz, BuyukResimOgesiSinirliBoyuttaCozulur) {
+  CiziciBaglami b;
+  auto h = bos_harita();
+  const GorselVeri genis = gorsel_yap(std::vector<uint32_t>(2000, 0xFF00FF00));
+  oge_ciz(b, h, resim_ogesi({5, 5, 1, 35, 35, 1}, genis), {});
+  ASSERT_TRUE(b.resimler.at("resim001").resim);
+  EXPECT_EQ(b.resimler.at("resim001").resim->genislik, 1600u);
+  EXPECT_EQ(b.resimler.at("resim001").resim->yukseklik, 1u);
+  EXPECT_EQ(piksel_al(h, 20, 20), 0xFF00FF00u);
+}
+
 TEST(OgeCiz, CizilmeyenOgeler) {
   Oge silinmis = oge_yap(OgeTuru::Kalem, {5, 20, 1, 35, 20, 1}, 4);
   silinmis.silindi = true;

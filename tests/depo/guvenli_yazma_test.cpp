@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 
+#include "depo/gecici_depo.h"
 #include "depo/ozel_dosyalar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
 
 unsigned kip(const fs::path& p) {
   struct stat s {};
@@ -46,6 +47,68 @@ TEST(GuvenliYazma, HataVerirHedefeDokunmaz) {
   fs::create_directory(k.yol / "b.yeni");
   EXPECT_TRUE(dosya_guvenli_yaz(hedef, "yeni"));
   EXPECT_EQ(*dosya_oku(hedef).veri, "eski");
+}
+
+// Runs `yazma` on a thread and gives true when it ends within a generous deadline. A writer
+// stuck on the FIFO `fifo` is freed afterwards by a reader that drains it, so a failing test
+// reports instead of hanging.
+bool yazma_biter(const fs::path& fifo, const std::function<void()>& yazma) {
+  std::packaged_task<void()> is(yazma);
+  std::future<void> bitti = is.get_future();
+  std::thread t(std::move(is));
+  const bool zamaninda = bitti.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!zamaninda) {
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char tampon[4096];
+    while (bitti.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+      while (fd >= 0 && ::read(fd, tampon, sizeof tampon) > 0) {
+      }
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  t.join();
+  return zamaninda;
+}
+
+enum class GeciciAdinda { FIFO, BAGLANTI };
+
+// Something left at the temporary name of a data file (a note file, the notes index, the
+// settings): a FIFO neither blocks the write nor takes its bytes, and a link to a file elsewhere
+// is not written through. The write makes a new regular file and puts it in the target's place.
+TEST(GuvenliYazma, GeciciAdindakiFifoVeBaglantiKullanilmaz) {
+  std::signal(SIGPIPE, SIG_IGN);  // a freed writer of a failing run must not end the test
+  for (const char* ad : {"a1b2c3d4e5f6.json", "notlar.json", "ayarlar.json"}) {
+    for (const GeciciAdinda tur : {GeciciAdinda::FIFO, GeciciAdinda::BAGLANTI}) {
+      SCOPED_TRACE(std::string(ad) + (tur == GeciciAdinda::FIFO ? " fifo" : " baglanti"));
+      GeciciKlasor k;
+      const fs::path hedef = k.yol / ad;
+      const fs::path gecici = gecici_yol(hedef);
+      const fs::path disari = k.yol / "disaridaki.txt";
+      ASSERT_FALSE(dosya_guvenli_yaz(disari, "dokunulmaz"));
+      ::chmod(disari.c_str(), 0644);
+      if (tur == GeciciAdinda::FIFO) ASSERT_EQ(::mkfifo(gecici.c_str(), 0600), 0);
+      else fs::create_symlink(disari, gecici);
+      std::error_code hata = std::make_error_code(std::errc::timed_out);
+      EXPECT_TRUE(yazma_biter(gecici, [&] { hata = dosya_guvenli_yaz(hedef, "{\"a\":1}"); }));
+      EXPECT_FALSE(hata) << hata.message();
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(hedef)));
+      EXPECT_EQ(dosya_oku(hedef).veri, "{\"a\":1}");
+      EXPECT_EQ(kip(hedef), 0600u);
+      EXPECT_EQ(dosya_oku(disari).veri, "dokunulmaz");
+      EXPECT_EQ(kip(disari), 0644u);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(gecici)));
+    }
+  }
+}
+
+// The settings write itself, through the store: a FIFO at "ayarlar.yeni" does not hold it.
+TEST(GuvenliYazma, AyarYazimiGeciciFifodaBeklemez) {
+  std::signal(SIGPIPE, SIG_IGN);
+  GeciciDepo d;
+  const fs::path gecici = gecici_yol(d.ayar_dosyasi());
+  ASSERT_EQ(::mkfifo(gecici.c_str(), 0600), 0);
+  EXPECT_TRUE(yazma_biter(gecici, [&] { ayar_yaz(*d.depo, "zemin", "DUZ"); }));
+  EXPECT_NE(dosya_oku(d.ayar_dosyasi()).veri.value_or("").find("DUZ"), std::string::npos);
 }
 
 TEST(DosyaOku, YokOkunamazVeVar) {

@@ -123,7 +123,7 @@ TEST(PaylasimIcerigi, BaglantiBolumuVeKopyalar) {
   EXPECT_EQ(durum_metni(), "Bağlantı kopyalandı");
   p.tikla("Mesaj olarak kopyala");
   EXPECT_EQ(std::string(ImGui::GetClipboardText()),
-            "Velmor'de birlikte çizelim: \"Gezi\"\n" + baglanti);
+            "Velmor'da birlikte çizelim: \"Gezi\"\n" + baglanti);
   EXPECT_EQ(durum_metni(), "Davet metni kopyalandı");
   p.tikla("Tamam");
   EXPECT_TRUE(std::holds_alternative<paylasim::Kapandi>(p.b->sonuc));

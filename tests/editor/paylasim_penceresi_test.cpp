@@ -124,7 +124,7 @@ TEST(PaylasimIsleri, DavetSonuclari) {
   p.kayit.paylasim_modu = "h";
   p.d.davet_isi = dolu_yuva(DavetSonucu{"c@d.e", DavetBasarisi{true, std::nullopt}});
   EXPECT_TRUE(surer(p.kare()));
-  EXPECT_EQ(durum_metni(), "c@d.e davet edildi; Velmor'de oturum açınca görecek");
+  EXPECT_EQ(durum_metni(), "c@d.e davet edildi; Velmor'da oturum açınca görecek");
   EXPECT_EQ(p.d.kisiler, (std::vector<std::string>{"a@b.c", "c@d.e"}));
   EXPECT_EQ(p.d.uyeler, uyeler({"a@b.c"}, true));  // no member list came back: kept
 
@@ -293,7 +293,7 @@ TEST(PaylasimSunucuyla, DavetGercekSunucuyaGider) {
 
   EXPECT_EQ(mod_degisimi(p.kare()), "h");
   EXPECT_FALSE(p.d.hata) << *p.d.hata;
-  EXPECT_EQ(durum_metni(), "a@b.c davet edildi; Velmor'de oturum açınca görecek");
+  EXPECT_EQ(durum_metni(), "a@b.c davet edildi; Velmor'da oturum açınca görecek");
   EXPECT_EQ(p.d.kisiler, std::vector<std::string>{"a@b.c"});
   ASSERT_TRUE(p.d.uyeler);
   EXPECT_EQ(p.d.uyeler->uyeler, std::vector<std::string>{"a@b.c"});

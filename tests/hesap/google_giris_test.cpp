@@ -50,6 +50,7 @@ TEST(GirisSayfasi, Baytlar) {
                   std::to_string(sayfa.size()) + "\r\nConnection: close\r\n\r\n");
     EXPECT_NE(sayfa.find(kod ? "<h2>Oturum açma tamamlandı</h2>" : "<h2>Oturum açma iptal edildi</h2>"),
               std::string::npos);
+    EXPECT_NE(sayfa.find("<p>Bu pencereyi kapatıp Velmor'a dönebilirsiniz.</p>"), std::string::npos);
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "depo/gecici_depo.h"
+#include "hesap/google_giris.h"
 #include "liste/not_karti.h"
 #include "liste/not_listesi.h"
 #include "liste/ust_cubuk.h"
 #include "pencereler/diyalog_surucusu.h"
+#include "pencereler/hesap_paneli.h"
 #include "sahte_kucuk_resim.h"
 
 namespace {
@@ -68,6 +70,10 @@ TEST(NotKartiBasligi, IkiSatirOlanBaslikKesilir) {
   EXPECT_EQ(uzun.metin, "Bu çok uzun bir başlık…") << "22 characters and an ellipsis";
   EXPECT_FALSE(uzun.sar);
   EXPECT_EQ(kart_basligi_hazirla("", 200, f).metin, "");
+  // A line break in the title is a second row too; cut, it stays on the card's one title line.
+  const KartBasligi kirik = kart_basligi_hazirla("Alış\nveriş", 200, f);
+  EXPECT_EQ(kirik.metin, "Alış veriş…");
+  EXPECT_FALSE(kirik.sar);
 }
 
 TEST(NotListesi, AramaKutusuYediNottaGorunurVeListeyiDaraltir) {
@@ -298,16 +304,31 @@ TEST(UstCubuk, AnaMenuAcilirKapanirVeKomutlariIter) {
   EXPECT_FALSE(s.var_mi("Ayarlar")) << "a click elsewhere closes it";
 
   s.menuye_tikla();
-  s.tikla("Google ile oturum aç");
-  ASSERT_EQ(s.komutlar.size(), 1u);
-  EXPECT_TRUE(std::holds_alternative<komut::OturumAc>(s.komutlar[0]));
-  s.kare();
-  EXPECT_FALSE(s.var_mi("Ayarlar"));
-
-  s.menuye_tikla();
   s.tikla("Ayarlar");
   ASSERT_EQ(s.komutlar.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<komut::AyarlarPenceresi>(s.komutlar[0]));
+}
+
+// A sign-in started from the main menu shows there that it waits for the browser, with its
+// cancel, as the settings' sign-in does.
+TEST(UstCubuk, MenudenOturumAcmaTarayiciyiBekledeginiGosterir) {
+  UstCubukSurucusu s;
+  giris_denemesi_baslat();
+  giris_iptal_et();
+  s.menuye_tikla();
+  s.tikla("Google ile oturum aç");
+  ASSERT_EQ(s.komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::OturumAc>(s.komutlar[0]));
+  auto deneme = giris_denemesi_baslat();  // what the shell does for the command
+  s.kare();
+  // The settings' sign-in line (its waiting text beside the cancel) in place of the button.
+  EXPECT_FALSE(s.var_mi("Google ile oturum aç"));
+  ASSERT_TRUE(s.var_mi(GIRISI_IPTAL_ET));
+  s.tikla(GIRISI_IPTAL_ET);
+  EXPECT_EQ(giris_durumu_oku().asama, GirisAsamasi::YOK);
+  s.kare();
+  EXPECT_TRUE(s.var_mi("Google ile oturum aç"));
+  EXPECT_TRUE(s.var_mi("Ayarlar"));
 }
 
 TEST(UstCubuk, OturumAcikkenEpostaGorunurYalnizMenuyuKapatir) {

@@ -11,6 +11,7 @@
 
 #include "arayuz/dugmeler.h"
 #include "arayuz/sahte_baglam.h"
+#include "arayuz/soluk_metin.h"
 
 namespace {
 
@@ -77,13 +78,27 @@ TEST(TehlikeliDugme, YaziZemineGoreOkunur) {
   }
 }
 
+// Error lines read at 4.5:1 at least on the window and on a popup in both themes, and stay red.
+TEST(HataKirmizisi, IkiTemadaOkunur) {
+  for (bool koyu : {true, false}) {
+    ImGuiSurucu s;
+    gorunum_renklerini_kur(koyu);
+    const ImGuiStyle& stil = ImGui::GetStyle();
+    const ImVec4 kirmizi = SIL_KIRMIZISI;
+    EXPECT_GE(karsitlik_orani(kirmizi, stil.Colors[ImGuiCol_WindowBg]), 4.5) << koyu;
+    EXPECT_GE(karsitlik_orani(kirmizi, stil.Colors[ImGuiCol_PopupBg]), 4.5) << koyu;
+    EXPECT_GT(kirmizi.x, 2 * kirmizi.y) << koyu;
+    EXPECT_FLOAT_EQ(kirmizi.y, kirmizi.z) << koyu;
+  }
+}
+
 // What the destructive buttons replaced: red text on ImGui's own button, for the record.
 TEST(TehlikeliDugme, KirmiziYaziMaviDugmedeOkunmuyordu) {
   for (bool koyu : {true, false}) {
     ImGuiSurucu s;
     gorunum_renklerini_kur(koyu);
     const ImVec4 pencere = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
-    const Boya b = dugme_boyasi(s, ImVec2(250, 150), [] { yazi_dugmesi("Sil", SIL_KIRMIZISI); });
+    const Boya b = dugme_boyasi(s, ImVec2(250, 150), [] { yazi_dugmesi("Sil", HATA_KIRMIZISI); });
     EXPECT_LT(kontrast(ustune(b.yazi, pencere), ustune(b.zemin, pencere)), 3.0f);
   }
 }
