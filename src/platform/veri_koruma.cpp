@@ -210,13 +210,15 @@ bool ogeleri_ara(SecretService* servis, const std::string& amac, GList*& ogeler)
 }
 
 // Our wrapping keys among the items the service holds unlocked. Nothing here unlocks an item or
-// a collection, so nothing ever prompts. `cevap` stays false when the search fails or finds one of
-// our items locked (its key may be the one that opens a blob); the latter sets `kilitli`.
+// a collection, so nothing ever prompts. `cevap` stays false when the search fails, finds one of
+// our items locked (its key may be the one that opens a blob; this sets `kilitli`), or finds one
+// unlocked whose secret did not come.
 GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac) {
   GizliServisCevabi c;
   GList* ogeler = nullptr;
   if (!ogeleri_ara(servis, amac, ogeler)) return c;
   bool kilitli = false;
+  bool eksik = false;
   for (GList* l = ogeler; l; l = l->next) {
     auto* oge = static_cast<SecretItem*>(l->data);
     if (secret_item_get_locked(oge)) {
@@ -224,14 +226,22 @@ GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac
       continue;
     }
     SecretValue* deger = secret_item_get_secret(oge);
-    if (!deger) continue;
+    if (!deger) {
+      // An unlocked item whose secret did not come: the search reached one daemon and the read
+      // of the secrets the next, which replaced it (a session restarting its key daemon) and
+      // does not know the item's path yet. No error is given; it is no answer all the same.
+      eksik = true;
+      continue;
+    }
     if (const gchar* metin = secret_value_get_text(deger)) {
       if (auto a = hex_oku(metin)) c.anahtarlar.push_back(*a);
     }
     secret_value_unref(deger);
   }
   g_list_free_full(ogeler, g_object_unref);
-  c.cevap = !kilitli;
+  // The service object's session belongs to the daemon that went: a new one for the next lookup.
+  if (eksik) secret_service_disconnect();
+  c.cevap = !kilitli && !eksik;
   c.kilitli = kilitli;
   return c;
 }
