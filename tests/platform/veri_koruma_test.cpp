@@ -313,13 +313,14 @@ TEST(DepoIleVeriKoruma, AnaAnahtarGidipGelir) {
   EXPECT_FALSE(ana_anahtar_oku(*depo));
 }
 
-TEST(DepoIleVeriKoruma, KorunamayincaAyarSilinir) {
+TEST(DepoIleVeriKoruma, KorunamayincaBellekteKalir) {
   GeciciKlasor g;
   auto depo = depo_olustur(g.yol / "notlar", {{"anahtarlik_m", "eski"}},
                            veri_koruma_olustur(dosyasiz_servissiz()));
   AnaAnahtar anahtar{};
-  ana_anahtar_yaz(*depo, anahtar);
-  EXPECT_FALSE(ayar_oku(*depo, "anahtarlik_m"));
+  EXPECT_FALSE(ana_anahtar_yaz(*depo, anahtar));
+  EXPECT_EQ(ayar_metni_oku(*depo, "anahtarlik_m"), "eski");
+  EXPECT_EQ(ana_anahtar_oku(*depo), anahtar);
 }
 
 // A Secret Service that never answers (a socket nobody reads) must not hold the caller: after
