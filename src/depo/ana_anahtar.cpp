@@ -5,14 +5,46 @@
 #include "model/taban64.h"
 #include "model/metin.h"
 
-void ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar) {
-  std::optional<Baytlar> blob;
-  if (depo.veri_koruma.koru) blob = depo.veri_koruma.koru(anahtar);
-  ayar_yaz(depo, "anahtarlik_m",
-           blob ? nlohmann::json(taban64_yaz(*blob)) : nlohmann::json());
+namespace {
+
+void bellek_anahtari_yaz(Depo& depo, const std::optional<AnaAnahtar>& anahtar) {
+  std::lock_guard kilit(depo.bellek_anahtari_kilidi);
+  if (depo.bellek_anahtari) depo.bellek_anahtari->fill(0);
+  depo.bellek_anahtari = anahtar;
 }
 
+std::optional<AnaAnahtar> bellek_anahtari_oku(Depo& depo) {
+  std::lock_guard kilit(depo.bellek_anahtari_kilidi);
+  return depo.bellek_anahtari;
+}
+
+}  // namespace
+
+bool ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar) {
+  std::optional<Baytlar> blob;
+  if (depo.veri_koruma.koru) blob = depo.veri_koruma.koru(anahtar);
+  if (!blob) {
+    bellek_anahtari_yaz(depo, anahtar);
+    return false;
+  }
+  ayar_yaz(depo, "anahtarlik_m", taban64_yaz(*blob));
+  bellek_anahtari_yaz(depo, std::nullopt);
+  return true;
+}
+
+void ana_anahtar_sil(Depo& depo) {
+  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  bellek_anahtari_yaz(depo, std::nullopt);
+}
+
+bool ana_anahtar_var_mi(Depo& depo) {
+  return ana_anahtar_bellekte_mi(depo) || ayar_oku(depo, "anahtarlik_m").has_value();
+}
+
+bool ana_anahtar_bellekte_mi(Depo& depo) { return bellek_anahtari_oku(depo).has_value(); }
+
 SaklananAnahtar ana_anahtar_bul(Depo& depo) {
+  if (auto bellekte = bellek_anahtari_oku(depo)) return {*bellekte, false, false};
   const auto metin = ayar_metni_oku(depo, "anahtarlik_m");
   if (!metin || !depo.veri_koruma.coz) return {};
   const auto blob = taban64_coz(bosluk_kirp(*metin));

@@ -1,6 +1,8 @@
 // The keyring master key kept on this computer, in the setting "anahtarlik_m" as the standard
 // padded base64 of a blob that only the store's VeriKoruma opens again. Presence of the setting
-// alone tells the rest of the program that sync is set up here.
+// alone tells the rest of the program that sync is set up here. Where the VeriKoruma can keep no
+// key at all (no key store, no key file), the key is kept in memory for this run instead, so
+// that sync works until the program ends; the next start asks for the password again.
 #pragma once
 
 #include <array>
@@ -11,9 +13,21 @@
 
 using AnaAnahtar = std::array<uint8_t, 32>;
 
-// Wraps the key with the store's VeriKoruma and stores the blob; when wrapping fails the setting
-// is removed instead and the caller is not told. The wrapping runs outside the settings lock.
-void ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar);
+// Wraps the key with the store's VeriKoruma and stores the blob, forgetting a key kept in memory.
+// When wrapping fails the key is kept in memory instead and the setting is left as it is (a key
+// store that does not answer now may still hold the key of that blob; a blob that does not open
+// the keyring goes at the next check). True when the key is in the setting. The wrapping runs
+// outside the settings lock.
+bool ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar);
+
+// Removes the setting and a key kept in memory: the key is gone from this computer.
+void ana_anahtar_sil(Depo& depo);
+
+// True when a key is kept, in the setting or in memory: sync is set up here.
+bool ana_anahtar_var_mi(Depo& depo);
+
+// True when the key of this run is kept only in memory, since it could not be kept here.
+bool ana_anahtar_bellekte_mi(Depo& depo);
 
 // The stored key as far as this computer can tell now.
 struct SaklananAnahtar {
@@ -27,9 +41,9 @@ struct SaklananAnahtar {
   bool kilitli = false;
 };
 
-// The key: the setting's text trimmed of white space, strict base64, unwrapped, and exactly 32
-// bytes. Absent, without `cevapsiz`, when the setting is missing or does not open (damaged, or
-// a key store that answered holds no key that opens it).
+// The key kept in memory, if any; else the setting's text trimmed of white space, strict base64,
+// unwrapped, and exactly 32 bytes. Absent, without `cevapsiz`, when the setting is missing or
+// does not open (damaged, or a key store that answered holds no key that opens it).
 SaklananAnahtar ana_anahtar_bul(Depo& depo);
 
 // The key store's own unlock request (VeriKoruma::kilidi_ac): may prompt the user and wait for the

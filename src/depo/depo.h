@@ -3,6 +3,7 @@
 // UI thread, workers, the sync and live collaboration; every operation takes the lock it needs.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -94,6 +95,10 @@ struct Depo {
   std::atomic<bool> not_yazimi_toplu{false};
   std::atomic<bool> not_klasoru_bekliyor{false};
   VeriKoruma veri_koruma;  // fixed at construction
+  // The keyring master key of this run when the data protection could keep none on this
+  // computer (ana_anahtar.h); guarded by its own mutex, taken with no other lock inside.
+  std::mutex bellek_anahtari_kilidi;
+  std::optional<std::array<uint8_t, 32>> bellek_anahtari;
   std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
   DosyaYazici liste_yazici = dosya_guvenli_yaz;  // the notes index's writes; tests may replace it
 };

@@ -6,6 +6,7 @@
 #include "arayuz/pencere_yardimcisi.h"
 #include "arayuz/soluk_metin.h"
 #include "arayuz/tarih.h"
+#include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
 #include "depo/not_listesi.h"
 #include "editor/kaydetme.h"
@@ -151,7 +152,7 @@ void paylasmayi_birak(EditorDurumu& e, const std::shared_ptr<Depo>& depo_tutamag
   if (e.not_kaydi.oda_sahibi)
     if (auto oda = oda_baglantisi_coz(e.not_kaydi.oda, e.not_kaydi.oda_anahtari))
       oda_kapatma_planla(depo_tutamagi, *oda);
-  if (ayar_oku(depo, "anahtarlik_m") && anahtarlik_acik_mi()) {
+  if (ana_anahtar_var_mi(depo) && anahtarlik_acik_mi()) {
     yeni_oda_ver(e, depo, std::nullopt);
   } else {
     not_kaydini_degistir(e, depo, [](NotKaydi& k) {

@@ -67,14 +67,16 @@ Sonuc<nlohmann::json> anahtarlik_oku(Depo& depo);
 // the stored master key (removed when the account has no keyring, or when the key store answered
 // and the key is missing or does not open the content). A failure leaves the state as it was and
 // keeps its text in `hata` while the state is still Bilinmiyor; a key store that cannot be asked
-// now is such a failure (ANAHTAR_DEPOSU_CEVAPSIZ_METNI), and the stored key stays. A key store
+// now is such a failure (ANAHTAR_DEPOSU_CEVAPSIZ_METNI), and the stored key stays; from the
+// second such check in a row the state becomes Kilitli unless it is Acik, with the key kept
+// (anahtar_deposu_cevapsiz_yaz), so the password can open the keyring meanwhile. A key store
 // that answered locked makes the state Kilitli unless it is Acik (anahtar_deposu_kilitli_yaz),
 // again keeping the key.
 void anahtarlik_denetle(Depo& depo);
 
-// True while the state is Bilinmiyor, or Kilitli only for a locked key store, and a token is
-// stored: a check that failed at start (no network), or a store unlocked meanwhile, is worth
-// repeating.
+// True while the state is Bilinmiyor, or Kilitli only for a locked or unanswering key store, and a
+// token is stored: a check that failed at start (no network), or a store unlocked or back
+// meanwhile, is worth repeating.
 bool anahtarlik_denetimi_gerekli_mi(Depo& depo);
 
 // The frame loop's 60 s tick: when anahtarlik_denetimi_gerekli_mi, starts anahtarlik_denetle on
@@ -82,7 +84,8 @@ bool anahtarlik_denetimi_gerekli_mi(Depo& depo);
 bool anahtarlik_denetimini_yinele(std::shared_ptr<Depo> depo);
 
 // Opens the keyring with a master key: reads the record, opens its content (its error is
-// returned), loads the favourites, stores the key here, publishes the public key when the vault
+// returned), loads the favourites, stores the key here (in memory for this run when it cannot be
+// kept on this computer), publishes the public key when the vault
 // parses (outcome ignored), and opens the state.
 Sonuc<std::monostate> anahtarlik_ac(Depo& depo, const Anahtar& ana);
 

@@ -51,7 +51,7 @@ void anahtarlik_denetle(Depo& depo) {
   auto kayit = anahtarlik_kaydi_al(depo);
   if (!kayit) return denetim_hatasi(kayit.hata());
   if (surum_oku(*kayit) == 0) {
-    ayar_yaz(depo, "anahtarlik_m", nullptr);
+    ana_anahtar_sil(depo);
     return anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
   }
   auto kasa = kasa_metni_coz(*kayit);
@@ -60,11 +60,12 @@ void anahtarlik_denetle(Depo& depo) {
   const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
   // The key store cannot be asked now (absent, locked, stopped): no verdict on the key, which is
   // kept for the next check. A store that answered locked may stay so for the whole session, so
-  // the keyring counts as locked here, with a way to open it; an open keyring stays open.
+  // the keyring counts as locked here, with a way to open it; so does one that has not answered
+  // for a while. An open keyring stays open.
   if (saklanan.kilitli && anahtarlik_hali_oku() != AnahtarlikHali::Acik) {
     return anahtar_deposu_kilitli_yaz();
   }
-  if (saklanan.cevapsiz) return denetim_hatasi(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
+  if (saklanan.cevapsiz) return anahtar_deposu_cevapsiz_yaz();
   if (saklanan.anahtar) {
     auto icerik = anahtarlik_icerigi_coz(*saklanan.anahtar, metin_alani_oku(*kayit, "veri"));
     if (icerik) {
@@ -72,13 +73,13 @@ void anahtarlik_denetle(Depo& depo) {
       return anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
     }
   }
-  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  ana_anahtar_sil(depo);
   anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
 }
 
 bool anahtarlik_denetimi_gerekli_mi(Depo& depo) {
   const bool karar_yok = anahtarlik_hali_oku() == AnahtarlikHali::Bilinmiyor ||
-                         anahtar_deposu_kilitli_mi();
+                         anahtar_deposu_kilitli_mi() || anahtar_deposu_cevapsiz_mi();
   return karar_yok && ayar_metni_oku(depo, "hesap_jeton").has_value();
 }
 

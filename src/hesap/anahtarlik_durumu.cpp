@@ -1,5 +1,6 @@
 #include "hesap/anahtarlik_durumu.h"
 
+#include "depo/ana_anahtar.h"
 #include "hesap/kancalar.h"
 
 AnahtarlikDurumu& anahtarlik_durumu() {
@@ -13,6 +14,8 @@ void anahtarlik_durumu_yaz(AnahtarlikHali hal) {
     std::lock_guard kilit(d.kilit);
     d.hal = hal;
     d.anahtar_deposu_kilitli = false;
+    d.anahtar_deposu_cevapsiz = false;
+    d.cevapsiz_denetim = 0;
   }
   kanca_ekrani_yenile();
 }
@@ -23,8 +26,32 @@ void anahtar_deposu_kilitli_yaz() {
     std::lock_guard kilit(d.kilit);
     d.hal = AnahtarlikHali::Kilitli;
     d.anahtar_deposu_kilitli = true;
+    d.anahtar_deposu_cevapsiz = false;
+    d.cevapsiz_denetim = 0;
   }
   kanca_ekrani_yenile();
+}
+
+void anahtar_deposu_cevapsiz_yaz() {
+  {
+    AnahtarlikDurumu& d = anahtarlik_durumu();
+    std::lock_guard kilit(d.kilit);
+    if (d.hal == AnahtarlikHali::Acik) return;
+    if (++d.cevapsiz_denetim < CEVAPSIZ_DENETIM_SINIRI) {
+      if (d.hal == AnahtarlikHali::Bilinmiyor) d.hata = ANAHTAR_DEPOSU_CEVAPSIZ_METNI;
+      return;
+    }
+    d.hal = AnahtarlikHali::Kilitli;
+    d.anahtar_deposu_kilitli = false;
+    d.anahtar_deposu_cevapsiz = true;
+  }
+  kanca_ekrani_yenile();
+}
+
+bool anahtar_deposu_cevapsiz_mi() {
+  AnahtarlikDurumu& d = anahtarlik_durumu();
+  std::lock_guard kilit(d.kilit);
+  return d.anahtar_deposu_cevapsiz;
 }
 
 bool anahtar_deposu_kilitli_mi() {
@@ -52,7 +79,7 @@ void kasa_sakla(nlohmann::json kasa) {
 }
 
 void anahtarlik_kilitle(Depo& depo) {
-  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  ana_anahtar_sil(depo);
   ayar_yaz(depo, "esitleme_silinme", 0);
   AnahtarlikDurumu& d = anahtarlik_durumu();
   std::lock_guard kilit(d.kilit);
@@ -60,6 +87,8 @@ void anahtarlik_kilitle(Depo& depo) {
   d.davetler.clear();
   d.favoriler.clear();
   d.anahtar_deposu_kilitli = false;
+  d.anahtar_deposu_cevapsiz = false;
+  d.cevapsiz_denetim = 0;
   // Read under the mutex, so a sign-in finishing meanwhile cannot leave a stale OturumYok.
   d.hal = ayar_metni_oku(depo, "hesap_jeton") ? AnahtarlikHali::Kilitli : AnahtarlikHali::OturumYok;
 }
@@ -76,6 +105,8 @@ void anahtarlik_durumu_sifirla() {
   d.esitleme_sayaci = 0;
   d.hal = AnahtarlikHali::Bilinmiyor;
   d.anahtar_deposu_kilitli = false;
+  d.anahtar_deposu_cevapsiz = false;
+  d.cevapsiz_denetim = 0;
   d.esitleme_suruyor = 0;
 }
 

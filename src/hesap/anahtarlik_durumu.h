@@ -14,10 +14,19 @@
 #include "depo/depo.h"
 
 // `hata` while the keyring check could not read the stored master key because this computer's key
-// store (the Secret Service) is absent, locked or does not answer. The key is kept and the state
-// left as it was; the check runs again at the next tick while the state is Bilinmiyor.
+// store (the Secret Service, or the key file) is absent or does not answer. The key is kept and
+// the state left as it was; the check runs again at the next tick while the state is Bilinmiyor.
+// From the CEVAPSIZ_DENETIM_SINIRI-th such check on, the keyring counts as locked with the key
+// kept (anahtar_deposu_cevapsiz_yaz): the account panel then says this and offers the password.
 inline constexpr const char* ANAHTAR_DEPOSU_CEVAPSIZ_METNI =
     "Bu bilgisayarın anahtar deposu şu an yanıt vermiyor; yeniden denenecek";
+
+inline constexpr unsigned CEVAPSIZ_DENETIM_SINIRI = 2;
+
+// What the account panel says after the status line while the master key of this run is kept
+// only in memory, since no key can be kept on this computer.
+inline constexpr const char* ANAHTAR_SAKLANAMIYOR_METNI =
+    "bu bilgisayarda anahtar saklanamıyor; her açılışta şifre sorulur";
 
 // What the account panel and the notes list say while the key store answered but is locked (a
 // desktop that logs in without a password never unlocks the login keyring). The stored master
@@ -60,6 +69,11 @@ struct AnahtarlikDurumu {
   // With `hal` Kilitli: only because the key store is locked, and the stored master key is kept
   // (anahtar_deposu_kilitli_yaz). Every other write of `hal` clears it.
   bool anahtar_deposu_kilitli = false;
+  // With `hal` Kilitli: only because the key store has not answered for CEVAPSIZ_DENETIM_SINIRI
+  // checks in a row (anahtar_deposu_cevapsiz_yaz); the stored master key is kept. Every other
+  // write of `hal` clears it.
+  bool anahtar_deposu_cevapsiz = false;
+  unsigned cevapsiz_denetim = 0;  // checks in a row that found the key store not answering
   unsigned esitleme_suruyor = 0;  // syncs of the shell under way now (the panel says so)
 };
 
@@ -75,6 +89,15 @@ void anahtar_deposu_kilitli_yaz();
 
 // `anahtar_deposu_kilitli`, read under the mutex.
 bool anahtar_deposu_kilitli_mi();
+
+// A keyring check found the key store not answering: counts it, and from the
+// CEVAPSIZ_DENETIM_SINIRI-th in a row makes `hal` Kilitli with `anahtar_deposu_cevapsiz` (the
+// stored key stays) and asks for a repaint; before that the text goes into `hata` while `hal` is
+// Bilinmiyor. An open keyring stays open.
+void anahtar_deposu_cevapsiz_yaz();
+
+// `anahtar_deposu_cevapsiz`, read under the mutex.
+bool anahtar_deposu_cevapsiz_mi();
 
 // `hal`, read under the mutex.
 AnahtarlikHali anahtarlik_hali_oku();
@@ -96,7 +119,7 @@ std::optional<nlohmann::json> kasa_kopyala();
 void kasa_sakla(nlohmann::json kasa);
 
 // Closes the keyring on this computer ("Bu bilgisayarda kapat", and part of signing out): the
-// stored master key goes, "esitleme_silinme" becomes 0, the cached vault, the invitations and the
+// stored master key goes (ana_anahtar_sil, also from memory), "esitleme_silinme" becomes 0, the cached vault, the invitations and the
 // favourites are dropped, and `hal` becomes Kilitli while an account token (even an empty text)
 // is stored, else OturumYok. `hata`, `acik_not`, `son_esitleme` and `esitleme_sayaci` stay. No
 // repaint is asked for.

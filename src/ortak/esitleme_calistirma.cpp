@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/kancalar.h"
@@ -36,7 +37,7 @@ bool sonucu_kaydet(const Sonuc<bool>& sonuc, const std::string& alinmayan, int64
 
 bool esitleme_calistir(Depo& depo, std::string* alinmayan) {
   if (!ayar_metni_oku(depo, "hesap_jeton")) return false;
-  if (!ayar_oku(depo, "anahtarlik_m")) return false;
+  if (!ana_anahtar_var_mi(depo)) return false;
   std::lock_guard kilit(ESITLEME_KILIDI);
   std::vector<AlinmayanNot> alinmayanlar;
   const Sonuc<bool> sonuc = notlar_esitle(depo, &alinmayanlar);

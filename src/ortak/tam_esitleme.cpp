@@ -57,14 +57,14 @@ BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids
 
 // The account has no keyring: sync is not set up any more, here or anywhere.
 void anahtarlik_yok(Depo& depo) {
-  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  ana_anahtar_sil(depo);
   ayar_yaz(depo, "esitleme_silinme", 0);
   anahtarlik_durumu_yaz(AnahtarlikHali::Kurulmamis);
 }
 
 // The stored master key does not open the content (the keyring was set up again elsewhere).
 void anahtar_tutmuyor(Depo& depo) {
-  ayar_yaz(depo, "anahtarlik_m", nullptr);
+  ana_anahtar_sil(depo);
   anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
 }
 

@@ -9,6 +9,7 @@
 #include "arayuz/pencere_yardimcisi.h"
 #include "arayuz/soluk_metin.h"
 #include "arayuz/tarih.h"
+#include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/google_giris.h"
@@ -23,14 +24,20 @@ struct AnahtarlikGoruntusu {
   AnahtarlikHali hal = AnahtarlikHali::Bilinmiyor;
   int64_t son_esitleme = 0;
   std::optional<std::string> hata;
-  bool depo_kilitli = false;  // Kilitli only because the key store is locked
+  bool depo_kilitli = false;   // Kilitli only because the key store is locked
+  bool depo_cevapsiz = false;  // Kilitli only because the key store has not answered
   bool esitleniyor = false;
 };
 
 AnahtarlikGoruntusu anahtarlik_goruntusu() {
   AnahtarlikDurumu& d = anahtarlik_durumu();
   std::lock_guard kilit(d.kilit);
-  return {d.hal, d.son_esitleme, d.hata, d.anahtar_deposu_kilitli, d.esitleme_suruyor > 0};
+  return {d.hal,
+          d.son_esitleme,
+          d.hata,
+          d.anahtar_deposu_kilitli,
+          d.anahtar_deposu_cevapsiz,
+          d.esitleme_suruyor > 0};
 }
 
 void etiket_ciz(const std::string& metin) {
@@ -71,6 +78,22 @@ void depo_kilidi_ciz(Komutlar& komutlar) {
   if (yazi_dugmesi("Velmor şifresiyle aç")) komutlar.push_back(komut::EsitlemePenceresi{});
 }
 
+// A key store that has not answered for a while holds the stored key still (kept for when it is
+// back); meanwhile the password opens the keyring.
+void depo_cevapsiz_ciz(Komutlar& komutlar) {
+  etiket_ciz(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
+  if (yazi_dugmesi("Velmor şifresiyle aç")) komutlar.push_back(komut::EsitlemePenceresi{});
+}
+
+// The status line of an open keyring, saying also when its key is kept only for this run.
+std::string acik_durum_satiri(const AnahtarlikGoruntusu& g, Depo& depo) {
+  if (!ana_anahtar_bellekte_mi(depo)) return esitleme_durum_satiri(g.son_esitleme, g.hata);
+  std::string satir = esitleme_durum_satiri(g.son_esitleme, std::nullopt);
+  satir += std::string(" · ") + ANAHTAR_SAKLANAMIYOR_METNI;
+  if (g.hata) satir += " · " + *g.hata;
+  return satir;
+}
+
 void hareketsizlik_notu_ciz(Depo& depo) {
   const std::optional<nlohmann::json> silinme = ayar_oku(depo, "esitleme_silinme");
   const int64_t simdi = std::max<int64_t>(depo.saat(), 0);
@@ -89,12 +112,13 @@ void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
   switch (g.hal) {
     case AnahtarlikHali::Kilitli:
       if (g.depo_kilitli) return depo_kilidi_ciz(komutlar);
+      if (g.depo_cevapsiz) return depo_cevapsiz_ciz(komutlar);
       [[fallthrough]];
     case AnahtarlikHali::Kurulmamis:
       esitleme_teklifi_ciz(g.hal, komutlar);
       return;
     case AnahtarlikHali::Acik:
-      etiket_ciz(esitleme_durum_satiri(g.son_esitleme, g.hata));
+      etiket_ciz(acik_durum_satiri(g, depo));
       hareketsizlik_notu_ciz(depo);
       esitleme_dugmeleri_ciz(komutlar, depo, g.esitleniyor);
       return;

@@ -51,6 +51,10 @@ inline constexpr const char* ESITLENIYOR_DUGMESI = "Eşitleniyor…";
 inline constexpr const char* DEPO_AC = "Anahtar deposunu aç";
 inline constexpr const char* DEPO_ACILIYOR = "Anahtar deposunun açılması bekleniyor…";
 
+// The view of a keyring locked only because the key store has not answered for a while:
+// ANAHTAR_DEPOSU_CEVAPSIZ_METNI and "Velmor şifresiyle aç" (EsitlemePenceresi). An open keyring
+// whose key is kept only in memory adds ANAHTAR_SAKLANAMIYOR_METNI to its status line.
+
 // Body of the deletion window, ending with its buttons; a button sets `kapat`.
 void hesap_silme_metni_ciz(Komutlar& komutlar, bool& kapat);
 // "Sil" (HesapSil) and "Vazgeç"; each sets `kapat`.

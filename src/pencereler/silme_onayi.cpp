@@ -6,6 +6,7 @@
 
 #include "arayuz/pencere_yardimcisi.h"
 #include "arayuz/soluk_metin.h"
+#include "depo/ana_anahtar.h"
 #include "pencereler/dugme.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string_view silme_eki_sec(const NotKaydi& kayit, bool anahtarlik_m_var) {
 
 void silme_onayi_icerigi_ciz(SilmeOnayi& onay, Depo& depo, std::optional<SilmeKarari>& karar) {
   const bool oda = odasi_var_mi(onay.kayit);
-  const bool anahtarlik = oda && ayar_oku(depo, "anahtarlik_m").has_value();
+  const bool anahtarlik = oda && ana_anahtar_var_mi(depo);
   std::string cumle = "\"" + onay.kayit.baslik + "\" bu bilgisayardan silinecek.";
   cumle += silme_eki_sec(onay.kayit, anahtarlik);
   ImGui::PushTextWrapPos(0.0f);

@@ -88,27 +88,48 @@ std::optional<Baytlar> ac(const SarmaAnahtari& anahtar, std::span<const uint8_t>
 
 // [BOLUM] key file
 
-// What the key file gave. `okunamadi`: it exists but cannot be read now (a read error, or not a
-// regular file); unlike a damaged key (readable, of another size) that is no verdict on a blob.
+// What the key file gave. `okunamadi`: no answer now, unlike a file that is missing from its
+// folder or a damaged key (readable, of another size), which are verdicts on a blob: the file is
+// there but cannot be read (a read error, or not a regular file), it is a link whose target is
+// missing (a volume not mounted now), or its folder is missing (moved away, or not mounted).
 struct DosyaAnahtari {
   std::optional<SarmaAnahtari> anahtar;
   bool okunamadi = false;
 };
 
+bool klasor_mu(const fs::path& yol) {
+  struct stat b {};
+  return ::stat(yol.c_str(), &b) == 0 && S_ISDIR(b.st_mode);
+}
+
+// A key file readable by others (an older copy, a restored backup) is made private again.
+void anahtar_dosyasini_daralt(const fs::path& yol) {
+  struct stat b {};
+  if (::stat(yol.c_str(), &b) == 0 && S_ISREG(b.st_mode) && (b.st_mode & 077) != 0) {
+    (void)::chmod(yol.c_str(), 0600);
+  }
+}
+
 DosyaAnahtari anahtar_dosyasi_oku(const fs::path& yol) {
   DosyaIcerigi icerik = dosya_oku(yol);
-  if (!icerik.veri) return {std::nullopt, icerik.var};
+  if (!icerik.var) {
+    struct stat b {};
+    const bool sarkan_bag = ::lstat(yol.c_str(), &b) == 0 && S_ISLNK(b.st_mode);
+    return {std::nullopt, sarkan_bag || !klasor_mu(yol.parent_path())};
+  }
+  if (!icerik.veri) return {std::nullopt, true};
   if (icerik.veri->size() != SarmaAnahtari{}.size()) return {};
   SarmaAnahtari anahtar;
   std::copy(icerik.veri->begin(), icerik.veri->end(), anahtar.begin());
   OPENSSL_cleanse(icerik.veri->data(), icerik.veri->size());
+  anahtar_dosyasini_daralt(yol);
   return {anahtar, false};
 }
 
-// Makes the key file unless it exists. The key is written to a private temporary and linked into
-// place, which fails when another thread or process got there first: nobody ever sees a partial
-// key file, and a key already in use is never replaced.
-void anahtar_dosyasi_olustur(const fs::path& klasor, const fs::path& yol) {
+// Puts a new key file in place: written to a private temporary, then linked into place, which
+// fails when another thread or process got there first (nobody ever sees a partial key file, and
+// a key already in use is never replaced), or, with `degistir`, renamed over a damaged one.
+void anahtar_dosyasi_olustur(const fs::path& klasor, const fs::path& yol, bool degistir) {
   if (klasor_olustur(klasor)) return;
   const fs::path gecici = klasor / (std::string(ANAHTAR_DOSYASI) + "." + rastgele_metin_uret(12));
   const int fd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -119,7 +140,9 @@ void anahtar_dosyasi_olustur(const fs::path& klasor, const fs::path& yol) {
       ::fsync(fd) == 0;
   OPENSSL_cleanse(anahtar.data(), anahtar.size());
   ::close(fd);
-  if (yazildi && ::link(gecici.c_str(), yol.c_str()) == 0) {
+  const bool yerinde = yazildi && (degistir ? ::rename(gecici.c_str(), yol.c_str()) == 0
+                                            : ::link(gecici.c_str(), yol.c_str()) == 0);
+  if (yerinde) {
     const int klasor_fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (klasor_fd >= 0) {
       ::fsync(klasor_fd);
@@ -129,15 +152,20 @@ void anahtar_dosyasi_olustur(const fs::path& klasor, const fs::path& yol) {
   ::unlink(gecici.c_str());
 }
 
+// The key of the key file. With `olustur` (a key is being sealed, which happens only when the
+// keyring was opened or set up with the password or the code), a missing key file is made and a
+// damaged one replaced: no blob can open under a damaged key anyway.
 DosyaAnahtari anahtar_dosyasindan_al(const fs::path& klasor, bool olustur) {
   if (klasor.empty()) return {};
   const fs::path yol = klasor / ANAHTAR_DOSYASI;
   DosyaAnahtari okunan = anahtar_dosyasi_oku(yol);
   if (okunan.anahtar || !olustur) return okunan;
-  // The file may have appeared since the read above (another thread made it); a damaged one
-  // is left alone and reads as absent.
-  if (dosya_oku(yol).var) return anahtar_dosyasi_oku(yol);
-  anahtar_dosyasi_olustur(klasor, yol);
+  // The file may have appeared since the read above (another thread made it).
+  const DosyaIcerigi simdiki = dosya_oku(yol);
+  if (simdiki.var && !(simdiki.veri && simdiki.veri->size() != SarmaAnahtari{}.size())) {
+    return anahtar_dosyasi_oku(yol);
+  }
+  anahtar_dosyasi_olustur(klasor, yol, simdiki.var);
   return anahtar_dosyasi_oku(yol);
 }
 
@@ -210,13 +238,15 @@ bool ogeleri_ara(SecretService* servis, const std::string& amac, GList*& ogeler)
 }
 
 // Our wrapping keys among the items the service holds unlocked. Nothing here unlocks an item or
-// a collection, so nothing ever prompts. `cevap` stays false when the search fails or finds one of
-// our items locked (its key may be the one that opens a blob); the latter sets `kilitli`.
+// a collection, so nothing ever prompts. `cevap` stays false when the search fails, finds one of
+// our items locked (its key may be the one that opens a blob; this sets `kilitli`), or finds one
+// unlocked whose secret did not come.
 GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac) {
   GizliServisCevabi c;
   GList* ogeler = nullptr;
   if (!ogeleri_ara(servis, amac, ogeler)) return c;
   bool kilitli = false;
+  bool eksik = false;
   for (GList* l = ogeler; l; l = l->next) {
     auto* oge = static_cast<SecretItem*>(l->data);
     if (secret_item_get_locked(oge)) {
@@ -224,14 +254,22 @@ GizliServisCevabi anahtarlari_ara(SecretService* servis, const std::string& amac
       continue;
     }
     SecretValue* deger = secret_item_get_secret(oge);
-    if (!deger) continue;
+    if (!deger) {
+      // An unlocked item whose secret did not come: the search reached one daemon and the read
+      // of the secrets the next, which replaced it (a session restarting its key daemon) and
+      // does not know the item's path yet. No error is given; it is no answer all the same.
+      eksik = true;
+      continue;
+    }
     if (const gchar* metin = secret_value_get_text(deger)) {
       if (auto a = hex_oku(metin)) c.anahtarlar.push_back(*a);
     }
     secret_value_unref(deger);
   }
   g_list_free_full(ogeler, g_object_unref);
-  c.cevap = !kilitli;
+  // The service object's session belongs to the daemon that went: a new one for the next lookup.
+  if (eksik) secret_service_disconnect();
+  c.cevap = !kilitli && !eksik;
   c.kilitli = kilitli;
   return c;
 }

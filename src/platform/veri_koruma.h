@@ -12,7 +12,11 @@
 // or our item is locked, or it does not answer in time) unwraps to a present but empty result,
 // the VeriKoruma's "ask again later" (depo/ana_anahtar.h): only a service that answered with its
 // collection unlocked and none of our keys opening the blob gives absent. So does a blob of the
-// key file while that file exists but cannot be read (a read error, or not a regular file).
+// key file while that file exists but cannot be read (a read error, or not a regular file), is a
+// link whose target is missing, or has no folder (moved away, or on a volume not mounted now);
+// a key file missing from its folder, or holding another key, is a verdict. Sealing makes a key
+// file that is missing and replaces one that is damaged (readable, of another size); a key file
+// readable by others is made private when it is read.
 // Nothing here unlocks the service unasked: only VeriKoruma::kilidi_ac shows its prompt. Lookups run one at a
 // time on a thread of their own; while one waits for a service that hangs, later callers wait for
 // it up to their own time and then get "ask again later", so a stopped service holds one thread.

@@ -1,5 +1,6 @@
 #include "uygulama/esitleme_baglantilari.h"
 
+#include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
 #include "hesap/anahtarlik_durumu.h"
@@ -42,7 +43,7 @@ void esitleme_isini_calistir(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi h
 void esitleme_baslat(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi& yuva,
                      std::optional<std::chrono::steady_clock::time_point>& son_esitleme) {
   if (yuva) return;
-  if (!ayar_oku(*depo, "anahtarlik_m")) return;
+  if (!ana_anahtar_var_mi(*depo)) return;
   son_esitleme = uygulama_servisleri().saat();
   yuva = std::make_shared<EsitlemeHucresi>();
   uygulama_servisleri().is_baslat([depo, hucre = yuva] { esitleme_isini_calistir(depo, hucre); });

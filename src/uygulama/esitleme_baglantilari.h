@@ -26,8 +26,8 @@ void acik_not_yaz(std::optional<std::string> kimlik);
 void esitleme_isini_calistir(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi hucre);
 
 // Starts one background sync: nothing while `yuva` holds a cell (a sync started from here has not
-// been taken by the frame loop yet) or the setting "anahtarlik_m" is absent (sync not set up on
-// this computer); otherwise sets `son_esitleme` to now, puts a new cell holding 2 into `yuva` and
+// been taken by the frame loop yet) or no master key is kept, in "anahtarlik_m" or in memory
+// (sync not set up on this computer); otherwise sets `son_esitleme` to now, puts a new cell holding 2 into `yuva` and
 // starts esitleme_isini_calistir with it and a handle of the store on a detached worker.
 void esitleme_baslat(const std::shared_ptr<Depo>& depo, EsitlemeYuvasi& yuva,
                      std::optional<std::chrono::steady_clock::time_point>& son_esitleme);

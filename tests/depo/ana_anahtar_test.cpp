@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "depo/gecici_depo.h"
+#include "model/taban64.h"
 
 using nlohmann::json;
 
@@ -93,14 +94,36 @@ TEST(AnaAnahtar, OkumaKurallari) {
   }
 }
 
-TEST(AnaAnahtar, KorumaBasarisizsaAyarSilinir) {
-  VeriKoruma bozuk = sahte_koruma();
-  bozuk.koru = [](std::span<const uint8_t>) { return std::optional<Baytlar>(); };
-  GeciciDepo g(bozuk);
-  ayar_yaz(*g.depo, "anahtarlik_m", sahte_blob_metni(32));
-  ana_anahtar_yaz(*g.depo, ornek_anahtar());
+// A key that cannot be kept on this computer is kept in memory for this run: found first, never
+// written to the settings file; the setting is left as it was, and a key stored later, or the
+// key's removal, ends the one in memory.
+TEST(AnaAnahtar, KorunamayanAnahtarBellekteKalir) {
+  auto koruyamaz = std::make_shared<bool>(true);
+  VeriKoruma koruma = sahte_koruma();
+  koruma.koru = [koruyamaz, k = koruma.koru](std::span<const uint8_t> b) {
+    return *koruyamaz ? std::optional<Baytlar>() : k(b);
+  };
+  GeciciDepo g(koruma);
+  EXPECT_FALSE(ana_anahtar_var_mi(*g.depo));
+  EXPECT_FALSE(ana_anahtar_yaz(*g.depo, ornek_anahtar()));
+  EXPECT_EQ(ana_anahtar_oku(*g.depo), ornek_anahtar());
+  EXPECT_TRUE(ana_anahtar_bellekte_mi(*g.depo));
+  EXPECT_TRUE(ana_anahtar_var_mi(*g.depo));
   EXPECT_FALSE(ayar_oku(*g.depo, "anahtarlik_m"));
-  EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), "{}");
+  ana_anahtar_sil(*g.depo);
+  EXPECT_FALSE(ana_anahtar_oku(*g.depo) || ana_anahtar_var_mi(*g.depo));
+
+  ayar_yaz(*g.depo, "anahtarlik_m", sahte_blob_metni(32));
+  AnaAnahtar baska{};
+  EXPECT_FALSE(ana_anahtar_yaz(*g.depo, baska));
+  EXPECT_EQ(ayar_metni_oku(*g.depo, "anahtarlik_m"), sahte_blob_metni(32));
+  EXPECT_EQ(ana_anahtar_oku(*g.depo), baska);  // this run's key first
+  EXPECT_EQ(dosya_metni(g.ayar_dosyasi()).find(taban64_yaz(baska)), std::string::npos);
+
+  *koruyamaz = false;
+  EXPECT_TRUE(ana_anahtar_yaz(*g.depo, ornek_anahtar()));
+  EXPECT_FALSE(ana_anahtar_bellekte_mi(*g.depo));
+  EXPECT_EQ(ana_anahtar_oku(*g.depo), ornek_anahtar());
 }
 
 TEST(AnaAnahtar, KorumasizDepoHicSaklamaz) {
@@ -108,5 +131,5 @@ TEST(AnaAnahtar, KorumasizDepoHicSaklamaz) {
   ayar_yaz(*g.depo, "anahtarlik_m", sahte_blob_metni(32));
   EXPECT_FALSE(ana_anahtar_oku(*g.depo));
   ana_anahtar_yaz(*g.depo, ornek_anahtar());
-  EXPECT_FALSE(ayar_oku(*g.depo, "anahtarlik_m"));
+  EXPECT_EQ(ayar_metni_oku(*g.depo, "anahtarlik_m"), sahte_blob_metni(32));
 }

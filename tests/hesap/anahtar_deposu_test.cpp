@@ -76,6 +76,49 @@ TEST_F(AnahtarDeposuTesti, DepoYanitVermezkenAnahtarKalirDonunceAcilir) {
   EXPECT_EQ(ayar_metni_oku(d, "anahtarlik_m"), saklanan);
 }
 
+// A key store that does not answer check after check (a session without one, a key file that is
+// a folder or a link to nowhere): from the second check the keyring counts as locked with the
+// stored key kept; the store coming back opens it with that key, and meanwhile the password
+// opens it and the job's sync runs.
+TEST_F(AnahtarDeposuTesti, UzunSureYanitsizDepoSifreyiSunarAnahtarKalir) {
+  *cevapsiz = true;
+  for (int tur = 0; tur < 2; ++tur) {
+    SCOPED_TRACE(tur);
+    anahtarlik_durumu_sifirla();
+    anahtarlik_denetle(d);
+    EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Bilinmiyor);
+    anahtarlik_denetle(d);
+    EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+    EXPECT_TRUE(anahtar_deposu_cevapsiz_mi());
+    EXPECT_FALSE(anahtar_deposu_kilitli_mi());
+    EXPECT_EQ(ayar_metni_oku(d, "anahtarlik_m"), saklanan);
+    EXPECT_TRUE(anahtarlik_denetimi_gerekli_mi(d));
+    anahtarlik_denetle(d);  // still no answer: nothing changes
+    EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+    EXPECT_EQ(ayar_metni_oku(d, "anahtarlik_m"), saklanan);
+  }
+  // Back: the stored key opens the keyring.
+  *cevapsiz = false;
+  anahtarlik_denetle(d);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_FALSE(anahtar_deposu_cevapsiz_mi());
+
+  // Again not answering at the next start: the password opens it, and the sync follows.
+  *cevapsiz = true;
+  anahtarlik_durumu_sifirla();
+  anahtarlik_denetle(d);
+  anahtarlik_denetle(d);
+  ASSERT_TRUE(anahtar_deposu_cevapsiz_mi());
+  std::optional<AnahtarlikIsiSonucu> sonuc;
+  anahtarlik_ac_isi({"doğru şifre 9", "", burada.depo, false, false,
+                     [&](AnahtarlikIsiSonucu s) { sonuc = std::move(s); }});
+  ASSERT_TRUE(sonuc && *sonuc) << (sonuc ? sonuc->hata() : "");
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_FALSE(anahtarlik_denetimi_gerekli_mi(d));
+  std::lock_guard k(kancalar->kilit);
+  EXPECT_EQ(kancalar->esitleme, 1);
+}
+
 // The positive failures still end the key: the store answered, and the key it gave does not open
 // the content, or it holds no key that opens the blob.
 TEST_F(AnahtarDeposuTesti, AcmayanAnahtarYineSilinir) {

@@ -248,3 +248,50 @@ TEST_F(AnahtarlikTesti, BasariliAcmaninSonucuEsitlemeBitinceGelir) {
   EXPECT_TRUE(sonuc_geldi);
   EXPECT_FALSE(once_geldi);
 }
+
+// No key can be kept on this computer (no key store, no key file): the key opened with the
+// password or the recovery code is kept in memory for this run, so the sync can run and the
+// recovery sets its new password; closing the keyring, or the next start, forgets it.
+TEST_F(AnahtarlikTesti, SaklanamayanAnahtarBuCalismadaBellekteKalir) {
+  const std::string kod = baska_bilgisayarda_kur("doğru şifre 9");
+  GeciciDepo burada(sahte_veri_koruma(std::make_shared<std::atomic<bool>>(true)));
+  Depo& d = *burada.depo;
+  ayar_yaz(d, "hesap_jeton", jeton);
+  auto calistir = [&](std::string sifre, std::string kurtarma_kodu, bool kurtarma) {
+    std::optional<AnahtarlikIsiSonucu> sonuc;
+    anahtarlik_ac_isi({std::move(sifre), std::move(kurtarma_kodu), burada.depo, false, kurtarma,
+                       [&](AnahtarlikIsiSonucu s) { sonuc = std::move(s); }});
+    return sonuc.value_or(Hata("sonuç yok"));
+  };
+
+  anahtarlik_denetle(d);
+  ASSERT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kilitli);
+  auto acildi = calistir("doğru şifre 9", "", false);
+  ASSERT_TRUE(acildi) << acildi.hata();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  EXPECT_FALSE(ayar_oku(d, "anahtarlik_m"));
+  EXPECT_TRUE(ana_anahtar_bellekte_mi(d));
+  EXPECT_TRUE(ana_anahtar_var_mi(d));  // what lets "Şimdi eşitle" start a sync
+  EXPECT_EQ(ana_anahtar_oku(d), ana);
+  {
+    std::lock_guard k(kancalar->kilit);
+    EXPECT_EQ(kancalar->esitleme, 1);
+  }
+  anahtarlik_denetle(d);  // a later check finds the key of this run
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+
+  // The recovery code with a new password: the password on the server changes.
+  anahtarlik_kilitle(d);
+  EXPECT_FALSE(ana_anahtar_var_mi(d));
+  auto kurtarildi = calistir("yeni şifre 10", kod, true);
+  ASSERT_TRUE(kurtarildi) << kurtarildi.hata();
+  auto yeni = kasayi_ac(kasa(), "yeni şifre 10", "tuz", "yin", "m");
+  ASSERT_TRUE(yeni);
+  EXPECT_EQ(*yeni, *ana);
+  EXPECT_FALSE(kasayi_ac(kasa(), "doğru şifre 9", "tuz", "yin", "m"));
+
+  // Closed on this computer: the key of this run is gone.
+  anahtarlik_kilitle(d);
+  EXPECT_FALSE(ana_anahtar_oku(d));
+  EXPECT_FALSE(ana_anahtar_bellekte_mi(d));
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "arayuz/tarih.h"
+#include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
 #include "depo/gecici_depo.h"
 #include "diyalog_surucusu.h"
@@ -143,6 +144,36 @@ TEST(HesapPaneli, KilitliAnahtarDeposuIkiYolSunar) {
   p.kare();
   EXPECT_FALSE(p.var_mi(DEPO_AC));
   EXPECT_TRUE(p.gosterildi("Velmor şifrenizle korunur."));
+}
+
+// A key store that has not answered for two checks: the panel says so and offers the password,
+// not the store's unlock.
+TEST(HesapPaneli, YanitsizDepoSifreSunarBellektekiAnahtarSoylenir) {
+  HesapPaneli p;
+  p.oturum_ac();
+  anahtar_deposu_cevapsiz_yaz();
+  p.kare();
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Bilinmiyor);
+  EXPECT_FALSE(p.var_mi("Velmor şifresiyle aç"));
+  anahtar_deposu_cevapsiz_yaz();
+  p.kare();
+  EXPECT_TRUE(p.gosterildi(ANAHTAR_DEPOSU_CEVAPSIZ_METNI)) << p.metin;
+  EXPECT_FALSE(p.var_mi(DEPO_AC));
+  p.tikla("Velmor şifresiyle aç");
+  ASSERT_EQ(p.komutlar.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<komut::EsitlemePenceresi>(p.komutlar[0]));
+}
+
+// An open keyring whose key is kept only for this run says so in its status line.
+TEST(HesapPaneli, BellektekiAnahtarDurumSatirindaSoylenir) {
+  HesapPaneli p;  // its store has no data protection: no key can be kept there
+  p.oturum_ac();
+  EXPECT_FALSE(ana_anahtar_yaz(p.depo(), AnaAnahtar{}));
+  p.durum(AnahtarlikHali::Acik, 0, "hata");
+  p.kare();
+  EXPECT_TRUE(p.gosterildi(std::string("Açık · ") + ANAHTAR_SAKLANAMIYOR_METNI + " · hata"))
+      << p.metin;
+  EXPECT_TRUE(p.var_mi("Şimdi eşitle"));
 }
 
 // While a sync runs, "Şimdi eşitle" says so and takes no click.

@@ -326,3 +326,35 @@ TEST(GizliServis, KilitlenenVeYenidenBaslayanServisteAnahtarKalir) {
   EXPECT_EQ(donunce_oku(*s.depo), ornek_anahtar());
   EXPECT_EQ(ayar_metni_oku(*s.depo, "anahtarlik_m"), metin);
 }
+
+// A daemon being replaced (a desktop session restarting it) may answer, for a moment, with our
+// item unlocked but without its secret (the search reached one daemon, the secrets' read the
+// next). That moment is no verdict: no read while the daemon is replaced again and again may find
+// the stored key gone, and it opens once the daemon is back. (The moment is short: a few reads in
+// a few thousand meet it, hence the many replacements.)
+TEST(GizliServis, DegistirilenServisteAnahtarHicYokSayilmaz) {
+  GercekServisli s;
+  GERCEK_SERVIS_GEREKIR(s.ayarlar);
+  ana_anahtar_yaz(*s.depo, ornek_anahtar());
+  ASSERT_EQ(ana_anahtar_bul(*s.depo).anahtar, ornek_anahtar());
+
+  std::atomic<bool> bitti = false;
+  std::thread degistirici([&] {
+    for (int i = 0; i < 30; ++i) {
+      std::this_thread::sleep_for(400ms);
+      servisi_yeniden_baslat();
+    }
+    bitti = true;
+  });
+  int okuma = 0, acilan = 0, yok = 0;
+  while (!bitti) {
+    const SaklananAnahtar b = ana_anahtar_bul(*s.depo);
+    ++okuma;
+    acilan += b.anahtar == ornek_anahtar();
+    yok += !b.anahtar && !b.cevapsiz;
+  }
+  degistirici.join();
+  EXPECT_EQ(yok, 0) << "of " << okuma << " reads";
+  EXPECT_GT(acilan, 0);
+  EXPECT_EQ(donunce_oku(*s.depo), ornek_anahtar());
+}

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -150,19 +151,42 @@ TEST(AnahtarDosyasi, BaskaAnahtarlaAcilmaz) {
   GeciciKlasor a, b;
   const auto blob = veri_koruma_olustur(dosyali(a.yol)).koru(ornek(32));
   ASSERT_TRUE(blob);
-  EXPECT_FALSE(veri_koruma_olustur(dosyali(b.yol / "yok")).coz(*blob));
-  EXPECT_FALSE(fs::exists(b.yol / "yok"));                          // reading never makes a key
+  // No key folder at all (moved away, not mounted): no answer yet, and reading makes no key.
+  EXPECT_EQ(veri_koruma_olustur(dosyali(b.yol / "yok")).coz(*blob), Baytlar{});
+  EXPECT_FALSE(fs::exists(b.yol / "yok"));
   ASSERT_TRUE(veri_koruma_olustur(dosyali(b.yol)).koru(ornek(1)));  // b gets a key of its own
   EXPECT_FALSE(veri_koruma_olustur(dosyali(b.yol)).coz(*blob));
 }
 
-TEST(AnahtarDosyasi, BozukAnahtarDosyasinaDokunulmaz) {
-  GeciciKlasor g;
-  std::ofstream(g.yol / "sarma_anahtari") << "kisa";
-  VeriKoruma k = veri_koruma_olustur(dosyali(g.yol));
-  EXPECT_FALSE(k.koru(ornek(32)));
-  EXPECT_EQ(dosya_metni(g.yol / "sarma_anahtari"), "kisa");
+// A damaged key file (readable, of another size) can open no blob: sealing replaces it with a
+// new key, whatever the damage, and the blob opens under that key.
+TEST(AnahtarDosyasi, BozukAnahtarDosyasiDegistirilir) {
+  for (const std::string& bozuk : {std::string("kisa"), std::string(), std::string(33, 'x')}) {
+    SCOPED_TRACE(bozuk.size());
+    GeciciKlasor g;
+    std::ofstream(g.yol / "sarma_anahtari") << bozuk;
+    VeriKoruma k = veri_koruma_olustur(dosyali(g.yol));
+    EXPECT_FALSE(k.coz(Baytlar(60, VERI_KORUMA_ANAHTAR_DOSYASI)));  // a verdict: never opens
+    const auto blob = k.koru(ornek(32));
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(k.coz(*blob), ornek(32));
+    EXPECT_EQ(dosya_metni(g.yol / "sarma_anahtari").size(), 32u);
+    EXPECT_EQ(kip(g.yol / "sarma_anahtari"), 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(g.yol), fs::directory_iterator()), 1);
+  }
   EXPECT_FALSE(veri_koruma_olustur(dosyasiz_servissiz()).koru(ornek(32)));
+}
+
+// A key file readable by others is used, and made private as it is read.
+TEST(AnahtarDosyasi, GenisIzinDaraltilir) {
+  GeciciKlasor g;
+  VeriKoruma k = veri_koruma_olustur(dosyali(g.yol));
+  const auto blob = k.koru(ornek(32));
+  ASSERT_TRUE(blob);
+  const fs::path yol = g.yol / "sarma_anahtari";
+  ASSERT_EQ(::chmod(yol.c_str(), 0644), 0);
+  EXPECT_EQ(k.coz(*blob), ornek(32));
+  EXPECT_EQ(kip(yol), 0600u);
 }
 
 // A key file that is a link to /dev/zero or a FIFO is read at once: no endless read, no wait for
@@ -184,29 +208,60 @@ TEST(AnahtarDosyasi, DuzenliDosyaDegilseOkunmaz) {
   }
 }
 
-// A key file that exists but cannot be read (here a folder in its place, which no process reads
-// as a file) is no answer: the stored key stays, and opens again once the file is back. Only a
-// missing key file, or a readable one holding another key, is a verdict.
+// A key file that cannot be read now is no answer: the stored key stays, and opens again once
+// the file is back. So it is with a folder in its place (which no process reads as a file), a
+// link into a volume that is not mounted, and a key folder moved away. Only a key file missing
+// from its folder, or a readable one holding another key, is a verdict.
 TEST(DepoIleVeriKoruma, OkunamayanAnahtarDosyasiAnahtariSildirmez) {
-  GeciciKlasor g;
-  const fs::path klasor = g.yol / "anahtar";
-  auto depo = depo_olustur(g.yol / "notlar", {}, veri_koruma_olustur(dosyali(klasor)));
-  AnaAnahtar anahtar;
-  std::iota(anahtar.begin(), anahtar.end(), uint8_t{3});
-  ana_anahtar_yaz(*depo, anahtar);
-  const fs::path yol = klasor / "sarma_anahtari";
-  fs::rename(yol, g.yol / "kenarda");
-  fs::create_directory(yol);
-  const SaklananAnahtar okunamayan = ana_anahtar_bul(*depo);
-  EXPECT_FALSE(okunamayan.anahtar);
-  EXPECT_TRUE(okunamayan.cevapsiz);
-  EXPECT_FALSE(okunamayan.kilitli);  // nothing to unlock
-  EXPECT_TRUE(ayar_oku(*depo, "anahtarlik_m"));
+  struct Durum {
+    const char* ad;
+    std::function<void(const fs::path& klasor, const fs::path& kenar)> kaldir, geri_koy;
+  } durumlar[] = {
+      {"yerinde klasör",
+       [](const fs::path& k, const fs::path& kenar) {
+         fs::rename(k / "sarma_anahtari", kenar);
+         fs::create_directory(k / "sarma_anahtari");
+       },
+       [](const fs::path& k, const fs::path& kenar) {
+         fs::remove(k / "sarma_anahtari");
+         fs::rename(kenar, k / "sarma_anahtari");
+       }},
+      {"sarkan bağ",
+       [](const fs::path& k, const fs::path& kenar) {
+         fs::create_directory(kenar);
+         fs::rename(k / "sarma_anahtari", kenar / "anahtar");
+         fs::rename(kenar, kenar.string() + ".takili_degil");
+         fs::create_symlink(kenar / "anahtar", k / "sarma_anahtari");
+       },
+       [](const fs::path&, const fs::path& kenar) {
+         fs::rename(kenar.string() + ".takili_degil", kenar);
+       }},
+      {"taşınan klasör", [](const fs::path& k, const fs::path& kenar) { fs::rename(k, kenar); },
+       [](const fs::path& k, const fs::path& kenar) { fs::rename(kenar, k); }},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    GeciciKlasor g;
+    const fs::path klasor = g.yol / "anahtar";
+    auto depo = depo_olustur(g.yol / "notlar", {}, veri_koruma_olustur(dosyali(klasor)));
+    AnaAnahtar anahtar;
+    std::iota(anahtar.begin(), anahtar.end(), uint8_t{3});
+    ana_anahtar_yaz(*depo, anahtar);
+    d.kaldir(klasor, g.yol / "kenarda");
+    const SaklananAnahtar okunamayan = ana_anahtar_bul(*depo);
+    EXPECT_FALSE(okunamayan.anahtar);
+    EXPECT_TRUE(okunamayan.cevapsiz);
+    EXPECT_FALSE(okunamayan.kilitli);  // nothing to unlock
+    EXPECT_TRUE(ayar_oku(*depo, "anahtarlik_m"));
 
-  fs::remove(yol);
-  fs::rename(g.yol / "kenarda", yol);
-  EXPECT_EQ(ana_anahtar_oku(*depo), anahtar);
-  fs::remove(yol);  // gone: the blob can never open
+    d.geri_koy(klasor, g.yol / "kenarda");
+    EXPECT_EQ(ana_anahtar_oku(*depo), anahtar);
+  }
+  // Gone from its folder: the blob can never open.
+  GeciciKlasor g;
+  auto depo = depo_olustur(g.yol / "notlar", {}, veri_koruma_olustur(dosyali(g.yol / "anahtar")));
+  ana_anahtar_yaz(*depo, AnaAnahtar{});
+  fs::remove(g.yol / "anahtar" / "sarma_anahtari");
   const SaklananAnahtar yok = ana_anahtar_bul(*depo);
   EXPECT_FALSE(yok.anahtar || yok.cevapsiz);
 }
@@ -258,13 +313,14 @@ TEST(DepoIleVeriKoruma, AnaAnahtarGidipGelir) {
   EXPECT_FALSE(ana_anahtar_oku(*depo));
 }
 
-TEST(DepoIleVeriKoruma, KorunamayincaAyarSilinir) {
+TEST(DepoIleVeriKoruma, KorunamayincaBellekteKalir) {
   GeciciKlasor g;
   auto depo = depo_olustur(g.yol / "notlar", {{"anahtarlik_m", "eski"}},
                            veri_koruma_olustur(dosyasiz_servissiz()));
   AnaAnahtar anahtar{};
-  ana_anahtar_yaz(*depo, anahtar);
-  EXPECT_FALSE(ayar_oku(*depo, "anahtarlik_m"));
+  EXPECT_FALSE(ana_anahtar_yaz(*depo, anahtar));
+  EXPECT_EQ(ayar_metni_oku(*depo, "anahtarlik_m"), "eski");
+  EXPECT_EQ(ana_anahtar_oku(*depo), anahtar);
 }
 
 // A Secret Service that never answers (a socket nobody reads) must not hold the caller: after
