@@ -55,7 +55,7 @@ struct NotListesiAnligi {
 
 // Writes a data file as dosya_guvenli_yaz does (same arguments, same result). The store writes
 // the notes index through it, so tests can make that write fail as a full disk would.
-using DosyaYazici = std::function<std::error_code(const std::filesystem::path&, std::string_view,
+using ListeYazici = std::function<std::error_code(const std::filesystem::path&, std::string_view,
                                                   KlasorEsitleme, DosyaKimligi*)>;
 
 // The note file summaries of not_ozetleri.h: note id -> the identity of the file a summary was
@@ -100,7 +100,11 @@ struct Depo {
   std::mutex bellek_anahtari_kilidi;
   std::optional<std::array<uint8_t, 32>> bellek_anahtari;
   std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
-  DosyaYazici liste_yazici = dosya_guvenli_yaz;  // the notes index's writes; tests may replace it
+  // The notes index's writes; tests may replace it.
+  ListeYazici liste_yazici = [](const std::filesystem::path& hedef, std::string_view veri,
+                                KlasorEsitleme klasor, DosyaKimligi* yazilan) {
+    return dosya_guvenli_yaz(hedef, veri, klasor, yazilan);
+  };
 };
 
 // Flushes the notes folder when note files were written without their folder flush; gives the
