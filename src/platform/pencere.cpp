@@ -194,8 +194,11 @@ void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanim
   bool ilk_olaylar_islendi = false;
   YerlesmeIzi yerlesme;
   for (;;) {
-    const Uyanis u = olaylari_bekle(p, ek_kare > 0 || !p.girdi.bekleyen.empty());
-    if (u.kapat) return;
+    Uyanis u = olaylari_bekle(p, ek_kare > 0 || !p.girdi.bekleyen.empty());
+    if (u.kapat) {
+      if (!k.kapatilabilir_mi || k.kapatilabilir_mi()) return;
+      u.ciz = true;  // refused: the frame shows why
+    }
     const bool zamani_geldi = yenileme_zamani_gecti_mi(std::chrono::steady_clock::now());
     if (!u.ciz && !zamani_geldi && ek_kare == 0 && p.girdi.bekleyen.empty()) continue;
     kare_ciz(p, k);

@@ -25,11 +25,14 @@ struct PencereTanimi {
 
 // What the program hands the loop. `kur` runs once after the window, its GL context and ImGui
 // exist and before the first frame; `guncelle` builds one ImGui frame; `kapat` runs when the
-// window is being closed, while the GL context still lives.
+// window is being closed, while the GL context still lives. `kapatilabilir_mi`, when set, is
+// asked first at each close request: false keeps the window open (the program says why on
+// screen) and the loop draws on.
 struct PencereKancalari {
   std::function<void()> kur;
   std::function<void(const KareGirdisi&)> guncelle;
   std::function<void()> kapat;
+  std::function<bool()> kapatilabilir_mi;
 };
 
 // Opens the window and runs frames until it is closed. Returns 0 after a normal close and 1 when

@@ -28,6 +28,7 @@ PencereKancalari uygulama_kancalari(std::optional<std::string> baglanti) {
   h.guncelle = [k](const KareGirdisi& girdi) {
     uygulama_guncelle(*k->app, platform_arayuz_baglami(), girdi);
   };
+  h.kapatilabilir_mi = [k] { return uygulama_kapatilabilir_mi(*k->app); };
   // The window still exists here: a copied link or recovery code is handed to the desktop's
   // clipboard manager, when one runs, before it goes.
   h.kapat = [k] {

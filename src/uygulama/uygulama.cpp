@@ -60,6 +60,12 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
   return app;
 }
 
+bool uygulama_kapatilabilir_mi(Uygulama& app) {
+  if (!app.acik_pencere || !anahtarlik_isi_bekliyor_mu(*app.acik_pencere)) return true;
+  durum_metni_goster("Sunucunun yanıtı bekleniyor; Velmor yanıt gelince kapatılabilir.");
+  return false;
+}
+
 void uygulama_kapat(Uygulama& app) {
   if (app.editor) {
     EditorDurumu editor = std::move(*app.editor);

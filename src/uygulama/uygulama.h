@@ -55,6 +55,11 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
 // its own once it exists; until then the start-up room closing does nothing.
 void hesap_kancalarini_bagla();
 
+// The window's close request: true when it may close now. While a keyring job of the open dialog
+// waits for the server (the dialog says it cannot be closed before the answer) it stays, and the
+// status toast says why; a program ended all the same finds a waiting set-up at its next start.
+bool uygulama_kapatilabilir_mi(Uygulama& app);
+
 // The window's exit hook: closes the open note (saving it and the tool settings) and waits until
 // every closing job, this one's and those of notes left earlier, has written and ended, so no
 // save is lost when the process ends. Nothing else is written or stopped.
