@@ -50,12 +50,31 @@ inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 // before the backend finishes) is read back at once. When the keyring is not there (yet), or the
 // read-back tells nothing, the outcome is unknown: the error is KURULUM_BELIRSIZ_METNI, the code
 // that may now guard the keyring goes to `belirsiz_kod` (to be shown at once), and the vault
-// stays pending in memory. The next set-up of the same account token sends that same vault
+// stays pending, in memory and in the data folder (which keeps every set-up from before its
+// write until its code has been seen: kurulacak_anahtarligi_surdur, _birak). The next set-up of the same account token sends that same vault
 // again; a 409 to it is read back, and our keyring found there finishes the set-up. That later
 // set-up makes the password typed then the one in force: when it does not open the vault found,
 // the vault's password fields are sealed anew for it and written with the version read.
 Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre,
                                   std::string* belirsiz_kod = nullptr);
+
+// A set-up kept in the data folder because its reply never came here (the program was closed,
+// killed or cut off while the write waited, or the outcome stayed unknown), at start-up before
+// the keyring check: the server's keyring is read back. When it is that set-up's, the set-up is
+// finished as after its write (public key, vault, master key here, state Acik) and its recovery
+// code waits for its window (gosterilecek_kurtarma_kodu_al). When the account holds another
+// keyring, or the set-up belongs to a session that has ended, it is forgotten; when the account
+// has none yet or the server does not answer, it is kept for the next set-up, which sends it
+// again. Worker threads only.
+void kurulacak_anahtarligi_surdur(Depo& depo);
+
+// The recovery code of a set-up finished by kurulacak_anahtarligi_surdur, taken once by the
+// window that shows it (any thread).
+std::optional<std::string> gosterilecek_kurtarma_kodu_al();
+
+// "Kaydettim" under a recovery code: the user has seen it, so the set-up kept in the data folder
+// is forgotten (a settings write; no key store is asked).
+void kurulacak_anahtarligi_birak(Depo& depo);
 
 // [BOLUM] check and unlock
 

@@ -7,7 +7,9 @@
 #include "hesap/anahtarlik_guncelleme.h"
 #include "hesap/hesap_api.h"
 #include "hesap/istek.h"
+#include "hesap/kancalar.h"
 #include "hesap/kasa.h"
+#include "hesap/kurulacak_anahtarlik.h"
 #include "model/metin.h"
 
 using nlohmann::json;
@@ -18,7 +20,8 @@ namespace {
 // server error, a read-back that found nothing yet or could not tell). Its recovery code may
 // already guard a keyring on the server, or come to guard it when a slow backend finishes, so
 // the vault stays here for the next attempt of the same account, which sends that same vault
-// again. In memory only: the code was shown when the outcome became unknown.
+// again. The code was shown when the outcome became unknown. The data folder keeps it as well
+// (kurulacak_anahtarlik.h), for a later run; this copy serves where the key store cannot.
 struct BekleyenKurulum {
   std::string jeton;
   YeniKasa yeni;
@@ -33,11 +36,29 @@ std::optional<BekleyenKurulum>& bekleyen() {
   return b;
 }
 
-std::optional<YeniKasa> bekleyeni_al(const std::string& jeton) {
-  std::lock_guard kilit(bekleyen_kilidi());
-  std::optional<BekleyenKurulum> b = std::exchange(bekleyen(), std::nullopt);
-  if (!b || b->jeton != jeton) return std::nullopt;
-  return std::move(b->yeni);
+// The pending set-up of the account token `jeton`: the one of this run, else the one the data
+// folder kept from an earlier run (worker threads: reading it may wait for the key store).
+std::optional<YeniKasa> bekleyeni_al(Depo& depo, const std::string& jeton) {
+  {
+    std::lock_guard kilit(bekleyen_kilidi());
+    std::optional<BekleyenKurulum> b = std::exchange(bekleyen(), std::nullopt);
+    if (b && b->jeton == jeton) return std::move(b->yeni);
+  }
+  KurulacakAnahtarlik kayitli = kurulacak_anahtarligi_oku(depo);
+  if (kayitli.durum != KurulacakAnahtarlik::Durum::Var || kayitli.jeton != jeton) {
+    return std::nullopt;
+  }
+  return std::move(kayitli.yeni);
+}
+
+std::mutex& gosterilecek_kilidi() {
+  static std::mutex& k = *new std::mutex;
+  return k;
+}
+// The code of a set-up finished at start-up, until its window takes it.
+std::optional<std::string>& gosterilecek_kod() {
+  static std::optional<std::string>& k = *new std::optional<std::string>;
+  return k;
 }
 
 void bekleyeni_koy(const std::string& jeton, YeniKasa yeni) {
@@ -77,8 +98,10 @@ Sonuc<std::string> belirsiz_birak(const std::string& jeton, YeniKasa yeni,
 }
 
 // The account holds a keyring of another set-up, which no write of ours can replace: this
-// computer has no key for it, so the keyring is locked here and opens with its password.
-Sonuc<std::string> baska_kasa_var() {
+// computer has no key for it, so the keyring is locked here and opens with its password. The
+// set-up kept here can never land now.
+Sonuc<std::string> baska_kasa_var(Depo& depo) {
+  kurulacak_anahtarligi_sil(depo);
   anahtarlik_durumu_yaz(AnahtarlikHali::Kilitli);
   return Hata(ANAHTARLIK_KURULU_METNI);
 }
@@ -131,7 +154,7 @@ Sonuc<std::string> geri_okuyup_karar_ver(Depo& depo, const std::string& jeton, Y
     case SunucudakiKasa::Bu:
       return bekleyeni_bitir(depo, jeton, std::move(yeni), std::move(okuma.kasa), sifre,
                              belirsiz_kod);
-    case SunucudakiKasa::Baska: return baska_kasa_var();
+    case SunucudakiKasa::Baska: return baska_kasa_var(depo);
     case SunucudakiKasa::Yok:  // the write may still land: a backend may finish after we gave up
     case SunucudakiKasa::Bilinmiyor: break;
   }
@@ -139,9 +162,12 @@ Sonuc<std::string> geri_okuyup_karar_ver(Depo& depo, const std::string& jeton, Y
 }
 
 // Writes the vault with version 0. `tekrar`: it is the pending vault, whose earlier write may
-// have landed.
+// have landed. The data folder keeps the set-up before the write goes out, so that a program
+// ended while it waits still finds it at the next start; it is forgotten once nothing of it can
+// be on the server, and otherwise kept until its code has been seen (kurulacak_anahtarligi_birak).
 Sonuc<std::string> kasayi_yaz(Depo& depo, const std::string& jeton, YeniKasa yeni,
                               std::string_view sifre, bool tekrar, std::string* belirsiz_kod) {
+  (void)kurulacak_anahtarligi_sakla(depo, jeton, yeni);
   json icerik{{"f", json::array()}, {"n", json::array()}};
   json govde{{"surum", 0},
              {"kasa", json_metni_yaz(yeni.kasa)},
@@ -151,14 +177,18 @@ Sonuc<std::string> kasayi_yaz(Depo& depo, const std::string& jeton, YeniKasa yen
   if (yanit && yanit->durum >= 200 && yanit->durum <= 299) return kurulumu_bitir(depo, yeni);
   if (yanit && yanit->durum == 409) {
     // A fresh vault was never sent before: the keyring that refused it is another set-up's.
-    if (!tekrar) return baska_kasa_var();
+    if (!tekrar) return baska_kasa_var(depo);
     return geri_okuyup_karar_ver(depo, jeton, std::move(yeni), sifre, belirsiz_kod);
   }
   if (yazma_sonucu_belirsiz_mi(yanit)) {
     return geri_okuyup_karar_ver(depo, jeton, std::move(yeni), sifre, belirsiz_kod);
   }
   // Nothing was stored now; an earlier write of the same vault may still have.
-  if (tekrar) bekleyeni_koy(jeton, std::move(yeni));
+  if (tekrar) {
+    bekleyeni_koy(jeton, std::move(yeni));
+  } else {
+    kurulacak_anahtarligi_sil(depo);
+  }
   return Hata(yanit ? api_sonucu_denetle(*yanit).hata() : yanit.hata());
 }
 
@@ -184,10 +214,43 @@ Sonuc<std::string> bekleyeni_yeniden_yaz(Depo& depo, const std::string& jeton, Y
 Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre, std::string* belirsiz_kod) {
   auto jeton = ayar_metni_oku(depo, "hesap_jeton");
   if (!jeton) return Hata(OTURUM_AC_METNI);
-  if (auto onceki = bekleyeni_al(*jeton)) {
+  if (auto onceki = bekleyeni_al(depo, *jeton)) {
     return bekleyeni_yeniden_yaz(depo, *jeton, std::move(*onceki), sifre, belirsiz_kod);
   }
   auto yeni = kasa_olustur(sifre);
   if (!yeni) return Hata(yeni.hata());
   return kasayi_yaz(depo, *jeton, std::move(*yeni), sifre, false, belirsiz_kod);
 }
+
+void kurulacak_anahtarligi_surdur(Depo& depo) {
+  KurulacakAnahtarlik kayitli = kurulacak_anahtarligi_oku(depo);
+  using Durum = KurulacakAnahtarlik::Durum;
+  if (kayitli.durum == Durum::Yok || kayitli.durum == Durum::Sonra) return;
+  // Kept for a session that has ended since (signed out, or refused at start): its keyring
+  // cannot be read with this token, and a new set-up starts afresh.
+  if (kayitli.durum == Durum::Bozuk || ayar_metni_oku(depo, "hesap_jeton") != kayitli.jeton) {
+    kurulacak_anahtarligi_sil(depo);
+    return;
+  }
+  KasaOkumasi okuma = sunucudaki_kasa(depo, kayitli.yeni.kasa);
+  if (okuma.durum == SunucudakiKasa::Baska) {
+    kurulacak_anahtarligi_sil(depo);
+    return;
+  }
+  // No keyring yet, or no answer: kept, and the next set-up of this account sends it again.
+  if (okuma.durum != SunucudakiKasa::Bu) return;
+  kayitli.yeni.kasa = std::move(okuma.kasa);
+  std::string kod = kurulumu_bitir(depo, kayitli.yeni);
+  {
+    std::lock_guard kilit(gosterilecek_kilidi());
+    gosterilecek_kod() = std::move(kod);
+  }
+  kanca_ekrani_yenile();
+}
+
+std::optional<std::string> gosterilecek_kurtarma_kodu_al() {
+  std::lock_guard kilit(gosterilecek_kilidi());
+  return std::exchange(gosterilecek_kod(), std::nullopt);
+}
+
+void kurulacak_anahtarligi_birak(Depo& depo) { kurulacak_anahtarligi_sil(depo); }

@@ -65,6 +65,7 @@ void hesap_durumu_yenile(Depo& depo) {
 
 void hesap_yenile_isi(std::shared_ptr<Depo> depo) {
   hesap_durumu_yenile(*depo);
+  kurulacak_anahtarligi_surdur(*depo);
   anahtarlik_denetle(*depo);
   kanca_oda_kapat_isi(depo);
   kanca_ekrani_yenile();

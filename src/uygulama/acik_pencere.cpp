@@ -51,7 +51,10 @@ bool esitleme_goster(pencere::Esitleme& p, ArayuzBaglami& ui, const std::shared_
     modal_pencere_goster(ui, "kurtarma", "Kurtarma kodunuz", ESITLEME_GENISLIGI, [&] {
       kaydedildi = kurtarma_kodu_metni_ciz(ui, kod, acik, p.kod_belirsiz);
     });
-    if (kaydedildi && !p.kod_belirsiz) ilk_esitlemeyi_baslat(depo);
+    if (kaydedildi && !p.kod_belirsiz) {
+      kurulacak_anahtarligi_birak(*depo);
+      ilk_esitlemeyi_baslat(depo);
+    }
     return acik;
   }
   const bool kur = anahtarlik_hali_oku() == AnahtarlikHali::Kurulmamis;
@@ -138,6 +141,21 @@ bool esitleme_sonucu_al(pencere::Esitleme& p) {
   p.gosterilen_kod = **sonuc;
   p.kod_belirsiz = !anahtarlik_acik_mi();
   return true;
+}
+
+bool anahtarlik_isi_bekliyor_mu(const AcikPencere& pencere) {
+  if (const auto* p = std::get_if<pencere::Esitleme>(&pencere)) return p->is != nullptr;
+  if (const auto* p = std::get_if<pencere::SifreDegistir>(&pencere)) return p->is != nullptr;
+  return false;
+}
+
+void bekleyen_kurtarma_kodunu_ac(std::optional<AcikPencere>& acik_pencere) {
+  if (acik_pencere) return;
+  auto kod = gosterilecek_kurtarma_kodu_al();
+  if (!kod) return;
+  pencere::Esitleme p;
+  p.gosterilen_kod = std::move(*kod);
+  acik_pencere = std::move(p);
 }
 
 std::optional<std::string> yeni_sifre_denetle(std::string_view sifre, std::string_view tekrar) {

@@ -90,3 +90,11 @@ void esitleme_gonder(pencere::Esitleme& p, bool kur, const std::shared_ptr<Depo>
 
 // The same for the change-password dialog.
 void sifre_degistirme_gonder(pencere::SifreDegistir& p, const std::shared_ptr<Depo>& depo);
+
+// True while a keyring job of the dialog waits for the server: its window says it cannot be
+// closed before the answer, and so the main window is not closed meanwhile either.
+bool anahtarlik_isi_bekliyor_mu(const AcikPencere& pencere);
+
+// Opens the recovery-code window for a set-up that the start-up finished (its earlier run ended
+// while it waited), when no dialog is open.
+void bekleyen_kurtarma_kodunu_ac(std::optional<AcikPencere>& acik_pencere);

@@ -159,6 +159,7 @@ void uygulama_guncelle(Uygulama& app, ArayuzBaglami& ui, const KareGirdisi& gird
   }
   const bool koyu = gorunum_koyu_mu();
   ekrani_ciz(app, ui, girdi, komutlar, koyu);
+  bekleyen_kurtarma_kodunu_ac(app.acik_pencere);
   if (app.acik_pencere && !pencere_goster(*app.acik_pencere, ui, app.depo, komutlar, app.tema)) {
     app.acik_pencere.reset();
   }

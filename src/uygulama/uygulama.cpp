@@ -61,6 +61,12 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
   return app;
 }
 
+bool uygulama_kapatilabilir_mi(Uygulama& app) {
+  if (!app.acik_pencere || !anahtarlik_isi_bekliyor_mu(*app.acik_pencere)) return true;
+  durum_metni_goster("Sunucunun yanıtı bekleniyor; Velmor yanıt gelince kapatılabilir.");
+  return false;
+}
+
 bool acik_notu_birak(Uygulama& app) {
   if (!app.editor) return true;
   if (!cikisa_hazirla(*app.editor, *app.depo)) return false;
@@ -84,6 +90,7 @@ bool acik_notu_kapanista_birak(Uygulama& app) {
 }
 
 bool uygulama_kapat(Uygulama& app) {
+  if (!uygulama_kapatilabilir_mi(app)) return false;
   if (!acik_notu_kapanista_birak(app)) return false;
   kapanan_notlari_bekle();
   return true;

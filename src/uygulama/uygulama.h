@@ -62,6 +62,11 @@ Uygulama uygulama_olustur(ArayuzBaglami& ui, std::optional<std::string> baglanti
 // its own once it exists; until then the start-up room closing does nothing.
 void hesap_kancalarini_bagla();
 
+// The window's close request: true when it may close now. While a keyring job of the open dialog
+// waits for the server (the dialog says it cannot be closed before the answer) it stays, and the
+// status toast says why; a program ended all the same finds a waiting set-up at its next start.
+bool uygulama_kapatilabilir_mi(Uygulama& app);
+
 // Leaves the open note once everything in it is written (cikisa_hazirla, editor/kaydetme.h): true
 // when the note was closed (editor_kapat) or none was open. False: the note stays open while its
 // last save runs, or says why that save failed and asks what to do.
@@ -74,7 +79,8 @@ bool acik_notu_birak(Uygulama& app);
 // stays too).
 bool acik_notu_kapanista_birak(Uygulama& app);
 
-// The window's exit hook: true when the window may close. Leaves the open note (saving it and
+// The window's exit hook: true when the window may close. False first while a keyring job waits
+// (uygulama_kapatilabilir_mi). Then leaves the open note (saving it and
 // the tool settings; false while that waits, see acik_notu_kapanista_birak) and waits until every
 // closing job, this one's and those of notes left earlier, has written and ended, so no save is
 // lost when the process ends. Nothing else is written or stopped.

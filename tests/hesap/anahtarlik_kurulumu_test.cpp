@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "hesap/anahtarlik_test_ortak.h"
+#include "hesap/hesap_durumu.h"
+#include "hesap/kurulacak_anahtarlik.h"
 #include "model/taban64.h"
 #include "sifre/muhur.h"
 #include "sifre/p256.h"
@@ -304,4 +306,83 @@ TEST_F(AnahtarlikTesti, YanitiBelirsizKurulumunKoduYenidenBaslatmadaKaybolmaz) {
   ASSERT_TRUE(kodla) << kodla.hata();
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
   EXPECT_EQ(*kasayi_ac(kasa(), "yeni şifre 333", "tuz", "yin", "m"), *ana_anahtar_oku(depo));
+}
+
+// The program ends while the set-up's write waits for its reply (the window closed, a crash, a
+// power cut): the data folder as it was then kept the set-up, so the next start reads the keyring
+// back, finishes the set-up and shows its code once; the code opens the keyring on another
+// computer, and the kept set-up goes once the code has been seen.
+TEST_F(AnahtarlikTesti, BeklerkenBitenPrograminKurulumuSonrakiBaslangictaBiter) {
+  istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(2),
+                      std::chrono::seconds(2)});
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());
+  std::thread ilk_calisma([&] { (void)anahtarlik_kur(depo, "şifrem 1234"); });
+  ASSERT_TRUE(kayit_gelene_dek_bekle(sunucu, hesap));
+  const std::string kapanistaki_ayarlar = dosya_metni(g.ayar_dosyasi());
+  ilk_calisma.join();
+
+  GeciciDepo sonraki(sahte_veri_koruma());
+  {
+    std::ofstream f(sonraki.ayar_dosyasi());
+    f << kapanistaki_ayarlar;
+  }
+  sonraki.depo = depo_ac(sonraki.taban, sahte_veri_koruma());
+  ASSERT_FALSE(ayar_oku(*sonraki.depo, "anahtarlik_m"));
+  anahtarlik_durumu_sifirla();
+  sunucu.kayitlari_sil();
+  hesap_yenile_isi(sonraki.depo);
+
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  const std::optional<Anahtar> saklanan = ana_anahtar_oku(*sonraki.depo);
+  ASSERT_TRUE(saklanan);
+  const std::optional<std::string> kod = gosterilecek_kurtarma_kodu_al();
+  ASSERT_TRUE(kod) << "the code of the keyring on the server is shown";
+  EXPECT_FALSE(gosterilecek_kurtarma_kodu_al()) << "once";
+  const auto kodla = kasayi_ac(kasa(), kurtarma_kodu_temizle(*kod), "ktuz", "kyin", "km");
+  ASSERT_TRUE(kodla);
+  EXPECT_EQ(*kodla, *saklanan);
+  EXPECT_EQ(sunucu.istek_sayisi("acik_yaz"), 1u);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
+
+  // Another computer of the account opens the keyring with that code.
+  GeciciDepo baska(sahte_veri_koruma());
+  ayar_yaz(*baska.depo, "hesap_jeton", jeton);
+  std::optional<AnahtarlikIsiSonucu> sonuc;
+  anahtarlik_ac_isi({"yeni şifre 999", *kod, baska.depo, false, true,
+                     [&](AnahtarlikIsiSonucu s) { sonuc = std::move(s); }});
+  ASSERT_TRUE(sonuc && *sonuc) << (sonuc ? sonuc->hata() : "");
+  EXPECT_EQ(ana_anahtar_oku(*baska.depo), saklanan);
+
+  EXPECT_TRUE(ayar_oku(*sonraki.depo, KURULACAK_ANAHTARLIK_AYARI));
+  kurulacak_anahtarligi_birak(*sonraki.depo);
+  EXPECT_FALSE(ayar_oku(*sonraki.depo, KURULACAK_ANAHTARLIK_AYARI));
+}
+
+// A set-up kept from an earlier run, by what the server holds at the next start: no keyring yet
+// keeps it (the next set-up sends that same vault); another set-up's keyring, or a session that
+// has ended, forgets it.
+TEST_F(AnahtarlikTesti, KurulacakAnahtarlikSunucudakineGoreIslenir) {
+  auto yeni = kasa_olustur("şifrem 1234");
+  ASSERT_TRUE(yeni);
+  ASSERT_TRUE(kurulacak_anahtarligi_sakla(depo, jeton, *yeni));
+  hesap_yenile_isi(g.depo);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis);
+  EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+  EXPECT_TRUE(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI));
+  auto kod = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_TRUE(kod) << kod.hata();
+  EXPECT_EQ(*kod, kurtarma_kodu_grupla(yeni->kod));
+  EXPECT_EQ(kasa(), yeni->kasa);
+
+  ASSERT_TRUE(kurulacak_anahtarligi_sakla(depo, jeton, *kasa_olustur("başka şifre 12")));
+  hesap_yenile_isi(g.depo);
+  EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+  EXPECT_FALSE(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI));
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);  // the keyring of the first, as before
+
+  ASSERT_TRUE(kurulacak_anahtarligi_sakla(depo, "biten oturumun jetonu", *yeni));
+  sunucu.kayitlari_sil();
+  kurulacak_anahtarligi_surdur(depo);
+  EXPECT_FALSE(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI));
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), 0u);
 }

@@ -1,6 +1,7 @@
 // The fake service server as a process of its own, for the end-to-end scripts.
 //   sahte_sunucu_calistir [--hesap EPOSTA]... [--oda ODA ODA_ANAHTARI [EPOSTA]]...
 //                         [--geciktir HEDEF MS]... [--davet GONDEREN ALICI ODA ODA_ANAHTARI BASLIK]
+//                         [--yanitsiz HEDEF]...
 // --hesap signs in an account of that e-mail, as a finished Google sign-in would; --oda registers
 // an open room whose access value is derived from the room key text, owned by the account of the
 // e-mail when one is given (that account must come first with --hesap). --geciktir holds every
@@ -8,6 +9,8 @@
 // --davet invites ALICI to the room from GONDEREN (an account made with --hesap) as soon as
 // ALICI has published a public key: the envelope is sealed for that key, and the line
 // "davet ID" is printed.
+// --yanitsiz handles the first request of that target (its change stays) and never answers it:
+// a reply lost, or one still on its way when the program ends.
 // Prints its base address ("http://127.0.0.1:PORT") on the first line and then, in the order of
 // the --hesap options, one line per account: its token and its account id, separated by a space.
 // It serves until SIGTERM or SIGINT; on SIGUSR1 and once more at the end it prints one JSON line
@@ -56,6 +59,7 @@ struct Secenekler {
   std::vector<OdaIstegi> odalar;
   std::vector<GecikmeIstegi> gecikmeler;
   std::vector<DavetIstegi> davetler;
+  std::vector<std::string> yanitsizlar;  // targets of --yanitsiz
 };
 
 bool secenekleri_oku(int argc, char** argv, Secenekler& s) {
@@ -75,6 +79,8 @@ bool secenekleri_oku(int argc, char** argv, Secenekler& s) {
       s.davetler.push_back({std::string(a[i + 1]), std::string(a[i + 2]), std::string(a[i + 3]),
                             std::string(a[i + 4]), std::string(a[i + 5])});
       i += 5;
+    } else if (a[i] == "--yanitsiz" && i + 1 < a.size()) {
+      s.yanitsizlar.emplace_back(a[++i]);
     } else {
       std::cerr << "tanınmayan seçenek: " << a[i] << "\n";
       return false;
@@ -157,6 +163,7 @@ bool hazirla(SahteSunucu& sunucu, const Secenekler& s) {
     // Every request of the target for the whole run.
     sunucu.ariza_ekle(g.hedef, Ariza::gecikme(std::chrono::milliseconds(g.ms)), 1 << 20);
   }
+  for (const std::string& hedef : s.yanitsizlar) sunucu.ariza_ekle(hedef, Ariza::yaniti_yut(), 1);
   return true;
 }
 

@@ -199,7 +199,9 @@ TEST_F(DiyalogYoneticisi, KaydettimIlkEsitlemeyiBaslatir) {
   AcikPencere a = std::move(p);
   EXPECT_TRUE(tikla(a, "Kopyala"));
   EXPECT_TRUE(isler.empty());
+  ayar_yaz(*gd.depo, "kurulacak_anahtarlik", "mühürlü kurulum");
   EXPECT_FALSE(tikla(a, "Kaydettim"));
+  EXPECT_FALSE(ayar_oku(*gd.depo, "kurulacak_anahtarlik")) << "the set-up kept until the code was seen";
   ASSERT_EQ(isler.size(), 1u);
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Bilinmiyor) << "on its own worker";
   isler[0]();
@@ -214,8 +216,10 @@ TEST_F(DiyalogYoneticisi, BelirsizKurulumunKodundaKaydettimEsitlemeBaslatmaz) {
   p.gosterilen_kod = "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ";
   p.kod_belirsiz = true;
   AcikPencere a = std::move(p);
+  ayar_yaz(*gd.depo, "kurulacak_anahtarlik", "mühürlü kurulum");
   EXPECT_FALSE(tikla(a, "Kaydettim"));
   EXPECT_TRUE(isler.empty());
+  EXPECT_TRUE(ayar_oku(*gd.depo, "kurulacak_anahtarlik")) << "it may still land: kept";
 }
 
 TEST_F(DiyalogYoneticisi, SifreDegistirmeIsSurerkenKapanmaz) {

@@ -1,6 +1,7 @@
 // Start-up and exit of the application object.
 #include "uygulama/uygulama.h"
 
+#include "arayuz/durum_mesaji.h"
 #include "depo/ayarlar.h"
 #include "editor/editor_acma.h"
 #include "uygulama_test_ortak.h"
@@ -126,3 +127,34 @@ TEST_F(Baslangic, NotAcikkenKapanisNotuVeAraclariKaydeder) {
   EXPECT_TRUE(ayar_metni_oku(*a.depo, "arac"));
   EXPECT_NE(dosya_metni(taban / "ayarlar.json").find("\"arac\""), std::string::npos);
 }
+
+namespace {
+
+// While a keyring job of the open dialog waits for the server, the window's close request is
+// refused and the toast says why; once the job is over, or with any other dialog, it closes.
+TEST_F(Baslangic, AnahtarlikIsiBeklerkenPencereKapanmaz) {
+  Uygulama a = olustur();
+  EXPECT_TRUE(uygulama_kapatilabilir_mi(a));
+  a.acik_pencere = pencere::Ayarlar{};
+  EXPECT_TRUE(uygulama_kapatilabilir_mi(a));
+
+  pencere::Esitleme kurulum;
+  kurulum.is = sonuc_yuvasi_olustur<AnahtarlikIsiSonucu>();
+  a.acik_pencere = kurulum;
+  EXPECT_FALSE(uygulama_kapatilabilir_mi(a));
+  {
+    std::lock_guard k(durum_mesaji().kilit);
+    ASSERT_TRUE(durum_mesaji().deger);
+    EXPECT_EQ(durum_mesaji().deger->metin,
+              "Sunucunun yanıtı bekleniyor; Velmor yanıt gelince kapatılabilir.");
+  }
+  std::get<pencere::Esitleme>(*a.acik_pencere).is.reset();
+  EXPECT_TRUE(uygulama_kapatilabilir_mi(a));
+
+  pencere::SifreDegistir degistirme;
+  degistirme.is = sonuc_yuvasi_olustur<SifreIsiSonucu>();
+  a.acik_pencere = degistirme;
+  EXPECT_FALSE(uygulama_kapatilabilir_mi(a));
+}
+
+}  // namespace
