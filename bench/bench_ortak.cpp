@@ -4,8 +4,13 @@
 //   entering the sender's document (and its dirty set) to its being merged into the receiver's;
 // - the catch-up of a client joining a room that holds 10,000 items: from the start of its
 //   collaboration thread to the last item merged into its document, beside its floor (opening
-//   and inflating the same items).
+//   and inflating the same items);
+// - what messages made to cost the receiver cost it: a live message with megabytes of zeros as its
+//   item list, a flooding member's cursors sealed around megabytes, one cursor replayed under
+//   124,000 person ids (with the cursors kept).
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +28,7 @@
 #include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_baglanti.h"
 #include "ortak/ortak_durum.h"
+#include "ortak/oturum_mesaji.h"
 #include "sifre/oda_anahtari.h"
 #include "sunucu_ortami.h"
 
@@ -216,6 +222,76 @@ BENCHMARK(BM_OnBinOgeYakalama)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);
+
+// [BOLUM] messages made to cost the receiver
+
+// The process's peak resident size so far, in MB (run one benchmark alone to read it as its own).
+double en_cok_rss_mb() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_maxrss) / 1024;
+}
+
+// A live message whose "ogeler" is range(0) MiB of zeros: the reading of it, entries and all.
+void BM_SifirListesiOkuma(benchmark::State& durum) {
+  std::string metin = R"({"tip":"veri","seq":12,"ogeler":[0)";
+  const size_t boy = static_cast<size_t>(durum.range(0)) << 20;
+  while (metin.size() < boy - 2) metin += ",0";
+  metin += "]}";
+  size_t girisler = 0;
+  for (auto _ : durum) {
+    const std::optional<OturumMesaji> m = oturum_mesaji_oku(metin);
+    girisler = m && m->ogeler ? m->ogeler->size() : 0;
+    benchmark::DoNotOptimize(girisler);
+  }
+  durum.counters["giris"] = static_cast<double>(girisler);
+  durum.counters["en_cok_rss_mb"] = en_cok_rss_mb();
+}
+BENCHMARK(BM_SifirListesiOkuma)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One "veri" as a flooding room member makes the server send it: 100 cursors, eight of them sealed
+// around 7.9 MB of text, and the presence of all of them. The receiver's work on it.
+void BM_SisenImlecliVeri(benchmark::State& durum) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  Katilimci k(oda, "kaan" + oda.oda.substr(0, 8));
+  const std::string sisen =
+      oda_verisi_muhurle(oda, R"({"a":")" + std::string(7'900'000, 'x') + "\"}");
+  const std::string olagan = oda_verisi_muhurle(oda, R"({"a":"Sahte","x":1,"y":1})");
+  const std::string varlik = oda_verisi_muhurle(oda, "{}");
+  nlohmann::json imlecler = nlohmann::json::array();
+  nlohmann::json varliklar = nlohmann::json::array();
+  for (int i = 0; i < 100; ++i) {
+    const std::string kisi = "sel" + std::to_string(100000000 + i);
+    imlecler.push_back({{"d", i < 92 ? olagan : sisen}, {"k", kisi}, {"yas", 0}});
+    varliklar.push_back({{"d", varlik}, {"k", kisi}});
+  }
+  const nlohmann::json mesaj = {{"imlecler", imlecler}, {"tip", "veri"}, {"varlik", varliklar}};
+  for (auto _ : durum) {
+    AcmaButcesi butce;
+    varlik_listesi_isle(*k.o, mesaj, &butce);
+    gelen_veri_isle(*k.o, mesaj, simdi_ms(), &butce);
+  }
+  std::lock_guard kilit(k.o->belge->kilit);
+  durum.counters["tutulan"] = static_cast<double>(k.o->belge->belge.imlecler.size());
+  durum.counters["mesaj_kb"] = static_cast<double>(mesaj.dump().size()) / 1024;
+}
+BENCHMARK(BM_SisenImlecliVeri)->Unit(benchmark::kMillisecond);
+
+// One sealed cursor replayed by a server under range(0) person ids: the receiver's work on the
+// list, and the cursors it keeps (each drawn every frame).
+void BM_KalabalikImlecListesi(benchmark::State& durum) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  Katilimci k(oda, "kaan" + oda.oda.substr(0, 8));
+  const std::string tek = oda_verisi_muhurle(oda, R"({"a":"Aynı","x":1,"y":1})");
+  nlohmann::json imlecler = nlohmann::json::array();
+  for (int64_t i = 0; i < durum.range(0); ++i)
+    imlecler.push_back({{"d", tek}, {"k", "k" + std::to_string(100000000 + i)}, {"yas", i % 10}});
+  const nlohmann::json mesaj = {{"imlecler", imlecler}, {"tip", "veri"}};
+  for (auto _ : durum) gelen_veri_isle(*k.o, mesaj, simdi_ms());
+  std::lock_guard kilit(k.o->belge->kilit);
+  durum.counters["tutulan"] = static_cast<double>(k.o->belge->belge.imlecler.size());
+}
+BENCHMARK(BM_KalabalikImlecListesi)->Arg(124'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

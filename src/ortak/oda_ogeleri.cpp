@@ -25,9 +25,10 @@ void yenile(const OrtakDurum& ortak) {
   if (ortak.arayuz) ortak.arayuz();
 }
 
-// The text of a sealed payload opened within the budget; absent when it does not open.
+// The text of a sealed payload opened within the budget and inflated to less than `tavan`
+// bytes; absent when it does not open.
 std::optional<std::string> yuk_metni_ac(const OdaAnahtari& oda, const std::string* d,
-                                        AcmaButcesi& butce) {
+                                        AcmaButcesi& butce, size_t tavan = GENISLETME_SINIRI) {
   if (!d) return std::nullopt;
   if (butce.asildi || butce.kalan == 0) {
     butce.asildi = true;
@@ -35,12 +36,13 @@ std::optional<std::string> yuk_metni_ac(const OdaAnahtari& oda, const std::strin
     return std::nullopt;
   }
   // Output must stay below the cap: with kalan + 1 the whole rest of the budget may come out.
-  const size_t sinir = std::min(GENISLETME_SINIRI, butce.kalan + 1);
+  const bool butce_dar = butce.kalan < tavan - 1;
+  const size_t sinir = butce_dar ? butce.kalan + 1 : tavan;
   Sonuc<std::string> metin = oda_verisi_coz(oda, *d, sinir);
   if (!metin) {
     if (metin.hata() == "çok büyük") {
       butce.kalan -= sinir - 1;  // inflated that much before it was refused
-      if (sinir < GENISLETME_SINIRI) {
+      if (butce_dar) {
         butce.asildi = true;
         ++butce.reddedilen;
       }
@@ -56,9 +58,10 @@ const std::string* metin_degeri(const json* j) {
   return j && j->is_string() ? &j->get_ref<const std::string&>() : nullptr;
 }
 
-// A sealed payload opened within the budget and parsed; absent when any step fails.
+// A presence or cursor payload opened within the budget and KISA_YUK_SINIRI, and parsed; absent
+// when any step fails.
 std::optional<json> yuk_ac(const OdaAnahtari& oda, const json* d, AcmaButcesi& butce) {
-  std::optional<std::string> metin = yuk_metni_ac(oda, metin_degeri(d), butce);
+  std::optional<std::string> metin = yuk_metni_ac(oda, metin_degeri(d), butce, KISA_YUK_SINIRI);
   if (!metin) return std::nullopt;
   return sunucu_json_ayristir(*metin);  // a peer's text: the value budget of a reply
 }
@@ -130,6 +133,22 @@ std::optional<std::pair<std::string, UzakImlec>> uzak_imlec_oku(const OrtakDurum
   return std::pair{std::move(kisi), std::move(imlec)};
 }
 
+// Keeps the `sinir` cursors reported last (of equal times, the first person ids), so that however
+// many people a list names, only that many are kept and drawn.
+void en_yenileri_tut(std::map<std::string, UzakImlec>& imlecler, size_t sinir) {
+  if (imlecler.size() <= sinir) return;
+  std::vector<std::map<std::string, UzakImlec>::iterator> sira;
+  sira.reserve(imlecler.size());
+  for (auto it = imlecler.begin(); it != imlecler.end(); ++it) sira.push_back(it);
+  std::nth_element(sira.begin(), sira.begin() + static_cast<ptrdiff_t>(sinir), sira.end(),
+                   [](const auto& a, const auto& b) {
+                     const int64_t za = a->second.zaman, zb = b->second.zaman;
+                     return za != zb ? za > zb : a->first < b->first;
+                   });
+  for (auto it = sira.begin() + static_cast<ptrdiff_t>(sinir); it != sira.end(); ++it)
+    imlecler.erase(*it);
+}
+
 std::optional<std::map<std::string, UzakImlec>> uzak_imlecleri_oku(const OrtakDurum& ortak,
                                                                     const json& mesaj,
                                                                     int64_t simdi,
@@ -141,6 +160,7 @@ std::optional<std::map<std::string, UzakImlec>> uzak_imlecleri_oku(const OrtakDu
     auto okunan = uzak_imlec_oku(ortak, giris, simdi, butce);
     if (okunan) imlecler.insert_or_assign(std::move(okunan->first), std::move(okunan->second));
   }
+  en_yenileri_tut(imlecler, UZAK_IMLEC_SINIRI);
   return imlecler;
 }
 
@@ -262,10 +282,12 @@ void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi, AcmaBu
 }
 
 void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj,
-                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce) {
+                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce,
+                     bool ogeler_sigmadi) {
   gelen_veri_uygula(
       ortak, mesaj,
       [&](AcmaButcesi& b) {
+        if (ogeler_sigmadi) ++b.reddedilen;  // the whole list, refused unread
         return ogeler ? oda_ogeleri_coz(ortak.oda_anahtari, *ogeler, b) : std::vector<Oge>();
       },
       simdi, butce);

@@ -32,6 +32,14 @@ inline constexpr std::chrono::seconds VARLIK_ARALIGI{4};
 // pages hold. Each payload still has its own cap, GENISLETME_SINIRI.
 inline constexpr size_t MESAJ_ACMA_SINIRI = size_t{64} << 20;
 
+// The first size a presence or cursor payload may not inflate to: a few times the largest such
+// payload (a cursor with a 24-character name is under 200 bytes), so a payload made to inflate
+// to megabytes is dropped after its first few kilobytes.
+inline constexpr size_t KISA_YUK_SINIRI = 4096;
+
+// The most remote cursors kept (and so drawn) at once: the newest, by the time last reported.
+inline constexpr size_t UZAK_IMLEC_SINIRI = 50;
+
 // Why received items were refused, as the live status shows it.
 inline constexpr const char* MESAJ_SINIRI_METNI =
     "Odadan gelen veri çok büyük, bazı değişiklikler alınmadı";
@@ -80,14 +88,14 @@ std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const std::vector<OdaOg
                                  AcmaButcesi& butce);
 
 // Counts the others present in the message's "varlik" list (not the own person id, not the same
-// account on another computer, only payloads that open) and stores the count in the status
+// account on another computer, only payloads that open within KISA_YUK_SINIRI) and stores the count in the status
 // block, also 0 for a message without the list; then asks for a repaint. `butce`: the message's
 // inflate budget, shared with gelen_veri_isle; none gives a budget of its own.
 void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
                          AcmaButcesi* butce = nullptr);
 
 // Merges the message's items, replaces the remote cursors when it has an "imlecler" list (an
-// empty one clears them) and stores its "seq" when that is a signed 64-bit integer (a lower one
+// empty one clears them; of a longer one the UZAK_IMLEC_SINIRI newest are kept) and stores its "seq" when that is a signed 64-bit integer (a lower one
 // too). Payloads are opened before the document lock is taken. `simdi`: ms since 1970, the
 // receive time a cursor's age "yas" (seconds) is counted back from. Items are refused past the
 // message's inflate budget (`butce`, or one of its own) and past the note's size cap
@@ -95,9 +103,11 @@ void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
 void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj, int64_t simdi = simdi_ms(),
                      AcmaButcesi* butce = nullptr);
 // The same for a message whose item list was read apart: the items are those of `ogeler` (none
-// when null); "ogeler" in `mesaj` is not looked at.
+// when null); "ogeler" in `mesaj` is not looked at. `ogeler_sigmadi`: the message's list was left
+// out for its size (ortak/oturum_mesaji.h), which is refused like items past the inflate budget.
 void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
-                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce);
+                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce,
+                     bool ogeler_sigmadi = false);
 
 // The time a remote cursor was last reported: simdi - yas * 1000, saturated at the ends of the
 // signed 64-bit range instead of overflowing.

@@ -69,7 +69,7 @@ Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& 
     varlik_listesi_isle(ortak, mesaj->zarf, &butce);
     if (tip == "veri") {
       const std::vector<OdaOgesiGirisi>* ogeler = mesaj->ogeler ? &*mesaj->ogeler : nullptr;
-      gelen_veri_isle(ortak, mesaj->zarf, ogeler, simdi_ms(), &butce);
+      gelen_veri_isle(ortak, mesaj->zarf, ogeler, simdi_ms(), &butce, mesaj->ogeler_sigmadi);
     }
     baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
   } else if (tip == "onay") {

@@ -13,9 +13,11 @@ using nlohmann::json;
 
 namespace {
 
-// Members of the message read by the gate once the whole text has passed: small values (a type
-// word, a refusal word, the presence and cursor lists, the sequence number).
-constexpr std::array<const char*, 5> ZARF_ALANLARI = {"tip", "hata", "varlik", "imlecler", "seq"};
+// Members of the message read once the whole text has passed, in the order in which they take
+// their share of the value budget: the small words that steer the message first, then the items,
+// then the presence and cursor lists. "ogeler" goes to the entry reader, the others to the gate.
+constexpr std::array<const char*, 6> UYELER = {"tip", "hata", "seq", "ogeler", "varlik", "imlecler"};
+constexpr size_t OGELER = 3;
 
 // Long enough for every key looked at; a longer key is kept cut and matches none.
 constexpr size_t ANAHTAR_SINIRI = 16;
@@ -60,23 +62,38 @@ bool oge_girisi_oku(JsonAkisi& a, OdaOgesiGirisi& giris) {
   return !a.hata;
 }
 
-// "ogeler": its entries when it is an array, else nothing (it is read past).
-bool oge_listesi_oku(JsonAkisi& a, std::optional<std::vector<OdaOgesiGirisi>>& ogeler) {
-  ogeler.reset();
-  if (json_siradaki_tur(a) != JsonTuru::DIZI) return json_deger_atla(a);
+// The entries of an "ogeler" array whose text (checked already) is `liste`.
+bool oge_girisleri_oku(std::string_view liste, std::vector<OdaOgesiGirisi>& ogeler) {
+  bool verildi = false;
+  JsonAkisi a = json_akisi_ac([&]() -> std::string_view {
+    return std::exchange(verildi, true) ? std::string_view() : liste;
+  });
   if (!json_dizi_ac(a)) return false;
-  ogeler.emplace();
   bool ilk = true;
   while (json_dizi_ogesi(a, ilk)) {
-    if (!oge_girisi_oku(a, ogeler->emplace_back())) return false;
+    if (!oge_girisi_oku(a, ogeler.emplace_back())) return false;
   }
   return !a.hata;
 }
 
-// The member of the given key's place in ZARF_ALANLARI; ZARF_ALANLARI.size() for any other key.
-size_t zarf_sirasi(const std::string& anahtar) {
+// "ogeler" of the text `liste` (checked already) when it is an array whose values fit in `kalan`,
+// which they are then taken from. A list that does not fit is left out unread: its entries would
+// take some hundred bytes each, whatever they hold. False only on a fault of the reader.
+bool oge_listesi_oku(std::string_view liste, size_t& kalan, OturumMesaji& mesaj) {
+  if (!liste.starts_with('[')) return true;  // no array: as if there were no list
+  const size_t sayi = json_deger_sayisi(liste, kalan);
+  if (sayi > kalan) {
+    mesaj.ogeler_sigmadi = true;
+    return true;
+  }
+  kalan -= sayi;
+  return oge_girisleri_oku(liste, mesaj.ogeler.emplace());
+}
+
+// The member of the given key's place in UYELER; UYELER.size() for any other key.
+size_t uye_sirasi(const std::string& anahtar) {
   size_t i = 0;
-  while (i < ZARF_ALANLARI.size() && anahtar != ZARF_ALANLARI[i]) ++i;
+  while (i < UYELER.size() && anahtar != UYELER[i]) ++i;
   return i;
 }
 
@@ -86,34 +103,35 @@ std::optional<OturumMesaji> oku(std::string_view metin) {
     return std::exchange(verildi, true) ? std::string_view() : metin;
   });
   if (json_siradaki_tur(a) != JsonTuru::NESNE || !json_nesne_ac(a)) return std::nullopt;
-  OturumMesaji mesaj;
-  // Where the last value of each envelope member lies in `metin`; read once the text has passed.
-  std::array<std::optional<std::string_view>, ZARF_ALANLARI.size()> zarf_metinleri;
+  // Where the last value of each member lies in `metin`; read once the text has passed.
+  std::array<std::optional<std::string_view>, UYELER.size()> metinler;
   bool ilk = true;
   std::string anahtar;
   while (json_nesne_uyesi(a, ilk, &anahtar, ANAHTAR_SINIRI)) {
-    if (anahtar == "ogeler") {
-      oge_listesi_oku(a, mesaj.ogeler);
-      continue;
-    }
-    const size_t sira = zarf_sirasi(anahtar);
+    const size_t sira = uye_sirasi(anahtar);
     if (json_siradaki_tur(a) == JsonTuru::YOK) break;
     const char* bas = a.p;  // the reader stands on the value's first byte
     if (!json_deger_atla(a)) break;
-    if (sira < ZARF_ALANLARI.size()) zarf_metinleri[sira] = std::string_view(bas, a.p - bas);
+    if (sira < UYELER.size()) metinler[sira] = std::string_view(bas, a.p - bas);
   }
   if (!json_akisi_bitti_mi(a)) return std::nullopt;
-  // The members become trees, so they share the value budget of a whole reply, counted on their
-  // text first: a member that would pass it is left out whole, as if the message had none.
+  // The members become trees or entries, so they share the value budget of a whole reply,
+  // counted on their text first: a member that would pass it is left out whole, as if the message
+  // had none.
+  OturumMesaji mesaj;
   size_t kalan = YANIT_DEGER_SINIRI;
-  for (size_t i = 0; i < ZARF_ALANLARI.size(); ++i) {
-    if (!zarf_metinleri[i]) continue;
-    const size_t sayi = json_deger_sayisi(*zarf_metinleri[i], kalan);
+  for (size_t i = 0; i < UYELER.size(); ++i) {
+    if (!metinler[i]) continue;
+    if (i == OGELER) {
+      if (!oge_listesi_oku(*metinler[i], kalan, mesaj)) return std::nullopt;
+      continue;
+    }
+    const size_t sayi = json_deger_sayisi(*metinler[i], kalan);
     if (sayi > kalan) continue;
     kalan -= sayi;
-    std::optional<json> deger = json_metni_ayristir(*zarf_metinleri[i]);
+    std::optional<json> deger = json_metni_ayristir(*metinler[i]);
     if (!deger) return std::nullopt;  // memory ran out
-    mesaj.zarf[ZARF_ALANLARI[i]] = std::move(*deger);
+    mesaj.zarf[UYELER[i]] = std::move(*deger);
   }
   if (const json* tip = json_alani(mesaj.zarf, "tip"); tip && tip->is_string()) {
     mesaj.tip = tip->get<std::string>();

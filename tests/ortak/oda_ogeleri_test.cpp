@@ -156,6 +156,64 @@ TEST(GelenVeriIsle, SeqImleclerVeOgelerBelgeyeYazilir) {
   EXPECT_EQ(t.belge().seq, 7);
 }
 
+// Presence and cursor payloads open only when they inflate to less than KISA_YUK_SINIRI: one made
+// to inflate to megabytes is dropped after its first few kilobytes, and takes no more than that
+// of the message's inflate budget.
+TEST(GelenVeriIsle, SisenImlecVeVarlikKucukSinirdaBirakilir) {
+  TestOrtak t;
+  const OdaAnahtari& oda = t.o->oda_anahtari;
+  const int64_t T = 1'700'000'000'000;
+  // A well-formed payload that inflates to 7.9 MB, and one just under the cap.
+  const json sisen = {{"a", std::string(7'900'000, 'x')}};
+  const std::string sinirda_dolgu(KISA_YUK_SINIRI - 40, 'y');
+  const json sinirda = {{"a", "Ayşe"}, {"z", sinirda_dolgu}};
+  ASSERT_LT(json_metni_yaz(sinirda).size(), KISA_YUK_SINIRI);
+  auto imlec = [&](const std::string& kisi, const json& yuk) {
+    json g = muhurlu_giris(oda, kisi, yuk);
+    g["yas"] = 0;
+    return g;
+  };
+  const json mesaj = {
+      {"imlecler", json::array({imlec("sisen0000001", sisen), imlec("sisen0000002", sisen),
+                                imlec("sinirda00001", sinirda)})},
+      {"varlik", json::array({muhurlu_giris(oda, "sisen0000001", sisen),
+                              muhurlu_giris(oda, "sinirda00001", sinirda)})}};
+  AcmaButcesi butce;
+  varlik_listesi_isle(*t.o, mesaj, &butce);
+  gelen_veri_isle(*t.o, mesaj, T, &butce);
+  EXPECT_EQ(durum_blogu_oku(*t.o).digerleri, 1u);
+  ASSERT_EQ(t.belge().imlecler.size(), 1u);
+  EXPECT_EQ(t.belge().imlecler.at("sinirda00001").ad, "Ayşe");
+  // Three payloads dropped at the cap, two opened below it.
+  EXPECT_GE(butce.kalan, MESAJ_ACMA_SINIRI - 5 * KISA_YUK_SINIRI);
+  EXPECT_FALSE(butce.asildi);
+}
+
+// However many people a cursor list names (a server may replay one sealed cursor under any number
+// of person ids), the newest UZAK_IMLEC_SINIRI are kept, and so drawn.
+TEST(GelenVeriIsle, EnYeniImleclerTutulur) {
+  TestOrtak t;
+  const OdaAnahtari& oda = t.o->oda_anahtari;
+  const int64_t T = 1'700'000'000'000;
+  const json tek = muhurlu_giris(oda, "", {{"a", "Aynı"}, {"x", 1}, {"y", 2}});
+  json liste = json::array();
+  // Ages 0 to 199 s in a shuffled order, and two more ids of ages 0 and 48: the 50 newest are
+  // those up to 48 s less one of age 48, the one of the later person id.
+  for (int i = 0; i < 202; ++i) {
+    const int yas = i < 200 ? (i * 37) % 200 : (i - 200) * 48;
+    json g = tek;
+    g["k"] = "kisi" + std::to_string(1000 + i);
+    g["yas"] = yas;
+    liste.push_back(std::move(g));
+  }
+  gelen_veri_isle(*t.o, json{{"imlecler", liste}}, T);
+  const auto& im = t.belge().imlecler;
+  ASSERT_EQ(im.size(), UZAK_IMLEC_SINIRI);
+  for (const auto& [kisi, imlec] : im) EXPECT_GE(imlec.zaman, T - 48'000) << kisi;
+  EXPECT_EQ(im.count("kisi1104"), 1u);  // (104 * 37) % 200 = 48
+  EXPECT_EQ(im.count("kisi1201"), 0u);
+}
+
 TEST(GelenVeriIsle, DurdurulmusOrtakBelgeyeDokunmaz) {
   TestOrtak t;
   t.belge().seq = 4;

@@ -267,6 +267,69 @@ TEST(OturumMesaji, ZarfUyeleriDegerButcesiniPaylasir) {
 
 namespace {
 
+// `n` zeros, each after a comma.
+std::string sifirlar(size_t n) {
+  std::string s;
+  s.reserve(2 * n);
+  for (size_t i = 0; i < n; ++i) s += ",0";
+  return s;
+}
+
+}  // namespace
+
+// "ogeler" is counted against the same budget, after "tip", "hata" and "seq": a list past it is
+// refused whole (the status says that items were not taken), and the presence and cursor lists
+// share what it leaves.
+TEST(OturumMesaji, OgeListesiDegerButcesineSayilir) {
+  // [$OGE,0,...]: the array, the entry's object and its four members, and the zeros; "tip" takes
+  // one value before it.
+  const size_t oge_degerleri = 6 + 1;
+  const std::string REDDEDILDI_12 =
+      "0: bekleyen=1 ogeler=aaaaaaaa01, seq=12 imlecler=eski, digerleri=0 baglanti=2 dolu=0 mesaj=" +
+      std::string(MESAJ_SINIRI_METNI);
+  const std::vector<OmDurumu> durumlar = {
+      {"tam butce", R"({"tip":"veri","ogeler":[$OGE)" +
+                        sifirlar(YANIT_DEGER_SINIRI - oge_degerleri) + "]}",
+       OGE_GELDI},
+      {"butceden bir fazla", R"({"tip":"veri","seq":12,"ogeler":[$OGE)" +
+                                 sifirlar(YANIT_DEGER_SINIRI - oge_degerleri + 1) + "]}",
+       REDDEDILDI_12},
+      // "seq" comes before the list whatever their order in the text.
+      {"seq sonra", R"({"tip":"veri","ogeler":[$OGE)" +
+                        sifirlar(YANIT_DEGER_SINIRI - oge_degerleri) + R"(],"seq":12})",
+       REDDEDILDI_12},
+      // Each within the budget, together past it: the presence list is left out.
+      {"liste ve varlik birlikte", R"({"tip":"veri","varlik":[$VARLIK)" + bos_nesneler(100'000) +
+                                       R"(],"ogeler":[$OGE)" + sifirlar(350'000) + "]}",
+       OGE_GELDI},
+      {"liste ve varlik birlikte sigar", R"({"tip":"veri","varlik":[$VARLIK)" +
+                                             bos_nesneler(100'000) + R"(],"ogeler":[$OGE)" +
+                                             sifirlar(250'000) + "]}",
+       "0: bekleyen=1 ogeler=aaaaaaaa01,bbbbbbbb01, seq=3 imlecler=eski, digerleri=1 baglanti=1 "
+       "dolu=0 mesaj=-"},
+      // The last list of the key counts, and only its values.
+      {"iki liste", R"({"tip":"veri","ogeler":[0)" + sifirlar(YANIT_DEGER_SINIRI) +
+                        R"(],"ogeler":[$OGE]})",
+       OGE_GELDI},
+  };
+  for (const OmDurumu& d : durumlar) EXPECT_EQ(om_etkisi(d.mesaj), d.etki) << d.ad;
+
+  // A 64 MiB list of zeros: no entry is made (each would take about a hundred bytes, gigabytes in
+  // all); the rest of the message is read.
+  std::string metin = R"({"tip":"veri","seq":12,"ogeler":[0)";
+  metin.reserve(size_t{64} << 20);
+  while (metin.size() < (size_t{64} << 20) - 2) metin += ",0";
+  metin += "]}";
+  const std::optional<OturumMesaji> m = oturum_mesaji_oku(metin);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->tip, "veri");
+  EXPECT_FALSE(m->ogeler);
+  EXPECT_TRUE(m->ogeler_sigmadi);
+  EXPECT_EQ(m->zarf.value("seq", 0), 12);
+}
+
+namespace {
+
 // Same kinds and values, doubles bit for bit.
 bool om_ayni(const json& x, const json& y) {
   if (x.type() != y.type()) return false;

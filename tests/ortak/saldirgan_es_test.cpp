@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,6 +217,93 @@ TEST(SaldirganEs, MesajinAcmaButcesiAsilamaz) {
 
   // The whole-message default holds all twenty.
   EXPECT_EQ(oda_ogeleri_coz(oda, mesaj).size(), 20u);
+}
+
+// A room member's request to the room API, as any client sends it; the reply's status.
+int uye_istegi(const OdaAnahtari& oda, json govde) {
+  govde["oda"] = oda.oda;
+  govde["yetki"] = oda.yetki;
+  auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), 10s);
+  return yanit ? yanit->durum : 0;
+}
+
+// The flooding member makes `kisi` present (a poll with its presence) and gives it the cursor `d`.
+void sahte_kisi_ekle(const OdaAnahtari& oda, const std::string& kisi, const std::string& d) {
+  ASSERT_EQ(uye_istegi(oda, {{"islem", "al"}, {"sonra", 0}, {"kisi", kisi}, {"istemci", "windows"},
+                             {"varlik", oda_verisi_muhurle(oda, "{}")}}),
+            200);
+  ASSERT_EQ(uye_istegi(oda, {{"islem", "gonder"}, {"imlec", {{"k", kisi}, {"d", d}}}}), 200);
+}
+
+bool sisen_imlec_var(TestOrtak& t) {
+  std::lock_guard kilit(t.o->belge->kilit);
+  for (const auto& [kisi, imlec] : t.belge().imlecler)
+    if (imlec.ad.starts_with("xxx")) return true;
+  return false;
+}
+
+// A room member floods the room with cursors: 100 person ids, eight of them with cursors sealed
+// around 7.9 MB of text (83 KB of them in every message), re-sent ten times a second for 3 s,
+// each time making the server send the whole list to everyone. Another member's stroke pushed
+// right after still reaches a live participant within a second over the WebSocket (several
+// seconds when each message cost the receiver its 63 MB), and the participant keeps only the
+// newest cursors and none of the large ones. The long polls read the same lists.
+TEST(SaldirganEs, ImlecSeliBaskasininCizgisiniGeciktirmez) {
+  for (const bool yoklama : {false, true}) {
+    SCOPED_TRACE(yoklama ? "uzun yoklama" : "WebSocket");
+    SahteSunucu sunucu;
+    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+    std::optional<KisaSureler> kisa;
+    if (yoklama) {
+      kisa.emplace();  // quick failures of the upgrade, then one long phase of real polls
+      OrtakSureleri s = ortak_sureleri_oku();
+      s.uzun_yoklama = 60s;
+      s.yoklama = 20s;
+      ortak_sureleri_yaz(s);
+      OdaAyari ayar = sunucu.oda_ayari();
+      ayar.bekleme = 200ms;  // an idle poll comes back soon
+      sunucu.oda_ayari_yaz(ayar);
+      sunucu.ariza_ekle("ws", Ariza::yanit(503), 100000);
+    }
+    const OdaAnahtari oda = oda_anahtari_uret();
+    sunucu.oda_ac(oda.oda, oda.yetki);
+    TestOrtak b(oda, "bora00000001");
+    std::thread ib(ortak_baglanti_yurut, b.o);
+    struct Durdurucu {
+      TestOrtak& t;
+      std::thread& is;
+      ~Durdurucu() {
+        ortak_durdur(*t.o);
+        is.join();
+      }
+    } durdurucu{b, ib};
+    ASSERT_TRUE(bekle_ki([&] { return durum_blogu_oku(*b.o).baglanti == BaglantiDurumu::Bagli; }));
+
+    const std::string sisen =
+        oda_verisi_muhurle(oda, json_metni_yaz(json{{"a", std::string(7'900'000, 'x')}}));
+    const std::string olagan = oda_verisi_muhurle(oda, R"({"a":"Sahte","x":1,"y":1})");
+    auto kisi = [](int i) { return "sel" + std::to_string(100000000 + i); };
+    for (int i = 0; i < 100; ++i) sahte_kisi_ekle(oda, kisi(i), i < 92 ? olagan : sisen);
+    const auto sel_sonu = std::chrono::steady_clock::now() + 3s;
+    for (int i = 0; std::chrono::steady_clock::now() < sel_sonu; ++i) {
+      ASSERT_EQ(uye_istegi(oda, {{"islem", "gonder"}, {"imlec", {{"k", kisi(92 + i % 8)}, {"d", sisen}}}}),
+                200);
+      std::this_thread::sleep_for(100ms);
+    }
+
+    const auto basla = std::chrono::steady_clock::now();
+    es_gonder(oda, {test_ogesi("dddddddd01", 9)});
+    ASSERT_TRUE(bekle_ki([&] { return canli_x_var(b, 9); }, 60s));
+    const auto gecikme = std::chrono::steady_clock::now() - basla;
+    // The long polls pause up to 2 s between idle replies by design; the WebSocket has no pause.
+    EXPECT_LT(gecikme, yoklama ? 3s : 1s);
+    {
+      std::lock_guard kilit(b.o->belge->kilit);
+      EXPECT_LE(b.belge().imlecler.size(), UZAK_IMLEC_SINIRI);
+      EXPECT_GE(b.belge().imlecler.size(), 40u);
+    }
+    EXPECT_FALSE(sisen_imlec_var(b));
+  }
 }
 
 }  // namespace
