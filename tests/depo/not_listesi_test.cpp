@@ -422,7 +422,9 @@ TEST(NotListesiYazma, YazilamayanDizinHataVerir) {
   EXPECT_EQ(dosya_metni(g.liste_dosyasi()), icerik);
   EXPECT_EQ(kimlikler(not_listesi_yukle(d)), (std::vector<std::string>{"n1", "n2"}));
 
-  d.liste_yazici = dosya_guvenli_yaz;
+  d.liste_yazici = [](const fs::path& h, std::string_view v, KlasorEsitleme k, DosyaKimligi* y) {
+    return dosya_guvenli_yaz(h, v, k, y);
+  };
   EXPECT_EQ(not_kaydi_degistir(d, "n1", [](NotKaydi& k) { k.baslik = "Yeni"; })->baslik, "Yeni");
   EXPECT_TRUE(not_sil(d, "n2", true));
   EXPECT_FALSE(fs::exists(d.klasor / "n2.json"));

@@ -336,7 +336,7 @@ TEST(PaylasimSunucuyla, ZatenDavetliAdresYenidenGonderilebilir) {
   EXPECT_FALSE(p.d.hata) << *p.d.hata;
   ASSERT_EQ(sunucu.govdeler("davet").size(), 2u);
   EXPECT_EQ(sunucu.govdeler("davet")[1]["eposta"], "a@b.c");
-  EXPECT_EQ(durum_metni(), "a@b.c davet edildi; Velmor'de oturum açınca görecek");
+  EXPECT_EQ(durum_metni(), "a@b.c davet edildi; Velmor'da oturum açınca görecek");
 }
 
 // A members read that fails in any way (refused, signed out, cut short, a web page, no answer)

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   kancalar.kapat = [&] {
     hata = belge_dosyasi_yaz(klasor, "tuval", belge_json_yaz(belge));
     tuval = Tuval{};  // its textures go while the GL context lives
+    return true;
   };
   const int sonuc = pencere_calistir(tanim, kancalar);
   if (hata) std::fprintf(stderr, "tuval.json: %s\n", hata.message().c_str());

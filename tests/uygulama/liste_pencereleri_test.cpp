@@ -195,7 +195,9 @@ TEST_F(DoluDisk, AdlandirmaSoylenirEskiAdGorunur) {
   ASSERT_EQ(app.notlar.size(), 1u);
   EXPECT_EQ(app.notlar[0].baslik, "Eski ad");
 
-  gd.depo->liste_yazici = dosya_guvenli_yaz;  // space again: the same rename goes through
+  // Space again: the same rename goes through.
+  gd.depo->liste_yazici = [](const std::filesystem::path& h, std::string_view v, KlasorEsitleme k,
+                             DosyaKimligi* y) { return dosya_guvenli_yaz(h, v, k, y); };
   app.adlandirma = AdlandirmaDurumu{n.kimlik, "Yeni ad", n.baslik, true};
   tikla("Kaydet");
   kare();
