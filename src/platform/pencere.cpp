@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -63,9 +64,16 @@ bool pencere_olustur(AnaPencere& p, const PencereTanimi& t) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // SDL 2.26 writes WM_NAME in the C library's character set: under a UTF-8 locale with the
+  // non-standard type "UTF-8", which whatever reads WM_NAME (xdotool, older window managers)
+  // cannot decode. The window is made under the "C" character set, so WM_NAME is a plain STRING
+  // as X expects; _NET_WM_NAME carries the UTF-8 title either way. No other thread runs yet.
+  const std::string ctype = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C");
   p.sdl = SDL_CreateWindow(t.baslik.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                            t.genislik, t.yukseklik,
                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  std::setlocale(LC_CTYPE, ctype.c_str());
   if (!p.sdl) return false;
   SDL_SetWindowMinimumSize(p.sdl, t.en_az_genislik, t.en_az_yukseklik);
   simge_koy(p.sdl, t.simge);
