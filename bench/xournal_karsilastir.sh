@@ -4,9 +4,7 @@
 #   1. The whole PNG export, load + render + encode + write, as the wall time of one process each:
 #      `xournalpp --create-img out.png --export-png-width=2400 in.xopp` and Velmor's headless
 #      not_disa_aktar (the editor's export functions); the median of three runs, and the ratio.
-#   2. Resident memory with the largest note open, under Xvfb: Xournal++ with the .xopp file
-#      open, and the real Velmor program with the note opened from its list (a click on the only
-#      card); VmRSS is read once it has stayed within 1% for 5 s.
+#   2. Resident memory with the largest note open, under Xvfb (bellek_karsilastir.sh).
 # Xournal++ is Debian's xournalpp, installed only for this comparison: it is not a dependency of
 # Velmor, and without it the script skips (exit 77). Run it on an otherwise idle machine; both
 # sides share whatever else runs.
@@ -32,12 +30,7 @@ araclar_gerekli Xvfb xdotool python3 dbus-run-session
 [ -x "$aktar" ] || basarisiz "$aktar yok (hedef: not_disa_aktar)"
 [ -x "$velmor" ] || basarisiz "$velmor yok (hedef: velmor)"
 
-xournal_pid=""
-karsilastirma_temizle() {
-  [ -n "$xournal_pid" ] && kill "$xournal_pid" 2>/dev/null && wait "$xournal_pid" 2>/dev/null
-  temizle
-}
-trap karsilastirma_temizle EXIT
+trap temizle EXIT
 
 # Wall time and CPU time (user + system) in seconds of the run with the median wall time of three
 # runs of a command, as "WALL CPU". The CPU time shows what each side costs when the machine is
@@ -49,25 +42,6 @@ ortanca_sure() {
     s+=("$(awk '{ printf "%.3f %.3f", $1, $2 + $3 }' <<<"$t")")
   done
   printf '%s\n' "${s[@]}" | sort -n | sed -n 2p
-}
-
-# VmRSS in MB of process $1 once it has stayed within 1% for 5 samples a second apart (at most
-# $2 seconds); nothing when the process ended.
-yerlesik_bellek() {
-  local pid="$1" son=$((SECONDS + $2)) onceki=0 sabit=0 kb
-  while [ "$SECONDS" -le "$son" ]; do
-    kb="$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)"
-    [ -n "$kb" ] || return 1
-    if awk -v a="$kb" -v b="$onceki" 'BEGIN { exit !(a <= b * 1.01 && a >= b * 0.99) }'; then
-      sabit=$((sabit + 1))
-      [ "$sabit" -ge 5 ] && break
-    else
-      sabit=0
-    fi
-    onceki="$kb"
-    sleep 1
-  done
-  awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }'
 }
 
 export HOME="$gecici/ev"
@@ -93,26 +67,5 @@ for n in "${adetler[@]}"; do
   grep -h "öğe" "$gecici/hatalar" | tail -n 1 | sed 's/^/  velmor, son koşu: /'
 done
 
-n="$son_adet"
 echo
-echo "Yerleşik bellek, $n çizgilik not açıkken (Xvfb), MB"
-xvfb_baslat
-xournalpp "$gecici/not_$n.xopp" >"$gecici/xournalpp.out" 2>&1 &
-xournal_pid=$!
-sleep 2
-xmb="$(yerlesik_bellek "$xournal_pid" 300)"
-kill "$xournal_pid" 2>/dev/null
-wait "$xournal_pid" 2>/dev/null
-xournal_pid=""
-
-program_baslat "$velmor"
-w="$(pencere_bul)"
-[ -n "$w" ] || basarisiz "Velmor penceresi açılmadı: $(tail -n 3 "$gecici/program.err")"
-vpid="$(xdotool getwindowpid "$w" 2>/dev/null || pgrep -P "$program_pid" | head -n 1)"
-[ -n "$vpid" ] || basarisiz "Velmor süreci bulunamadı"
-sleep 3
-xdotool mousemove --window "$w" 120 170 click 1  # the only card of the list
-sleep 2
-vmb="$(yerlesik_bellek "$vpid" 300)"
-printf '%12s %6s MB\n%12s %6s MB\n%12s %6s\n' xournalpp "$xmb" velmor "$vmb" oran \
-  "$(awk -v a="$vmb" -v b="$xmb" 'BEGIN { if (b > 0) printf "%.2f", a / b }')"
+CIZGI_SAYISI="$son_adet" "$bench/bellek_karsilastir.sh" "$velmor"
