@@ -99,7 +99,7 @@ void secenekleri_kur(CURL* c, const std::string& adres, const std::string& govde
 bool basari_durumu_mu(uint16_t durum) { return durum >= 200 && durum <= 299; }
 
 bool yanit_kullanilir_mi(const ApiYaniti& yanit) {
-  return basari_durumu_mu(yanit.durum) && yanit.govde_tam && yanit.govde.is_object();
+  return basari_durumu_mu(yanit.durum) && yanit.govde_tam;
 }
 
 IstekSureleri istek_sureleri_oku() { return korunan_deger<IstekSureleri>().oku(); }

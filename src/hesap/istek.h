@@ -23,9 +23,10 @@ struct ApiYaniti {
   bool govde_tam = true;
 };
 
-// True for a 2xx reply whose body arrived whole and is a JSON object: the only success a client
-// may act on. A 2xx with anything else (empty, cut short, too large, a captive portal's or a
-// proxy's web page) did not come from the server's handling of the request.
+// True for a 2xx reply whose body arrived whole and parsed as JSON: the only success a client
+// may act on (a JSON value of another shape is the caller's to judge, as a malformed reply). A
+// 2xx with anything else (empty, cut short, too large, a captive portal's or a proxy's web page)
+// did not come from the server's handling of the request.
 bool yanit_kullanilir_mi(const ApiYaniti& yanit);
 
 // True for a status from 200 to 299.
