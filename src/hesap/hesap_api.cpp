@@ -40,7 +40,7 @@ Sonuc<ApiYaniti> hesap_api_cagir(Depo& depo, std::string_view islem, nlohmann::j
     }
     return Hata(OTURUM_KAPANMIS_METNI);
   }
-  // A 2xx whose body is not a whole JSON object (cut, empty, a captive portal's page) is not the
+  // A 2xx whose body is not whole JSON (cut, empty, a captive portal's page) is not the
   // server's answer to the request: nothing may be taken from it, a write's success least of all.
   if (basari_durumu_mu(yanit->durum) &&
       (!yanit_kullanilir_mi(*yanit) || (islem == "anahtarlik_al" && !anahtarlik_kaydi_mi(*yanit)))) {
@@ -69,7 +69,7 @@ Sonuc<nlohmann::json, ApiHatasi> hesap_api_jetonsuz_cagir(nlohmann::json govde) 
   auto yanit = json_istek_gonder(hesap_api_adresi(), std::move(govde), istek_sureleri_oku().jetonsuz);
   if (!yanit) return Hata(ApiHatasi{0, yanit.hata()});
   if (yanit_kullanilir_mi(*yanit)) return std::move(yanit->govde);
-  // A 2xx that is not a whole JSON object: a failure with its status (giris_hatasi_cevir).
+  // A 2xx that is not whole JSON: a failure with its status (giris_hatasi_cevir).
   if (basari_durumu_mu(yanit->durum)) return Hata(ApiHatasi{yanit->durum, ""});
   std::string metin = yanit->govde.is_object() ? metin_alani_oku(yanit->govde, "hata") : "";
   return Hata(ApiHatasi{yanit->durum, std::move(metin)});

@@ -51,7 +51,7 @@ Sonuc<nlohmann::json> api_sonucu_denetle(ApiYaniti yanit);
 Sonuc<nlohmann::json> hesap_api_sonucu_al(Depo& depo, std::string_view islem, nlohmann::json govde);
 
 // Sends `govde` unchanged with the token-less read timeout. The reply's body for a 2xx that is a
-// whole JSON object, else an ApiHatasi (status 0 and the transport's description when no reply
+// whole JSON, else an ApiHatasi (status 0 and the transport's description when no reply
 // came, or the text of a test address that is set but not accepted, when nothing is sent; a 2xx
 // with any other body gives its status and "").
 Sonuc<nlohmann::json, ApiHatasi> hesap_api_jetonsuz_cagir(nlohmann::json govde);

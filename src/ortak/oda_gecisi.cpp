@@ -74,7 +74,7 @@ int64_t sunucu_seqi(const json& seqler, const std::string& oda) {
 bool basarili_mi(const ApiYaniti& y) { return basari_durumu_mu(y.durum); }
 
 // A room request of the pass: the frame with the room's own values and the token, sent as is. A
-// 2xx whose body is not a whole JSON object (a captive portal's page) is not the room's answer and
+// 2xx whose body is not whole JSON (a captive portal's page) is not the room's answer and
 // counts as none: a push it "accepted" stays dirty.
 Sonuc<ApiYaniti> oda_istegi(const OdaAnahtari& oda, const std::string& jeton, json govde) {
   govde["oda"] = oda.oda;
