@@ -38,7 +38,7 @@ std::string hesap_api_adresi();
 // timeout. A job whose account was signed out before the request or while it was under way gets
 // HESAP_DEGISTI_METNI and no reply. A test address that is set but not accepted: its text, nothing
 // is sent. No reply: "İnternet bağlantısı yok", and the same for a 2xx reply that is not a whole
-// JSON object (cut, empty, HTML, too large), or to "anahtarlik_al" without "surum". HTTP 401: the
+// JSON (cut, empty, HTML, too large), or to "anahtarlik_al" without "surum". HTTP 401: the
 // keyring state becomes OturumYok and the text is "Oturum kapanmış; yeniden Google ile oturum
 // açın"; the stored token stays. Any other status is returned as the reply.
 Sonuc<ApiYaniti> hesap_api_cagir(Depo& depo, std::string_view islem, nlohmann::json govde);
