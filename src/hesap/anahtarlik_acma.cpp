@@ -7,6 +7,7 @@
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/istek.h"
 #include "hesap/kancalar.h"
 #include "hesap/kasa.h"
@@ -87,6 +88,7 @@ bool anahtarlik_denetimini_yinele(std::shared_ptr<Depo> depo) {
   static std::atomic<bool>& suruyor = *new std::atomic<bool>(false);
   if (!anahtarlik_denetimi_gerekli_mi(*depo) || suruyor.exchange(true)) return false;
   std::thread([depo = std::move(depo)] {
+    const HesapIsi is(*depo);
     anahtarlik_denetle(*depo);
     suruyor = false;
     kanca_ekrani_yenile();

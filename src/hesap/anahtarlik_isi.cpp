@@ -1,6 +1,7 @@
 // The job of the sync password window: create the keyring, or open it with the password or with
 // the recovery code (and then set the new password), then run one full sync.
 #include "hesap/anahtarlik.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/kancalar.h"
 #include "hesap/kasa.h"
 
@@ -25,6 +26,7 @@ Sonuc<Anahtar> kasadan_anahtar(const AnahtarlikAcmaIstegi& istek, const nlohmann
 
 AnahtarlikIsiSonucu isi_yap(const AnahtarlikAcmaIstegi& istek) {
   Depo& depo = *istek.depo;
+  const HesapIsi is(depo);  // the job, and the sync it runs, belong to this account
   if (istek.kur) {
     // A code that may guard a keyring on the server is shown at once even when the set-up's
     // outcome is unknown; the state, left as it was, tells the window so.

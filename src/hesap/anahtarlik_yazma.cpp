@@ -7,6 +7,7 @@
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/anahtarlik_guncelleme.h"
 #include "hesap/hesap_api.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/istek.h"
 #include "hesap/kancalar.h"
 #include "hesap/kasa.h"
@@ -144,7 +145,10 @@ Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool 
 
 void sifre_degistir_isi(std::string yeni, std::shared_ptr<Depo> depo,
                         std::function<void(SifreIsiSonucu)> sonuc) {
-  SifreIsiSonucu r = anahtarlik_sifresi_degistir(*depo, yeni);
+  SifreIsiSonucu r = [&] {
+    const HesapIsi is(*depo);
+    return anahtarlik_sifresi_degistir(*depo, yeni);
+  }();
   std::fill(yeni.begin(), yeni.end(), '\0');
   depo.reset();
   if (sonuc) sonuc(std::move(r));

@@ -1,6 +1,7 @@
 #include "hesap/hesap_durumu.h"
 
 #include <atomic>
+#include <shared_mutex>
 
 #include "depo/ana_anahtar.h"
 #include "depo/ayarlar.h"
@@ -30,13 +31,53 @@ bool jeton_hala_buysa(Depo& depo, const std::string& jeton,
 
 std::atomic<bool>& ANAHTAR_DEPOSU_ACILIYOR = *new std::atomic<bool>(false);
 
+// Held exclusively while the account ends here (sign-out), shared by a job's writes. Taken before
+// the keyring state's lock and the settings lock. Never destroyed: detached jobs outlive main.
+std::shared_mutex& HESAP_KILIDI = *new std::shared_mutex;
+
+// The account of the calling thread's job: set by HesapIsi, the token (or none, signed out) read
+// at the job's start.
+struct IsHesabi {
+  bool bagli = false;
+  std::optional<std::string> jeton;
+};
+thread_local IsHesabi IS_HESABI;
+
+bool jeton_ayni_mi(Depo& depo, const std::optional<std::string>& jeton) {
+  return ayar_metni_oku(depo, "hesap_jeton") == jeton;
+}
+
 void hesap_ayarlarini_sil(json& ayarlar) {
   for (const char* anahtar : {"hesap_jeton", "hesap_eposta", "hesap_kimlik"}) ayarlar.erase(anahtar);
 }
 
 }  // namespace
 
+HesapIsi::HesapIsi(Depo& depo) {
+  if (IS_HESABI.bagli) return;
+  IS_HESABI = {true, ayar_metni_oku(depo, "hesap_jeton")};
+  baglayan_ = true;
+}
+
+HesapIsi::~HesapIsi() {
+  if (baglayan_) IS_HESABI = {};
+}
+
+std::optional<std::string> is_jetonu(Depo& depo) {
+  return IS_HESABI.bagli ? IS_HESABI.jeton : ayar_metni_oku(depo, "hesap_jeton");
+}
+
+bool hesap_suruyor_mu(Depo& depo) { return !IS_HESABI.bagli || jeton_ayni_mi(depo, IS_HESABI.jeton); }
+
+bool hesap_surerken(Depo& depo, const std::function<void()>& yaz) {
+  std::shared_lock kilit(HESAP_KILIDI);
+  if (!hesap_suruyor_mu(depo)) return false;
+  yaz();
+  return true;
+}
+
 void oturumu_kapat(Depo& depo) {
+  std::unique_lock kilit(HESAP_KILIDI);
   ayar_yaz(depo, "hesap_jeton", nullptr);
   ayar_yaz(depo, "hesap_eposta", nullptr);
   ayar_yaz(depo, "hesap_kimlik", nullptr);
@@ -48,9 +89,10 @@ void hesap_durumu_yenile(Depo& depo) {
   if (!jeton) return;
   auto yanit = hesap_api_jetonsuz_cagir(json{{"islem", "durum"}, {"jeton", *jeton}});
   if (!yanit) {
-    if (yanit.hata().durum == 401 && jeton_hala_buysa(depo, *jeton, hesap_ayarlarini_sil)) {
-      anahtarlik_kilitle(depo);
-    }
+    if (yanit.hata().durum != 401) return;
+    // A sign-out like oturumu_kapat's, and the account's jobs end with it.
+    std::unique_lock kilit(HESAP_KILIDI);
+    if (jeton_hala_buysa(depo, *jeton, hesap_ayarlarini_sil)) anahtarlik_kilitle(depo);
     return;
   }
   std::string kimlik = metin_alani_oku(*yanit, "kimlik");
@@ -65,8 +107,12 @@ void hesap_durumu_yenile(Depo& depo) {
 
 void hesap_yenile_isi(std::shared_ptr<Depo> depo) {
   hesap_durumu_yenile(*depo);
-  kurulacak_anahtarligi_surdur(*depo);
-  anahtarlik_denetle(*depo);
+  {
+    // The keyring jobs belong to the account that is left after the status check.
+    const HesapIsi is(*depo);
+    kurulacak_anahtarligi_surdur(*depo);
+    anahtarlik_denetle(*depo);
+  }
   kanca_oda_kapat_isi(depo);
   kanca_ekrani_yenile();
 }
@@ -95,7 +141,10 @@ void anahtar_deposunu_ac_isi(std::shared_ptr<Depo> depo) {
   kanca_ekrani_yenile();
   // Unlocked or not, the check says how the keyring stands now.
   (void)anahtar_deposunun_kilidini_ac(*depo);
-  anahtarlik_denetle(*depo);
+  {
+    const HesapIsi is(*depo);
+    anahtarlik_denetle(*depo);
+  }
   ANAHTAR_DEPOSU_ACILIYOR = false;
   kanca_ekrani_yenile();
 }

@@ -2,16 +2,57 @@
 // its notice to the server, and the deletion of the account.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "depo/depo.h"
 
 inline constexpr const char* OTURUM_KAPATILDI_METNI = "Oturum kapatıldı";
 inline constexpr const char* HESAP_SILINDI_METNI = "Hesap silindi";
+// The error of a job whose account was signed out meanwhile; the job records nothing.
+inline constexpr const char* HESAP_DEGISTI_METNI = "Oturum değişti; iş bırakıldı";
+
+// [BOLUM] the account a job belongs to
+//
+// A job that works for the signed-in account (a sync, a keyring job, the start-up check) belongs
+// to the account it started for: it takes the token once, at its start, and every account and
+// room request it makes carries that token. Once the user has signed out, or signed in as someone
+// else, the job sends nothing more and writes nothing into the settings or the keyring state: it
+// ends. Its writes go through hesap_surerken, and sign-out waits for one that has begun.
+
+// Binds the calling thread, for the guard's life, to the account whose token is stored now (none
+// while signed out). A thread that is bound already keeps its account: a sync run inside a keyring
+// job belongs to the job's account.
+class HesapIsi {
+ public:
+  explicit HesapIsi(Depo& depo);
+  ~HesapIsi();
+  HesapIsi(const HesapIsi&) = delete;
+  HesapIsi& operator=(const HesapIsi&) = delete;
+
+ private:
+  bool baglayan_ = false;  // this guard bound the thread and unbinds it
+};
+
+// The token the calling thread's requests carry: its job's, or on a thread without a job the one
+// stored now.
+std::optional<std::string> is_jetonu(Depo& depo);
+
+// False once the account of the calling thread's job is no longer the one signed in (its token
+// is not the stored one). Always true on a thread without a job.
+bool hesap_suruyor_mu(Depo& depo);
+
+// Runs `yaz` (settings and keyring-state writes, no request) while the calling thread's account
+// is still the one signed in; sign-out waits until it has run. False, and nothing run, once the
+// account has ended. Takes the account lock, which comes before the keyring state's lock and the
+// settings lock: `yaz` may take those, and no caller may hold them. Not to be nested.
+bool hesap_surerken(Depo& depo, const std::function<void()>& yaz);
 
 // The local sign-out: removes "hesap_jeton", "hesap_eposta" and "hesap_kimlik", then closes the
-// keyring here (the state becomes OturumYok). No request; notes and "ad" stay.
+// keyring here (the state becomes OturumYok). No request; notes and "ad" stay. Waits for a job's
+// write under way (hesap_surerken); the account's jobs then end at their next step.
 void oturumu_kapat(Depo& depo);
 
 // The start-up account check: "durum" with the stored token. A 401 signs out here; a reply

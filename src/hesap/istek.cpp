@@ -96,6 +96,12 @@ void secenekleri_kur(CURL* c, const std::string& adres, const std::string& govde
 
 }  // namespace
 
+bool basari_durumu_mu(uint16_t durum) { return durum >= 200 && durum <= 299; }
+
+bool yanit_kullanilir_mi(const ApiYaniti& yanit) {
+  return basari_durumu_mu(yanit.durum) && yanit.govde_tam;
+}
+
 IstekSureleri istek_sureleri_oku() { return korunan_deger<IstekSureleri>().oku(); }
 
 void istek_sureleri_yaz(const IstekSureleri& yeni) { korunan_deger<IstekSureleri>().yaz(yeni); }

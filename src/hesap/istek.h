@@ -23,6 +23,15 @@ struct ApiYaniti {
   bool govde_tam = true;
 };
 
+// True for a 2xx reply whose body arrived whole and parsed as JSON: the only success a client
+// may act on (a JSON value of another shape is the caller's to judge, as a malformed reply). A
+// 2xx with anything else (empty, cut short, too large, a captive portal's or a proxy's web page)
+// did not come from the server's handling of the request.
+bool yanit_kullanilir_mi(const ApiYaniti& yanit);
+
+// True for a status from 200 to 299.
+bool basari_durumu_mu(uint16_t durum);
+
 // A reply with its body as received. `tam` is false when the connection broke or timed out after
 // the status line arrived, so `govde` may be a part of the body.
 struct HamYanit {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "depo/not_listesi.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/istek.h"
 #include "ortak/oda_api.h"
 #include "ortak/ortak_soket.h"
@@ -59,14 +60,14 @@ ErisimYaniti oda_erisimini_sor(Depo& depo, const OdaAnahtari& oda,
              {"yetki", oda.yetki},
              {"sonra", std::numeric_limits<int64_t>::max()},
              {"istemci", ISTEMCI_ADI}};
-  if (std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton")) {
-    govde["hesap"] = *jeton;
-  }
-  const auto yanit =
-      oda_yaniti_coz(json_istek_gonder(oda_api_adresi(), std::move(govde), zaman_asimi));
+  if (std::optional<std::string> jeton = is_jetonu(depo)) govde["hesap"] = *jeton;
+  const Sonuc<ApiYaniti> cevap = json_istek_gonder(oda_api_adresi(), std::move(govde), zaman_asimi);
+  // A reply that is not the room's (a 2xx web page) reads as no answer here too.
+  const bool cevap_var = cevap && (!basari_durumu_mu(cevap->durum) || yanit_kullanilir_mi(*cevap));
+  const auto yanit = oda_yaniti_coz(cevap);
   if (!yanit && erisim_reddi_mi(yanit.hata().kelime)) return ErisimYaniti::Ret;
-  if (!yanit && !yanit.hata().kapali) return ErisimYaniti::Cevapsiz;
-  oda_erisimini_unut(depo, oda.oda);
+  if (!yanit && !yanit.hata().kapali) return cevap_var ? ErisimYaniti::Hatali : ErisimYaniti::Cevapsiz;
+  if (!hesap_surerken(depo, [&] { oda_erisimini_unut(depo, oda.oda); })) return ErisimYaniti::Cevapsiz;
   return ErisimYaniti::Kabul;
 }
 
@@ -77,6 +78,8 @@ void kesik_odalari_yeniden_sor(Depo& depo, std::chrono::milliseconds zaman_asimi
   for (const NotKaydi& k : not_listesi_yukle(depo)) {
     if (!k.oda || !kesik.contains(*k.oda) || !sorulan.insert(*k.oda).second) continue;
     const std::optional<OdaAnahtari> oda = oda_baglantisi_coz(k.oda, k.oda_anahtari);
-    if (oda && oda_erisimini_sor(depo, *oda, zaman_asimi) == ErisimYaniti::Cevapsiz) return;
+    if (!oda) continue;
+    if (!hesap_suruyor_mu(depo) || oda_erisimini_sor(depo, *oda, zaman_asimi) == ErisimYaniti::Cevapsiz)
+      return;
   }
 }

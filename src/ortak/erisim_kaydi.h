@@ -38,16 +38,19 @@ std::set<std::string> erisimi_kesik_odalar(Depo& depo);
 enum class ErisimYaniti : uint8_t {
   Kabul,     // it admits the account (or was closed by its sharer, which its users learn anyway)
   Ret,       // "hesap" or "yetki" again: the record stays
-  Cevapsiz,  // no answer, or another refusal: the record stays and the room is asked again later
+  Hatali,    // another refusal or a server error: the record stays, the room is asked again later
+  Cevapsiz,  // no answer at all: the record stays and the room is asked again later
 };
 
 // Asks the room once whether it admits the account signed in now: an "al" that asks for nothing
-// newer than the largest sequence number, so the reply carries no items, with the token read now.
-// On Kabul the room's record is forgotten.
+// newer than the largest sequence number, so the reply carries no items, with the token of the
+// calling thread's job (is_jetonu). On Kabul the room's record is forgotten, unless the job's
+// account has ended meanwhile.
 ErisimYaniti oda_erisimini_sor(Depo& depo, const OdaAnahtari& oda,
                                std::chrono::milliseconds zaman_asimi);
 
 // Asks again every room that turned away the account signed in now and is the room of a note in
-// the index, one request per room, in index order; after a room that gave no answer the rest wait
-// for the next time.
+// the index, one request per room, in index order. A room that answers with an error does not
+// keep the others from being asked; after one that gave no answer at all (no connection, a
+// timeout) the rest wait for the next time, and so they do once the job's account has ended.
 void kesik_odalari_yeniden_sor(Depo& depo, std::chrono::milliseconds zaman_asimi);

@@ -24,13 +24,16 @@ using EsitlemeYuvasi = std::shared_ptr<EsitlemeHucresi>;
 // may outlive main.
 extern std::mutex& ESITLEME_KILIDI;
 
-// One sync run to its end on the calling worker (never the UI thread): nothing without an account
-// token or a stored master key; otherwise waits for ESITLEME_KILIDI, runs the full sync, records
-// its error, or its time (ms since 1970) and a raised change count, and asks for a repaint while
-// still holding the lock. Received items the room pass refused are recorded as the error's text
-// too (alinmayanlar_metni, after the error's own text when the sync failed): a successful sync
-// that refused some does not pass for one that brought everything. True only when a sync ran,
-// succeeded and changed the notes; `alinmayan` receives the text of the refusals, empty for none.
+// One sync run to its end on the calling worker (never the UI thread), for the account signed in
+// when it is called (HesapIsi): nothing without an account token or a stored master key;
+// otherwise waits for ESITLEME_KILIDI, runs the full sync, records its error, or its time (ms since
+// 1970) and a raised change count, and asks for a repaint while still holding the lock. Changes a
+// room refused and received items the room pass refused are recorded as the error's text too
+// (gonderilmeyenler_metni, then alinmayanlar_metni, after the error's own text when the sync
+// failed): a successful sync that left some behind does not pass for one that carried everything.
+// A sync whose account was signed out before it ended records nothing and returns false. True
+// only when a sync ran, succeeded and changed the notes; `alinmayan` receives the text of the
+// received items refused (they do not come again), empty for none.
 bool esitleme_calistir(Depo& depo, std::string* alinmayan = nullptr);
 
 // Worker body: esitleme_calistir, then the cell gets 1 or 0 and the text of the refusals, and a

@@ -24,7 +24,10 @@ bool erisim_reddi_mi(std::string_view kelime) { return kelime == "hesap" || keli
 Sonuc<json, OdaHatasi> oda_yaniti_coz(Sonuc<ApiYaniti> yanit) {
   // The transport's own description names hosts and ports; the user gets the plain fact.
   if (!yanit) return Hata(OdaHatasi{false, BAGLANTI_YOK_METNI, ""});
-  if (yanit->durum >= 200 && yanit->durum <= 299) return std::move(yanit->govde);
+  if (yanit_kullanilir_mi(*yanit)) return std::move(yanit->govde);
+  // A 2xx that is not whole JSON (a captive portal's page, a cut body) is not the room's
+  // answer: as if none had come, so nothing is taken for accepted.
+  if (basari_durumu_mu(yanit->durum)) return Hata(OdaHatasi{false, BAGLANTI_YOK_METNI, ""});
   const std::string kelime = metin_alani_oku(yanit->govde, "hata");
   if (kelime == "kapali") return Hata(OdaHatasi{true, "", kelime});
   return Hata(OdaHatasi{false, oda_hatasi_metni(kelime, yanit->durum), kelime});

@@ -39,8 +39,8 @@ std::string oda_api_adresi();
 std::string oda_hatasi_metni(std::string_view kelime, uint16_t durum);
 
 // What a room request's outcome means: a 2xx reply's body as it came (even one holding a
-// "hata"); no reply: "İnternet bağlantısı yok"; any other status by its "hata", compared as a
-// whole word, case-sensitive.
+// "hata"); no reply, or a 2xx whose body is not whole JSON: "İnternet bağlantısı yok";
+// any other status by its "hata", compared as a whole word, case-sensitive.
 Sonuc<nlohmann::json, OdaHatasi> oda_yaniti_coz(Sonuc<ApiYaniti> yanit);
 
 // Sends `govde` (the caller's fields with "islem") with the room's own "oda" and "yetki" (they

@@ -1,5 +1,6 @@
 #include "ortak/oda_gecisi.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <span>
@@ -14,6 +15,7 @@
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/korunan_deger.h"
 #include "model/metin.h"
 #include "ortak/erisim_kaydi.h"
@@ -69,14 +71,18 @@ int64_t sunucu_seqi(const json& seqler, const std::string& oda) {
 
 // [BOLUM] requests
 
-bool basarili_mi(const ApiYaniti& y) { return y.durum >= 200 && y.durum <= 299; }
+bool basarili_mi(const ApiYaniti& y) { return basari_durumu_mu(y.durum); }
 
-// A room request of the pass: the frame with the room's own values and the token, sent as is.
+// A room request of the pass: the frame with the room's own values and the token, sent as is. A
+// 2xx whose body is not whole JSON (a captive portal's page) is not the room's answer and
+// counts as none: a push it "accepted" stays dirty.
 Sonuc<ApiYaniti> oda_istegi(const OdaAnahtari& oda, const std::string& jeton, json govde) {
   govde["oda"] = oda.oda;
   govde["yetki"] = oda.yetki;
   govde["hesap"] = jeton;
-  return json_istek_gonder(oda_api_adresi(), std::move(govde), oda_gecisi_suresi());
+  auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), oda_gecisi_suresi());
+  if (yanit && basarili_mi(*yanit) && !yanit_kullanilir_mi(*yanit)) return Hata(BAGLANTI_YOK_METNI);
+  return yanit;
 }
 
 // [BOLUM] what the pass brings back
@@ -90,6 +96,7 @@ struct GecisSonucu {
   bool kapali = false;          // the room was closed by its sharer
   size_t not_reddi = 0;         // received items refused at the note's size cap
   size_t butce_reddi = 0;       // received payloads refused for a reply's inflate budget
+  std::string gonderim_reddi;   // why the room refused the pushed items ("" when it did not)
 
   bool bos() const { return gonderilen.empty() && alinan.ogeler.empty() && !seq && !kapali; }
 };
@@ -129,7 +136,11 @@ Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& j
     for (size_t i = bas; i < bas + adet; ++i) liste.push_back(girisler[i]);
     auto yanit = oda_istegi(oda, jeton, json{{"islem", "gonder"}, {"ogeler", std::move(liste)}});
     if (!yanit) return Gonderim::Kopuk;
-    if (!basarili_mi(*yanit)) return gonderim_reddi(metin_alani_oku(yanit->govde, "hata"));
+    if (!basarili_mi(*yanit)) {
+      const std::string kelime = metin_alani_oku(yanit->govde, "hata");
+      sonuc.gonderim_reddi = oda_hatasi_metni(kelime, yanit->durum);
+      return gonderim_reddi(kelime);
+    }
     sonuc.gonderilen.insert(sonuc.gonderilen.end(), ogeler.begin() + static_cast<long>(bas),
                             ogeler.begin() + static_cast<long>(bas + adet));
     bas += adet;
@@ -267,12 +278,13 @@ struct NotSonucu {
   bool baglanti_yok = false;  // a push got no answer: the pass ends
   size_t not_reddi = 0;       // as in GecisSonucu, once written
   size_t butce_reddi = 0;
+  std::string gonderim_reddi;  // as in GecisSonucu; the refused items stay dirty in any case
 };
 
 NotSonucu uygulayip_bitir(Depo& depo, const NotKaydi& kayit, size_t sinir, GecisSonucu& s,
                           bool baglanti_yok) {
   const Yazim yazim = sonuclari_uygula(depo, kayit, sinir, s);
-  return {yazim, baglanti_yok, s.not_reddi, s.butce_reddi};
+  return {yazim, baglanti_yok, s.not_reddi, s.butce_reddi, std::move(s.gonderim_reddi)};
 }
 
 // The network part on a copy of the note's file; nothing is written until sonuclari_uygula.
@@ -291,16 +303,17 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
       return uygulayip_bitir(depo, kayit, sinir.belge, s, true);
     case Gonderim::Kapali:
       s.kapali = true;
+      s.gonderim_reddi.clear();  // not a refusal: the note leaves the room with its items dirty
       return uygulayip_bitir(depo, kayit, sinir.belge, s, false);  // a closed room is not pulled
     case Gonderim::Erisimsiz:
-      oda_erisimi_kesildi(depo, oda->oda);
+      (void)hesap_surerken(depo, [&] { oda_erisimi_kesildi(depo, oda->oda); });
       return uygulayip_bitir(depo, kayit, sinir.belge, s, false);
     case Gonderim::Tamam:
     case Gonderim::Reddedildi:
       break;
   }
   if (sunucu_seq > b.seq && !yenileri_al(b.seq, *oda, jeton, sinir, s))
-    oda_erisimi_kesildi(depo, oda->oda);
+    (void)hesap_surerken(depo, [&] { oda_erisimi_kesildi(depo, oda->oda); });
   return uygulayip_bitir(depo, kayit, sinir.belge, s, false);
 }
 
@@ -318,8 +331,9 @@ std::string ret_satiri(const std::vector<AlinmayanNot>& notlar, size_t Alinmayan
 
 }  // namespace
 
-Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar) {
-  const std::optional<std::string> jeton = ayar_metni_oku(depo, "hesap_jeton");
+Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler) {
+  const std::optional<std::string> jeton = is_jetonu(depo);
   if (!jeton) return false;
   const std::vector<NotKaydi> notlar =
       notlari_sec(not_listesi_yukle(depo), acik_not_oku(), erisimi_kesik_odalar(depo));
@@ -329,7 +343,14 @@ Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar) {
   bool degisti = false;
   std::vector<std::string> alinanlar;  // notes whose content time moves
   for (const NotKaydi& kayit : notlar) {
+    // Signed out meanwhile: the account's pass ends here, and the notes keep what they hold.
+    if (!hesap_suruyor_mu(depo)) {
+      guncellemeleri_yaz(depo, alinanlar);
+      return Hata(HESAP_DEGISTI_METNI);
+    }
     NotSonucu s = notu_esitle(depo, *jeton, kayit, sunucu_seqi(*seqler, *kayit.oda));
+    if (gonderilmeyenler && !s.gonderim_reddi.empty())
+      gonderilmeyenler->push_back({kayit.baslik, std::move(s.gonderim_reddi)});
     degisti |= s.yazim != Yazim::Yok;
     if (s.yazim == Yazim::Alindi) alinanlar.push_back(kayit.kimlik);
     if (alinmayanlar && (s.not_reddi > 0 || s.butce_reddi > 0))
@@ -348,6 +369,23 @@ std::string alinmayanlar_metni(const std::vector<AlinmayanNot>& notlar) {
   const std::string butce = ret_satiri(notlar, &AlinmayanNot::butce, MESAJ_SINIRI_METNI);
   if (!metin.empty() && !butce.empty()) metin += " · ";
   return metin + butce;
+}
+
+std::string gonderilmeyenler_metni(const std::vector<GonderilmeyenNot>& notlar) {
+  std::vector<std::pair<std::string, std::string>> nedenler;  // reason -> titles, first seen first
+  for (const GonderilmeyenNot& n : notlar) {
+    auto it = std::find_if(nedenler.begin(), nedenler.end(),
+                           [&](const auto& e) { return e.first == n.neden; });
+    if (it == nedenler.end()) it = nedenler.emplace(nedenler.end(), n.neden, std::string());
+    if (!it->second.empty()) it->second += ", ";
+    it->second += "«" + n.baslik + "»";
+  }
+  std::string metin;
+  for (const auto& [neden, basliklar] : nedenler) {
+    if (!metin.empty()) metin += " · ";
+    metin += basliklar + ": " + GONDERILEMEDI_METNI + " — " + neden;
+  }
+  return metin;
 }
 
 std::chrono::milliseconds oda_gecisi_suresi() { return korunan_deger<GecisSuresi>().oku().istek; }

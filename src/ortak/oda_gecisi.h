@@ -42,13 +42,31 @@ struct AlinmayanNot {
   size_t butce = 0;       // payloads not opened because a reply's inflate budget ran out
 };
 
+// A note whose changes its room refused in this pass ("dolu", "sinir", "hesap", "yetki", a word
+// the client does not know, a server error): they stay dirty in its file and go out again later.
+struct GonderilmeyenNot {
+  std::string baslik;  // the note's title as the pass found it
+  std::string neden;   // the refusal's text (oda_hatasi_metni)
+};
+
+inline constexpr const char* GONDERILEMEDI_METNI = "değişiklikler gönderilemedi";
+
 // True when a note received items that changed it or was detached from a closed room; the error
-// text of "seqler", or "İnternet bağlantısı yok" when a push got no answer. Without an account
-// token nothing is sent and the result is false. Runs on the sync worker with the single-sync
-// lock held; holds no lock across a request. Takes the account-state lock and the notes lock one
-// at a time, never together, either alone or under one note's file lock. `alinmayanlar` receives
-// the notes that lost received items, in index order, also when the pass then fails.
-Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr);
+// text of "seqler", or "İnternet bağlantısı yok" when a push got no answer (a 2xx that is not a
+// JSON object included). Without an account token nothing is sent and the result is false. Uses
+// the token of the calling thread's job (is_jetonu); once that account has been signed out the
+// pass touches no further note and ends with HESAP_DEGISTI_METNI. Runs on the sync worker with the
+// single-sync lock held; holds no lock across a request. Takes the account-state lock and the
+// notes lock one at a time, never together, either alone or under one note's file lock.
+// `alinmayanlar` receives the notes that lost received items, `gonderilmeyenler` those whose
+// pushed items a room refused, each in index order, also when the pass then fails.
+Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr,
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr);
+
+// What the user is told of the pushes refused: for each reason, in the order first met, the
+// notes' titles, GONDERILEMEDI_METNI and the reason, "«Başlık», «Öteki»: değişiklikler
+// gönderilemedi — Oda dolu (boyut sınırı)", joined by " · "; an empty text when none was refused.
+std::string gonderilmeyenler_metni(const std::vector<GonderilmeyenNot>& notlar);
 
 // What the user is told of the refusals: for each reason the notes' titles and the live client's
 // text for it, "«Başlık», «Öteki»: {NOT_SINIRI_METNI}" then the same with MESAJ_SINIRI_METNI,

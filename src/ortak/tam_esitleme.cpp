@@ -13,6 +13,7 @@
 #include "hesap/anahtarlik.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
+#include "hesap/hesap_durumu.h"
 #include "hesap/istek.h"
 #include "hesap/kasa.h"
 #include "model/json_metni.h"
@@ -84,40 +85,74 @@ Deneme kaydi_yaz(Depo& depo, int64_t surum, const json& kasa, const Anahtar& ana
   return {};
 }
 
+// The record opened: the state, the deletion date and the favourites it brings.
+void kayit_acildi(Depo& depo, const json& kayit, const json& icerik) {
+  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+  // Rewritten only when it changed: the settings file is not written by a sync with nothing new.
+  const json silinme = int64_oku(json_alani(kayit, "silinme")).value_or(0);
+  if (ayar_oku(depo, "esitleme_silinme") != silinme) ayar_yaz(depo, "esitleme_silinme", silinme);
+  favorileri_yukle(icerik);
+}
+
+// What the record read says of the keyring here, written while the sync's account is still the
+// one signed in: `bitis` when the attempt ends with it, the content opened otherwise.
+struct KayitOkumasi {
+  std::optional<Sonuc<bool>> bitis;
+  json kasa;
+  json icerik;
+};
+
+KayitOkumasi kaydi_isle(Depo& depo, const Anahtar& ana, const json& kayit, bool yerel) {
+  KayitOkumasi k;
+  if (surum_oku(kayit) == 0) {
+    anahtarlik_yok(depo);
+    k.bitis = yerel;
+    return k;
+  }
+  std::optional<json> kasa = sunucu_json_ayristir(metin_alani_oku(kayit, "kasa"));
+  if (!kasa) {
+    k.bitis = Hata("kasa");
+    return k;
+  }
+  kasa_sakla(*kasa);
+  auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(kayit, "veri"));
+  if (!icerik) {
+    anahtar_tutmuyor(depo);
+    k.bitis = yerel;
+    return k;
+  }
+  kayit_acildi(depo, kayit, *icerik);
+  k.kasa = std::move(*kasa);
+  k.icerik = std::move(*icerik);
+  return k;
+}
+
 // One attempt: read, open, merge, write when the entries changed. `yerel` collects whether
-// notes on this computer changed, across attempts.
+// notes on this computer changed, across attempts. What the record says is written, and the
+// merge runs, only while the sync's account is still the one signed in; once it has been signed
+// out the attempt ends with nothing written.
 Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
   auto yanit = hesap_api_cagir(depo, "anahtarlik_al", json::object());
   if (!yanit) return biter(Hata(yanit.hata()));
   auto kayit = api_sonucu_denetle(std::move(*yanit));
   if (!kayit) return biter(Hata(kayit.hata()));
   const int64_t surum = surum_oku(*kayit);
-  if (surum == 0) {
-    anahtarlik_yok(depo);
-    return biter(yerel);
-  }
-  std::optional<json> kasa = sunucu_json_ayristir(metin_alani_oku(*kayit, "kasa"));
-  if (!kasa) return biter(Hata("kasa"));
-  kasa_sakla(*kasa);
-  auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
-  if (!icerik) {
-    anahtar_tutmuyor(depo);
-    return biter(yerel);
-  }
-  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
-  // Rewritten only when it changed: the settings file is not written by a sync with nothing new.
-  const json silinme = int64_oku(json_alani(*kayit, "silinme")).value_or(0);
-  if (ayar_oku(depo, "esitleme_silinme") != silinme) ayar_yaz(depo, "esitleme_silinme", silinme);
-  favorileri_yukle(*icerik);
-
+  KayitOkumasi k;
   Deneme d;
-  const BirlestirmeGirdisi girdi = birlestirme_girdisi(depo, d.okunan_silinenler);
-  json& girdiler = (*icerik)["n"];
-  if (!girdiler.is_array()) girdiler = json::array();
-  const BirlestirmeSonucu b = notlari_birlestir(depo, girdiler, girdi);
+  BirlestirmeSonucu b;
+  const bool surdu = hesap_surerken(depo, [&] {
+    k = kaydi_isle(depo, ana, *kayit, yerel);
+    if (k.bitis) return;
+    const BirlestirmeGirdisi girdi = birlestirme_girdisi(depo, d.okunan_silinenler);
+    json& girdiler = k.icerik["n"];
+    if (!girdiler.is_array()) girdiler = json::array();
+    b = notlari_birlestir(depo, girdiler, girdi);
+  });
+  if (!surdu) return biter(Hata(HESAP_DEGISTI_METNI));
+  if (k.bitis) return biter(std::move(*k.bitis));
   yerel = yerel || b.yerel_degisti;
   if (!b.girdi_degisti && !b.mezar_dustu) return d;
-  Deneme yazma = kaydi_yaz(depo, surum, *kasa, ana, *icerik);
+  Deneme yazma = kaydi_yaz(depo, surum, k.kasa, ana, k.icerik);
   yazma.okunan_silinenler = std::move(d.okunan_silinenler);
   return yazma;
 }
@@ -138,14 +173,15 @@ struct TopluNotYazimi {
 
 }  // namespace
 
-Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar) {
+Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler) {
   // A key store that cannot answer now is no verdict on the stored key: it stays, and the next
   // sync asks again.
   const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
   if (saklanan.cevapsiz) return Hata(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
   const std::optional<AnaAnahtar>& ana = saklanan.anahtar;
   if (!ana) {
-    anahtarlik_kilitle(depo);
+    if (!hesap_surerken(depo, [&] { anahtarlik_kilitle(depo); })) return Hata(HESAP_DEGISTI_METNI);
     return false;
   }
   const TopluNotYazimi toplu(depo);
@@ -159,13 +195,15 @@ Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar) {
   }
   // Only the records this pass has seen go: a note deleted meanwhile keeps its record, and the
   // next pass marks its entry.
-  silinen_notlardan_cikar(depo, d.okunan_silinenler);
+  if (!hesap_surerken(depo, [&] { silinen_notlardan_cikar(depo, d.okunan_silinenler); }))
+    return Hata(HESAP_DEGISTI_METNI);
   // A room that turned this account away may admit it now; the room pass then takes it again.
   kesik_odalari_yeniden_sor(depo, oda_gecisi_suresi());
-  auto odalar = odalar_esitle(depo, alinmayanlar);
+  auto odalar = odalar_esitle(depo, alinmayanlar, gonderilmeyenler);
   // What the room pass learnt of the note files, for the next start of the program.
   not_ozetlerini_sakla(depo);
   if (!odalar) return Hata(odalar.hata());
+  if (!hesap_suruyor_mu(depo)) return Hata(HESAP_DEGISTI_METNI);
   (void)davetler_isle(depo, *ana);
   return yerel || *odalar;
 }

@@ -11,5 +11,10 @@
 
 // True when the notes on this computer changed (here or in the room pass). Runs on a worker with
 // the single-sync lock held (esitleme_calistir); never on the UI thread. `alinmayanlar` receives
-// the notes whose received items the room pass refused (odalar_esitle), also when it then fails.
-Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr);
+// the notes whose received items the room pass refused, `gonderilmeyenler` those whose changes a
+// room refused (odalar_esitle), also when it then fails.
+// The sync belongs to the account of the calling thread's job (HesapIsi): its requests carry that
+// token, and once the account has been signed out it writes nothing more into the settings or the
+// keyring state and ends with HESAP_DEGISTI_METNI.
+Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr,
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr);

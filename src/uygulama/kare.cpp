@@ -44,8 +44,8 @@ void esitleme_sonucunu_bildir(Uygulama& app, std::string alinmayan) {
   const auto [son, hata] = esitleme_kaydi();
   const bool basarili = son != *app.esitleme_bildirimi;
   app.esitleme_bildirimi.reset();
-  if (basarili && !alinmayan.empty())
-    durum_goster(std::move(alinmayan));
+  if (basarili && (hata || !alinmayan.empty()))  // what the sync left behind, as the panel says
+    durum_goster(hata ? *hata : std::move(alinmayan));
   else if (basarili)
     durum_metni_goster("Eşitlendi");
   else if (hata)

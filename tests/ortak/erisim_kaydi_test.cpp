@@ -53,8 +53,9 @@ TEST(ErisimKaydi, HesabaGoreTutulurVeUnutulur) {
 
 // Asked again, the room's answer decides the record: admitted, or closed by its sharer (which its
 // users learn anyway), forgets it; "hesap" or "yetki" again, a server error or no answer keep it.
-// A sync asks only the recorded rooms of notes in the index, and the first room that does not
-// answer leaves the rest for the next sync.
+// A sync asks only the recorded rooms of notes in the index; a room that answers with an error
+// does not keep the others from being asked, one that does not answer at all leaves the rest for
+// the next sync.
 TEST(ErisimKaydi, YenidenSorulanOdaninYanitiKaydiBelirler) {
   SahteSunucu sunucu;
   OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
@@ -73,7 +74,9 @@ TEST(ErisimKaydi, YenidenSorulanOdaninYanitiKaydiBelirler) {
       {"hesap", Ariza::ret(403, "hesap"), ErisimYaniti::Ret},
       {"yetki", Ariza::ret(403, "yetki"), ErisimYaniti::Ret},
       {"kapali", Ariza::ret(410, "kapali"), ErisimYaniti::Kabul},
-      {"sunucu hatasi", Ariza::yanit(503), ErisimYaniti::Cevapsiz},
+      {"sunucu hatasi", Ariza::yanit(503), ErisimYaniti::Hatali},
+      {"bilinmeyen kelime", Ariza::ret(400, "yeni_kelime"), ErisimYaniti::Hatali},
+      {"json olmayan 200", Ariza::json_olmayan(200), ErisimYaniti::Cevapsiz},
       {"yanit yok", Ariza::sessizlik(), ErisimYaniti::Cevapsiz},
   };
   for (const Durum& d : durumlar) {
@@ -94,11 +97,19 @@ TEST(ErisimKaydi, YenidenSorulanOdaninYanitiKaydiBelirler) {
   for (const std::string& o : {oda.oda, ikinci.oda, std::string("notuolmayanoda0001")})
     oda_erisimi_kesildi(depo, o);
   sunucu.kayitlari_sil();
-  sunucu.ariza_ekle("al", Ariza::yanit(503));
+  // The first room answers with an error: the second is asked all the same, and admits.
+  sunucu.ariza_ekle("al", Ariza::yanit(500));
   kesik_odalari_yeniden_sor(depo, 2s);
-  EXPECT_EQ(sunucu.istek_sayisi("al"), 1u);
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 2u);
+  EXPECT_EQ(erisimi_kesik_odalar(depo),
+            (std::set<std::string>{oda.oda, "notuolmayanoda0001"}));
+  // The first gives no answer at all: the second waits for the next time.
+  oda_erisimi_kesildi(depo, ikinci.oda);
+  sunucu.ariza_ekle("al", Ariza::sessizlik());
+  kesik_odalari_yeniden_sor(depo, 1s);
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 3u);
   EXPECT_EQ(erisimi_kesik_odalar(depo).size(), 3u);
   kesik_odalari_yeniden_sor(depo, 2s);
-  EXPECT_EQ(sunucu.istek_sayisi("al"), 3u);
+  EXPECT_EQ(sunucu.istek_sayisi("al"), 5u);
   EXPECT_EQ(erisimi_kesik_odalar(depo), std::set<std::string>{"notuolmayanoda0001"});
 }

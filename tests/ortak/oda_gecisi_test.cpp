@@ -557,6 +557,59 @@ TEST_F(OdaGecisiTesti, GonderimdeBaglantiKopunca) {
   EXPECT_EQ(dosya_metni_oku(b), b_once);
 }
 
+// A captive portal or a proxy answers a push with status 200 and a web page: the room never had
+// the items, so they stay dirty and the pass ends as without an answer. The same page to a pull
+// is no page of items: nothing is merged and "seq" stays.
+TEST_F(OdaGecisiTesti, JsonOlmayanBasariYanitiKabulSayilmaz) {
+  OdaliNot a = not_ekle(kirli_belge({"aaaa00000001"}));
+  sunucuya_koy(a, {surumlu("bbbb00000001", 1)});
+  sunucu.ariza_ekle("gonder", Ariza::json_olmayan(200));
+  auto sonuc = odalar_esitle(depo);
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.hata(), "İnternet bağlantısı yok");
+  EXPECT_EQ(dosya(a).kirli, std::set<std::string>{"aaaa00000001"});
+
+  sunucu.ariza_ekle("al", Ariza::json_olmayan(200));
+  sonuc = odalar_esitle(depo);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_TRUE(dosya(a).kirli.empty());
+  EXPECT_EQ(dosya(a).ogeler.count("bbbb00000001"), 0u);
+  EXPECT_EQ(dosya(a).seq, 0);
+}
+
+// A room that refuses the pushed items, for any reason but its closing: they stay dirty, and the
+// pass names the note and the reason in the live client's words, a word it does not know by the
+// status, so that the sync does not pass for one that carried everything.
+TEST_F(OdaGecisiTesti, ReddedilenGonderimNotAdiylaBildirilir) {
+  struct Durum {
+    Ariza ariza;
+    std::string neden;
+  } durumlar[] = {
+      {Ariza::ret(413, "dolu"), ODA_DOLU_METNI},
+      {Ariza::ret(429, "sinir"), ODA_SINIR_METNI},
+      {Ariza::ret(403, "hesap"), ODA_HESAP_METNI},
+      {Ariza::ret(403, "yetki"), ODA_YETKI_METNI},
+      {Ariza::ret(400, "yeni_kelime"), "Sunucu hatası (400)"},
+      {Ariza::yanit(500), "Sunucu hatası (500)"},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.neden);
+    const OdaliNot n = not_ekle(kirli_belge({"aaaa00000001"}), "Defter");
+    sunucu.ariza_ekle("gonder", d.ariza);
+    std::vector<GonderilmeyenNot> gonderilmeyenler;
+    auto sonuc = odalar_esitle(depo, nullptr, &gonderilmeyenler);
+    ASSERT_TRUE(sonuc) << sonuc.hata();
+    ASSERT_EQ(gonderilmeyenler.size(), 1u);
+    EXPECT_EQ(gonderilmeyenler[0].baslik, "Defter");
+    EXPECT_EQ(gonderilmeyenler[0].neden, d.neden);
+    EXPECT_EQ(dosya(n).kirli, std::set<std::string>{"aaaa00000001"});
+    not_sil(depo, n.kayit.kimlik, false);  // out of the next round's pass
+  }
+  EXPECT_EQ(gonderilmeyenler_metni({{"A", "x"}, {"B", "y"}, {"C", "x"}}),
+            "«A», «C»: değişiklikler gönderilemedi — x · «B»: değişiklikler gönderilemedi — y");
+  EXPECT_EQ(gonderilmeyenler_metni({}), "");
+}
+
 // A room closed by its sharer: the note becomes private with every item dirty and `seq` 0, the
 // entry loses the room fields and gets a later metadata time, and a rename made while the pass
 // waited for the room survives. (The owner flag is stored only with a room, so the file cannot

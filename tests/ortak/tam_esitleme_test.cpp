@@ -12,6 +12,7 @@
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_test_ortak.h"
 #include "hesap/hesap_api.h"
+#include "hesap/hesap_durumu.h"
 #include "ortak/erisim_kaydi.h"
 #include "ortak/esitleme_calistirma.h"
 #include "ortak/oda_gecisi.h"
@@ -340,6 +341,75 @@ TEST_F(TamEsitleme, KisitKalkincaCizgiOdayaYenidenGider) {
   EXPECT_TRUE(belge_yukle(depo.klasor, n.kimlik).kirli.empty());
 }
 
+// A push the room refuses leaves the sync a success that says so: the note's title and the
+// reason go into the error the account panel shows beside the fresh last sync time, and the
+// stroke stays dirty. Once the room takes it, the next sync clears the error.
+TEST_F(TamEsitleme, ReddedilenGonderimEsitlemeSonucundaSoylenir) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki);
+  const NotKaydi n = not_olustur(depo, "Dolu defter", NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
+  Belge b;
+  oge_uygula(b, test_ogesi("oge00000000000001"));
+  ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kimlik, belge_json_yaz(b)));
+  sunucu.ariza_ekle("gonder", Ariza::ret(413, "dolu"));
+
+  std::string alinmayan;
+  (void)esitleme_calistir(depo, &alinmayan);
+  EXPECT_EQ(anahtarlik_durumu().hata,
+            std::string("«Dolu defter»: değişiklikler gönderilemedi — ") + ODA_DOLU_METNI);
+  EXPECT_GT(anahtarlik_durumu().son_esitleme, 0);
+  EXPECT_EQ(alinmayan, "");  // the toast of items received and lost is not this
+  EXPECT_EQ(belge_yukle(depo.klasor, n.kimlik).kirli, std::set<std::string>{"oge00000000000001"});
+
+  (void)esitleme_calistir(depo);
+  EXPECT_FALSE(anahtarlik_durumu().hata);
+  EXPECT_TRUE(belge_yukle(depo.klasor, n.kimlik).kirli.empty());
+}
+
+// The user signs out while a sync of her account waits for the keyring read, and signs in as
+// someone else whose keyring stands at the same version, or at another: the sync sends nothing
+// with the new token and records nothing for the new account; its record, its stored key and its
+// state stay as they are.
+TEST_F(TamEsitleme, OturumDegisinceEsitlemeOtekiHesabaDokunmaz) {
+  GeciciDepo y_klasoru(sahte_veri_koruma());
+  const std::string y_jeton = sunucu.hesap_ac("yasemin@ornek.com");
+  const std::string y_hesap = *jeton_sahibi(sunucu.depo(), y_jeton);
+  ayar_yaz(*y_klasoru.depo, "hesap_jeton", y_jeton);
+  ASSERT_TRUE(anahtarlik_kur(*y_klasoru.depo, "yasemin şifresi 1"));
+  const Anahtar y_ana = *ana_anahtar_oku(*y_klasoru.depo);
+  anahtarlik_durumu_sifirla();
+  not_olustur(depo, "Ali'nin notu");  // a change for the first account's keyring
+  for (const bool ayni_surum : {true, false}) {
+    SCOPED_TRACE(ayni_surum);
+    if (!ayni_surum) {
+      SahteAnahtarlik k = *hesap_bul(sunucu.depo(), y_hesap)->anahtarlik;
+      k.surum += 1;
+      anahtarlik_koy(sunucu.depo(), y_hesap, k);
+    }
+    const SahteAnahtarlik y_once = *hesap_bul(sunucu.depo(), y_hesap)->anahtarlik;
+    ayar_yaz(depo, "hesap_jeton", jeton);
+    ana_anahtar_yaz(depo, *ana);
+    sunucu.kayitlari_sil();
+    sunucu.ariza_ekle("anahtarlik_al", Ariza::gecikme(std::chrono::milliseconds(1500)));
+    std::thread esitleme([&] { (void)esitleme_calistir(depo); });
+    EXPECT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("anahtarlik_al") == 1; }));
+    oturumu_kapat(depo);
+    ayar_yaz(depo, "hesap_jeton", y_jeton);
+    ana_anahtar_yaz(depo, y_ana);
+    anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+    esitleme.join();
+
+    const SahteAnahtarlik y_sonra = *hesap_bul(sunucu.depo(), y_hesap)->anahtarlik;
+    EXPECT_EQ(y_sonra.surum, y_once.surum);
+    EXPECT_EQ(y_sonra.veri, y_once.veri);
+    for (const IstekKaydi& k : sunucu.kayitlar()) EXPECT_NE(k.json.value("jeton", ""), y_jeton);
+    EXPECT_EQ(ana_anahtar_oku(depo), y_ana);
+    EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+    EXPECT_FALSE(anahtarlik_durumu().hata);
+    EXPECT_EQ(anahtarlik_durumu().son_esitleme, 0);
+  }
+}
+
 // [BOLUM] two computers of one account
 
 namespace {
@@ -587,6 +657,36 @@ TEST_F(IkiBilgisayar, NotSinirinaTakilanOgeNotAdiylaBildirilir) {
   EXPECT_FALSE(anahtarlik_durumu().hata);
   EXPECT_EQ(oge_kimlikleri(depo, n.kimlik),
             (std::set<std::string>{"oge00000000000001", "oge00000000000003"}));
+}
+
+// A captive portal or a proxy answers the keyring write with a web page and status 200: the
+// rename never reached the server, so the sync fails with the error in the panel and the last
+// sync time where it was; the other computer keeps the old title until the next sync writes the
+// change again.
+TEST_F(IkiBilgisayar, YazmayaJsonOlmayanYanitEsitlemeyiBasarisizKilar) {
+  const NotKaydi n = not_olustur(depo, "Eski ad");
+  EXPECT_TRUE(esitle(depo));
+  EXPECT_TRUE(esitle(b));
+  not_kaydi_degistir(depo, n.kimlik, [](NotKaydi& k) { k.baslik = "Yeni ad"; });
+  const int64_t surum = kayit().surum;
+  sunucu.kayitlari_sil();
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::json_olmayan(200));
+
+  EXPECT_FALSE(esitleme_calistir(depo));
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 1u);
+  EXPECT_EQ(anahtarlik_durumu().hata, BAGLANTI_YOK_METNI);
+  EXPECT_EQ(anahtarlik_durumu().son_esitleme, 0);
+  EXPECT_EQ(kayit().surum, surum);
+  esitle(b);
+  EXPECT_EQ(bul(b, n.kimlik)->baslik, "Eski ad");
+
+  (void)esitleme_calistir(depo);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 2u);
+  EXPECT_EQ(kayit().surum, surum + 1);
+  EXPECT_FALSE(anahtarlik_durumu().hata);
+  EXPECT_GT(anahtarlik_durumu().son_esitleme, 0);
+  esitle(b);
+  EXPECT_EQ(bul(b, n.kimlik)->baslik, "Yeni ad");
 }
 
 TEST_F(IkiBilgisayar, YeniNotOzelOdaAlir) {
