@@ -102,8 +102,8 @@ struct Depo {
   std::function<int64_t()> saat = simdi_ms;  // ms since 1970; tests may replace it
   // The notes index's writes; tests may replace it.
   ListeYazici liste_yazici = [](const std::filesystem::path& hedef, std::string_view veri,
-                                KlasorEsitleme klasor, DosyaKimligi* yazilan) {
-    return dosya_guvenli_yaz(hedef, veri, klasor, yazilan);
+                                KlasorEsitleme esitleme, DosyaKimligi* yazilan) {
+    return dosya_guvenli_yaz(hedef, veri, esitleme, yazilan);
   };
 };
 
