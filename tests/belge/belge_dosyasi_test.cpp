@@ -160,7 +160,9 @@ TEST(BelgeOku, OkunamayanDosyaHataVerirVeUzerineYazilmaz) {
       EXPECT_EQ(okuma->hata(), "dosya boş");
       EXPECT_EQ(fs::file_size(yol), 0u);
     }
-    if (d.tur == Tur::KLASOR) EXPECT_EQ(okuma->hata(), "dosyanın yerinde bir klasör var");
+    if (d.tur == Tur::KLASOR) {
+      EXPECT_EQ(okuma->hata(), "dosyanın yerinde bir klasör var");
+    }
   }
 }
 
