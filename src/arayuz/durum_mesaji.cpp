@@ -37,6 +37,10 @@ void durum_goster(std::string metin) {
 
 void durum_metni_goster(std::string_view metin) { durum_goster(std::string(metin)); }
 
+void kaydedilemedi_goster(const std::error_code& hata) {
+  if (hata) durum_goster("Kaydedilemedi: " + hata.message());
+}
+
 std::optional<GosterilenDurum> durum_mesaji_oku(DurumMesaji& m, MonotonAn simdi) {
   std::optional<DurumKaydi> kopya;
   {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 struct ArayuzBaglami;
@@ -39,6 +40,8 @@ DurumMesaji& durum_mesaji();
 void durum_goster(std::string metin);
 // The same for a text the caller keeps; it is copied first.
 void durum_metni_goster(std::string_view metin);
+// A write that failed: "Kaydedilemedi: " and the system's reason. Nothing for no error.
+void kaydedilemedi_goster(const std::error_code& hata);
 
 // The toast as a frame shows it.
 struct GosterilenDurum {

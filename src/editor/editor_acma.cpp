@@ -142,7 +142,7 @@ void editor_kapat(EditorDurumu& e, Depo& depo) {
     bool yazildi = false;
     for (const KayitSonucu& s : kayit_sonuclari_al(*yazici)) {
       if (s.hata)
-        durum_goster("Kaydedilemedi: " + s.hata.message());
+        kaydedilemedi_goster(s.hata);
       else
         yazildi = true;
     }

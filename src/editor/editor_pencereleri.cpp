@@ -183,7 +183,7 @@ void yazi_sonucunu_uygula(EditorDurumu& e, const YaziPenceresi& p, const std::st
 bool not_kaydini_degistir(EditorDurumu& e, Depo& depo,
                           const std::function<void(NotKaydi&)>& degisim) {
   KayitYazimi yazilan = not_kaydi_degistir(depo, e.not_kaydi.kimlik, degisim);
-  if (yazilan.hata) durum_goster("Kaydedilemedi: " + yazilan.hata.message());
+  kaydedilemedi_goster(yazilan.hata);
   if (!yazilan) return false;
   e.not_kaydi = std::move(*yazilan);
   return true;

@@ -34,7 +34,7 @@ void basarisiz_kayit(EditorDurumu& e, const KayitSonucu& s) {
   if (e.cikis)
     e.cikis->hata = s.hata.message();
   else
-    durum_goster("Kaydedilemedi: " + s.hata.message());
+    kaydedilemedi_goster(s.hata);
 }
 
 // Everything is written: the counter is the one saved, and the writer has nothing left.

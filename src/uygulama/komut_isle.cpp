@@ -91,10 +91,13 @@ void odaya_katil(Uygulama& app, const komut::OdayaKatil& k) {
       return;
     }
   }
-  durum_metni_goster("Odaya katıldınız");
-  const NotKaydi yeni = not_olustur(*app.depo, "Ortak not",
-                                    NotOdasi{k.anahtar.oda, oda_anahtar_metni_yaz(k.anahtar)});
+  const NotKaydi yeni = yeni_not_kaydi(*app.depo, "Ortak not",
+                                       NotOdasi{k.anahtar.oda, oda_anahtar_metni_yaz(k.anahtar)});
+  const std::error_code hata = not_kaydi_guncelle(*app.depo, yeni);
   listeyi_yenile(app);
+  // Unwritten, the room's key would live only in an editor that forgets it on leaving.
+  if (hata) return kaydedilemedi_goster(hata);
+  durum_metni_goster("Odaya katıldınız");
   komut_isle(app, komut::NotAc{yeni.kimlik});
 }
 

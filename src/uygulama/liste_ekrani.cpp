@@ -25,11 +25,6 @@ void listeyi_yenile(Uygulama& app) {
   app.liste_anahtari.reset();
 }
 
-// A change of the index that could not be written: the list, reloaded, shows what the file holds.
-void yazilamadi_goster(const std::error_code& hata) {
-  if (hata) durum_goster("Kaydedilemedi: " + hata.message());
-}
-
 // [BOLUM] panels
 
 void ust_panel_ciz(Uygulama& app, ArayuzBaglami& ui, Komutlar& komutlar) {
@@ -96,7 +91,7 @@ void adlandirma_goster(Uygulama& app, ArayuzBaglami& ui) {
   const AdlandirmaCevabi c = adlandirma_penceresi_goster(ui, *app.adlandirma);
   if (c.sonuc == PencereSonucu::ACIK) return;
   if (c.sonuc == PencereSonucu::KARAR) {
-    yazilamadi_goster(
+    kaydedilemedi_goster(
         not_kaydi_degistir(*app.depo, app.adlandirma->not_id, [&](NotKaydi& k) { k.baslik = c.ad; })
             .hata);
   }
@@ -114,7 +109,7 @@ void hatirlatma_ayari_goster(Uygulama& app, ArayuzBaglami& ui) {
       k.tekrar = c.tekrar;
     });
     if (y.hata)
-      yazilamadi_goster(y.hata);
+      kaydedilemedi_goster(y.hata);
     else if (c.zaman >= 1)
       durum_goster("Hatırlatma: " + tarih_saat_bicimle(c.zaman, false));
   }
@@ -130,7 +125,7 @@ void silme_onayini_isle(Uygulama& app, ArayuzBaglami& ui) {
     // The room closes for everyone only once the note is gone here: a deletion that could not be
     // written keeps the note, and its room with it.
     if (const SilmeSonucu s = not_sil(*app.depo, k.kimlik, true); s.hata) {
-      yazilamadi_goster(s.hata);
+      kaydedilemedi_goster(s.hata);
     } else {
       if (*karar == SilmeKarari::SIL_VE_KAPAT && k.oda && k.oda_anahtari) {
         if (auto oda = oda_baglantisi_coz(*k.oda, *k.oda_anahtari)) {
@@ -178,7 +173,7 @@ void yeni_not_olustur(Uygulama& app, Komutlar& komutlar) {
   const std::error_code hata = not_kaydi_guncelle(*app.depo, yeni);
   listeyi_yenile(app);
   if (hata)
-    yazilamadi_goster(hata);
+    kaydedilemedi_goster(hata);
   else
     komutlar.push_back(komut::NotAc{yeni.kimlik});
 }

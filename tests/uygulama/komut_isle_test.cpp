@@ -262,6 +262,19 @@ TEST_F(KomutKuyrugu, OdayaKatilYeniOdaNotOlusturur) {
   EXPECT_EQ(app.editor->not_kaydi.kimlik, k.kimlik);
 }
 
+// Joining on a full disk: the room's entry could not be written, so no note opens that would
+// forget its key on leaving, and the failure is said instead of the join.
+TEST_F(KomutKuyrugu, OdayaKatilYazilamazsaSoylerNotAcmaz) {
+  const std::error_code dolu{ENOSPC, std::system_category()};
+  gd.depo->liste_yazici = [&](const std::filesystem::path&, std::string_view, KlasorEsitleme,
+                              DosyaKimligi*) { return dolu; };
+  komut_isle(app, komut::OdayaKatil{oda("YeniOda0123456789ab", 9)});
+  EXPECT_EQ(durum_metni(), "Kaydedilemedi: " + dolu.message());
+  EXPECT_FALSE(app.editor);
+  EXPECT_TRUE(not_listesi_yukle(*gd.depo).empty());
+  EXPECT_FALSE(app.liste_anahtari);
+}
+
 TEST_F(KomutKuyrugu, PencereKomutlariAcikPencereyiDegistirir) {
   ayar_yaz(*gd.depo, "ad", "Ayşe");
   ayar_yaz(*gd.depo, "zemin", "KARELI");
