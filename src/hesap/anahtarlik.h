@@ -128,6 +128,7 @@ Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view y
 // leaving one entry {"e", "g": now, "s": removed} for it. Writes and errors as above, with
 // "Favoriler için eşitlemeyi açın" when there is no master key here, and the write's own text
 // where the password change gives SIFRE_BELIRSIZ_METNI.
+// It belongs to the account signed in when it starts (HesapIsi), as a keyring job does.
 Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle);
 
 // [BOLUM] the jobs of the keyring windows (bodies of detached worker threads)

@@ -121,6 +121,9 @@ Sonuc<std::monostate> anahtarlik_sifresi_degistir(Depo& depo, std::string_view y
 }
 
 Sonuc<std::monostate> favori_degistir(Depo& depo, std::string_view eposta, bool ekle) {
+  // Read and written for the account it began for: a sign-in meanwhile must not get this
+  // account's keyring sealed under its token.
+  const HesapIsi is(depo);
   const SaklananAnahtar saklanan = ana_anahtar_bul(depo);
   if (saklanan.cevapsiz) return Hata(ANAHTAR_DEPOSU_CEVAPSIZ_METNI);
   const std::optional<Anahtar>& ana = saklanan.anahtar;

@@ -239,3 +239,34 @@ TEST_F(YazmaTesti, IstemcidenSonraKaydedilenSifreDegisimiBelirsizBildirilir) {
     EXPECT_EQ(ana_anahtar_oku(*baska.depo), *ana);
   }
 }
+
+// The user signs out while a favourite's keyring read waits, and signs in as someone else whose
+// keyring stands at the same version: the change is not sealed into the new account's keyring
+// with the first account's key, and no request carries the new token.
+TEST_F(YazmaTesti, OturumDegisinceFavoriOtekiHesabaYazilmaz) {
+  GeciciDepo y_klasoru(sahte_veri_koruma());
+  const std::string y_jeton = sunucu.hesap_ac("yasemin@ornek.com");
+  const std::string y_hesap = *jeton_sahibi(sunucu.depo(), y_jeton);
+  ayar_yaz(*y_klasoru.depo, "hesap_jeton", y_jeton);
+  ASSERT_TRUE(anahtarlik_kur(*y_klasoru.depo, "yasemin şifresi 1"));
+  const Anahtar y_ana = *ana_anahtar_oku(*y_klasoru.depo);
+  SahteAnahtarlik y_once = *hesap_bul(sunucu.depo(), y_hesap)->anahtarlik;
+  y_once.surum = kayit().surum;  // what a write for the first account would expect
+  anahtarlik_koy(sunucu.depo(), y_hesap, y_once);
+  sunucu.kayitlari_sil();
+
+  sunucu.ariza_ekle("anahtarlik_al", Ariza::gecikme(std::chrono::milliseconds(1500)));
+  std::thread favori([&] { (void)favori_degistir(depo, "ayse@x.com", true); });
+  while (sunucu.istek_sayisi("anahtarlik_al") == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  oturumu_kapat(depo);
+  ayar_yaz(depo, "hesap_jeton", y_jeton);
+  ana_anahtar_yaz(depo, y_ana);
+  favori.join();
+
+  const SahteAnahtarlik y_sonra = *hesap_bul(sunucu.depo(), y_hesap)->anahtarlik;
+  EXPECT_EQ(y_sonra.surum, y_once.surum);
+  EXPECT_EQ(y_sonra.veri, y_once.veri);
+  for (const IstekKaydi& k : sunucu.kayitlar()) EXPECT_NE(k.json.value("jeton", ""), y_jeton);
+}
