@@ -76,8 +76,9 @@ void davet_islerini_al(ListeDurumu& liste, Komutlar& komutlar) {
       ++it;
       continue;
     }
+    const bool ret = it->second.ret;
     it = liste.davet_isleri.erase(it);
-    if (s->hata) durum_goster("Davet reddedilemedi: " + *s->hata);
+    if (s->hata) durum_goster(ret ? "Davet reddedilemedi: " + *s->hata : *s->hata);
     if (s->acilacak_not) {
       ++liste.liste_nesli;
       liste.liste_anahtari.reset();
@@ -88,8 +89,11 @@ void davet_islerini_al(ListeDurumu& liste, Komutlar& komutlar) {
 
 void davet_kabul_isi(std::shared_ptr<Depo> depo, GelenDavet davet,
                      YuvaTutamagi<DavetIsiSonucu> yuva) {
-  std::string kimlik = davet_kabul_et(*depo, davet);
-  sonucu_koy(std::move(yuva), DavetIsiSonucu{std::move(kimlik), std::nullopt});
+  Sonuc<std::string> kimlik = davet_kabul_et(*depo, davet);
+  if (kimlik)
+    sonucu_koy(std::move(yuva), DavetIsiSonucu{std::move(*kimlik), std::nullopt});
+  else
+    sonucu_koy(std::move(yuva), DavetIsiSonucu{std::nullopt, kimlik.hata()});
 }
 
 void davet_sil_isi(std::shared_ptr<Depo> depo, GelenDavet davet,

@@ -32,10 +32,12 @@ void gelen_davet_karti_ciz(const GelenDavet& davet, const std::shared_ptr<Depo>&
 
 // Each frame of the list, before the cards: takes the finished card jobs. An acceptance raises
 // `liste_nesli`, clears `liste_anahtari` and pushes NotAc for its note; a failed rejection shows
-// "Davet reddedilemedi: {error}" in the status toast (its card stays).
+// "Davet reddedilemedi: {error}" in the status toast, a failed acceptance its error (the card
+// stays either way).
 void davet_islerini_al(ListeDurumu& liste, Komutlar& komutlar);
 
-// Acceptance job: davet_kabul_et (the "davet_sil" request included), the note's id into `yuva`.
+// Acceptance job: davet_kabul_et (the "davet_sil" request included), the note's id into `yuva`,
+// or its error.
 void davet_kabul_isi(std::shared_ptr<Depo> depo, GelenDavet davet,
                      YuvaTutamagi<DavetIsiSonucu> yuva);
 

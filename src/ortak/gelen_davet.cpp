@@ -43,7 +43,7 @@ std::optional<std::string> odanin_notu(Depo& depo, const std::string& oda) {
 
 // The invitation's room as a note of the index: the room belongs to the inviter, and only people
 // invited by e-mail may join it. An unknown paper name takes the paper of the settings.
-std::string davet_notu_olustur(Depo& depo, const GelenDavet& davet) {
+Sonuc<std::string> davet_notu_olustur(Depo& depo, const GelenDavet& davet) {
   const int64_t simdi = depo.saat();
   NotKaydi k;
   k.kimlik = kimlik_uret();
@@ -55,15 +55,21 @@ std::string davet_notu_olustur(Depo& depo, const GelenDavet& davet) {
   k.oda_sahibi = false;
   const std::optional<Zemin> zemin = zemin_adindan(davet.zemin);
   k.zemin = zemin ? *zemin : zemin_ayari_oku(depo);
-  not_kaydi_guncelle(depo, k);
+  if (const std::error_code hata = not_kaydi_guncelle(depo, k))
+    return Hata("Kaydedilemedi: " + hata.message());
   return k.kimlik;
 }
 
 }  // namespace
 
-std::string davet_kabul_et(Depo& depo, const GelenDavet& davet) {
+Sonuc<std::string> davet_kabul_et(Depo& depo, const GelenDavet& davet) {
   std::optional<std::string> kimlik = odanin_notu(depo, davet.oda);
-  if (!kimlik) kimlik = davet_notu_olustur(depo, davet);
+  if (!kimlik) {
+    // Unwritten, the room's key would be lost with the invitation deleted below: it stays.
+    Sonuc<std::string> yeni = davet_notu_olustur(depo, davet);
+    if (!yeni) return Hata(yeni.hata());
+    kimlik = std::move(*yeni);
+  }
   // Invited (again): a room that turned this account away before is asked once more.
   oda_erisimini_unut(depo, davet.oda);
   // A failed deletion only means the server lists the invitation again; accepting it then finds

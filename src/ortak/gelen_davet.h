@@ -14,8 +14,10 @@
 // then "davet_sil" (its outcome is ignored), the invitation's entries leave the list and the sync
 // counter is raised. Other invitations listed to the same room are deleted and leave the list
 // with it. A refusal of access recorded for the invitation's room is forgotten (see
-// erisim_kaydi.h), so the room is pushed and pulled again. Gives the id of the note to open.
-std::string davet_kabul_et(Depo& depo, const GelenDavet& davet);
+// erisim_kaydi.h), so the room is pushed and pulled again. Gives the id of the note to open; when
+// the new note's entry cannot be written, "Kaydedilemedi: {}" and nothing else is done (the
+// invitation stays, at the server and in the list).
+Sonuc<std::string> davet_kabul_et(Depo& depo, const GelenDavet& davet);
 
 // Rejection, on a worker: "davet_sil"; on success the invitation's entries leave the list. A
 // failure gives its text and leaves the list alone.

@@ -173,7 +173,7 @@ TEST_F(DavetDegisimi, AnahtarYayimlanincaZarfTamamlanirDavetKartOlurKabulNotYapa
                                        *not_kaydi.oda_anahtari, "Proje planı", "KARELI"}));
 
   // Accepting makes the room a note of Bora's index and deletes the invitation at the server.
-  const std::string kimlik = davet_kabul_et(*bora.depo, liste[0]);
+  const std::string kimlik = *davet_kabul_et(*bora.depo, liste[0]);
   const std::optional<NotKaydi> yeni = not_kaydi_bul(*bora.depo, kimlik);
   ASSERT_TRUE(yeni);
   EXPECT_EQ(yeni->oda, oda.oda);

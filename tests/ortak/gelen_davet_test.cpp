@@ -74,7 +74,7 @@ TEST_F(GelenDavetTesti, VarOlanOdaninNotuAcilirHicbirSeyYapilmaz) {
   kartlari_koy();
   const uint64_t sayac = esitleme_sayaci();
 
-  EXPECT_EQ(davet_kabul_et(depo, davet), mevcut.kimlik);
+  EXPECT_EQ(*davet_kabul_et(depo, davet), mevcut.kimlik);
   EXPECT_EQ(not_listesi_yukle(depo), once);
   EXPECT_EQ(davet_kimlikleri(), std::vector<std::string>{"d2"});
   EXPECT_EQ(esitleme_sayaci(), sayac + 1);
@@ -92,7 +92,7 @@ TEST_F(GelenDavetTesti, YeniNotDavetinOdasiylaYapilirBilinmeyenZeminAyardan) {
   for (const auto& [ad, zemin] : zeminler) {
     const OdaAnahtari o = oda_anahtari_uret();
     const GelenDavet d = davet_olustur("z", o, ad);
-    const std::string kimlik = davet_kabul_et(depo, d);
+    const std::string kimlik = *davet_kabul_et(depo, d);
 
     NotKaydi beklenen;
     beklenen.kimlik = kimlik;
@@ -125,12 +125,28 @@ TEST_F(GelenDavetTesti, SunucuOlmadanKabulDeNotuYapar) {
     kartlari_koy();
     ayar_yaz(depo, "hesap_jeton", jeton);
     const std::optional<OrtamDegiskeni> ortam = hazirla();
-    const std::string kimlik = davet_kabul_et(depo, davet);
+    const std::string kimlik = *davet_kabul_et(depo, davet);
     const std::optional<NotKaydi> k = not_kaydi_bul(depo, kimlik);
     ASSERT_TRUE(k) << ad;
     EXPECT_EQ(k->oda, oda.oda) << ad;
     EXPECT_EQ(davet_kimlikleri(), std::vector<std::string>{"d2"}) << ad;
   }
+}
+
+// Accepting on a full disk: the room's entry cannot be written, so the invitation stays at the
+// server and in the list (it is the only copy of the room's key) and the failure is said.
+TEST_F(GelenDavetTesti, YazilamayanKabulDavetiSilmez) {
+  const std::error_code dolu{ENOSPC, std::system_category()};
+  depo.liste_yazici = [&](const std::filesystem::path&, std::string_view, KlasorEsitleme,
+                          DosyaKimligi*) { return dolu; };
+  kartlari_koy();
+  const uint64_t sayac = esitleme_sayaci();
+  const Sonuc<std::string> sonuc = davet_kabul_et(depo, davet);
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.hata(), "Kaydedilemedi: " + dolu.message());
+  EXPECT_TRUE(sunucu.govdeler("davet_sil").empty());
+  EXPECT_EQ(davet_kimlikleri(), (std::vector<std::string>{"d1", "d2", "d1"}));
+  EXPECT_EQ(esitleme_sayaci(), sayac);
 }
 
 // [BOLUM] rejection
