@@ -273,6 +273,44 @@ size_t metin_boyutu_tahmini(const Belge& b) {
   return n;
 }
 
+void kirli_yaz(const Belge& b, std::string& metin) {
+  metin += R"({"kirli":[)";
+  for (const std::string& k : b.kirli) {
+    if (metin.back() != '[') metin += ',';
+    metin_yaz(k, metin);
+  }
+  metin += R"(],"ogeler":)";
+}
+
+void seq_yaz(const Belge& b, std::string& metin) {
+  metin += R"(,"seq":)";
+  deger_yaz(b.seq, metin);
+  metin += '}';
+}
+
+// The text of `b`, the items' places in it going to `araliklar` when given.
+std::string belge_metnini_yaz(const Belge& b, std::vector<MetinAraligi>* araliklar,
+                              MetinAraligi* dizi) {
+  // Written value by value: a JSON tree of the whole note would take several times the text
+  // (over 1 GB for 100,000 strokes), and glibc keeps such freed memory.
+  std::string metin;
+  metin.reserve(metin_boyutu_tahmini(b));
+  kirli_yaz(b, metin);
+  const size_t dizi_basi = metin.size();
+  metin += '[';
+  if (araliklar) araliklar->reserve(b.ogeler.size());
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    if (metin.back() != '[') metin += ',';
+    const size_t bas = metin.size();
+    oge_yaz(oge, metin);
+    if (araliklar) araliklar->push_back({bas, metin.size() - bas});
+  }
+  metin += ']';
+  if (dizi) *dizi = {dizi_basi, metin.size() - dizi_basi};
+  seq_yaz(b, metin);
+  return metin;
+}
+
 }  // namespace
 
 BelgeOkumasi belge_oku(const fs::path& klasor, std::string_view kimlik) {
@@ -293,26 +331,24 @@ Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik) {
   return b;
 }
 
-std::string belge_json_yaz(const Belge& b) {
-  // Written value by value: a JSON tree of the whole note would take several times the text
-  // (over 1 GB for 100,000 strokes), and glibc keeps such freed memory.
+std::string belge_json_yaz(const Belge& b) { return belge_metnini_yaz(b, nullptr, nullptr); }
+
+BelgeMetni belge_metni_yaz(const Belge& b) {
+  BelgeMetni m;
+  m.metin = belge_metnini_yaz(b, &m.ogeler, &m.oge_dizisi);
+  return m;
+}
+
+std::string belge_json_yaz(const Belge& b, const BelgeMetni& onceki) {
   std::string metin;
-  metin.reserve(metin_boyutu_tahmini(b));
-  metin += R"({"kirli":[)";
-  for (const std::string& k : b.kirli) {
-    if (metin.back() != '[') metin += ',';
-    metin_yaz(k, metin);
-  }
-  metin += R"(],"ogeler":[)";
-  for (const auto& [kimlik, oge] : b.ogeler) {
-    if (metin.back() != '[') metin += ',';
-    oge_yaz(oge, metin);
-  }
-  metin += R"(],"seq":)";
-  deger_yaz(b.seq, metin);
-  metin += '}';
+  metin.reserve(onceki.oge_dizisi.uzunluk + 64 + 24 * b.kirli.size());
+  kirli_yaz(b, metin);
+  metin.append(onceki.metin, onceki.oge_dizisi.bas, onceki.oge_dizisi.uzunluk);
+  seq_yaz(b, metin);
   return metin;
 }
+
+void json_metni_ekle(const std::string& s, std::string& metin) { metin_yaz(s, metin); }
 
 std::error_code belge_dosyasi_yaz(const fs::path& klasor, std::string_view kimlik,
                                   std::string_view metin) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "belge/belge.h"
 #include "depo/depo.h"
@@ -43,6 +44,36 @@ Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik);
 
 // The note file's text for a document: compact, keys sorted, "kirli" in id order.
 std::string belge_json_yaz(const Belge& b);
+
+// Where a piece of a text lies in it.
+struct MetinAraligi {
+  size_t bas = 0;
+  size_t uzunluk = 0;
+};
+
+// The note file's text (belge_json_yaz) with where each item's text lies in it, in the order of
+// `ogeler`. An item's text is the compact JSON text of oge_json_yaz of the item, byte for byte
+// what json_metni_yaz makes of it, so a room item's payload can be cut from the text written once
+// for the file.
+struct BelgeMetni {
+  std::string metin;
+  std::vector<MetinAraligi> ogeler;
+  MetinAraligi oge_dizisi;  // the value of "ogeler", brackets included
+
+  std::string_view oge_metni(size_t sira) const {
+    return std::string_view(metin).substr(ogeler[sira].bas, ogeler[sira].uzunluk);
+  }
+};
+BelgeMetni belge_metni_yaz(const Belge& b);
+
+// The note file's text for `b` whose items are those `onceki` was written from (the same ids,
+// versions and contents): "kirli" and "seq" are written from `b`, the items are copied from
+// `onceki`'s text. The same text as belge_json_yaz(b), without writing the items again.
+std::string belge_json_yaz(const Belge& b, const BelgeMetni& onceki);
+
+// A string as nlohmann's compact dump writes it (ill-formed UTF-8 replaced with U+FFFD),
+// appended to `metin`.
+void json_metni_ekle(const std::string& s, std::string& metin);
 
 // Writes the note file of `kimlik` atomically with dosya_guvenli_yaz and gives that write's
 // error (empty on success). An id that may not become a file name writes nothing and gives
