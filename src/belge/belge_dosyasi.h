@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,7 @@
 
 #include "belge/belge.h"
 #include "depo/depo.h"
+#include "depo/dosya.h"
 #include "depo/not_kaydi.h"
 #include "model/sonuc.h"
 
@@ -40,7 +42,10 @@ Belge belge_yukle(const std::filesystem::path& klasor, std::string_view kimlik);
 
 // belge_yukle for the sync: what the file holds is also kept as the note's summary
 // (depo/not_ozetleri.h), so a later sync that finds the file unchanged need not read it.
-Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik);
+// `okunan` receives the identity of the file read when it had settled (kimlik_oturdu_mu), the
+// same condition as the summary's: while the file keeps that identity, it holds what was read.
+Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik,
+                         std::optional<DosyaKimligi>* okunan = nullptr);
 
 // The note file's text for a document: compact, keys sorted, "kirli" in id order.
 std::string belge_json_yaz(const Belge& b);
@@ -70,6 +75,9 @@ BelgeMetni belge_metni_yaz(const Belge& b);
 // versions and contents): "kirli" and "seq" are written from `b`, the items are copied from
 // `onceki`'s text. The same text as belge_json_yaz(b), without writing the items again.
 std::string belge_json_yaz(const Belge& b, const BelgeMetni& onceki);
+
+// One item's text as the note file's text holds it (see BelgeMetni).
+std::string oge_metni_yaz(const Oge& o);
 
 // A string as nlohmann's compact dump writes it (ill-formed UTF-8 replaced with U+FFFD),
 // appended to `metin`.
@@ -103,3 +111,26 @@ enum class BelgeDegisimi : uint8_t {
 BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
                                        const std::function<bool(const NotKaydi&)>& kosul,
                                        const std::function<bool(Belge&)>& degisim);
+
+// A note's document as a caller holds it, with the identity of the file it is the content of:
+// the file it was read from (settled then, see belge_yukle_ozetle) or the one written from it.
+struct OkunanBelge {
+  Belge belge;
+  DosyaKimligi dosya;
+};
+
+// The text written for the changed document; `okunandan` tells that the document is the
+// caller's `okunan` (below), not the file read again.
+using BelgeYazici = std::function<std::string(const Belge& b, bool okunandan)>;
+
+// belge_dosyasini_degistir for a caller that already holds the note's document (`okunan`):
+// while the file, under its lock, still has the identity `okunan` was taken from, that document
+// is changed instead of reading the file again (it is what the file holds); otherwise the file is
+// read as above. The text written is `yaz`'s. `kalan`, when given, receives the document the file
+// holds afterwards with its identity: the one written, or the one left as it was (Degismedi)
+// when its identity had settled; otherwise it is left empty.
+BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
+                                       const std::function<bool(const NotKaydi&)>& kosul,
+                                       const std::function<bool(Belge&)>& degisim,
+                                       std::optional<OkunanBelge> okunan, const BelgeYazici& yaz,
+                                       std::optional<OkunanBelge>* kalan = nullptr);

@@ -5,8 +5,10 @@
 //
 // The network part works on a copy of the note's file, and can take minutes; meanwhile the user
 // may open the note, draw and close it, or delete it. So the pass never writes that copy back:
-// once a note's requests are done, it loads the file as it is now under the note's file lock
-// (which the editor's writer takes too) and applies only its own results to it: the received
+// once a note's requests are done, it takes the file as it is now under the note's file lock
+// (which the editor's writer takes too) and applies only its own results to it. (The file is read
+// again only when it no longer has the identity it was read with, depo/not_ozetleri.h: while it
+// has, nothing wrote it, and the pass's copy is what it holds.) Its results are: the received
 // items by the room's merge rule, the dirty ids whose items reached the room unchanged since, and
 // the room's new "seq". It writes nothing for a note that is open in the editor now, has left the
 // index, or has moved to another room: the ids it sent then stay dirty and go out again.
