@@ -346,11 +346,11 @@ NotSonucu uygulayip_bitir(Depo& depo, const NotKaydi& kayit, size_t sinir, Gecis
 
 // The network part on a copy of the note's file; nothing is written until sonuclari_uygula.
 NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayit,
-                      int64_t sunucu_seq) {
+                      int64_t sunucu_seq, OkunanBelgeler* okunanlar) {
   if (simdi_acik_mi(kayit.kimlik)) return {};
   std::optional<OdaAnahtari> oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
   if (!oda) return {};
-  std::optional<GecisBelgesi> yuklenen = gecis_belgesi(depo, kayit.kimlik, sunucu_seq);
+  std::optional<GecisBelgesi> yuklenen = gecis_belgesi(depo, kayit.kimlik, sunucu_seq, okunanlar);
   if (!yuklenen) return {};  // nothing to push or pull
   OkunanNot n{std::move(*yuklenen), std::nullopt};
   const Belge& b = n.g.belge;
@@ -393,7 +393,8 @@ std::string ret_satiri(const std::vector<AlinmayanNot>& notlar, size_t Alinmayan
 }  // namespace
 
 Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
-                          std::vector<GonderilmeyenNot>* gonderilmeyenler) {
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler,
+                          OkunanBelgeler* okunanlar) {
   const std::optional<std::string> jeton = is_jetonu(depo);
   if (!jeton) return false;
   const std::vector<NotKaydi> notlar =
@@ -409,7 +410,7 @@ Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
       guncellemeleri_yaz(depo, alinanlar);
       return Hata(HESAP_DEGISTI_METNI);
     }
-    NotSonucu s = notu_esitle(depo, *jeton, kayit, sunucu_seqi(*seqler, *kayit.oda));
+    NotSonucu s = notu_esitle(depo, *jeton, kayit, sunucu_seqi(*seqler, *kayit.oda), okunanlar);
     if (gonderilmeyenler && !s.gonderim_reddi.empty())
       gonderilmeyenler->push_back({kayit.baslik, std::move(s.gonderim_reddi)});
     degisti |= s.yazim != Yazim::Yok;

@@ -35,6 +35,7 @@
 #include "belge/belge.h"
 #include "depo/depo.h"
 #include "model/sonuc.h"
+#include "ortak/gecis_belgesi.h"
 #include "ortak/oda_ogeleri.h"
 
 // A note whose received items the pass refused, with the counts of each refusal.
@@ -62,8 +63,11 @@ inline constexpr const char* GONDERILEMEDI_METNI = "değişiklikler gönderileme
 // notes lock one at a time, never together, either alone or under one note's file lock.
 // `alinmayanlar` receives the notes that lost received items, `gonderilmeyenler` those whose
 // pushed items a room refused, each in index order, also when the pass then fails.
+// `okunanlar`: notes the sync has read or written already (gecis_belgesi.h), taken in place of
+// reading their files while those are unchanged.
 Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr,
-                          std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr);
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr,
+                          OkunanBelgeler* okunanlar = nullptr);
 
 // What the user is told of the pushes refused: for each reason, in the order first met, the
 // notes' titles, GONDERILEMEDI_METNI and the reason, "«Başlık», «Öteki»: değişiklikler
