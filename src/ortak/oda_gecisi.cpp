@@ -73,14 +73,14 @@ int64_t sunucu_seqi(const json& seqler, const std::string& oda) {
 
 bool basarili_mi(const ApiYaniti& y) { return basari_durumu_mu(y.durum); }
 
-// A room request of the pass: the frame with the room's own values and the token, sent as is. A
-// 2xx whose body is not whole JSON (a captive portal's page) is not the room's answer and
+// A 2xx whose body is not whole JSON (a captive portal's page) is not the room's answer and
 // counts as none: a push it "accepted" stays dirty.
 Sonuc<ApiYaniti> oda_yaniti(Sonuc<ApiYaniti> yanit) {
   if (yanit && basarili_mi(*yanit) && !yanit_kullanilir_mi(*yanit)) return Hata(BAGLANTI_YOK_METNI);
   return yanit;
 }
 
+// A room request of the pass: the frame with the room's own values and the token, sent as is.
 Sonuc<ApiYaniti> oda_istegi(const OdaAnahtari& oda, const std::string& jeton, json govde) {
   govde["oda"] = oda.oda;
   govde["yetki"] = oda.yetki;
@@ -98,8 +98,6 @@ Sonuc<ApiYaniti> gonder_istegi(const OdaAnahtari& oda, const std::string& jeton,
 
 // [BOLUM] what the pass brings back
 
-// What the network part of one note's pass did, to be applied to the note as it stands when the
-// pass is done with the network (sonuclari_uygula), never to the copy the pass started from.
 // An item a room accepted, in the version that was sent.
 struct GonderilenOge {
   std::string kimlik;
@@ -107,6 +105,8 @@ struct GonderilenOge {
   int32_t kura = 0;
 };
 
+// What the network part of one note's pass did, to be applied to the note as it stands when the
+// pass is done with the network (sonuclari_uygula), never to the copy the pass started from.
 struct GecisSonucu {
   std::vector<GonderilenOge> gonderilen;  // items a room accepted
   Belge alinan;                 // items received, merged among themselves by the room's rule
