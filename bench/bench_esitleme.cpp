@@ -5,18 +5,25 @@
 // it sent, in total and by operation, so the cost per note is known.
 //
 // The first sync is measured beside its floor, the least work it cannot skip, taken in the same
-// run on the same notebook: the same strokes (already in memory) sealed with a fresh room key per
-// note, the same number of requests, each note's file written once, and one flush of the folder
-// at the end. Both send their room requests to a server that answers them at once (hizli_sunucu.h),
-// so neither pays for a server's handling of the pushes; the sync's account requests go on to the
-// fake server. It prints "esitleme_ms", "taban_ms" and their ratio "oran".
+// run on the same notebook: the same strokes (already in memory), each note written as text once
+// and each stroke's payload cut from that text (no JSON value per stroke), compressed and sealed
+// with a fresh room key per note as the sync does, the same batches and number of requests (their
+// bodies written as text), each note's file written once, and one flush of the folder at the end.
+// Both send their room requests to a server that answers them at once (hizli_sunucu.h), so
+// neither pays for a server's handling of the pushes; the sync's account requests go on to the
+// fake server. It prints the wall times "esitleme_ms", "taban_ms" and their ratio "oran", and the
+// process CPU times (all threads, the servers' included, alike on both sides) "esitleme_cpu_ms",
+// "taban_cpu_ms" and their ratio "cpu_orani".
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,8 +87,10 @@ std::shared_ptr<Depo> defter_hazirla(const std::string& ad, int not_sayisi, int 
 struct IstekSayaci {
   std::map<std::string, double> islem;
   double toplam = 0;
-  double sure_ms = 0;   // of the syncs alone
-  double taban_ms = 0;  // of the floor, when measured
+  double sure_ms = 0;       // of the syncs alone
+  double cpu_ms = 0;        // process CPU time of the syncs
+  double taban_ms = 0;      // of the floor, when measured
+  double taban_cpu_ms = 0;  // process CPU time of the floor
   int not_sayisi = NOT_SAYISI;
 
   void ekle(const std::vector<IstekKaydi>& kayitlar) {
@@ -107,6 +116,11 @@ struct IstekSayaci {
       durum.counters["esitleme_ms"] = sure_ms / n;
       durum.counters["taban_ms"] = taban_ms / n;
       durum.counters["oran"] = sure_ms / taban_ms;
+    }
+    if (taban_cpu_ms > 0) {
+      durum.counters["esitleme_cpu_ms"] = cpu_ms / n;
+      durum.counters["taban_cpu_ms"] = taban_cpu_ms / n;
+      durum.counters["cpu_orani"] = cpu_ms / taban_cpu_ms;
     }
   }
 };
@@ -141,52 +155,76 @@ std::vector<std::pair<std::string, Belge>> belgeleri_oku(Depo& depo) {
   return belgeler;
 }
 
-// One note's strokes sealed with a fresh room's key and sent in the "gonder" batches the room
-// pass makes.
-bool partilerle_gonder(const Belge& b, const std::string& jeton) {
+// One note's strokes sealed with a fresh room's key, each from its text in the note's text
+// written once (`metin`), and sent in the "gonder" batches the room pass makes, each request's
+// body written as text.
+bool partilerle_gonder(const Belge& b, const BelgeMetni& metin, const std::string& jeton) {
   const OdaAnahtari oda = oda_anahtari_uret();
-  std::vector<nlohmann::json> girisler;
+  std::vector<MuhurluOge> girisler;
   std::vector<size_t> uzunluklar;
   girisler.reserve(b.ogeler.size());
   uzunluklar.reserve(b.ogeler.size());
+  size_t sira = 0;
   for (const auto& [kimlik, oge] : b.ogeler) {
-    girisler.push_back(oda_ogesi_yaz(oda, oge));
-    uzunluklar.push_back(girisler.back()["d"].get_ref<const std::string&>().size());
+    girisler.push_back(oda_ogesi_muhurle(oda, oge, metin.oge_metni(sira++)));
+    uzunluklar.push_back(girisler.back().d.size());
   }
   for (size_t bas = 0; bas < girisler.size();) {
     const size_t adet = parti_boyu(std::span(uzunluklar).subspan(bas));
-    nlohmann::json liste = nlohmann::json::array();
-    for (size_t i = bas; i < bas + adet; ++i) liste.push_back(std::move(girisler[i]));
-    nlohmann::json govde{{"islem", "gonder"}, {"oda", oda.oda}, {"yetki", oda.yetki},
-                         {"hesap", jeton}, {"ogeler", std::move(liste)}};
-    if (!json_istek_gonder(oda_api_adresi(), std::move(govde), std::chrono::seconds(30)))
-      return false;
+    const std::string govde =
+        gonder_govdesi_yaz(oda, jeton, std::span<const MuhurluOge>(girisler).subspan(bas, adet));
+    auto yanit = json_metni_gonder(oda_api_adresi(), govde, std::chrono::seconds(30));
+    if (!yanit || !basari_durumu_mu(yanit->durum)) return false;
     bas += adet;
   }
   return true;
 }
 
-// The least work of a first sync of `belgeler` (see the top of this file): each note's strokes
-// sealed and pushed, its file written once into `taslak` without a folder flush, `diger_istek`
-// further requests for those of the sync that are not pushes, and one flush of the folder. With
-// the requests sent to the quick server.
-double taban_olc(const std::vector<std::pair<std::string, Belge>>& belgeler,
-                 const std::string& jeton, const std::filesystem::path& taslak,
-                 size_t diger_istek) {
+// Wall and process CPU time (ms) of one measured run. The CPU time is that of the whole process,
+// every thread: the quick server's threads taking the requests and the fake server's answering
+// the account requests count too, alike for the sync and its floor.
+struct Olcum {
+  double duvar = 0;
+  double cpu = 0;
+};
+
+double islemci_ms() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Starts both clocks; olc() gives the times since.
+struct Kronometre {
+  std::chrono::steady_clock::time_point duvar = std::chrono::steady_clock::now();
+  double cpu = islemci_ms();
+  Olcum olc() const {
+    return {Sure(std::chrono::steady_clock::now() - duvar).count(), islemci_ms() - cpu};
+  }
+};
+
+// The least work of a first sync of `belgeler` (see the top of this file): each note written as
+// text once, its items sealed from their texts in it and pushed, the text written into `taslak`
+// without a folder flush, `diger_istek` further requests for those of the sync that are not
+// pushes, and one flush of the folder. With the requests sent to the quick server. Absent when a
+// step failed.
+std::optional<Olcum> taban_olc(const std::vector<std::pair<std::string, Belge>>& belgeler,
+                               const std::string& jeton, const std::filesystem::path& taslak,
+                               size_t diger_istek) {
   std::filesystem::create_directories(taslak);
-  const auto once = std::chrono::steady_clock::now();
+  const Kronometre kronometre;
   for (const auto& [kimlik, b] : belgeler) {
-    if (!partilerle_gonder(b, jeton)) return -1;
-    if (dosya_guvenli_yaz(taslak / (kimlik + ".json"), belge_json_yaz(b), KlasorEsitleme::Sonra))
-      return -1;
+    const BelgeMetni metin = belge_metni_yaz(b);
+    if (!partilerle_gonder(b, metin, jeton)) return std::nullopt;
+    if (dosya_guvenli_yaz(taslak / (kimlik + ".json"), metin.metin, KlasorEsitleme::Sonra))
+      return std::nullopt;
   }
   for (size_t i = 0; i < diger_istek; ++i) {
-    if (!json_istek_gonder(oda_api_adresi(), nlohmann::json{{"islem", "taban"}},
-                           std::chrono::seconds(30)))
-      return -1;
+    if (!json_metni_gonder(oda_api_adresi(), R"({"islem":"taban"})", std::chrono::seconds(30)))
+      return std::nullopt;
   }
-  if (klasoru_esitle(taslak)) return -1;
-  return Sure(std::chrono::steady_clock::now() - once).count();
+  if (klasoru_esitle(taslak)) return std::nullopt;
+  return kronometre.olc();
 }
 
 // One timed sync with its requests counted, those that reached the fake server and those the
@@ -196,10 +234,11 @@ bool olcerek_esitle(benchmark::State& durum, Depo& depo, IstekSayaci& sayac) {
   sunucu_ortami().sunucu.kayitlari_sil();
   (void)hizli_sunucu().islemleri_al();
   durum.ResumeTiming();
-  const auto once = std::chrono::steady_clock::now();
+  const Kronometre kronometre;
   auto sonuc = notlar_esitle(depo);
-  const Sure sure = std::chrono::steady_clock::now() - once;
-  sayac.sure_ms += sure.count();
+  const Olcum olcum = kronometre.olc();
+  sayac.sure_ms += olcum.duvar;
+  sayac.cpu_ms += olcum.cpu;
   durum.PauseTiming();
   sayac.ekle(sunucu_ortami().sunucu.kayitlar());
   sayac.ekle(hizli_sunucu().islemleri_al());
@@ -222,15 +261,16 @@ bool ilk_esitlemeyi_tabanla_olc(benchmark::State& durum, Depo& depo, const std::
   durum.PauseTiming();
   const auto diger = static_cast<size_t>((sayac.toplam - toplam_once) -
                                          (sayac.islem["gonder"] - gonderim_once));
-  const double taban = taban_olc(belgeler, *ayar_metni_oku(depo, "hesap_jeton"),
-                                 sunucu_ortami().klasor / (defter + "-taban"), diger);
+  const std::optional<Olcum> taban = taban_olc(belgeler, *ayar_metni_oku(depo, "hesap_jeton"),
+                                               sunucu_ortami().klasor / (defter + "-taban"), diger);
   (void)hizli_sunucu().islemleri_al();
   durum.ResumeTiming();
-  if (taban < 0) {
+  if (!taban) {
     durum.SkipWithError("taban ölçülemedi");
     return false;
   }
-  sayac.taban_ms += taban;
+  sayac.taban_ms += taban->duvar;
+  sayac.taban_cpu_ms += taban->cpu;
   return true;
 }
 

@@ -138,6 +138,14 @@ BelgeOkumasi belge_dosyadan_oku(const fs::path& klasor, std::string_view kimlik,
 
 NotOzeti ozeti(const Belge& b) { return {!b.kirli.empty(), b.seq}; }
 
+// The note's file is still the one with identity `dosya`: it holds what was read from it then.
+bool hala_o_dosya_mi(const fs::path& klasor, std::string_view kimlik, const DosyaKimligi& dosya) {
+  const std::optional<fs::path> yol = not_dosyasi_yolu(klasor, kimlik);
+  if (!yol) return false;
+  bool yok = false;
+  return dosya_kimligi(*yol, yok) == dosya;
+}
+
 // [BOLUM] writing: the text nlohmann's dump gives, byte for byte, without a JSON value per point
 
 // nlohmann's dump of one value. Texts from input methods may carry broken UTF-8; the default
@@ -273,6 +281,44 @@ size_t metin_boyutu_tahmini(const Belge& b) {
   return n;
 }
 
+void kirli_yaz(const Belge& b, std::string& metin) {
+  metin += R"({"kirli":[)";
+  for (const std::string& k : b.kirli) {
+    if (metin.back() != '[') metin += ',';
+    metin_yaz(k, metin);
+  }
+  metin += R"(],"ogeler":)";
+}
+
+void seq_yaz(const Belge& b, std::string& metin) {
+  metin += R"(,"seq":)";
+  deger_yaz(b.seq, metin);
+  metin += '}';
+}
+
+// The text of `b`, the items' places in it going to `araliklar` when given.
+std::string belge_metnini_yaz(const Belge& b, std::vector<MetinAraligi>* araliklar,
+                              MetinAraligi* dizi) {
+  // Written value by value: a JSON tree of the whole note would take several times the text
+  // (over 1 GB for 100,000 strokes), and glibc keeps such freed memory.
+  std::string metin;
+  metin.reserve(metin_boyutu_tahmini(b));
+  kirli_yaz(b, metin);
+  const size_t dizi_basi = metin.size();
+  metin += '[';
+  if (araliklar) araliklar->reserve(b.ogeler.size());
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    if (metin.back() != '[') metin += ',';
+    const size_t bas = metin.size();
+    oge_yaz(oge, metin);
+    if (araliklar) araliklar->push_back({bas, metin.size() - bas});
+  }
+  metin += ']';
+  if (dizi) *dizi = {dizi_basi, metin.size() - dizi_basi};
+  seq_yaz(b, metin);
+  return metin;
+}
+
 }  // namespace
 
 BelgeOkumasi belge_oku(const fs::path& klasor, std::string_view kimlik) {
@@ -284,35 +330,44 @@ Belge belge_yukle(const fs::path& klasor, std::string_view kimlik) {
   return b ? std::move(*b) : Belge{};
 }
 
-Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik) {
-  std::optional<DosyaKimligi> okunan;
-  BelgeOkumasi okuma = belge_dosyadan_oku(depo.klasor, kimlik, &okunan);
+Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik,
+                         std::optional<DosyaKimligi>* okunan) {
+  std::optional<DosyaKimligi> dosya;
+  BelgeOkumasi okuma = belge_dosyadan_oku(depo.klasor, kimlik, &dosya);
   Belge b = okuma ? std::move(*okuma) : Belge{};
   // A file whose identity has not settled may still be replaced by one that looks the same.
-  if (okunan && kimlik_oturdu_mu(*okunan)) not_ozeti_kaydet(depo, kimlik, *okunan, ozeti(b));
+  if (dosya && kimlik_oturdu_mu(*dosya)) {
+    not_ozeti_kaydet(depo, kimlik, *dosya, ozeti(b));
+    if (okunan) *okunan = dosya;
+  }
   return b;
 }
 
-std::string belge_json_yaz(const Belge& b) {
-  // Written value by value: a JSON tree of the whole note would take several times the text
-  // (over 1 GB for 100,000 strokes), and glibc keeps such freed memory.
+std::string belge_json_yaz(const Belge& b) { return belge_metnini_yaz(b, nullptr, nullptr); }
+
+BelgeMetni belge_metni_yaz(const Belge& b) {
+  BelgeMetni m;
+  m.metin = belge_metnini_yaz(b, &m.ogeler, &m.oge_dizisi);
+  return m;
+}
+
+std::string belge_json_yaz(const Belge& b, const BelgeMetni& onceki) {
   std::string metin;
-  metin.reserve(metin_boyutu_tahmini(b));
-  metin += R"({"kirli":[)";
-  for (const std::string& k : b.kirli) {
-    if (metin.back() != '[') metin += ',';
-    metin_yaz(k, metin);
-  }
-  metin += R"(],"ogeler":[)";
-  for (const auto& [kimlik, oge] : b.ogeler) {
-    if (metin.back() != '[') metin += ',';
-    oge_yaz(oge, metin);
-  }
-  metin += R"(],"seq":)";
-  deger_yaz(b.seq, metin);
-  metin += '}';
+  metin.reserve(onceki.oge_dizisi.uzunluk + 64 + 24 * b.kirli.size());
+  kirli_yaz(b, metin);
+  metin.append(onceki.metin, onceki.oge_dizisi.bas, onceki.oge_dizisi.uzunluk);
+  seq_yaz(b, metin);
   return metin;
 }
+
+std::string oge_metni_yaz(const Oge& o) {
+  std::string metin;
+  metin.reserve(160 + 8 * o.noktalar->size() + o.yazi.size() + o.gorsel->size());
+  oge_yaz(o, metin);
+  return metin;
+}
+
+void json_metni_ekle(const std::string& s, std::string& metin) { metin_yaz(s, metin); }
 
 std::error_code belge_dosyasi_yaz(const fs::path& klasor, std::string_view kimlik,
                                   std::string_view metin) {
@@ -324,22 +379,44 @@ std::error_code belge_dosyasi_yaz(const fs::path& klasor, std::string_view kimli
 BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
                                        const std::function<bool(const NotKaydi&)>& kosul,
                                        const std::function<bool(Belge&)>& degisim) {
+  return belge_dosyasini_degistir(depo, kimlik, kosul, degisim, std::nullopt,
+                                  [](const Belge& b, bool) { return belge_json_yaz(b); });
+}
+
+BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
+                                       const std::function<bool(const NotKaydi&)>& kosul,
+                                       const std::function<bool(Belge&)>& degisim,
+                                       std::optional<OkunanBelge> okunan, const BelgeYazici& yaz,
+                                       std::optional<OkunanBelge>* kalan) {
   const NotDosyasiKilidi kilit = not_dosyasi_kilitle(depo, kimlik);
   const std::optional<NotKaydi> kayit = not_kaydi_bul(depo, kimlik);
   if (!kayit || !kosul(*kayit)) return BelgeDegisimi::Atlandi;
-  BelgeOkumasi okuma = belge_oku(depo.klasor, kimlik);
-  if (!okuma) return BelgeDegisimi::Yazilamadi;  // a file that cannot be read is never replaced
-  Belge& b = *okuma;
-  if (!degisim(b)) return BelgeDegisimi::Degismedi;
+  std::optional<DosyaKimligi> dosya;  // of what `b` holds, when known
+  const bool okunandan = okunan && hala_o_dosya_mi(depo.klasor, kimlik, okunan->dosya);
+  Belge b;
+  if (okunandan) {
+    b = std::move(okunan->belge);
+    dosya = okunan->dosya;
+  } else {
+    BelgeOkumasi okuma = belge_dosyadan_oku(depo.klasor, kimlik, &dosya);
+    if (!okuma) return BelgeDegisimi::Yazilamadi;  // a file that cannot be read is never replaced
+    b = std::move(*okuma);
+    if (dosya && !kimlik_oturdu_mu(*dosya)) dosya.reset();
+  }
+  if (!degisim(b)) {
+    if (kalan && dosya) *kalan = OkunanBelge{std::move(b), *dosya};
+    return BelgeDegisimi::Degismedi;
+  }
   const std::optional<fs::path> yol = not_dosyasi_yolu(depo.klasor, kimlik);
   if (!yol) return BelgeDegisimi::Yazilamadi;
   DosyaKimligi yazilan;
   const bool toplu = depo.not_yazimi_toplu;
-  if (dosya_guvenli_yaz(*yol, belge_json_yaz(b), toplu ? KlasorEsitleme::Sonra : KlasorEsitleme::Simdi,
+  if (dosya_guvenli_yaz(*yol, yaz(b, okunandan), toplu ? KlasorEsitleme::Sonra : KlasorEsitleme::Simdi,
                         &yazilan))
     return BelgeDegisimi::Yazilamadi;
   if (toplu) depo.not_klasoru_bekliyor = true;
   // Written here, under the note's file lock: what the file holds is known without reading it.
   not_ozeti_kaydet(depo, kimlik, yazilan, ozeti(b));
+  if (kalan) *kalan = OkunanBelge{std::move(b), yazilan};
   return BelgeDegisimi::Yazildi;
 }

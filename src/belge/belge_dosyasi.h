@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "belge/belge.h"
 #include "depo/depo.h"
+#include "depo/dosya.h"
 #include "depo/not_kaydi.h"
 #include "model/sonuc.h"
 
@@ -39,10 +42,46 @@ Belge belge_yukle(const std::filesystem::path& klasor, std::string_view kimlik);
 
 // belge_yukle for the sync: what the file holds is also kept as the note's summary
 // (depo/not_ozetleri.h), so a later sync that finds the file unchanged need not read it.
-Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik);
+// `okunan` receives the identity of the file read when it had settled (kimlik_oturdu_mu), the
+// same condition as the summary's: while the file keeps that identity, it holds what was read.
+Belge belge_yukle_ozetle(Depo& depo, std::string_view kimlik,
+                         std::optional<DosyaKimligi>* okunan = nullptr);
 
 // The note file's text for a document: compact, keys sorted, "kirli" in id order.
 std::string belge_json_yaz(const Belge& b);
+
+// Where a piece of a text lies in it.
+struct MetinAraligi {
+  size_t bas = 0;
+  size_t uzunluk = 0;
+};
+
+// The note file's text (belge_json_yaz) with where each item's text lies in it, in the order of
+// `ogeler`. An item's text is the compact JSON text of oge_json_yaz of the item, byte for byte
+// what json_metni_yaz makes of it, so a room item's payload can be cut from the text written once
+// for the file.
+struct BelgeMetni {
+  std::string metin;
+  std::vector<MetinAraligi> ogeler;
+  MetinAraligi oge_dizisi;  // the value of "ogeler", brackets included
+
+  std::string_view oge_metni(size_t sira) const {
+    return std::string_view(metin).substr(ogeler[sira].bas, ogeler[sira].uzunluk);
+  }
+};
+BelgeMetni belge_metni_yaz(const Belge& b);
+
+// The note file's text for `b` whose items are those `onceki` was written from (the same ids,
+// versions and contents): "kirli" and "seq" are written from `b`, the items are copied from
+// `onceki`'s text. The same text as belge_json_yaz(b), without writing the items again.
+std::string belge_json_yaz(const Belge& b, const BelgeMetni& onceki);
+
+// One item's text as the note file's text holds it (see BelgeMetni).
+std::string oge_metni_yaz(const Oge& o);
+
+// A string as nlohmann's compact dump writes it (ill-formed UTF-8 replaced with U+FFFD),
+// appended to `metin`.
+void json_metni_ekle(const std::string& s, std::string& metin);
 
 // Writes the note file of `kimlik` atomically with dosya_guvenli_yaz and gives that write's
 // error (empty on success). An id that may not become a file name writes nothing and gives
@@ -72,3 +111,26 @@ enum class BelgeDegisimi : uint8_t {
 BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
                                        const std::function<bool(const NotKaydi&)>& kosul,
                                        const std::function<bool(Belge&)>& degisim);
+
+// A note's document as a caller holds it, with the identity of the file it is the content of:
+// the file it was read from (settled then, see belge_yukle_ozetle) or the one written from it.
+struct OkunanBelge {
+  Belge belge;
+  DosyaKimligi dosya;
+};
+
+// The text written for the changed document; `okunandan` tells that the document is the
+// caller's `okunan` (below), not the file read again.
+using BelgeYazici = std::function<std::string(const Belge& b, bool okunandan)>;
+
+// belge_dosyasini_degistir for a caller that already holds the note's document (`okunan`):
+// while the file, under its lock, still has the identity `okunan` was taken from, that document
+// is changed instead of reading the file again (it is what the file holds); otherwise the file is
+// read as above. The text written is `yaz`'s. `kalan`, when given, receives the document the file
+// holds afterwards with its identity: the one written, or the one left as it was (Degismedi)
+// when its identity had settled; otherwise it is left empty.
+BelgeDegisimi belge_dosyasini_degistir(Depo& depo, std::string_view kimlik,
+                                       const std::function<bool(const NotKaydi&)>& kosul,
+                                       const std::function<bool(Belge&)>& degisim,
+                                       std::optional<OkunanBelge> okunan, const BelgeYazici& yaz,
+                                       std::optional<OkunanBelge>* kalan = nullptr);

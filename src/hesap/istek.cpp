@@ -157,7 +157,12 @@ std::string json_metni_yaz(const nlohmann::json& deger) {
 
 Sonuc<ApiYaniti> json_istek_gonder(const std::string& adres, nlohmann::json govde,
                                    std::chrono::milliseconds zaman_asimi) {
-  auto ham = http_istegi_gonder(adres, "application/json; charset=utf-8", json_metni_yaz(govde),
+  return json_metni_gonder(adres, json_metni_yaz(govde), zaman_asimi);
+}
+
+Sonuc<ApiYaniti> json_metni_gonder(const std::string& adres, std::string govde,
+                                   std::chrono::milliseconds zaman_asimi) {
+  auto ham = http_istegi_gonder(adres, "application/json; charset=utf-8", std::move(govde),
                                 zaman_asimi);
   if (!ham) return Hata(ham.hata());
   // A body cut short is not read at all: a prefix may still parse (a number, say).

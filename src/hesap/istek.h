@@ -62,6 +62,9 @@ Sonuc<HamYanit> http_istegi_gonder(const std::string& adres, std::string_view ic
 // charset=utf-8". Every reply becomes an ApiYaniti; the error text is the transport's description.
 Sonuc<ApiYaniti> json_istek_gonder(const std::string& adres, nlohmann::json govde,
                                    std::chrono::milliseconds zaman_asimi);
+// The same for a body already written as compact JSON text (with sorted keys).
+Sonuc<ApiYaniti> json_metni_gonder(const std::string& adres, std::string govde,
+                                   std::chrono::milliseconds zaman_asimi);
 
 // The most JSON values (scalars, arrays and objects alike; an object's member counts once) that a
 // text a server sent may parse into. Counted on the text before anything is built, so the memory

@@ -48,9 +48,13 @@ bool odasiz_mi(const NotKaydi& k) { return !k.oda || !k.oda_anahtari; }
 // one for all the files, made before the index is written.) The caller gives the note the
 // room only after this was written: a note that names a room its file is not prepared for would
 // never send its items there.
+// What the file then holds is kept in `okunanlar` (when given) for the room pass, which pushes
+// every item of it.
 BelgeDegisimi belgeyi_yeni_odaya_hazirla(Depo& depo, const std::string& kimlik,
-                                         const std::function<bool(const NotKaydi&)>& kosul) {
-  return belge_dosyasini_degistir(
+                                         const std::function<bool(const NotKaydi&)>& kosul,
+                                         OkunanBelgeler* okunanlar) {
+  std::optional<OkunanBelge> kalan;
+  const BelgeDegisimi d = belge_dosyasini_degistir(
       depo, kimlik, [&](const NotKaydi& k) { return !simdi_acik_mi(kimlik) && kosul(k); },
       [](Belge& b) {
         bool degisti = b.seq != 0;
@@ -58,7 +62,11 @@ BelgeDegisimi belgeyi_yeni_odaya_hazirla(Depo& depo, const std::string& kimlik,
           degisti |= b.kirli.insert(oge_kimligi).second;
         b.seq = 0;
         return degisti;
-      });
+      },
+      std::nullopt, [](const Belge& b, bool) { return belge_json_yaz(b); },
+      okunanlar ? &kalan : nullptr);
+  if (kalan) okunanlar->koy(kimlik, std::move(*kalan));
+  return d;
 }
 
 // The note's file is ready for its new room, written now or already so.
@@ -254,7 +262,9 @@ void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
     // A room of its own, so its items can travel: the file is prepared first, and only a
     // prepared note gets the room in its entry. Deleted, opened or given a room meanwhile, or a
     // file that could not be written: the note waits for a later sync, its entry as it was.
-    if (!hazir_mi(belgeyi_yeni_odaya_hazirla(b.depo, yuklenen.kimlik, odasiz_mi))) return;
+    if (!hazir_mi(belgeyi_yeni_odaya_hazirla(b.depo, yuklenen.kimlik, odasiz_mi,
+                                             b.girdi.okunanlar)))
+      return;
     b.sonuc.yerel_degisti = true;
     is.ozel_oda = true;
     is.dosya_hazir = true;
@@ -283,7 +293,8 @@ void yerel_notu_birlestir(Birlestirme& b, const NotKaydi& yuklenen) {
     const BelgeDegisimi hazirlik = belgeyi_yeni_odaya_hazirla(
         b.depo, yuklenen.kimlik, [&](const NotKaydi& k) {
           return g >= k.ust_veri_zamani && baska_odaya_tasinir_mi(girdi, k);
-        });
+        },
+        b.girdi.okunanlar);
     if (hazirlik == BelgeDegisimi::Yazilamadi) return;
     is.dosya_hazir = hazir_mi(hazirlik);
     b.sonuc.yerel_degisti |= is.dosya_hazir;

@@ -16,6 +16,7 @@
 
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
+#include "ortak/gecis_belgesi.h"
 
 // What one merge reads, taken once by the caller at the start of an attempt.
 struct BirlestirmeGirdisi {
@@ -23,6 +24,9 @@ struct BirlestirmeGirdisi {
   std::optional<std::string> acik_not;                   // the note open in the editor
   std::unordered_map<std::string, int64_t> silinenler;   // "silinen_notlar": id -> deletion time
   int64_t simdi = 0;                                     // ms since 1970
+  // Receives the note files prepared for a new room as the merge read or wrote them, for the
+  // room pass of the same sync (none: nothing is kept).
+  OkunanBelgeler* okunanlar = nullptr;
 };
 
 struct BirlestirmeSonucu {

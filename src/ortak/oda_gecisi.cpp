@@ -73,24 +73,42 @@ int64_t sunucu_seqi(const json& seqler, const std::string& oda) {
 
 bool basarili_mi(const ApiYaniti& y) { return basari_durumu_mu(y.durum); }
 
-// A room request of the pass: the frame with the room's own values and the token, sent as is. A
-// 2xx whose body is not whole JSON (a captive portal's page) is not the room's answer and
+// A 2xx whose body is not whole JSON (a captive portal's page) is not the room's answer and
 // counts as none: a push it "accepted" stays dirty.
-Sonuc<ApiYaniti> oda_istegi(const OdaAnahtari& oda, const std::string& jeton, json govde) {
-  govde["oda"] = oda.oda;
-  govde["yetki"] = oda.yetki;
-  govde["hesap"] = jeton;
-  auto yanit = json_istek_gonder(oda_api_adresi(), std::move(govde), oda_gecisi_suresi());
+Sonuc<ApiYaniti> oda_yaniti(Sonuc<ApiYaniti> yanit) {
   if (yanit && basarili_mi(*yanit) && !yanit_kullanilir_mi(*yanit)) return Hata(BAGLANTI_YOK_METNI);
   return yanit;
 }
 
+// A room request of the pass: the frame with the room's own values and the token, sent as is.
+Sonuc<ApiYaniti> oda_istegi(const OdaAnahtari& oda, const std::string& jeton, json govde) {
+  govde["oda"] = oda.oda;
+  govde["yetki"] = oda.yetki;
+  govde["hesap"] = jeton;
+  return oda_yaniti(json_istek_gonder(oda_api_adresi(), std::move(govde), oda_gecisi_suresi()));
+}
+
+// A "gonder" of `ogeler`, its body written as text (gonder_govdesi_yaz): the same request as
+// oda_istegi would make of their JSON values.
+Sonuc<ApiYaniti> gonder_istegi(const OdaAnahtari& oda, const std::string& jeton,
+                               std::span<const MuhurluOge> ogeler) {
+  return oda_yaniti(
+      json_metni_gonder(oda_api_adresi(), gonder_govdesi_yaz(oda, jeton, ogeler), oda_gecisi_suresi()));
+}
+
 // [BOLUM] what the pass brings back
+
+// An item a room accepted, in the version that was sent.
+struct GonderilenOge {
+  std::string kimlik;
+  int32_t surum = 0;
+  int32_t kura = 0;
+};
 
 // What the network part of one note's pass did, to be applied to the note as it stands when the
 // pass is done with the network (sonuclari_uygula), never to the copy the pass started from.
 struct GecisSonucu {
-  std::vector<Oge> gonderilen;  // items a room accepted, as they were sent
+  std::vector<GonderilenOge> gonderilen;  // items a room accepted
   Belge alinan;                 // items received, merged among themselves by the room's rule
   std::optional<int64_t> seq;   // the room's "seq" after the last page received
   bool kapali = false;          // the room was closed by its sharer
@@ -116,33 +134,54 @@ Gonderim gonderim_reddi(std::string_view kelime) {
   return erisim_reddi_mi(kelime) ? Gonderim::Erisimsiz : Gonderim::Reddedildi;
 }
 
-// Sends the dirty items of `b` (the pass's own copy, drained here) in batches of the live
-// client's size; the items of every batch the room accepted go into `sonuc`. What did not reach
-// the room is simply not in `sonuc`, so it stays dirty in the note's file.
-Gonderim kirlileri_gonder(Belge& b, const OdaAnahtari& oda, const std::string& jeton,
-                          GecisSonucu& sonuc) {
-  const std::vector<Oge> ogeler = kirli_ogeler_bosalt(b);
-  std::vector<json> girisler;
-  std::vector<size_t> uzunluklar;
-  girisler.reserve(ogeler.size());
-  uzunluklar.reserve(ogeler.size());
-  for (const Oge& oge : ogeler) {
-    girisler.push_back(oda_ogesi_yaz(oda, oge));
-    uzunluklar.push_back(girisler.back()["d"].get_ref<const std::string&>().size());
+// The dirty items of `b` in ascending id order (ids without an item left out), each sealed from
+// its text as the note file holds it, with no JSON value of the item. When at least half the
+// items are dirty (a note's first push), the note is written as text once, into `metin`, and each
+// item's text is cut from it; the note's write after the pass then copies the items from that
+// text. Otherwise the dirty items' texts are written one by one.
+std::vector<MuhurluOge> kirlileri_muhurle(const Belge& b, const OdaAnahtari& oda,
+                                          std::optional<BelgeMetni>& metin) {
+  std::vector<MuhurluOge> girisler;
+  girisler.reserve(b.kirli.size());
+  if (b.kirli.size() * 2 < b.ogeler.size()) {
+    for (const std::string& kimlik : b.kirli) {
+      const auto oge = b.ogeler.find(kimlik);
+      if (oge != b.ogeler.end())
+        girisler.push_back(oda_ogesi_muhurle(oda, oge->second, oge_metni_yaz(oge->second)));
+    }
+    return girisler;
   }
-  for (size_t bas = 0; bas < ogeler.size();) {
+  metin = belge_metni_yaz(b);
+  size_t sira = 0;
+  auto kirli = b.kirli.begin();  // both in byte order of the ids
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    while (kirli != b.kirli.end() && *kirli < kimlik) ++kirli;
+    if (kirli != b.kirli.end() && *kirli == kimlik)
+      girisler.push_back(oda_ogesi_muhurle(oda, oge, metin->oge_metni(sira)));
+    ++sira;
+  }
+  return girisler;
+}
+
+// Sends the sealed dirty items in batches of the live client's size; the items of every batch
+// the room accepted go into `sonuc`. What did not reach the room is simply not in `sonuc`, so it
+// stays dirty in the note's file.
+Gonderim kirlileri_gonder(const std::vector<MuhurluOge>& girisler, const OdaAnahtari& oda,
+                          const std::string& jeton, GecisSonucu& sonuc) {
+  std::vector<size_t> uzunluklar;
+  uzunluklar.reserve(girisler.size());
+  for (const MuhurluOge& g : girisler) uzunluklar.push_back(g.d.size());
+  for (size_t bas = 0; bas < girisler.size();) {
     const size_t adet = parti_boyu(std::span(uzunluklar).subspan(bas));
-    json liste = json::array();
-    for (size_t i = bas; i < bas + adet; ++i) liste.push_back(girisler[i]);
-    auto yanit = oda_istegi(oda, jeton, json{{"islem", "gonder"}, {"ogeler", std::move(liste)}});
+    auto yanit = gonder_istegi(oda, jeton, std::span(girisler).subspan(bas, adet));
     if (!yanit) return Gonderim::Kopuk;
     if (!basarili_mi(*yanit)) {
       const std::string kelime = metin_alani_oku(yanit->govde, "hata");
       sonuc.gonderim_reddi = oda_hatasi_metni(kelime, yanit->durum);
       return gonderim_reddi(kelime);
     }
-    sonuc.gonderilen.insert(sonuc.gonderilen.end(), ogeler.begin() + static_cast<long>(bas),
-                            ogeler.begin() + static_cast<long>(bas + adet));
+    for (size_t i = bas; i < bas + adet; ++i)
+      sonuc.gonderilen.push_back({girisler[i].i, girisler[i].v, girisler[i].n});
     bas += adet;
   }
   return Gonderim::Tamam;
@@ -201,7 +240,7 @@ GelenBirlesmesi belgeye_uygula(Belge& b, const GecisSonucu& s, size_t sinir) {
     b.seq = 0;
     return {};
   }
-  for (const Oge& gonderilen : s.gonderilen) {
+  for (const GonderilenOge& gonderilen : s.gonderilen) {
     const auto it = b.ogeler.find(gonderilen.kimlik);
     if (it != b.ogeler.end() && it->second.surum == gonderilen.surum &&
         it->second.kura == gonderilen.kura)
@@ -246,18 +285,36 @@ enum class Yazim : uint8_t {
   Ayrildi,  // the room was closed: the file and the entry left it
 };
 
+// What the pass read of one note: the document (`g`) and, when its items were written as text to
+// be sealed, that text.
+struct OkunanNot {
+  GecisBelgesi g;
+  std::optional<BelgeMetni> metin;
+};
+
 // Applies the results to the note file as it is now, under the note's file lock; a closed room
 // also detaches the entry. A note that was opened, deleted or moved to another room meanwhile is
 // not written; the ids the pass sent stay dirty in its file and go out again. Refusals count only
 // once written: a note not written keeps its "seq", and the refused items come again.
-Yazim sonuclari_uygula(Depo& depo, const NotKaydi& kayit, size_t sinir, GecisSonucu& s) {
+// While the file is still the one the pass read, the pass's document is what it holds and is not
+// read again; when no received item changed it either, its items are copied from the text they
+// were sealed from.
+Yazim sonuclari_uygula(Depo& depo, const NotKaydi& kayit, size_t sinir, GecisSonucu& s,
+                       OkunanNot& n) {
   if (s.bos()) return Yazim::Yok;
   GelenBirlesmesi birlesme;
+  std::optional<OkunanBelge> okunan;
+  if (n.g.dosya) okunan = OkunanBelge{std::move(n.g.belge), *n.g.dosya};
   const BelgeDegisimi yazim = belge_dosyasini_degistir(
       depo, kayit.kimlik, [&](const NotKaydi& simdi) { return hala_bu_odada_mi(simdi, kayit); },
       [&](Belge& b) {
         birlesme = belgeye_uygula(b, s, sinir);
         return true;
+      },
+      std::move(okunan),
+      [&](const Belge& b, bool okunandan) {
+        if (okunandan && n.metin && birlesme.degisenler.empty()) return belge_json_yaz(b, *n.metin);
+        return belge_json_yaz(b);
       });
   if (yazim != BelgeDegisimi::Yazildi) {
     s.not_reddi = s.butce_reddi = 0;
@@ -282,39 +339,43 @@ struct NotSonucu {
 };
 
 NotSonucu uygulayip_bitir(Depo& depo, const NotKaydi& kayit, size_t sinir, GecisSonucu& s,
-                          bool baglanti_yok) {
-  const Yazim yazim = sonuclari_uygula(depo, kayit, sinir, s);
+                          OkunanNot& n, bool baglanti_yok) {
+  const Yazim yazim = sonuclari_uygula(depo, kayit, sinir, s, n);
   return {yazim, baglanti_yok, s.not_reddi, s.butce_reddi, std::move(s.gonderim_reddi)};
 }
 
 // The network part on a copy of the note's file; nothing is written until sonuclari_uygula.
 NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayit,
-                      int64_t sunucu_seq) {
+                      int64_t sunucu_seq, OkunanBelgeler* okunanlar) {
   if (simdi_acik_mi(kayit.kimlik)) return {};
   std::optional<OdaAnahtari> oda = oda_baglantisi_coz(kayit.oda, kayit.oda_anahtari);
   if (!oda) return {};
-  std::optional<Belge> yuklenen = gecis_belgesi(depo, kayit.kimlik, sunucu_seq);
+  std::optional<GecisBelgesi> yuklenen = gecis_belgesi(depo, kayit.kimlik, sunucu_seq, okunanlar);
   if (!yuklenen) return {};  // nothing to push or pull
-  Belge& b = *yuklenen;
+  OkunanNot n{std::move(*yuklenen), std::nullopt};
+  const Belge& b = n.g.belge;
   const GecisSinirlari sinir = oda_gecisi_sinirlari();
   GecisSonucu s;
-  switch (b.kirli.empty() ? Gonderim::Tamam : kirlileri_gonder(b, *oda, jeton, s)) {
+  const Gonderim gonderim = b.kirli.empty()
+                                ? Gonderim::Tamam
+                                : kirlileri_gonder(kirlileri_muhurle(b, *oda, n.metin), *oda, jeton, s);
+  switch (gonderim) {
     case Gonderim::Kopuk:
-      return uygulayip_bitir(depo, kayit, sinir.belge, s, true);
+      return uygulayip_bitir(depo, kayit, sinir.belge, s, n, true);
     case Gonderim::Kapali:
       s.kapali = true;
       s.gonderim_reddi.clear();  // not a refusal: the note leaves the room with its items dirty
-      return uygulayip_bitir(depo, kayit, sinir.belge, s, false);  // a closed room is not pulled
+      return uygulayip_bitir(depo, kayit, sinir.belge, s, n, false);  // a closed room is not pulled
     case Gonderim::Erisimsiz:
       (void)hesap_surerken(depo, [&] { oda_erisimi_kesildi(depo, oda->oda); });
-      return uygulayip_bitir(depo, kayit, sinir.belge, s, false);
+      return uygulayip_bitir(depo, kayit, sinir.belge, s, n, false);
     case Gonderim::Tamam:
     case Gonderim::Reddedildi:
       break;
   }
   if (sunucu_seq > b.seq && !yenileri_al(b.seq, *oda, jeton, sinir, s))
     (void)hesap_surerken(depo, [&] { oda_erisimi_kesildi(depo, oda->oda); });
-  return uygulayip_bitir(depo, kayit, sinir.belge, s, false);
+  return uygulayip_bitir(depo, kayit, sinir.belge, s, n, false);
 }
 
 // The titles of the notes with a refusal of the kind `sayi` reads, then the live client's text.
@@ -332,7 +393,8 @@ std::string ret_satiri(const std::vector<AlinmayanNot>& notlar, size_t Alinmayan
 }  // namespace
 
 Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
-                          std::vector<GonderilmeyenNot>* gonderilmeyenler) {
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler,
+                          OkunanBelgeler* okunanlar) {
   const std::optional<std::string> jeton = is_jetonu(depo);
   if (!jeton) return false;
   const std::vector<NotKaydi> notlar =
@@ -348,7 +410,7 @@ Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
       guncellemeleri_yaz(depo, alinanlar);
       return Hata(HESAP_DEGISTI_METNI);
     }
-    NotSonucu s = notu_esitle(depo, *jeton, kayit, sunucu_seqi(*seqler, *kayit.oda));
+    NotSonucu s = notu_esitle(depo, *jeton, kayit, sunucu_seqi(*seqler, *kayit.oda), okunanlar);
     if (gonderilmeyenler && !s.gonderim_reddi.empty())
       gonderilmeyenler->push_back({kayit.baslik, std::move(s.gonderim_reddi)});
     degisti |= s.yazim != Yazim::Yok;

@@ -5,8 +5,10 @@
 //
 // The network part works on a copy of the note's file, and can take minutes; meanwhile the user
 // may open the note, draw and close it, or delete it. So the pass never writes that copy back:
-// once a note's requests are done, it loads the file as it is now under the note's file lock
-// (which the editor's writer takes too) and applies only its own results to it: the received
+// once a note's requests are done, it takes the file as it is now under the note's file lock
+// (which the editor's writer takes too) and applies only its own results to it. (The file is read
+// again only when it no longer has the identity it was read with, depo/not_ozetleri.h: while it
+// has, nothing wrote it, and the pass's copy is what it holds.) Its results are: the received
 // items by the room's merge rule, the dirty ids whose items reached the room unchanged since, and
 // the room's new "seq". It writes nothing for a note that is open in the editor now, has left the
 // index, or has moved to another room: the ids it sent then stay dirty and go out again.
@@ -33,6 +35,7 @@
 #include "belge/belge.h"
 #include "depo/depo.h"
 #include "model/sonuc.h"
+#include "ortak/gecis_belgesi.h"
 #include "ortak/oda_ogeleri.h"
 
 // A note whose received items the pass refused, with the counts of each refusal.
@@ -60,8 +63,11 @@ inline constexpr const char* GONDERILEMEDI_METNI = "değişiklikler gönderileme
 // notes lock one at a time, never together, either alone or under one note's file lock.
 // `alinmayanlar` receives the notes that lost received items, `gonderilmeyenler` those whose
 // pushed items a room refused, each in index order, also when the pass then fails.
+// `okunanlar`: notes the sync has read or written already (gecis_belgesi.h), taken in place of
+// reading their files while those are unchanged.
 Sonuc<bool> odalar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr,
-                          std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr);
+                          std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr,
+                          OkunanBelgeler* okunanlar = nullptr);
 
 // What the user is told of the pushes refused: for each reason, in the order first met, the
 // notes' titles, GONDERILEMEDI_METNI and the reason, "«Başlık», «Öteki»: değişiklikler

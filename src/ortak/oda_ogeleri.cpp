@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "belge/belge_dosyasi.h"
 #include "belge/not_okuyucu.h"
 #include "cizim/sayi.h"
 #include "depo/ayarlar.h"
@@ -178,6 +179,39 @@ json oda_ogesi_yaz(const OdaAnahtari& oda, const Oge& oge) {
   j["n"] = oge.kura;
   j["v"] = oge.surum;
   return j;
+}
+
+MuhurluOge oda_ogesi_muhurle(const OdaAnahtari& oda, const Oge& oge, std::string_view oge_metni) {
+  return {oda_verisi_muhurle(oda, oge_metni), oge.kimlik, oge.kura, oge.surum};
+}
+
+std::string gonder_govdesi_yaz(const OdaAnahtari& oda, const std::string& jeton,
+                               std::span<const MuhurluOge> ogeler) {
+  size_t boyut = 128 + jeton.size() + oda.oda.size() + oda.yetki.size();
+  for (const MuhurluOge& o : ogeler) boyut += 64 + o.d.size() + o.i.size();
+  std::string metin;
+  metin.reserve(boyut);
+  metin += R"({"hesap":)";
+  json_metni_ekle(jeton, metin);
+  metin += R"(,"islem":"gonder","oda":)";
+  json_metni_ekle(oda.oda, metin);
+  metin += R"(,"ogeler":[)";
+  for (const MuhurluOge& o : ogeler) {
+    if (metin.back() != '[') metin += ',';
+    metin += R"({"d":)";
+    json_metni_ekle(o.d, metin);
+    metin += R"(,"i":)";
+    json_metni_ekle(o.i, metin);
+    metin += R"(,"n":)";
+    metin += std::to_string(o.n);
+    metin += R"(,"v":)";
+    metin += std::to_string(o.v);
+    metin += '}';
+  }
+  metin += R"(],"yetki":)";
+  json_metni_ekle(oda.yetki, metin);
+  metin += '}';
+  return metin;
 }
 
 std::string varlik_paketi_olustur(OrtakDurum& ortak) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,23 @@ std::string oda_verisi_muhurle(const OdaAnahtari& oda, std::string_view metin,
 
 // One item on the wire: {"d": sealed item JSON, "i": id, "n": tie-break, "v": version}.
 nlohmann::json oda_ogesi_yaz(const OdaAnahtari& oda, const Oge& oge);
+
+// One item sealed for the wire from its text, with the values that travel in clear.
+struct MuhurluOge {
+  std::string d;  // the sealed item
+  std::string i;  // id
+  int32_t n = 0;  // tie-break
+  int32_t v = 0;  // version
+};
+// `oge_metni` is the item's compact JSON text of oge_json_yaz (as the note file's text holds it,
+// belge_metni_yaz), so no JSON value of the item is made; the entry is that of oda_ogesi_yaz.
+MuhurluOge oda_ogesi_muhurle(const OdaAnahtari& oda, const Oge& oge, std::string_view oge_metni);
+
+// The "gonder" request of a room's items as the HTTP room call sends it, written as text:
+// {"hesap": token, "islem": "gonder", "oda", "ogeler": [entries], "yetki"}, compact with sorted
+// keys, each entry as oda_ogesi_yaz's value is written.
+std::string gonder_govdesi_yaz(const OdaAnahtari& oda, const std::string& jeton,
+                               std::span<const MuhurluOge> ogeler);
 
 // The own presence, sealed: {"h": account id} while "hesap_kimlik" holds a text, else {}.
 std::string varlik_paketi_olustur(OrtakDurum& ortak);

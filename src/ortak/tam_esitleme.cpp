@@ -43,8 +43,10 @@ Deneme biter(Sonuc<bool> sonuc) { return {std::move(sonuc), false, {}}; }
 
 // What the merge of this attempt reads, each taken once; `ids` receives the deletion records'
 // ids (when an id is recorded twice, the later time wins in the lookup).
-BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids) {
+BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids,
+                                      OkunanBelgeler& okunanlar) {
   BirlestirmeGirdisi g;
+  g.okunanlar = &okunanlar;
   g.simdi = depo.saat();
   g.acik_not = acik_not_oku();
   NotlarVeSilinenler yerel = notlar_ve_silinenler_yukle(depo);  // one moment of both
@@ -131,7 +133,7 @@ KayitOkumasi kaydi_isle(Depo& depo, const Anahtar& ana, const json& kayit, bool 
 // notes on this computer changed, across attempts. What the record says is written, and the
 // merge runs, only while the sync's account is still the one signed in; once it has been signed
 // out the attempt ends with nothing written.
-Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
+Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel, OkunanBelgeler& okunanlar) {
   auto yanit = hesap_api_cagir(depo, "anahtarlik_al", json::object());
   if (!yanit) return biter(Hata(yanit.hata()));
   auto kayit = api_sonucu_denetle(std::move(*yanit));
@@ -143,7 +145,7 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel) {
   const bool surdu = hesap_surerken(depo, [&] {
     k = kaydi_isle(depo, ana, *kayit, yerel);
     if (k.bitis) return;
-    const BirlestirmeGirdisi girdi = birlestirme_girdisi(depo, d.okunan_silinenler);
+    const BirlestirmeGirdisi girdi = birlestirme_girdisi(depo, d.okunan_silinenler, okunanlar);
     json& girdiler = k.icerik["n"];
     if (!girdiler.is_array()) girdiler = json::array();
     b = notlari_birlestir(depo, girdiler, girdi);
@@ -185,10 +187,13 @@ Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
     return false;
   }
   const TopluNotYazimi toplu(depo);
+  // The notes the merge prepares for a new room, as it leaves them, for the room pass to push
+  // without reading them again.
+  OkunanBelgeler okunanlar;
   bool yerel = false;
   Deneme d;
   for (int i = 0;; ++i) {
-    d = bir_deneme(depo, *ana, yerel);
+    d = bir_deneme(depo, *ana, yerel, okunanlar);
     if (d.bitis) return std::move(*d.bitis);
     if (!d.yeniden) break;
     if (i + 1 == ESITLEME_DENEMESI) return Hata(GUNCELLENEMEDI_METNI);
@@ -199,7 +204,7 @@ Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
     return Hata(HESAP_DEGISTI_METNI);
   // A room that turned this account away may admit it now; the room pass then takes it again.
   kesik_odalari_yeniden_sor(depo, oda_gecisi_suresi());
-  auto odalar = odalar_esitle(depo, alinmayanlar, gonderilmeyenler);
+  auto odalar = odalar_esitle(depo, alinmayanlar, gonderilmeyenler, &okunanlar);
   // What the room pass learnt of the note files, for the next start of the program.
   not_ozetlerini_sakla(depo);
   if (!odalar) return Hata(odalar.hata());

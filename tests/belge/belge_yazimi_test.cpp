@@ -68,12 +68,8 @@ std::string nokta_farki(const Belge& yazilan, const Belge& okunan) {
   return "";
 }
 
-}  // namespace
-
-TEST(BelgeYazimi, TekDokumleAyniMetin) {
-  Belge bos;
-  EXPECT_EQ(belge_json_yaz(bos), agac_ile_yaz(bos));
-
+// Items of every kind with texts the dump must escape or repair, odd numbers, a tombstone.
+Belge karisik_belge() {
   Belge b;
   Oge yazi = oge_olustur("0lq2x9k0aaaaaaa1", OgeTuru::Yazi, 0x7F00FF00, 12.345f,
                          nokta_listesi_olustur({1e20f, -0.001f, 1}), "a\"\\\n\x01ç\xFF\xC3 €");
@@ -89,7 +85,36 @@ TEST(BelgeYazimi, TekDokumleAyniMetin) {
   }
   b.kirli = {"0lq2x9k0aaaaaaa1", "0lq2x9k0aaaaaaa3", "k\xFFkirli"};
   b.seq = -9223372036854775807 - 1;
+  return b;
+}
+
+}  // namespace
+
+TEST(BelgeYazimi, TekDokumleAyniMetin) {
+  Belge bos;
+  EXPECT_EQ(belge_json_yaz(bos), agac_ile_yaz(bos));
+  const Belge b = karisik_belge();
   EXPECT_EQ(belge_json_yaz(b), agac_ile_yaz(b));
+}
+
+// Each item's place in the note's text holds the dump of that item's JSON value alone (what a
+// room item's payload seals), as does the item's text written on its own; the text written again
+// around the same items with another dirty set and "seq" is the whole note's text.
+TEST(BelgeYazimi, OgeMetinleriNotunMetnindenKesilir) {
+  for (Belge b : {Belge{}, karisik_belge()}) {
+    const BelgeMetni m = belge_metni_yaz(b);
+    EXPECT_EQ(m.metin, belge_json_yaz(b));
+    ASSERT_EQ(m.ogeler.size(), b.ogeler.size());
+    size_t sira = 0;
+    for (const auto& [kimlik, oge] : b.ogeler) {
+      const std::string tek = oge_json_yaz(oge).dump(-1, ' ', false, json::error_handler_t::replace);
+      EXPECT_EQ(m.oge_metni(sira++), tek);
+      EXPECT_EQ(oge_metni_yaz(oge), tek);
+    }
+    b.kirli = {"0lq2x9k0aaaaaaa4", "\"tırnak"};
+    b.seq = 42;
+    EXPECT_EQ(belge_json_yaz(b, m), belge_json_yaz(b));
+  }
 }
 
 // The points are written straight from the list, not through JSON values: their text is still the

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -111,13 +112,19 @@ class OdaGecisiTesti : public ::testing::Test {
     anahtarlik_durumu_sifirla();
   }
 
-  // A note with a room of its own and a note file holding `b`.
+  // A note with a room of its own and a note file holding `b`; with `oturmus`, a file written
+  // long ago (its identity settled, so the pass may keep what it read of it).
   OdaliNot not_ekle(const Belge& b, const std::string& baslik = "Not") {
     OdaAnahtari oda = oda_anahtari_uret();
     NotKaydi k = not_olustur(depo, baslik, NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
     EXPECT_FALSE(belge_dosyasi_yaz(depo.klasor, k.kimlik, belge_json_yaz(b)));
+    if (oturmus) {
+      const std::filesystem::path yol = depo.klasor / (k.kimlik + ".json");
+      std::filesystem::last_write_time(yol, std::filesystem::last_write_time(yol) - 10s);
+    }
     return {k, oda};
   }
+  bool oturmus = false;
   // A note with 1,000 dirty items of 2,500 sealed bytes each. The sealed length does not depend
   // on the room's key, so the items found for the first such note serve every later one.
   OdaliNot buyuk_not_ekle() {
@@ -160,6 +167,14 @@ class OdaGecisiTesti : public ::testing::Test {
   }
 };
 
+// The same with note files written just now and long ago: a file whose identity has settled is
+// not read again after the pass's requests while it keeps that identity.
+class OturmaTesti : public OdaGecisiTesti, public ::testing::WithParamInterface<bool> {
+ protected:
+  OturmaTesti() { oturmus = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Dosya, OturmaTesti, ::testing::Bool());
+
 Belge kirli_belge(std::initializer_list<const char*> kimlikler) {
   Belge b;
   for (const char* k : kimlikler) oge_uygula(b, test_ogesi(k));
@@ -179,7 +194,7 @@ Oge surumlu(const std::string& kimlik, int32_t surum, float x = 1) {
 // Dirty items go out with the room's values and the account token, newer items come in and are
 // merged, the file records both, and the entry's content time moves. A room the server does not
 // know yet gets the push but no pull.
-TEST_F(OdaGecisiTesti, GonderirAlirKaydeder) {
+TEST_P(OturmaTesti, GonderirAlirKaydeder) {
   OdaliNot a = not_ekle(kirli_belge({"aaaa00000002", "aaaa00000001"}));
   sunucuya_koy(a, {surumlu("bbbb00000001", 3)});
   OdaliNot b = not_ekle(kirli_belge({"cccc00000001"}));
@@ -204,6 +219,8 @@ TEST_F(OdaGecisiTesti, GonderirAlirKaydeder) {
                              {"hesap", jeton}, {"sonra", 0}, {"istemci", "windows"}}));
 
   Belge af = dosya(a);
+  EXPECT_EQ(dosya_metni_oku(a), belge_json_yaz(af));
+  EXPECT_EQ(dosya_metni_oku(b), belge_json_yaz(dosya(b)));
   EXPECT_TRUE(af.kirli.empty());
   EXPECT_EQ(af.ogeler.size(), 3u);
   EXPECT_EQ(af.ogeler.at("bbbb00000001").surum, 3);
@@ -401,7 +418,7 @@ TEST_F(OdaGecisiTesti, YoldaSilinenYaDaTasinanNotaYazilmaz) {
 // stroke and goes back to the list; the save writes the file as the editor's writer does (under
 // the note's file lock). The pass keeps both: the stroke and the changed item stay dirty, the
 // item that reached the room unchanged does not, and the next pass sends the two.
-TEST_F(OdaGecisiTesti, YoldaAcilipDuzenlenenNotunDegisikligiKalir) {
+TEST_P(OturmaTesti, YoldaAcilipDuzenlenenNotunDegisikligiKalir) {
   OdaliNot n = not_ekle(kirli_belge({"aaaa00000001", "aaaa00000002"}));
   sunucuya_koy(n, {surumlu("bbbb00000001", 1)});
   sunucu.ariza_ekle("gonder", Ariza::gecikme(300ms));

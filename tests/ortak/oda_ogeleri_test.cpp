@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "belge/belge_dosyasi.h"
 #include "depo/depo.h"
+#include "hesap/istek.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak_test_ortak.h"
 
@@ -56,6 +58,47 @@ TEST(OdaOgeleriCoz, YalnizKimligiVeSurumuTutanlarAlinir) {
   }
   EXPECT_TRUE(oda_ogeleri_coz(oda, json{{"ogeler", json::object()}}).empty());
   EXPECT_TRUE(oda_ogeleri_coz(oda, json::array()).empty());
+}
+
+// Items sealed from their texts cut out of the note's text, in a "gonder" body written as text:
+// the body is the one the JSON values of oda_ogesi_yaz make (but for the sealed "d" texts), and
+// each item opens to the item a payload sealed from its JSON value opens to: texts with escapes,
+// non-ASCII and broken UTF-8, a picture, a tombstone, fractions, a negative tie-break.
+TEST(OdaOgesiMuhurle, NotMetnindenKesilenAyniOgeyiTasir) {
+  Belge b;
+  Oge yazi = oge_olustur("aaaaaaaa01", OgeTuru::Yazi, 0x7F00FF00, 12.345f,
+                         nokta_listesi_olustur({1e20f, -0.001f, 1}), "a\"\\\n\x01ç\xFF\xC3 €");
+  yazi.aci = 3.1415926f;
+  yazi.kura = -2147483647 - 1;
+  Oge resim = oge_olustur("aaaaaaaa02", OgeTuru::Resim, 0xFFFFFFFF, 2,
+                          nokta_listesi_olustur({0, 0, 1, 0.1f, 40.25f, 1}), "");
+  resim.gorsel = gorsel_veri_olustur("/9j/4AAQ");
+  Oge silinen = test_ogesi("aaaaaaaa03");
+  silinen.silindi = true;
+  silinen.surum = 2147483647;
+  for (const Oge& o : {yazi, resim, silinen, test_ogesi("aaaaaaaa04", -0.125f)})
+    b.ogeler.emplace(o.kimlik, o);
+  const BelgeMetni metin = belge_metni_yaz(b);
+  const OdaAnahtari oda = oda_anahtari_uret();
+  std::vector<MuhurluOge> muhurlu;
+  json eski = json::array();
+  size_t sira = 0;
+  for (const auto& [kimlik, oge] : b.ogeler) {
+    muhurlu.push_back(oda_ogesi_muhurle(oda, oge, metin.oge_metni(sira++)));
+    eski.push_back(oda_ogesi_yaz(oda, oge));
+  }
+  const std::string govde = gonder_govdesi_yaz(oda, "jeton\"ş", muhurlu);
+  json agac{{"islem", "gonder"}, {"oda", oda.oda}, {"yetki", oda.yetki}, {"hesap", "jeton\"ş"},
+            {"ogeler", eski}};
+  for (size_t i = 0; i < muhurlu.size(); ++i) agac["ogeler"][i]["d"] = muhurlu[i].d;
+  EXPECT_EQ(govde, json_metni_yaz(agac));
+
+  const std::vector<Oge> yeni_acilan = oda_ogeleri_coz(oda, json::parse(govde));
+  const std::vector<Oge> eski_acilan = oda_ogeleri_coz(oda, json{{"ogeler", eski}});
+  ASSERT_EQ(yeni_acilan.size(), b.ogeler.size());
+  ASSERT_EQ(eski_acilan.size(), b.ogeler.size());
+  for (size_t i = 0; i < yeni_acilan.size(); ++i)
+    EXPECT_EQ(oge_json_yaz(yeni_acilan[i]), oge_json_yaz(eski_acilan[i])) << i;
 }
 
 TEST(VarlikListesiIsle, KendimAyniHesapVeAcilmayanSayilmaz) {

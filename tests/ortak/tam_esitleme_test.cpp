@@ -4,11 +4,14 @@
 #include "ortak/tam_esitleme.h"
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "belge/belge.h"
 #include "belge/belge_dosyasi.h"
 #include "depo/ayarlar.h"
+#include "depo/not_dosyasi_kilidi.h"
 #include "depo/not_listesi.h"
 #include "hesap/anahtarlik_test_ortak.h"
 #include "hesap/hesap_api.h"
@@ -280,6 +283,43 @@ TEST_F(TamEsitleme, OdaIcinHazirlanamayanNotSonradanGider) {
   const std::optional<OdaGorunumu> oda = sunucu.oda(*k.oda);
   ASSERT_TRUE(oda);
   EXPECT_EQ(oda->ogeler.count("oge00000000000001"), 1u);
+}
+
+// A note that the merge gives its private room is pushed from the file as the merge prepared
+// it, while the file stays as the merge left it (written long ago here, so the merge keeps what it
+// read). A save in between (the editor's, while the keyring is written) makes the room pass read
+// the file again, and the item it added travels too.
+TEST_F(TamEsitleme, OdaIcinHazirlananNotArayaGirenKayittaYenidenOkunur) {
+  for (const bool araya_kayit : {false, true}) {
+    SCOPED_TRACE(araya_kayit);
+    const NotKaydi n = not_olustur(depo, "Yeni");
+    Belge b;
+    oge_uygula(b, test_ogesi("oge00000000000001"));
+    ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kimlik, belge_json_yaz(b)));
+    const std::filesystem::path yol = depo.klasor / (n.kimlik + ".json");
+    std::filesystem::last_write_time(yol, std::filesystem::last_write_time(yol) - std::chrono::seconds(10));
+    sunucu.kayitlari_sil();
+    sunucu.ariza_ekle("anahtarlik_yaz", Ariza::gecikme(std::chrono::milliseconds(300)));
+    std::optional<Sonuc<bool>> r;
+    std::thread esitleme([&] { r = notlar_esitle(depo); });
+    EXPECT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("anahtarlik_yaz") == 1; }));
+    if (araya_kayit) {
+      const NotDosyasiKilidi kilit = not_dosyasi_kilitle(depo, n.kimlik);
+      Belge simdi = belge_yukle(depo.klasor, n.kimlik);
+      oge_uygula(simdi, test_ogesi("oge00000000000002"));
+      EXPECT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kimlik, belge_json_yaz(simdi)));
+    }
+    esitleme.join();
+    ASSERT_TRUE(r && *r) << (r ? r->hata() : "");
+    const NotKaydi k = *not_kaydi_bul(depo, n.kimlik);
+    ASSERT_TRUE(k.oda);
+    const std::optional<OdaGorunumu> oda = sunucu.oda(*k.oda);
+    ASSERT_TRUE(oda);
+    EXPECT_EQ(oda->ogeler.size(), araya_kayit ? 2u : 1u);
+    const Belge son = belge_yukle(depo.klasor, n.kimlik);
+    EXPECT_TRUE(son.kirli.empty());
+    EXPECT_EQ(son.ogeler.size(), araya_kayit ? 2u : 1u);
+  }
 }
 
 // A keyring entry whose id names the notes index (written by any computer of the account) makes
