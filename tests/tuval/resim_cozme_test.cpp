@@ -156,6 +156,29 @@ TEST(ResimCozme, DegisenMetinEskiResmiGostermez) {
   }
 }
 
+// Pictures on view that do not fit the decoded-picture budget together: a picture done that
+// pushes out one the last render drew asks for no new render, so the two are not decoded in turn
+// for ever; the one kept shows.
+TEST(ResimCozme, ButceyeSigmayanResimlerDonguyeGirmez) {
+  ResimliTuval r;
+  r.s.t.cizici.resim_butcesi = size_t{10} << 20;  // one 1600 x 1200 picture fits, two do not
+  r.resim_ekle("resim001", 100, buyuk_gorsel(YESIL));
+  r.resim_ekle("resim002", 500, buyuk_gorsel(MAVI));
+  r.kare();
+  r.kapi.ac();
+  ASSERT_TRUE(r.kapi.bitmis(2));
+  // Both taken, the first pushed out by the second: one render, which asks for the first again.
+  EXPECT_EQ(r.kare(), OnbellekKarari::TAM);
+  EXPECT_EQ(r.orta(500), MAVI);
+  ASSERT_TRUE(r.kapi.bitmis(3));
+  // It pushes out the second, drawn by that render: no render, nothing asked for.
+  EXPECT_EQ(r.kare(), OnbellekKarari::AYNEN);
+  EXPECT_EQ(r.orta(500), MAVI);
+  EXPECT_LE(r.s.t.cizici.resim_bayti, r.s.t.cizici.resim_butcesi);
+  std::lock_guard k(r.s.t.cizici.cozucu->ortak->kilit);
+  EXPECT_TRUE(r.s.t.cizici.cozucu->ortak->sira.empty());
+}
+
 // The canvas dropped (the note closed) while a picture is decoded and another waits: the worker
 // drops what it decoded, asks for no repaint, and lets go of everything it shared.
 TEST(ResimCozme, KapananTuvalIsciyiBirakir) {
