@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,8 @@
 #include "cizici/resim.h"
 #include "cizici/yol.h"
 #include "model/oge.h"
+
+struct ResimCozucu;  // cizici/resim_cozucu.h
 
 // An end of a filled pen outline: its centre (canvas units) and the radius of its round cap.
 struct UcDairesi {
@@ -32,8 +35,9 @@ struct OnbellekliYol {
 
 struct OnbellekliResim {
   GorselVeri gorsel;                    // the item's picture text that was decoded
-  std::optional<PikselHaritasi> resim;  // absent when the picture cannot be decoded
+  std::optional<PikselHaritasi> resim;  // absent when the picture cannot be decoded (or yet)
   uint64_t son_kullanim = 0;            // CiziciBaglami::saat when it was last drawn
+  bool bekliyor = false;                // handed to the context's decoder, not taken back yet
 };
 
 // Bytes of decoded pixels a renderer context keeps at most, beyond the picture being drawn: a
@@ -50,7 +54,21 @@ struct CiziciBaglami {
   size_t resim_bayti = 0;  // pixel bytes held in resimler
   uint64_t saat = 0;       // counts picture draws, for son_kullanim
   bool koyu = false;       // draw ink colours for the dark theme
+  // Present: pictures are decoded off this thread; one not decoded yet is drawn as its box (the
+  // look of a picture that cannot be decoded) until resim_cozumlerini_al takes it. Absent: a
+  // picture is decoded where it is first drawn (exports, thumbnails).
+  std::shared_ptr<ResimCozucu> cozucu;
+  // `saat` when the drawing that the owner shows began (a full render of a canvas layer): a
+  // decoded picture that pushes one drawn since then out of the budget does not ask for a
+  // redraw, so pictures that do not fit the budget together are not decoded over and over.
+  uint64_t tur_basi = 0;
 };
+
+// Takes the pictures the context's decoder has done into `resimler`, dropping those whose item
+// now holds another picture text. True when the owner should draw its picture again to show
+// them (a picture was taken and none drawn since tur_basi was dropped for it). False without a
+// decoder.
+bool resim_cozumlerini_al(CiziciBaglami& b);
 
 // Draws one item through the view transform (canvas units to pixmap pixels). Deleted items and
 // items with fewer than 3 numbers draw nothing. Kinds Dikdortgen and above with a non-zero aci

@@ -6,16 +6,15 @@
 #include "cizici/cairo_ic.h"
 #include "cizici/kodlayicilar.h"
 #include "cizici/resim_coz.h"
+#include "cizici/resim_cozucu.h"
 #include "cizici/resim_sigdir.h"
 #include "model/taban64.h"
-
-namespace {
 
 // A picture item is drawn from at most what the program itself makes of a picture: one from a
 // file or the clipboard is fitted to SIGDIRMA_ILK_KENAR on its longer side before it becomes an
 // item. A larger one (a hand edit, a peer's item) is reduced to that once decoded, so a renderer
 // context keeps at most 10 MB of pixels for it.
-std::optional<PikselHaritasi> gorseli_coz(const std::string& metin) {
+std::optional<PikselHaritasi> resim_ogesi_coz(const std::string& metin) {
   auto baytlar = taban64_coz(metin);
   if (!baytlar) return std::nullopt;
   auto resim = resim_coz(*baytlar);
@@ -31,34 +30,48 @@ std::optional<PikselHaritasi> gorseli_coz(const std::string& metin) {
   return rgba_resmini_carp(*kucuk);
 }
 
+namespace {
+
 size_t resim_bayti(const OnbellekliResim& g) {
   return g.resim ? g.resim->pikseller.size() * sizeof(uint32_t) : 0;
 }
 
 // Drops the least recently drawn pictures other than `tutulan` until the rest fit the budget.
-void butceye_indir(CiziciBaglami& b, const std::string& tutulan) {
+// Gives the latest son_kullanim among those dropped, 0 when none was.
+uint64_t butceye_indir(CiziciBaglami& b, const std::string& tutulan) {
+  uint64_t en_son = 0;
   while (b.resim_bayti > b.resim_butcesi) {
     auto eski = b.resimler.end();
     for (auto it = b.resimler.begin(); it != b.resimler.end(); ++it)
       if (it->first != tutulan && resim_bayti(it->second) > 0 &&
           (eski == b.resimler.end() || it->second.son_kullanim < eski->second.son_kullanim))
         eski = it;
-    if (eski == b.resimler.end()) return;  // only the picture being drawn is left
+    if (eski == b.resimler.end()) break;  // only the picture being drawn is left
+    en_son = std::max(en_son, eski->second.son_kullanim);
     b.resim_bayti -= resim_bayti(eski->second);
     b.resimler.erase(eski);
   }
+  return en_son;
 }
 
-// The entry is reused for the same shared text or an equal one, decoded anew otherwise.
+bool ayni_gorsel(const GorselVeri& a, const GorselVeri& b) {
+  return a && b && (a == b || *a == *b);
+}
+
+// The entry is reused for the same shared text or an equal one (also while its decoding waits),
+// decoded anew otherwise: by the context's decoder when it has one, leaving the entry without
+// pixels until then, so the old picture never shows for a new text.
 const OnbellekliResim& resim_girdisi_al(CiziciBaglami& b, const Oge& o) {
   auto [it, yeni] = b.resimler.try_emplace(o.kimlik);
   OnbellekliResim& g = it->second;
   g.son_kullanim = ++b.saat;
-  if (!yeni && g.gorsel && (g.gorsel == o.gorsel || *g.gorsel == *o.gorsel)) return g;
+  if (!yeni && ayni_gorsel(g.gorsel, o.gorsel)) return g;
   b.resim_bayti -= resim_bayti(g);
   g.gorsel = o.gorsel;
   g.resim.reset();  // the old pixels go before the new ones are had
-  g.resim = gorseli_coz(*o.gorsel);
+  g.bekliyor = b.cozucu && resim_cozumu_iste(*b.cozucu, o.kimlik, o.gorsel);
+  if (g.bekliyor) return g;
+  g.resim = resim_ogesi_coz(*o.gorsel);
   b.resim_bayti += resim_bayti(g);
   butceye_indir(b, o.kimlik);
   return g;
@@ -106,6 +119,24 @@ void kil_cizgisi_cerceve(cairo_t* cr, const OgeKutusu& k) {
 }
 
 }  // namespace
+
+bool resim_cozumlerini_al(CiziciBaglami& b) {
+  if (!b.cozucu) return false;
+  bool yeniden_ciz = false;
+  for (ResimIsi& is : biten_resimleri_al(*b.cozucu)) {
+    auto it = b.resimler.find(is.kimlik);
+    // Gone from the cache, or its item holds another text now (undo, a peer's change): stale.
+    if (it == b.resimler.end() || !it->second.bekliyor ||
+        !ayni_gorsel(it->second.gorsel, is.gorsel))
+      continue;
+    OnbellekliResim& g = it->second;
+    g.bekliyor = false;
+    g.resim = std::move(is.resim);
+    b.resim_bayti += resim_bayti(g);
+    if (butceye_indir(b, is.kimlik) <= b.tur_basi) yeniden_ciz = true;
+  }
+  return yeniden_ciz;
+}
 
 void resim_ogesi_ciz(CiziciBaglami& b, cairo_t* cr, const Oge& o) {
   const OgeKutusu k = oge_kutusu_al(o);

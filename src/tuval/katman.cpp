@@ -70,6 +70,7 @@ OnbellekKarari karar_ver(const Tuval& t, const Belge& b, float r, int64_t simdi,
   if (gorunum_hareketli_mi(t, simdi) && o.koyu == t.koyu && ayni_boyut) {
     return OnbellekKarari::AYNEN;
   }
+  if (o.resim_geldi) return OnbellekKarari::TAM;
   // Exact comparisons: NaN is never equal, so a NaN view renders again.
   const bool ayni_gorunum = o.yakinlik == t.yakinlik && o.kaydirma == t.kaydirma;
   if (!ayni_gorunum || !ayni_boyut || !(o.piksel_orani == r) || o.koyu != t.koyu) {

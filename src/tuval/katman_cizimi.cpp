@@ -50,6 +50,7 @@ bool hazirlanani_al(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r
   const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, r);
   std::optional<PikselHaritasi> h = piksel_haritasi_olustur(boyut.genislik, boyut.yukseklik);
   if (!h) return false;
+  t.cizici.tur_basi = t.cizici.saat;
   t.hazirlanan = onbellek_tam_baslat(t, b, plan, r);
   t.hazirlanan->yeni.piksel_haritasi = std::move(*h);
   return true;
@@ -134,6 +135,12 @@ uint32_t katman_en_buyuk_kenari(DokuAktarimi& d) {
 
 OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_orani, int64_t simdi,
                                       KatmanAraclari& a) {
+  // Pictures decoded since the last frame: what was drawn as their boxes is drawn again, also a
+  // full render under way that may have passed them.
+  if (resim_cozumlerini_al(t.cizici)) {
+    if (t.onbellek) t.onbellek->resim_geldi = true;
+    t.hazirlanan.reset();
+  }
   const OnbellekPlani plan =
       onbellek_plani_yap(t, b, piksel_orani, katman_en_buyuk_kenari(a.doku), simdi);
   if (plan.karar != OnbellekKarari::TAM) t.hazirlanan.reset();
@@ -157,12 +164,12 @@ bool canli_katmani_ciz(Tuval& t, const Belge& b, float piksel_orani, KatmanAracl
   if (!katman_bayt_sayisi(boyut, katman_en_buyuk_kenari(a.doku))) return false;
   const std::optional<PikselBolgesi> eski = canli_haritasini_hazirla(t, boyut);
   if (!eski) return false;
-  CiziciBaglami baglam;
-  baglam.koyu = t.koyu;
+  // The cached layer's context: a picture being moved is not decoded again every frame.
+  t.cizici.koyu = t.koyu;
   const Donusum d = katman_donusumu(t, piksel_orani);
   PikselBolgesi yeni;
   for (const Oge& o : ogeler) {
-    a.ciz(baglam, t.canli_haritasi, o, d);
+    a.ciz(t.cizici, t.canli_haritasi, o, d);
     yeni = bolgeleri_birlestir(yeni, oge_bolgesi(o, d, boyut));
   }
   t.canli_kirli = yeni;

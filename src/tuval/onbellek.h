@@ -54,6 +54,8 @@ struct TuvalOnbellegi {
   std::vector<std::string> eksikler;  // sorted ids of that document that may be missing from the
                                       // picture: left off for a gesture, or changed by the canvas
                                       // since (the live item written or committed)
+  // A picture item drawn as its box while it was being decoded is decoded now: render again.
+  bool resim_geldi = false;
 };
 
 // A full render of the cached layer spread over several frames: the new picture and record so
