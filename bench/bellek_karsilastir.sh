@@ -11,6 +11,12 @@
 # as the build before a change and the one after it, to measure both in one run on the same data.
 # Xournal++ is Debian's xournalpp, installed only for this comparison: without it only Velmor is
 # measured. Run it on an otherwise idle machine.
+# Conditions, by environment variable:
+#   BASINC=1     strokes written with varying pressure (a pen's strokes) instead of full pressure;
+#   NOKTA=N      points per stroke (100);
+#   PENCERE=WxH  both windows resized to W x H before the note is opened (as a larger screen);
+#   SIGDIR=1     in Velmor, the whole note brought into view (Ctrl+0) once it has opened, and
+#                the figures taken once it has settled again.
 #   bellek_karsilastir.sh VELMOR [VELMOR ...]
 set -u
 
@@ -61,15 +67,29 @@ bellek_dagilimi() {
 
 export HOME="$gecici/ev"
 mkdir -p "$HOME"
-python3 "$bench/xournal_not_uret.py" "$adet" "$veri" "$gecici/not.xopp" >/dev/null \
+uretim=(--nokta "${NOKTA:-100}")
+[ "${BASINC:-0}" = 1 ] && uretim+=(--basinc)
+python3 "$bench/xournal_not_uret.py" "$adet" "$veri" "$gecici/not.xopp" "${uretim[@]}" >/dev/null \
   || basarisiz "üretilemedi: $adet"
 xvfb_baslat
 
-echo "Yerleşik bellek, $adet çizgilik not açıkken (Xvfb), MB"
+# Resizes window $1 to PENCERE when it is given.
+boyutlandir() {
+  [ -n "${PENCERE:-}" ] || return 0
+  xdotool windowsize "$1" "${PENCERE%x*}" "${PENCERE#*x}"
+  sleep 1
+}
+
+echo "Yerleşik bellek, $adet çizgilik not açıkken (Xvfb), MB;" \
+  "nokta ${NOKTA:-100}, basınç ${BASINC:-0}, pencere ${PENCERE:-öntanımlı}, sığdır ${SIGDIR:-0}"
 if command -v xournalpp >/dev/null 2>&1; then
   xournalpp "$gecici/not.xopp" >"$gecici/xournalpp.out" 2>&1 &
   xournal_pid=$!
   sleep 2
+  if [ -n "${PENCERE:-}" ]; then
+    xw="$(xdotool search --sync --onlyvisible --pid "$xournal_pid" 2>/dev/null | head -n 1)"
+    [ -n "$xw" ] && boyutlandir "$xw"
+  fi
   printf '%-28s açık %6s MB\n' xournalpp "$(yerlesik_bellek "$xournal_pid" 300)"
   kill "$xournal_pid" 2>/dev/null
   wait "$xournal_pid" 2>/dev/null
@@ -83,12 +103,20 @@ for velmor in "$@"; do
   w="$(pencere_bul)" || basarisiz "Velmor penceresi açılmadı: $(tail -n 3 "$cikti.err")"
   vpid="$(xdotool getwindowpid "$w" 2>/dev/null || pgrep -P "$program_pid" | head -n 1)"
   [ -n "$vpid" ] || basarisiz "Velmor süreci bulunamadı"
+  boyutlandir "$w"
   liste="$(yerlesik_bellek "$vpid" 300)"
   baslangic=$SECONDS
   xdotool mousemove --window "$w" 120 170 click 1  # the only card of the list
   sleep 2
   acik="$(yerlesik_bellek "$vpid" 300)"
-  printf '%-28s liste %6s MB, açık %6s MB (%s s; %s)\n' "$(basename "$(dirname "$velmor")")" \
-    "$liste" "$acik" "$((SECONDS - baslangic))" "$(bellek_dagilimi "$vpid")"
+  if [ "${SIGDIR:-0}" = 1 ]; then
+    xdotool mousemove --window "$w" 400 400 key --window "$w" ctrl+0
+    sleep 2
+    acik="$(yerlesik_bellek "$vpid" 300)"
+  fi
+  printf '%-28s liste %6s MB, açık %6s MB (%s s; %s; tepe %s MB)\n' \
+    "$(basename "$(dirname "$velmor")")" \
+    "$liste" "$acik" "$((SECONDS - baslangic))" "$(bellek_dagilimi "$vpid")" \
+    "$(awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' "/proc/$vpid/status")"
   program_durdur "$program_pid"
 done
