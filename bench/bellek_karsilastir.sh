@@ -26,7 +26,7 @@ bench="$(cd "$(dirname "$0")" && pwd)"
 
 # Xvfb, the temporary folder and the program's start on a data folder: as the end-to-end tests.
 . "$bench/../tests/uctan_uca/ortak.sh"
-araclar_gerekli Xvfb xdotool python3 dbus-run-session
+araclar_gerekli Xvfb xdotool xwininfo python3 dbus-run-session
 for v in "$@"; do [ -x "$v" ] || basarisiz "$v yok (hedef: velmor)"; done
 
 xournal_pid=""
@@ -73,11 +73,17 @@ python3 "$bench/xournal_not_uret.py" "$adet" "$veri" "$gecici/not.xopp" "${ureti
   || basarisiz "üretilemedi: $adet"
 xvfb_baslat
 
-# Resizes window $1 to PENCERE when it is given.
+# Resizes window $1 to PENCERE when it is given. A window just shown may set its own size again
+# after the first request, so the request is repeated until the window has the size.
 boyutlandir() {
   [ -n "${PENCERE:-}" ] || return 0
-  xdotool windowsize "$1" "${PENCERE%x*}" "${PENCERE#*x}"
-  sleep 1
+  for _ in 1 2 3 4 5; do
+    timeout 5 xdotool windowsize --sync "$1" "${PENCERE%x*}" "${PENCERE#*x}" 2>/dev/null
+    xwininfo -id "$1" | awk -v g="$PENCERE" '/Width:/ { w = $2 } /Height:/ { h = $2 }
+      END { exit !(w "x" h == g) }' && { sleep 1; return 0; }
+    sleep 1
+  done
+  basarisiz "pencere $PENCERE boyutuna getirilemedi"
 }
 
 echo "Yerleşik bellek, $adet çizgilik not açıkken (Xvfb), MB;" \
@@ -108,15 +114,17 @@ for velmor in "$@"; do
   baslangic=$SECONDS
   xdotool mousemove --window "$w" 120 170 click 1  # the only card of the list
   sleep 2
+  boyutlandir "$w"  # again: the window may have taken its own size back meanwhile
   acik="$(yerlesik_bellek "$vpid" 300)"
   if [ "${SIGDIR:-0}" = 1 ]; then
     xdotool mousemove --window "$w" 400 400 key --window "$w" ctrl+0
     sleep 2
     acik="$(yerlesik_bellek "$vpid" 300)"
   fi
-  printf '%-28s liste %6s MB, açık %6s MB (%s s; %s; tepe %s MB)\n' \
+  printf '%-28s liste %6s MB, açık %6s MB (%s s; %s; tepe %s MB; pencere %s)\n' \
     "$(basename "$(dirname "$velmor")")" \
     "$liste" "$acik" "$((SECONDS - baslangic))" "$(bellek_dagilimi "$vpid")" \
-    "$(awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' "/proc/$vpid/status")"
+    "$(awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' "/proc/$vpid/status")" \
+    "$(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')"
   program_durdur "$program_pid"
 done
