@@ -5,8 +5,9 @@
 #   - Xournal++ with the .xopp file open;
 #   - each Velmor program named, started on the data folder: its notes list once it has settled
 #     (the thumbnail job ended), then the note opened from the list as a user would (a click on the
-#     only card), once it has settled again, with the seconds that took and where the memory lies
-#     (smaps: the malloc heap, other anonymous mappings, mapped files).
+#     only card), once it has settled again, with the seconds that took (the 5 samples included),
+#     where the memory lies (smaps: the main malloc heap, other anonymous mappings, which hold the
+#     threads' malloc arenas, mapped files), the peak (VmHWM) and the window's size.
 # "Settled": VmRSS within 1% for 5 samples a second apart (at most 300 s). Name two programs, such
 # as the build before a change and the one after it, to measure both in one run on the same data.
 # Xournal++ is Debian's xournalpp, installed only for this comparison: without it only Velmor is
@@ -14,7 +15,8 @@
 # Conditions, by environment variable:
 #   BASINC=1     strokes written with varying pressure (a pen's strokes) instead of full pressure;
 #   NOKTA=N      points per stroke (100);
-#   PENCERE=WxH  both windows resized to W x H before the note is opened (as a larger screen);
+#   PENCERE=WxH  both windows resized to W x H (as on a larger screen; Velmor's before the list is
+#                measured and again once the note is open);
 #   SIGDIR=1     in Velmor, the whole note brought into view (Ctrl+0) once it has opened, and
 #                the figures taken once it has settled again.
 #   bellek_karsilastir.sh VELMOR [VELMOR ...]
