@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes the same pen strokes twice: as a Velmor note in a data folder and as a Xournal++ file.
 
-   xournal_not_uret.py CIZGI_SAYISI VERI_KLASORU XOPP_DOSYASI
+   xournal_not_uret.py CIZGI_SAYISI VERI_KLASORU XOPP_DOSYASI [--basinc] [--nokta N]
 
 Strokes of 100 points (about 20 x 16 units each, like handwriting) in rows and columns over a
 page about 1.5 times as wide as it is high, so that both programs' PNG of the page is 2400 pixels
 wide: Velmor scales the longer side of the content (plus 24 units of margin) to 2400 pixels, and
 the Xournal++ page is the content's box with that same margin. Every stroke has one width and
-full pressure, so both programs stroke a plain path.
+full pressure, so both programs stroke a plain path; with --basinc the pressure varies along
+each stroke (0.35 to 1, as a pen writes), which Velmor draws as a filled outline and Xournal++ as
+segments of varying width (its file carries one width per segment after the stroke's width).
+--nokta gives the points per stroke (100 unless given; the cell stays the same).
 
 The data folder gets "notlar/notlar.json" with one entry, the note file "notlar/<id>.json" and
 "ayarlar.json" (light theme); the note id is printed on stdout. The .xopp file is gzip'd XML
@@ -39,20 +42,33 @@ def kimlik(i):
     return taban36(1_600_000_000_000 + i * 1000, 9) + taban36(i, 7)
 
 
-def cizgi(i, sutun):
+def cizgi(i, sutun, nokta):
     """Points (x, y) of stroke i: a loop-and-wave squiggle inside its cell."""
     x0 = (i % sutun) * HUCRE_X
     y0 = (i // sutun) * HUCRE_Y
     faz = 0.37 * (i % 11)
-    return [(round(x0 + 20.0 * k / (NOKTA - 1) + 2.0 * math.sin(0.5 * k + faz), 2),
-             round(y0 + 8.0 + 7.0 * math.sin(0.21 * k + faz), 2)) for k in range(NOKTA)]
+    a = 100.0 / nokta  # the same curve whatever the number of points
+    return [(round(x0 + 20.0 * k / max(nokta - 1, 1) + 2.0 * math.sin(0.5 * a * k + faz), 2),
+             round(y0 + 8.0 + 7.0 * math.sin(0.21 * a * k + faz), 2)) for k in range(nokta)]
+
+
+def basinclar(nokta, basinc):
+    """The pressure of each point: 1 throughout, or rising from 0.35 and falling back, wavering."""
+    if not basinc:
+        return [1.0] * nokta
+    return [round(min(1.0, 0.35 + 0.65 * math.sin(math.pi * (k + 0.5) / nokta)
+                      * (0.85 + 0.15 * math.sin(0.3 * k))), 3) for k in range(nokta)]
 
 
 def main():
     adet, veri, xopp = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    secenekler = sys.argv[4:]
+    basinc = "--basinc" in secenekler
+    nokta = int(secenekler[secenekler.index("--nokta") + 1]) if "--nokta" in secenekler else NOKTA
+    baski = basinclar(nokta, basinc)
     sutun = max(1, round(math.sqrt(adet * HUCRE_Y * 1.5 / HUCRE_X)))
     satir = math.ceil(adet / sutun)
-    cizgiler = [cizgi(i, sutun) for i in range(adet)]
+    cizgiler = [cizgi(i, sutun, nokta) for i in range(adet)]
     xs = [x for c in cizgiler for x, _ in c]
     ys = [y for c in cizgiler for _, y in c]
     x0, y0 = min(xs) - PAY, min(ys) - PAY
@@ -65,8 +81,8 @@ def main():
         f.write('{"kirli":[],"ogeler":[')
         for i, c in enumerate(cizgiler):
             p = []
-            for x, y in c:
-                p += [x, y, 1]
+            for (x, y), z in zip(c, baski):
+                p += [x, y, z]
             renk = RENK - (1 << 32)
             f.write((',' if i else '') + json.dumps(
                 {"i": kimlik(i), "n": 0, "p": p, "r": renk, "t": "k", "v": 1, "w": KALINLIK},
@@ -86,8 +102,10 @@ def main():
                 '<title>Xournal++ document</title>\n'
                 f'<page width="{genislik:.2f}" height="{yukseklik:.2f}">\n'
                 '<background type="solid" color="#fffdf7ff" style="plain"/>\n<layer>\n')
+        # Xournal++'s width of a segment: the pen width times the pressure at its start.
+        genislikler = "".join(f" {KALINLIK * z:.3f}" for z in baski[:-1]) if basinc else ""
         for c in cizgiler:
-            f.write(f'<stroke tool="pen" color="#1e1e1eff" width="{KALINLIK}">')
+            f.write(f'<stroke tool="pen" color="#1e1e1eff" width="{KALINLIK}{genislikler}">')
             f.write(" ".join(f"{x - x0:.2f} {y - y0:.2f}" for x, y in c))
             f.write("</stroke>\n")
         f.write("</layer>\n</page>\n</xournal>\n")

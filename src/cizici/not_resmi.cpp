@@ -161,6 +161,7 @@ void serit_ciz(PikselHaritasi& h, const Serit& s, std::span<const Oge> ogeler, c
     // Every item is drawn once here, so its path or picture is never asked for again: dropping
     // it keeps the peak memory at one item's instead of the whole note's.
     baglam.yollar.clear();
+    baglam.yol_bayti = 0;
     baglam.resimler.clear();
     baglam.resim_bayti = 0;
   }

@@ -44,9 +44,18 @@ struct OnbellekliResim {
 // canvas keeps its context while the note is open, and a note may hold many large pictures.
 inline constexpr size_t RESIM_ONBELLEGI_BUTCESI = size_t{192} << 20;
 
+// Bytes of built paths a renderer context keeps at most: a canvas keeps its context while the
+// note is open, and the paths of a note's strokes take several times the memory of their points
+// (about 5 KB for a stroke of 100 points, twice that with pressure). 32 MB holds those of a few
+// thousand such strokes; a view showing more builds them again when it is drawn again.
+inline constexpr size_t YOL_ONBELLEGI_BUTCESI = size_t{32} << 20;
+
 struct CiziciBaglami {
-  // Path entries are replaced but never removed; they live as long as the context.
+  // Path entries are replaced; when a new one would take the bytes of the paths held (yol_bayti)
+  // beyond yol_butcesi, every other entry is dropped first (built again when drawn next).
   std::unordered_map<std::string, OnbellekliYol> yollar;
+  size_t yol_butcesi = YOL_ONBELLEGI_BUTCESI;
+  size_t yol_bayti = 0;  // bytes held in yollar, entries and keys included
   // Picture entries are replaced, and the least recently drawn are dropped (decoded again when
   // drawn next) while their pixels exceed resim_butcesi; the one being drawn always stays.
   std::unordered_map<std::string, OnbellekliResim> resimler;
@@ -82,7 +91,8 @@ void oge_sekli_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o, const
 
 // The cached path of a Kalem, Fosfor, Cizgi or Ok item, built when the context holds none for
 // its id with the same surum (at least 1) and kura. Items of surum 0 or below (a stroke being
-// drawn) are rebuilt on every call. The reference stays valid while the context lives.
+// drawn) are rebuilt on every call. The reference stays valid until the next call with this
+// context (which may drop it to keep the budget).
 const OnbellekliYol& oge_yolu_al(CiziciBaglami& b, const Oge& o);
 
 // The path through an item's points: the first point, then quadratic curves through the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "cizici/oge_ciz.h"
 #include "cizim/kalem_cevresi.h"
@@ -79,6 +81,32 @@ bool girdi_gecerli(const OnbellekliYol& g, const Oge& o) {
   return o.surum >= 1 && g.surum == o.surum && g.kura == o.kura;
 }
 
+OnbellekliYol yol_girdisi_olustur(const Oge& o) {
+  OnbellekliYol g;
+  switch (o.tur) {
+    case OgeTuru::Kalem: g = kalem_girdisi_olustur(o); break;
+    case OgeTuru::Fosfor: g.yol = iz_yolu_olustur(o); break;
+    case OgeTuru::Cizgi:
+    case OgeTuru::Ok: g.yol = cizgi_yolu_olustur(o); break;
+    default: break;  // other kinds are built on every draw and have no cached path
+  }
+  g.surum = o.surum;
+  g.kura = o.kura;
+  return g;
+}
+
+// The bytes an entry of `yollar` holds: its node (key, value and about two links of the map),
+// the key's text when it is too long to be kept inside the string, and the path's arrays.
+size_t girdi_bayti(const std::string& kimlik, const OnbellekliYol& g) {
+  size_t n = sizeof(std::pair<const std::string, OnbellekliYol>) + 2 * sizeof(void*);
+  if (kimlik.size() > std::string().capacity()) n += kimlik.size() + 1;
+  if (g.yol) {
+    n += g.yol->komutlar.capacity() * sizeof(YolKomutu) +
+         g.yol->sayilar.capacity() * sizeof(double);
+  }
+  return n;
+}
+
 }  // namespace
 
 std::optional<Yol> iz_yolu_olustur(const Oge& o) {
@@ -106,20 +134,22 @@ std::optional<Yol> iz_yolu_olustur(const Oge& o) {
 }
 
 const OnbellekliYol& oge_yolu_al(CiziciBaglami& b, const Oge& o) {
-  auto [it, yeni] = b.yollar.try_emplace(o.kimlik);
-  if (!yeni && girdi_gecerli(it->second, o)) return it->second;
-  OnbellekliYol g;
-  switch (o.tur) {
-    case OgeTuru::Kalem: g = kalem_girdisi_olustur(o); break;
-    case OgeTuru::Fosfor: g.yol = iz_yolu_olustur(o); break;
-    case OgeTuru::Cizgi:
-    case OgeTuru::Ok: g.yol = cizgi_yolu_olustur(o); break;
-    default: break;  // other kinds are built on every draw and have no cached path
+  if (auto it = b.yollar.find(o.kimlik); it != b.yollar.end()) {
+    if (girdi_gecerli(it->second, o)) return it->second;
+    b.yol_bayti -= girdi_bayti(it->first, it->second);
+    b.yollar.erase(it);
   }
-  g.surum = o.surum;
-  g.kura = o.kura;
-  it->second = std::move(g);
-  return it->second;
+  OnbellekliYol g = yol_girdisi_olustur(o);
+  const size_t bayt = girdi_bayti(o.kimlik, g);
+  // Dropping them all rather than the least recently drawn: a view showing more than the budget
+  // holds draws its items in the same order every time, so each would be dropped before its
+  // next draw anyway, and the map would be walked for nothing.
+  if (b.yol_bayti + bayt > b.yol_butcesi) {
+    b.yollar.clear();
+    b.yol_bayti = 0;
+  }
+  b.yol_bayti += bayt;
+  return b.yollar.emplace(o.kimlik, std::move(g)).first->second;
 }
 
 namespace {

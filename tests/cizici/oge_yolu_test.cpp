@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cizici/oge_ciz.h"
 #include "yardimci.h"
@@ -121,6 +124,62 @@ TEST(OgeYolu, SurumVeKuraAyniykenYolOnbellektenGelir) {
   oge_yolu_al(b, canli);
   auto uzamis = oge_noktalari_degistir(canli, nokta_listesi_olustur({0, 0, 1, 30, 0, 1}));
   EXPECT_EQ(uc_noktalar(*oge_yolu_al(b, uzamis).yol).back(), std::make_pair(30.0, 0.0));
+}
+
+// Items of every kind with a cached path, each in its own 20 x 20 cell of a 100 x 60 area.
+std::vector<Oge> yollu_ogeler() {
+  std::vector<Oge> ogeler;
+  const OgeTuru turler[] = {OgeTuru::Kalem, OgeTuru::Fosfor, OgeTuru::Cizgi, OgeTuru::Ok};
+  for (int i = 0; i < 15; ++i) {
+    const float x = float(i % 5) * 20 + 2, y = float(i / 5) * 20 + 2;
+    const float basinc = i % 2 ? 0.4f : 1;  // pen strokes alternately pressed (outlined)
+    auto o = oge_yap(turler[i % 4], {x, y, 1, x + 8, y + 14, basinc, x + 16, y + 4, 1}, 2.5f,
+                     0xFF000000, "yol" + std::to_string(100 + i));
+    o.surum = 1;
+    ogeler.push_back(std::move(o));
+  }
+  return ogeler;
+}
+
+// A context whose paths exceed its budget drops the others and builds them again when they are
+// drawn next: every item is drawn just as by a context that keeps them all, in view after view,
+// and the bytes it holds stay within the budget.
+TEST(OgeYolu, ButceyiAsanYollarBirakilirCizimDegismez) {
+  const std::vector<Oge> ogeler = yollu_ogeler();
+  CiziciBaglami hepsi;
+  hepsi.yol_butcesi = SIZE_MAX;
+  for (const Oge& o : ogeler) oge_yolu_al(hepsi, o);
+  const size_t toplam = hepsi.yol_bayti;
+  ASSERT_EQ(hepsi.yollar.size(), ogeler.size());
+  // Rebuilding an entry (a new tie-break) replaces its bytes rather than adding them.
+  Oge yeni_kura = ogeler[0];
+  for (int k = 1; k <= 3; ++k) {
+    yeni_kura.kura = k;
+    oge_yolu_al(hepsi, yeni_kura);
+    EXPECT_EQ(hepsi.yol_bayti, toplam);
+  }
+  oge_yolu_al(hepsi, ogeler[0]);
+
+  for (const size_t butce : {size_t{0}, toplam / 3}) {
+    CiziciBaglami dar;
+    dar.yol_butcesi = butce;
+    for (const Donusum& d : {Donusum{2, 0, 0, 2, 0, 0}, Donusum{3, 0, 0, 3, -40, -10}}) {
+      PikselHaritasi beklenen = *piksel_haritasi_olustur(300, 180);
+      PikselHaritasi gercek = beklenen;
+      for (const Oge& o : ogeler) {
+        oge_ciz(hepsi, beklenen, o, d);
+        oge_ciz(dar, gercek, o, d);
+        if (butce == 0) {
+          EXPECT_EQ(dar.yollar.size(), 1u) << o.kimlik;
+        } else {
+          EXPECT_LE(dar.yol_bayti, butce) << o.kimlik;
+        }
+      }
+      EXPECT_LT(dar.yollar.size(), ogeler.size()) << butce;
+      EXPECT_TRUE(beklenen.pikseller == gercek.pikseller) << butce << " " << d.xx;
+    }
+  }
+  EXPECT_EQ(hepsi.yol_bayti, toplam);  // every path reused, none built again
 }
 
 }  // namespace
