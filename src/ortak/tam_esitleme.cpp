@@ -4,6 +4,7 @@
 // between), and the attempt is then made again from the start.
 #include "ortak/tam_esitleme.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "depo/ana_anahtar.h"
@@ -42,14 +43,17 @@ struct Deneme {
 Deneme biter(Sonuc<bool> sonuc) { return {std::move(sonuc), false, {}}; }
 
 // What the merge of this attempt reads, each taken once; `ids` receives the deletion records'
-// ids (when an id is recorded twice, the later time wins in the lookup).
-BirlestirmeGirdisi birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids,
-                                      OkunanBelgeler& okunanlar) {
+// ids (when an id is recorded twice, the later time wins in the lookup). Nothing when the notes
+// index is there but cannot be read: a merge against no notes would take every entry of the
+// keyring for a note of another computer.
+std::optional<BirlestirmeGirdisi> birlestirme_girdisi(Depo& depo, std::vector<std::string>& ids,
+                                                     OkunanBelgeler& okunanlar) {
+  NotlarVeSilinenler yerel = notlar_ve_silinenler_yukle(depo);  // one moment of both
+  if (yerel.okunamadi) return std::nullopt;
   BirlestirmeGirdisi g;
   g.okunanlar = &okunanlar;
   g.simdi = depo.saat();
   g.acik_not = acik_not_oku();
-  NotlarVeSilinenler yerel = notlar_ve_silinenler_yukle(depo);  // one moment of both
   g.notlar = std::move(yerel.notlar);
   for (SilinenNot& s : yerel.silinenler) {
     ids.push_back(s.kimlik);
@@ -145,10 +149,14 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel, OkunanBelgeler& o
   const bool surdu = hesap_surerken(depo, [&] {
     k = kaydi_isle(depo, ana, *kayit, yerel);
     if (k.bitis) return;
-    const BirlestirmeGirdisi girdi = birlestirme_girdisi(depo, d.okunan_silinenler, okunanlar);
+    const auto girdi = birlestirme_girdisi(depo, d.okunan_silinenler, okunanlar);
+    if (!girdi) {
+      k.bitis = Hata(not_listesi_okunamiyor_hatasi().message());
+      return;
+    }
     json& girdiler = k.icerik["n"];
     if (!girdiler.is_array()) girdiler = json::array();
-    b = notlari_birlestir(depo, girdiler, girdi);
+    b = notlari_birlestir(depo, girdiler, *girdi);
   });
   if (!surdu) return biter(Hata(HESAP_DEGISTI_METNI));
   if (k.bitis) return biter(std::move(*k.bitis));

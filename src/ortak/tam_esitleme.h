@@ -15,6 +15,7 @@
 // room refused (odalar_esitle), also when it then fails.
 // The sync belongs to the account of the calling thread's job (HesapIsi): its requests carry that
 // token, and once the account has been signed out it writes nothing more into the settings or the
-// keyring state and ends with HESAP_DEGISTI_METNI.
+// keyring state and ends with HESAP_DEGISTI_METNI. A notes index that is there but cannot be read
+// ends it before the merge, with that error's text ("notlar.json okunamıyor").
 Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr,
                           std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr);

@@ -221,6 +221,26 @@ TEST_F(TamEsitleme, YazmaHatasiVeOkumaHatasiMetniyleDoner) {
   EXPECT_EQ(r.hata(), BAGLANTI_YOK_METNI);
 }
 
+// An index that is there but cannot be read (here a folder in its place) is no answer: the sync
+// says so and ends before merging, so no room is taken and no entry is made anew from the keyring.
+TEST_F(TamEsitleme, OkunamayanNotListesindeEsitlemeHataylaBiter) {
+  not_olustur(depo, "bir");
+  ASSERT_TRUE(notlar_esitle(depo));
+  const SahteAnahtarlik once = kayit();
+  const std::filesystem::path liste = depo.klasor / "notlar.json";
+  std::filesystem::rename(liste, depo.klasor / "notlar.json.kenar");
+  std::filesystem::create_directory(liste);
+  sunucu.kayitlari_sil();
+
+  auto r = notlar_esitle(depo);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.hata(), not_listesi_okunamiyor_hatasi().message());
+  EXPECT_EQ(kayit().surum, once.surum);
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
+  EXPECT_EQ(sunucu.istek_sayisi("seqler"), 0u);
+  EXPECT_TRUE(std::filesystem::is_directory(liste));
+}
+
 TEST_F(TamEsitleme, OdaGecisiHatasiAnahtarlikYazildiktanSonraDoner) {
   not_olustur(depo, "yeni");
   silinen_not_ekle(depo, "0000000000000yok", 5);
