@@ -2,6 +2,7 @@
 // computer" of the same account on demand, and the keyring job run to its end.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,23 @@ class AnahtarlikTesti : public HesapTesti {
     anahtarlik_durumu_sifirla();
     sunucu.kayitlari_sil();
     return kod ? *kod : "";
+  }
+
+  // Another account at the server, signed in on a data folder of its own, with its keyring set up.
+  struct BaskaHesap {
+    GeciciDepo klasor{sahte_veri_koruma()};
+    std::string jeton;
+    std::string hesap;
+    Anahtar ana{};
+  };
+  std::unique_ptr<BaskaHesap> baska_hesap_kur(const std::string& eposta, const std::string& sifre) {
+    auto y = std::make_unique<BaskaHesap>();
+    y->jeton = sunucu.hesap_ac(eposta);
+    y->hesap = *jeton_sahibi(sunucu.depo(), y->jeton);
+    ayar_yaz(*y->klasor.depo, "hesap_jeton", y->jeton);
+    EXPECT_TRUE(anahtarlik_kur(*y->klasor.depo, sifre));
+    y->ana = ana_anahtar_oku(*y->klasor.depo).value_or(Anahtar{});
+    return y;
   }
 
   SahteAnahtarlik kayit() { return hesap_bul(sunucu.depo(), hesap)->anahtarlik.value(); }

@@ -244,12 +244,9 @@ TEST_F(YazmaTesti, IstemcidenSonraKaydedilenSifreDegisimiBelirsizBildirilir) {
 // keyring stands at the same version: the change is not sealed into the new account's keyring
 // with the first account's key, and no request carries the new token.
 TEST_F(YazmaTesti, OturumDegisinceFavoriOtekiHesabaYazilmaz) {
-  GeciciDepo y_klasoru(sahte_veri_koruma());
-  const std::string y_jeton = sunucu.hesap_ac("yasemin@ornek.com");
-  const std::string y_hesap = *jeton_sahibi(sunucu.depo(), y_jeton);
-  ayar_yaz(*y_klasoru.depo, "hesap_jeton", y_jeton);
-  ASSERT_TRUE(anahtarlik_kur(*y_klasoru.depo, "yasemin şifresi 1"));
-  const Anahtar y_ana = *ana_anahtar_oku(*y_klasoru.depo);
+  const auto y = baska_hesap_kur("yasemin@ornek.com", "yasemin şifresi 1");
+  const std::string& y_jeton = y->jeton;
+  const std::string& y_hesap = y->hesap;
   SahteAnahtarlik y_once = *hesap_bul(sunucu.depo(), y_hesap)->anahtarlik;
   y_once.surum = kayit().surum;  // what a write for the first account would expect
   anahtarlik_koy(sunucu.depo(), y_hesap, y_once);
@@ -262,7 +259,7 @@ TEST_F(YazmaTesti, OturumDegisinceFavoriOtekiHesabaYazilmaz) {
   }
   oturumu_kapat(depo);
   ayar_yaz(depo, "hesap_jeton", y_jeton);
-  ana_anahtar_yaz(depo, y_ana);
+  ana_anahtar_yaz(depo, y->ana);
   favori.join();
 
   const SahteAnahtarlik y_sonra = *hesap_bul(sunucu.depo(), y_hesap)->anahtarlik;

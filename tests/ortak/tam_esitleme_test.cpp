@@ -431,12 +431,10 @@ TEST_F(TamEsitleme, ReddedilenGonderimEsitlemeSonucundaSoylenir) {
 // with the new token and records nothing for the new account; its record, its stored key and its
 // state stay as they are.
 TEST_F(TamEsitleme, OturumDegisinceEsitlemeOtekiHesabaDokunmaz) {
-  GeciciDepo y_klasoru(sahte_veri_koruma());
-  const std::string y_jeton = sunucu.hesap_ac("yasemin@ornek.com");
-  const std::string y_hesap = *jeton_sahibi(sunucu.depo(), y_jeton);
-  ayar_yaz(*y_klasoru.depo, "hesap_jeton", y_jeton);
-  ASSERT_TRUE(anahtarlik_kur(*y_klasoru.depo, "yasemin şifresi 1"));
-  const Anahtar y_ana = *ana_anahtar_oku(*y_klasoru.depo);
+  const auto y = baska_hesap_kur("yasemin@ornek.com", "yasemin şifresi 1");
+  const std::string& y_jeton = y->jeton;
+  const std::string& y_hesap = y->hesap;
+  const Anahtar& y_ana = y->ana;
   anahtarlik_durumu_sifirla();
   not_olustur(depo, "Ali'nin notu");  // a change for the first account's keyring
   for (const bool ayni_surum : {true, false}) {
