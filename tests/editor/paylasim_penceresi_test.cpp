@@ -272,17 +272,33 @@ TEST(PaylasimKapanisi, KapatmaVeAd) {
   EXPECT_EQ(ayar_metni_oku(*p.g.depo, "ad"), "Çağla Öztürk Yıldırımoğl");
 }
 
+namespace {
+
+// A sharing window of Ali's note, Ali signed in at a fake server where the note's room is open.
+struct SunucudakiPencere {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
+  Pencere p;
+  OdaAnahtari oda;
+
+  explicit SunucudakiPencere(NotKaydi kayit) : p(std::move(kayit)) {
+    const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
+    ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
+    p.oturum_ac("ali@ornek.com");
+    oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
+    sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+  }
+};
+
+}  // namespace
+
 // A real round against the fake server: the address typed with spaces and capitals is sent,
 // shown and remembered trimmed and lower-cased.
 TEST(PaylasimSunucuyla, DavetGercekSunucuyaGider) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-  Pencere p(paylasim_notu("b"));
-  const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
-  ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
-  p.oturum_ac("ali@ornek.com");
-  const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
-  sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+  SunucudakiPencere s(paylasim_notu("b"));
+  SahteSunucu& sunucu = s.sunucu;
+  Pencere& p = s.p;
+  const OdaAnahtari& oda = s.oda;
 
   p.d.mod = "h";
   p.davet_iste(" A@B.C ");
@@ -303,14 +319,9 @@ TEST(PaylasimSunucuyla, DavetGercekSunucuyaGider) {
 // An address the room lists already is refused with a word and an offer to send it again (the
 // invitee may have rejected the first invitation); taking the offer reaches the server.
 TEST(PaylasimSunucuyla, ZatenDavetliAdresYenidenGonderilebilir) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-  Pencere p(paylasim_notu("h"));
-  const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
-  ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
-  p.oturum_ac("ali@ornek.com");
-  const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
-  sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+  SunucudakiPencere s(paylasim_notu("h"));
+  SahteSunucu& sunucu = s.sunucu;
+  Pencere& p = s.p;
   p.d.mod = "h";
   p.davet_iste("a@b.c");
   p.servis.isleri_calistir();
@@ -366,14 +377,10 @@ TEST(PaylasimSunucuyla, UyeOkumasiBasarisizsaSoylenirVeSinirliYenidenDenenir) {
   };
   for (const Durum& c : durumlar) {
     SCOPED_TRACE(c.ad);
-    SahteSunucu sunucu;
-    OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-    Pencere p(paylasim_notu("h"));
-    const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
-    ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
-    p.oturum_ac("ali@ornek.com");
-    const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
-    sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+    SunucudakiPencere s(paylasim_notu("h"));
+    SahteSunucu& sunucu = s.sunucu;
+    Pencere& p = s.p;
+    const OdaAnahtari& oda = s.oda;
     sunucu.oda_uye_ekle(oda.oda, "b@ornek.com");
     sunucu.oda_kisitla(oda.oda, true);
 
@@ -412,14 +419,10 @@ TEST(PaylasimSunucuyla, UyeOkumasiBasarisizsaSoylenirVeSinirliYenidenDenenir) {
 // A failed read is asked again as soon as the live connection is back from a break, without
 // waiting for the minute; a break during the read counts too.
 TEST(PaylasimSunucuyla, UyelerBaglantiGeriGelinceYenidenOkunur) {
-  SahteSunucu sunucu;
-  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
-  Pencere p(paylasim_notu("h"));
-  const std::string jeton = sunucu.hesap_ac("ali@ornek.com", "Ali");
-  ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
-  p.oturum_ac("ali@ornek.com");
-  const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
-  sunucu.oda_ac(oda.oda, oda.yetki, jeton);
+  SunucudakiPencere s(paylasim_notu("h"));
+  SahteSunucu& sunucu = s.sunucu;
+  Pencere& p = s.p;
+  const OdaAnahtari& oda = s.oda;
   sunucu.oda_uye_ekle(oda.oda, "b@ornek.com");
 
   sunucu.ariza_ekle("uyeler", Ariza::yanit(503), 2);

@@ -30,20 +30,24 @@ class AnahtarlikTesti : public HesapTesti {
     return kod ? *kod : "";
   }
 
-  // Another account at the server, signed in on a data folder of its own, with its keyring set up.
+  // Another account at the server, signed in on a data folder of its own, with its keyring set up
+  // (`kasa`: the vault the set-up left in this process).
   struct BaskaHesap {
     GeciciDepo klasor{sahte_veri_koruma()};
     std::string jeton;
     std::string hesap;
     Anahtar ana{};
+    nlohmann::json kasa;
   };
-  std::unique_ptr<BaskaHesap> baska_hesap_kur(const std::string& eposta, const std::string& sifre) {
+  std::unique_ptr<BaskaHesap> baska_hesap_kur(const std::string& eposta, const std::string& sifre,
+                                              const std::string& ad = "") {
     auto y = std::make_unique<BaskaHesap>();
-    y->jeton = sunucu.hesap_ac(eposta);
+    y->jeton = sunucu.hesap_ac(eposta, ad);
     y->hesap = *jeton_sahibi(sunucu.depo(), y->jeton);
     ayar_yaz(*y->klasor.depo, "hesap_jeton", y->jeton);
     EXPECT_TRUE(anahtarlik_kur(*y->klasor.depo, sifre));
     y->ana = ana_anahtar_oku(*y->klasor.depo).value_or(Anahtar{});
+    y->kasa = kasa_kopyala().value_or(nlohmann::json());
     return y;
   }
 

@@ -192,11 +192,10 @@ TEST_F(DavetDegisimi, AyniAdresIkiKezDavetEdilmezKabulOdaninTumKartlariniAlir) {
   const OdaAnahtari oda = oda_anahtari_uret();
   oda_kaydet(sunucu.depo(), oda.oda, oda.yetki, hesap);
   const NotKaydi not_kaydi = oda_notu(oda, "h", true, "Proje planı");
-  GeciciDepo bora(sahte_veri_koruma());
-  ayar_yaz(*bora.depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com", "Bora"));
-  ASSERT_TRUE(anahtarlik_kur(*bora.depo, "bora şifresi 1"));
-  const json bora_kasa = kasa_kopyala().value();
-  const Anahtar bora_ana = ana_anahtar_oku(*bora.depo).value();
+  const auto bora_hesabi = baska_hesap_kur("bora@ornek.com", "bora şifresi 1", "Bora");
+  GeciciDepo& bora = bora_hesabi->klasor;
+  const json& bora_kasa = bora_hesabi->kasa;
+  const Anahtar& bora_ana = bora_hesabi->ana;
   kasa_sakla(kasa());
 
   DavetSonucu ilk = davet_gonder(depo, not_kaydi, "bora@ornek.com");
@@ -232,11 +231,10 @@ TEST_F(DavetDegisimi, ReddedilenDavetYenidenGonderilebilir) {
   const OdaAnahtari oda = oda_anahtari_uret();
   oda_kaydet(sunucu.depo(), oda.oda, oda.yetki, hesap);
   const NotKaydi not_kaydi = oda_notu(oda, "h", true, "Proje planı");
-  GeciciDepo bora(sahte_veri_koruma());
-  ayar_yaz(*bora.depo, "hesap_jeton", sunucu.hesap_ac("bora@ornek.com", "Bora"));
-  ASSERT_TRUE(anahtarlik_kur(*bora.depo, "bora şifresi 1"));
-  const json bora_kasa = kasa_kopyala().value();
-  const Anahtar bora_ana = ana_anahtar_oku(*bora.depo).value();
+  const auto bora_hesabi = baska_hesap_kur("bora@ornek.com", "bora şifresi 1", "Bora");
+  GeciciDepo& bora = bora_hesabi->klasor;
+  const json& bora_kasa = bora_hesabi->kasa;
+  const Anahtar& bora_ana = bora_hesabi->ana;
   kasa_sakla(kasa());
 
   ASSERT_TRUE(davet_gonder(depo, not_kaydi, "bora@ornek.com").sonuc);

@@ -18,16 +18,6 @@ class Kare : public UygulamaTesti {
     app.son_hatirlatma_denetimi = saat;
   }
   size_t sayi(const std::string& ne) const { return std::count(iz.begin(), iz.end(), ne); }
-
-  KareGirdisi ctrl_n() {
-    KareGirdisi g;
-    TusOlayi t;
-    t.tus = 'n';
-    t.basildi = true;
-    t.ctrl = true;
-    g.olaylar.push_back(t);
-    return g;
-  }
 };
 
 }  // namespace

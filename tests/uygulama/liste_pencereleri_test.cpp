@@ -171,15 +171,6 @@ class DoluDisk : public ListePencereleri {
     gd.depo->liste_yazici = [this](const std::filesystem::path&, std::string_view, KlasorEsitleme,
                                    DosyaKimligi*) { return dolu; };
   }
-  KareGirdisi ctrl_n() {
-    KareGirdisi g;
-    TusOlayi t;
-    t.tus = 'n';
-    t.basildi = true;
-    t.ctrl = true;
-    g.olaylar.push_back(t);
-    return g;
-  }
 };
 
 }  // namespace

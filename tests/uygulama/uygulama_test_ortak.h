@@ -28,6 +28,17 @@ using namespace std::chrono_literals;
 // 2025-03-05 10:00:00 UTC.
 inline constexpr int64_t TEST_ANI_MS = 1741168800000;
 
+// A frame's input holding one press of Ctrl+N.
+inline KareGirdisi ctrl_n() {
+  KareGirdisi g;
+  TusOlayi t;
+  t.tus = 'n';
+  t.basildi = true;
+  t.ctrl = true;
+  g.olaylar.push_back(t);
+  return g;
+}
+
 // A UI context that writes every request into a trace.
 struct IzliBaglam final : ArayuzBaglami {
   std::vector<std::string>* iz = nullptr;
