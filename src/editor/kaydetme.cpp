@@ -107,12 +107,11 @@ void kaydet_ve_bildir(EditorDurumu& e, Depo& depo) {
   kayit_sonuclarini_isle(e);
 }
 
-namespace {
-
-// Nothing of the note is to be written on leaving.
 bool kaydedilecek_yok(const EditorDurumu& e) {
   return e.yukleme || e.okuma_hatasi || (e.cikis && e.cikis->kaydetmeden);
 }
+
+namespace {
 
 // The first steps of leaving: the gesture ends, the dialogs close (as closing the note always
 // did), and `cikis` is set anew, so an earlier failure is tried again.
