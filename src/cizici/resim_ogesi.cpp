@@ -19,13 +19,11 @@ std::optional<PikselHaritasi> resim_ogesi_coz(const std::string& metin) {
   if (!baytlar) return std::nullopt;
   auto resim = resim_coz(*baytlar);
   if (!resim) return std::nullopt;
-  const uint32_t kenar = std::max(resim->genislik, resim->yukseklik);
-  if (kenar <= SIGDIRMA_ILK_KENAR) return rgba_resmini_carp(*resim);
-  const double oran = double(SIGDIRMA_ILK_KENAR) / kenar;
-  const auto boy = [oran](uint32_t v) {
-    return std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(v * oran)));
-  };
-  auto kucuk = resim_yeniden_ornekle(*resim, boy(resim->genislik), boy(resim->yukseklik));
+  if (std::max(resim->genislik, resim->yukseklik) <= SIGDIRMA_ILK_KENAR)
+    return rgba_resmini_carp(*resim);
+  const ResimBoyutu boy =
+      sigdirma_boyutu_hesapla(resim->genislik, resim->yukseklik, SIGDIRMA_ILK_KENAR);
+  auto kucuk = resim_yeniden_ornekle(*resim, boy.genislik, boy.yukseklik);
   if (!kucuk) return std::nullopt;
   return rgba_resmini_carp(*kucuk);
 }

@@ -121,10 +121,8 @@ void editor_kapat(EditorDurumu& e, Depo& depo) {
   // document must not replace the file. Nor is anything written when the user chose to leave
   // without saving.
   std::optional<KayitIstegi> istek;
-  if (e.yukleme)
-    e.yukleme.reset();
-  else if (!e.okuma_hatasi && !(e.cikis && e.cikis->kaydetmeden))
-    istek = kapanis_istegi(e, depo);
+  if (!kaydedilecek_yok(e)) istek = kapanis_istegi(e, depo);
+  e.yukleme.reset();
   arac_ayari_kaydet(e, depo);
   {
     std::lock_guard kilit(e.belge->kilit);

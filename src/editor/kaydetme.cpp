@@ -6,7 +6,8 @@
 
 #include "arayuz/durum_mesaji.h"
 #include "editor/editor_servisleri.h"
-#include "tuval/hareket.h"
+#include "tuval/tuval_girdisi.h"
+#include "tuval/tuval_karesi.h"
 
 namespace {
 
@@ -47,12 +48,8 @@ bool kaydedildi_mi(EditorDurumu& e) {
 void hareketi_bitir(EditorDurumu& e) {
   if (e.tuval.durum == IsaretciDurumu::Bosta) return;
   std::lock_guard kilit(e.belge->kilit);
-  if (e.tuval.durum == IsaretciDurumu::Kaydirma) {
-    e.tuval.durum = IsaretciDurumu::Bosta;
-    return;
-  }
   TuvalCiktisi cikti;
-  hareket_yarida_bitir(e.tuval, e.belge->belge, cikti);
+  kesilen_hareketi_bitir(e.tuval, e.belge->belge, tuval_saati_ms(), cikti);
   if (cikti.secim_sayisi) e.secim_sayisi = *cikti.secim_sayisi;
 }
 
@@ -107,12 +104,11 @@ void kaydet_ve_bildir(EditorDurumu& e, Depo& depo) {
   kayit_sonuclarini_isle(e);
 }
 
-namespace {
-
-// Nothing of the note is to be written on leaving.
 bool kaydedilecek_yok(const EditorDurumu& e) {
   return e.yukleme || e.okuma_hatasi || (e.cikis && e.cikis->kaydetmeden);
 }
+
+namespace {
 
 // The first steps of leaving: the gesture ends, the dialogs close (as closing the note always
 // did), and `cikis` is set anew, so an earlier failure is tried again.

@@ -42,6 +42,10 @@ bool acik_notu_kaydet(EditorDurumu& e, Depo& depo);
 // frame loop.
 std::optional<KayitIstegi> kapanis_istegi(EditorDurumu& e, Depo& depo);
 
+// Nothing of the note is to be written on leaving or closing: it is still loading, its file
+// cannot be read, or the user chose "Kaydetmeden çık".
+bool kaydedilecek_yok(const EditorDurumu& e);
+
 // Leaving the note, asked by going back to the list or by closing the window: ends a gesture in
 // progress (what it drew so far is kept, as when the canvas loses its input), closes the editor's
 // dialogs, takes the finished saves and asks at once for a save of what is unsaved; a save that

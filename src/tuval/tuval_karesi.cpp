@@ -145,8 +145,8 @@ bool birakma_kayboldu(const Tuval& t, const TuvalGirdisi& g) {
   return false;
 }
 
-// A gesture the canvas will see no release of ends now, so that nothing (autosave, Escape, a tool
-// change, the next press) waits on it: panning stops, a tool gesture keeps what it did so far.
+}  // namespace
+
 void kesilen_hareketi_bitir(Tuval& t, Belge& b, int64_t simdi, TuvalCiktisi& cikti,
                             const RastgeleKaynak& kaynak) {
   if (t.durum == IsaretciDurumu::Kaydirma) {
@@ -156,8 +156,6 @@ void kesilen_hareketi_bitir(Tuval& t, Belge& b, int64_t simdi, TuvalCiktisi& cik
     hareket_yarida_bitir(t, b, cikti, kaynak);
   }
 }
-
-}  // namespace
 
 bool gorunum_hareketli_mi(const Tuval& t, int64_t simdi) {
   if (t.durum == IsaretciDurumu::Kaydirma) return true;

@@ -29,6 +29,12 @@ TuvalKaresi tuval_karesi_isle(Tuval& t, Belge& b, const TuvalGirdisi& g, int64_t
                               TuvalCiktisi& cikti,
                               const RastgeleKaynak& kaynak = rastgele_bayt_uret);
 
+// A gesture the canvas will see no release of ends now, so that nothing (autosave, Escape, a tool
+// change, the next press, leaving the note) waits on it: panning stops (at `simdi`), a tool
+// gesture keeps what it did so far (hareket_yarida_bitir). Nothing when no gesture runs.
+void kesilen_hareketi_bitir(Tuval& t, Belge& b, int64_t simdi, TuvalCiktisi& cikti,
+                            const RastgeleKaynak& kaynak = rastgele_bayt_uret);
+
 // The view is moving: panning runs, or the last pan or zoom is less than 150 ms old. The cached
 // layer is then shown stretched instead of being rendered again.
 bool gorunum_hareketli_mi(const Tuval& t, int64_t simdi);
