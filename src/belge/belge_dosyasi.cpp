@@ -53,9 +53,7 @@ class NotDosyasi {
       return;
     }
     okunur_ = true;
-    kimlik_ = {static_cast<uint64_t>(bilgi.st_dev), static_cast<uint64_t>(bilgi.st_ino),
-               static_cast<int64_t>(bilgi.st_size),
-               static_cast<int64_t>(bilgi.st_mtim.tv_sec) * 1'000'000'000 + bilgi.st_mtim.tv_nsec};
+    kimlik_ = kimlik_bilgisi(bilgi);
   }
   ~NotDosyasi() {
     if (fd_ >= 0) ::close(fd_);

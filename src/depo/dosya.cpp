@@ -68,17 +68,17 @@ std::error_code hepsini_yaz(int fd, std::string_view veri) {
   return {};
 }
 
-namespace {
-
-// A file made anew: never through a link, never a FIFO or device, never an open that waits.
-constexpr int YENI_DOSYA_BAYRAKLARI =
-    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-
 DosyaKimligi kimlik_bilgisi(const struct stat& s) {
   return {static_cast<uint64_t>(s.st_dev), static_cast<uint64_t>(s.st_ino),
           static_cast<int64_t>(s.st_size),
           static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec};
 }
+
+namespace {
+
+// A file made anew: never through a link, never a FIFO or device, never an open that waits.
+constexpr int YENI_DOSYA_BAYRAKLARI =
+    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 // Makes the temporary file `gecici` anew and opens it for writing. Whatever is at that name (the
 // stray temporary of an interrupted write, a FIFO, a link to a file elsewhere) is removed first
