@@ -27,6 +27,9 @@ namespace {
 // Bytes read at a time: the reader never holds more of the text than this.
 constexpr size_t PARCA_BOYUTU = 256 * 1024;
 
+// The system's message for the last failed call (errno).
+std::string errno_metni() { return std::error_code(errno, std::generic_category()).message(); }
+
 // An open note file read piece by piece, as dosya_oku would read it whole.
 class NotDosyasi {
  public:
@@ -36,13 +39,13 @@ class NotDosyasi {
       : fd_(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     if (fd_ < 0) {
       var_ = errno != ENOENT && errno != ENOTDIR;
-      if (var_) neden_ = std::error_code(errno, std::generic_category()).message();
+      if (var_) neden_ = errno_metni();
       return;
     }
     var_ = true;
     struct stat bilgi {};
     if (::fstat(fd_, &bilgi) != 0) {
-      neden_ = std::error_code(errno, std::generic_category()).message();
+      neden_ = errno_metni();
       return;
     }
     if (!S_ISREG(bilgi.st_mode)) {
@@ -50,9 +53,7 @@ class NotDosyasi {
       return;
     }
     okunur_ = true;
-    kimlik_ = {static_cast<uint64_t>(bilgi.st_dev), static_cast<uint64_t>(bilgi.st_ino),
-               static_cast<int64_t>(bilgi.st_size),
-               static_cast<int64_t>(bilgi.st_mtim.tv_sec) * 1'000'000'000 + bilgi.st_mtim.tv_nsec};
+    kimlik_ = kimlik_bilgisi(bilgi);
   }
   ~NotDosyasi() {
     if (fd_ >= 0) ::close(fd_);
@@ -82,7 +83,7 @@ class NotDosyasi {
       }
       if (errno != EINTR) break;
     }
-    neden_ = std::error_code(errno, std::generic_category()).message();
+    neden_ = errno_metni();
     okunur_ = false;
     return {};
   }

@@ -68,13 +68,17 @@ std::error_code hepsini_yaz(int fd, std::string_view veri) {
   return {};
 }
 
-namespace {
-
 DosyaKimligi kimlik_bilgisi(const struct stat& s) {
   return {static_cast<uint64_t>(s.st_dev), static_cast<uint64_t>(s.st_ino),
           static_cast<int64_t>(s.st_size),
           static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec};
 }
+
+namespace {
+
+// A file made anew: never through a link, never a FIFO or device, never an open that waits.
+constexpr int YENI_DOSYA_BAYRAKLARI =
+    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 // Makes the temporary file `gecici` anew and opens it for writing. Whatever is at that name (the
 // stray temporary of an interrupted write, a FIFO, a link to a file elsewhere) is removed first
@@ -82,10 +86,9 @@ DosyaKimligi kimlik_bilgisi(const struct stat& s) {
 // a FIFO or device, never an open that waits. A folder at the name is not removed and fails the
 // write. Gives the descriptor, or -1 with errno set.
 int gecici_dosya_olustur(const fs::path& gecici, mode_t kip) {
-  constexpr int BAYRAKLAR = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   for (int deneme = 0; deneme < 3; ++deneme) {
     if (::unlink(gecici.c_str()) != 0 && errno != ENOENT) return -1;
-    const int fd = ::open(gecici.c_str(), BAYRAKLAR, kip);
+    const int fd = ::open(gecici.c_str(), YENI_DOSYA_BAYRAKLARI, kip);
     if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: something took the name meanwhile
   }
   return -1;
@@ -170,11 +173,10 @@ namespace {
 // "<name>.yeni.1", ...: nothing there is removed or written through. Its mode is what a new file
 // gets (0666 less the umask). Gives the descriptor, or -1 with errno set.
 int yan_dosya_olustur(const fs::path& hedef, fs::path& gecici) {
-  constexpr int BAYRAKLAR = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   for (int i = 0; i < 100; ++i) {
     gecici = hedef;
     gecici += i == 0 ? std::string(".yeni") : ".yeni." + std::to_string(i);
-    const int fd = ::open(gecici.c_str(), BAYRAKLAR, 0666);
+    const int fd = ::open(gecici.c_str(), YENI_DOSYA_BAYRAKLARI, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;

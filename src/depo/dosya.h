@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+struct stat;
+
 // What tells one version of a data file from another without reading it. Every data file is
 // written by renaming a fresh temporary over it (dosya_guvenli_yaz), so each write gives the target
 // a new inode and a new modification time; a file changed in place changes its size or time.
@@ -22,6 +24,9 @@ struct DosyaKimligi {
 
   bool operator==(const DosyaKimligi&) const = default;
 };
+
+// The identity of a file from what stat or fstat gave for it.
+DosyaKimligi kimlik_bilgisi(const struct stat& bilgi);
 
 // The identity of the file at `yol` as it is now (following links). Absent when it cannot be
 // looked at; `yok` then tells whether that is because nothing is there.

@@ -61,12 +61,12 @@ ErisimYaniti oda_erisimini_sor(Depo& depo, const OdaAnahtari& oda,
              {"sonra", std::numeric_limits<int64_t>::max()},
              {"istemci", ISTEMCI_ADI}};
   if (std::optional<std::string> jeton = is_jetonu(depo)) govde["hesap"] = *jeton;
-  const Sonuc<ApiYaniti> cevap = json_istek_gonder(oda_api_adresi(), std::move(govde), zaman_asimi);
   // A reply that is not the room's (a 2xx web page) reads as no answer here too.
-  const bool cevap_var = cevap && (!basari_durumu_mu(cevap->durum) || yanit_kullanilir_mi(*cevap));
+  const Sonuc<ApiYaniti> cevap =
+      oda_yaniti(json_istek_gonder(oda_api_adresi(), std::move(govde), zaman_asimi));
   const auto yanit = oda_yaniti_coz(cevap);
   if (!yanit && erisim_reddi_mi(yanit.hata().kelime)) return ErisimYaniti::Ret;
-  if (!yanit && !yanit.hata().kapali) return cevap_var ? ErisimYaniti::Hatali : ErisimYaniti::Cevapsiz;
+  if (!yanit && !yanit.hata().kapali) return cevap ? ErisimYaniti::Hatali : ErisimYaniti::Cevapsiz;
   if (!hesap_surerken(depo, [&] { oda_erisimini_unut(depo, oda.oda); })) return ErisimYaniti::Cevapsiz;
   return ErisimYaniti::Kabul;
 }

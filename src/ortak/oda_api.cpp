@@ -21,13 +21,17 @@ std::string oda_hatasi_metni(std::string_view kelime, uint16_t durum) {
 
 bool erisim_reddi_mi(std::string_view kelime) { return kelime == "hesap" || kelime == "yetki"; }
 
-Sonuc<json, OdaHatasi> oda_yaniti_coz(Sonuc<ApiYaniti> yanit) {
+Sonuc<ApiYaniti> oda_yaniti(Sonuc<ApiYaniti> yanit) {
+  if (yanit && basari_durumu_mu(yanit->durum) && !yanit_kullanilir_mi(*yanit))
+    return Hata(BAGLANTI_YOK_METNI);
+  return yanit;
+}
+
+Sonuc<json, OdaHatasi> oda_yaniti_coz(Sonuc<ApiYaniti> cevap) {
+  Sonuc<ApiYaniti> yanit = oda_yaniti(std::move(cevap));
   // The transport's own description names hosts and ports; the user gets the plain fact.
   if (!yanit) return Hata(OdaHatasi{false, BAGLANTI_YOK_METNI, ""});
-  if (yanit_kullanilir_mi(*yanit)) return std::move(yanit->govde);
-  // A 2xx that is not whole JSON (a captive portal's page, a cut body) is not the room's
-  // answer: as if none had come, so nothing is taken for accepted.
-  if (basari_durumu_mu(yanit->durum)) return Hata(OdaHatasi{false, BAGLANTI_YOK_METNI, ""});
+  if (basari_durumu_mu(yanit->durum)) return std::move(yanit->govde);
   const std::string kelime = metin_alani_oku(yanit->govde, "hata");
   if (kelime == "kapali") return Hata(OdaHatasi{true, "", kelime});
   return Hata(OdaHatasi{false, oda_hatasi_metni(kelime, yanit->durum), kelime});

@@ -38,7 +38,12 @@ std::string oda_api_adresi();
 // word, and no word, is "Sunucu hatası ({durum})". "kapali" is not a text (see OdaHatasi).
 std::string oda_hatasi_metni(std::string_view kelime, uint16_t durum);
 
-// What a room request's outcome means: a 2xx reply's body as it came (even one holding a
+// A room request's reply as the room's: a 2xx whose body is not whole JSON (a captive portal's
+// page, a cut body) did not come from the room and counts as no reply, "İnternet bağlantısı yok",
+// so nothing is taken for accepted.
+Sonuc<ApiYaniti> oda_yaniti(Sonuc<ApiYaniti> yanit);
+
+// What a room request's outcome means (oda_yaniti first): a 2xx reply's body as it came (even one holding a
 // "hata"); no reply, or a 2xx whose body is not whole JSON: "İnternet bağlantısı yok";
 // any other status by its "hata", compared as a whole word, case-sensitive.
 Sonuc<nlohmann::json, OdaHatasi> oda_yaniti_coz(Sonuc<ApiYaniti> yanit);

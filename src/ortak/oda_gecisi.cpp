@@ -73,14 +73,8 @@ int64_t sunucu_seqi(const json& seqler, const std::string& oda) {
 
 bool basarili_mi(const ApiYaniti& y) { return basari_durumu_mu(y.durum); }
 
-// A 2xx whose body is not whole JSON (a captive portal's page) is not the room's answer and
-// counts as none: a push it "accepted" stays dirty.
-Sonuc<ApiYaniti> oda_yaniti(Sonuc<ApiYaniti> yanit) {
-  if (yanit && basarili_mi(*yanit) && !yanit_kullanilir_mi(*yanit)) return Hata(BAGLANTI_YOK_METNI);
-  return yanit;
-}
-
-// A room request of the pass: the frame with the room's own values and the token, sent as is.
+// A room request of the pass (oda_yaniti: a push a captive portal's page "accepted" stays
+// dirty): the frame with the room's own values and the token, sent as is.
 Sonuc<ApiYaniti> oda_istegi(const OdaAnahtari& oda, const std::string& jeton, json govde) {
   govde["oda"] = oda.oda;
   govde["yetki"] = oda.yetki;

@@ -27,11 +27,10 @@ std::atomic<int64_t>& zaman_asimi_ms() {
 // worth another try.
 bool oda_kapatma_istegi_gonder(const OdaAnahtari& oda) {
   nlohmann::json govde = {{"islem", "kapat"}, {"oda", oda.oda}, {"yetki", oda.yetki}};
+  // A 2xx that is not JSON (a captive portal's page) is no answer from the server (oda_yaniti).
   const auto yanit =
-      json_istek_gonder(oda_api_adresi(), std::move(govde), oda_kapatma_zaman_asimi());
-  // A 2xx that is not JSON (a captive portal's page) is no answer from the server.
-  return yanit && yanit->durum >= 200 && yanit->durum <= 499 &&
-         (yanit->durum >= 300 || yanit_kullanilir_mi(*yanit));
+      oda_yaniti(json_istek_gonder(oda_api_adresi(), std::move(govde), oda_kapatma_zaman_asimi()));
+  return yanit && yanit->durum >= 200 && yanit->durum <= 499;
 }
 
 // True when the entry is done with: it holds no room token, or its room's close was answered.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hesap/hesap_api.h"
+#include "hesap/istek.h"
 #include "model/metin.h"
 
 using nlohmann::json;
@@ -31,8 +32,7 @@ UyeBilgisi uye_bilgisi_oku(const json& yanit) {
 // A 2xx reply that is not a whole JSON object (cut short, a proxy's web page) tells nothing about
 // the room: it is no answer, never an empty, unrestricted member list.
 bool uye_yaniti_mi(const ApiYaniti& yanit) {
-  const bool basarili = yanit.durum >= 200 && yanit.durum <= 299;
-  return !basarili || (yanit.govde_tam && yanit.govde.is_object());
+  return !basari_durumu_mu(yanit.durum) || (yanit_kullanilir_mi(yanit) && yanit.govde.is_object());
 }
 
 }  // namespace
