@@ -3,6 +3,19 @@
 #include "depo/ana_anahtar.h"
 #include "hesap/kancalar.h"
 
+namespace {
+
+// Writes `hal` and clears what an earlier answer of the key store left (locked, not answering):
+// every write of `hal` but those of the key store's answers does so.
+void hal_yaz(AnahtarlikDurumu& d, AnahtarlikHali hal) {
+  d.hal = hal;
+  d.anahtar_deposu_kilitli = false;
+  d.anahtar_deposu_cevapsiz = false;
+  d.cevapsiz_denetim = 0;
+}
+
+}  // namespace
+
 AnahtarlikDurumu& anahtarlik_durumu() {
   static AnahtarlikDurumu& durum = *new AnahtarlikDurumu;
   return durum;
@@ -12,10 +25,7 @@ void anahtarlik_durumu_yaz(AnahtarlikHali hal) {
   {
     AnahtarlikDurumu& d = anahtarlik_durumu();
     std::lock_guard kilit(d.kilit);
-    d.hal = hal;
-    d.anahtar_deposu_kilitli = false;
-    d.anahtar_deposu_cevapsiz = false;
-    d.cevapsiz_denetim = 0;
+    hal_yaz(d, hal);
   }
   kanca_ekrani_yenile();
 }
@@ -24,10 +34,8 @@ void anahtar_deposu_kilitli_yaz() {
   {
     AnahtarlikDurumu& d = anahtarlik_durumu();
     std::lock_guard kilit(d.kilit);
-    d.hal = AnahtarlikHali::Kilitli;
+    hal_yaz(d, AnahtarlikHali::Kilitli);
     d.anahtar_deposu_kilitli = true;
-    d.anahtar_deposu_cevapsiz = false;
-    d.cevapsiz_denetim = 0;
   }
   kanca_ekrani_yenile();
 }
@@ -86,11 +94,9 @@ void anahtarlik_kilitle(Depo& depo) {
   d.kasa.reset();
   d.davetler.clear();
   d.favoriler.clear();
-  d.anahtar_deposu_kilitli = false;
-  d.anahtar_deposu_cevapsiz = false;
-  d.cevapsiz_denetim = 0;
   // Read under the mutex, so a sign-in finishing meanwhile cannot leave a stale OturumYok.
-  d.hal = ayar_metni_oku(depo, "hesap_jeton") ? AnahtarlikHali::Kilitli : AnahtarlikHali::OturumYok;
+  hal_yaz(d, ayar_metni_oku(depo, "hesap_jeton") ? AnahtarlikHali::Kilitli
+                                                 : AnahtarlikHali::OturumYok);
 }
 
 void anahtarlik_durumu_sifirla() {
@@ -103,10 +109,7 @@ void anahtarlik_durumu_sifirla() {
   d.kasa.reset();
   d.son_esitleme = 0;
   d.esitleme_sayaci = 0;
-  d.hal = AnahtarlikHali::Bilinmiyor;
-  d.anahtar_deposu_kilitli = false;
-  d.anahtar_deposu_cevapsiz = false;
-  d.cevapsiz_denetim = 0;
+  hal_yaz(d, AnahtarlikHali::Bilinmiyor);
   d.esitleme_suruyor = 0;
 }
 

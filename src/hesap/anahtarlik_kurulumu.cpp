@@ -174,7 +174,7 @@ Sonuc<std::string> kasayi_yaz(Depo& depo, const std::string& jeton, YeniKasa yen
              {"veri", anahtarlik_icerigi_sifrele(yeni.ana, icerik)},
              {"odalar", json::array()}};
   auto yanit = hesap_api_cagir(depo, "anahtarlik_yaz", std::move(govde));
-  if (yanit && yanit->durum >= 200 && yanit->durum <= 299) return kurulumu_bitir(depo, yeni);
+  if (yanit && basari_durumu_mu(yanit->durum)) return kurulumu_bitir(depo, yeni);
   if (yanit && yanit->durum == 409) {
     // A fresh vault was never sent before: the keyring that refused it is another set-up's.
     if (!tekrar) return baska_kasa_var(depo);

@@ -71,7 +71,7 @@ Deneme bir_kez_dene(Depo& depo, const Anahtar& ana,
   auto yazma = hesap_api_cagir(depo, "anahtarlik_yaz", std::move(govde));
   if (yazma && yazma->durum == 409) return {};
   YazilanAnahtarlik sonuc{std::move(kasa), std::move(*icerik)};
-  if (yazma && yazma->durum >= 200 && yazma->durum <= 299) return {std::move(sonuc), {}};
+  if (yazma && basari_durumu_mu(yazma->durum)) return {std::move(sonuc), {}};
   const std::string hata = yazma ? api_sonucu_denetle(*yazma).hata() : yazma.hata();
   if (!yazma_sonucu_belirsiz_mi(yazma)) return {{}, hata};
   return geri_oku(depo, giden, std::move(sonuc), hata, belirsiz_metni);

@@ -50,7 +50,7 @@ Sonuc<ApiYaniti> hesap_api_cagir(Depo& depo, std::string_view islem, nlohmann::j
 }
 
 Sonuc<nlohmann::json> api_sonucu_denetle(ApiYaniti yanit) {
-  if (yanit.durum >= 200 && yanit.durum <= 299) return std::move(yanit.govde);
+  if (basari_durumu_mu(yanit.durum)) return std::move(yanit.govde);
   std::string kelime = yanit.govde.is_object() ? metin_alani_oku(yanit.govde, "hata") : "";
   if (kelime == "sahip") return Hata("Bu notu yalnız sahibi davet edebilir");
   if (kelime == "sinir") return Hata("Bugün çok fazla davet gönderildi");

@@ -22,6 +22,14 @@ namespace {
 // (light); a later answer switches the theme at the next frame.
 constexpr std::chrono::milliseconds RENK_SEMASI_BEKLEMESI{250};
 
+// Closes the open note, whose last save is written (editor_kapat: the tool settings, the closing
+// job).
+void acik_notu_kapat(Uygulama& app) {
+  EditorDurumu editor = std::move(*app.editor);
+  app.editor.reset();
+  editor_kapat(editor, *app.depo);
+}
+
 }  // namespace
 
 Tema tema_adindan(const std::optional<std::string>& ad) {
@@ -70,9 +78,7 @@ bool uygulama_kapatilabilir_mi(Uygulama& app) {
 bool acik_notu_birak(Uygulama& app) {
   if (!app.editor) return true;
   if (!cikisa_hazirla(*app.editor, *app.depo)) return false;
-  EditorDurumu editor = std::move(*app.editor);
-  app.editor.reset();
-  editor_kapat(editor, *app.depo);
+  acik_notu_kapat(app);
   return true;
 }
 
@@ -83,9 +89,7 @@ bool acik_notu_kapanista_birak(Uygulama& app) {
     app.pencere_kapanacak = true;
     return false;
   }
-  EditorDurumu editor = std::move(*app.editor);
-  app.editor.reset();
-  editor_kapat(editor, *app.depo);
+  acik_notu_kapat(app);
   return true;
 }
 
