@@ -8,15 +8,11 @@
 #   esitleme_testi.sh VELMOR PENCERE_KAPAT SAHTE_SUNUCU_CALISTIR XDG_OPEN_KLASORU
 # Positions follow the list, the editor and the settings window in a 1200 x 820 window.
 set -u
-velmor="$1"
-pencere_kapat="$2"
-sahte_sunucu="$3"
-xdg_klasoru="$4"
 . "$(dirname "$0")/ortak.sh"
 . "$(dirname "$0")/hesap_adimlari.sh"
+hesap_betigi_argumanlari "$@"
 
 araclar_gerekli Xvfb xdotool import convert dbus-run-session python3
-[ -x "$xdg_klasoru/xdg-open" ] || basarisiz "sahte xdg-open yok: $xdg_klasoru"
 
 sahte_sunucu_baslat
 export PATH="$xdg_klasoru:$PATH" VELMOR_TEST_SUNUCU="$adres" VELMOR_TEST_GOOGLE="$adres"

@@ -5,15 +5,11 @@
 # loopback port, and "Google ile oturum aç" right after signs in (the fake browser, first on PATH).
 #   giris_iptali_testi.sh VELMOR PENCERE_KAPAT SAHTE_SUNUCU_CALISTIR XDG_OPEN_KLASORU
 set -u
-velmor="$1"
-pencere_kapat="$2"
-sahte_sunucu="$3"
-xdg_klasoru="$4"
 . "$(dirname "$0")/ortak.sh"
 . "$(dirname "$0")/hesap_adimlari.sh"
+hesap_betigi_argumanlari "$@"
 
 araclar_gerekli Xvfb xdotool import convert dbus-run-session python3
-[ -x "$xdg_klasoru/xdg-open" ] || basarisiz "sahte xdg-open yok: $xdg_klasoru"
 
 sahte_sunucu_baslat
 mkdir -p "$gecici/veri"

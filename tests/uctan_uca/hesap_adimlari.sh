@@ -7,6 +7,17 @@
 
 SIFRE='Uzun-sifre 2025!'
 
+# The arguments of every account script, VELMOR PENCERE_KAPAT SAHTE_SUNUCU_CALISTIR
+# XDG_OPEN_KLASORU, into $velmor, $pencere_kapat, $sahte_sunucu and $xdg_klasoru; the fake
+# xdg-open must be in that folder.
+hesap_betigi_argumanlari() {
+  velmor="$1"
+  pencere_kapat="$2"
+  sahte_sunucu="$3"
+  xdg_klasoru="$4"
+  [ -x "$xdg_klasoru/xdg-open" ] || basarisiz "sahte xdg-open yok: $xdg_klasoru"
+}
+
 tikla() { xdotool mousemove --window "$w" "$1" "$2" click 1; }
 dtikla() { pencerede_tikla "$w" "$1" "$2"; }
 

@@ -7,15 +7,11 @@
 # password, the recovery code or a bare 32-byte key.
 #   hesap_testi.sh VELMOR PENCERE_KAPAT SAHTE_SUNUCU_CALISTIR XDG_OPEN_KLASORU
 set -u
-velmor="$1"
-pencere_kapat="$2"
-sahte_sunucu="$3"
-xdg_klasoru="$4"
 . "$(dirname "$0")/ortak.sh"
 . "$(dirname "$0")/hesap_adimlari.sh"
+hesap_betigi_argumanlari "$@"
 
 araclar_gerekli Xvfb xdotool import convert dbus-run-session python3
-[ -x "$xdg_klasoru/xdg-open" ] || basarisiz "sahte xdg-open yok: $xdg_klasoru"
 
 sahte_sunucu_baslat
 # The fake Google's OAuth client, as the settings would hold the registered one.

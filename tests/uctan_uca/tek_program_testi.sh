@@ -61,11 +61,13 @@ ilk_pid="$program_pid"
 
 # The first visible window of process $1 within $2 seconds, printed; fails when none came. GTK
 # gives a message box only _NET_WM_NAME (a title outside Latin-1), which `xdotool search --name`
-# does not read: the box is found as the visible window of its process.
+# does not read: the box is found as the visible window of its process. With $3, the first named
+# $3 (the main window once the box is closed).
 kutu_bekle() {
-  local son=$((SECONDS + $2)) k
+  local son=$((SECONDS + $2)) k ad=()
+  [ -n "${3:-}" ] && ad=(--name "^$3\$")
   while [ "$SECONDS" -le "$son" ]; do
-    k="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)"
+    k="$(xdotool search --onlyvisible --pid "$1" "${ad[@]}" 2>/dev/null | head -n 1)"
     [ -n "$k" ] && { echo "$k"; return 0; }
     sleep 0.2
   done
@@ -145,12 +147,7 @@ xdotool getwindowname "$kutu" | grep -q "kilitlenemedi" \
   || basarisiz "kilitlenemeyen klasörde ilk pencere ileti kutusu değil: $(xdotool getwindowname "$kutu")"
 ekran_goruntusu "$kutu" kilitsiz
 "$pencere_kapat" "$kutu" || basarisiz "ileti kutusu kapatılamadı"
-ana=""
-son=$((SECONDS + 30))
-while [ -z "$ana" ] && [ "$SECONDS" -le "$son" ]; do
-  ana="$(xdotool search --onlyvisible --pid "$ek_pid" --name '^Velmor$' 2>/dev/null | head -n 1)"
-  [ -n "$ana" ] || sleep 0.2
-done
+ana="$(kutu_bekle "$ek_pid" 30 Velmor)" || true
 [ -n "$ana" ] || basarisiz "kutudan sonra pencere açılmadı; stderr: $(cat "$gecici/kilitsiz.err")"
 "$pencere_kapat" "$ana" || basarisiz "pencere kapatılamadı"
 ek_bekle "$ek_pid" kilitsiz
@@ -168,12 +165,7 @@ grep -q "notlar bu klasöre kaydedilemiyor" "$gecici/yazilamaz.err" \
   || basarisiz "yazılamayan klasör söylenmedi; stderr: $(cat "$gecici/yazilamaz.err")"
 ekran_goruntusu "$kutu" yazilamaz
 "$pencere_kapat" "$kutu" || basarisiz "ileti kutusu kapatılamadı"
-ana=""
-son=$((SECONDS + 30))
-while [ -z "$ana" ] && [ "$SECONDS" -le "$son" ]; do
-  ana="$(xdotool search --onlyvisible --pid "$ek_pid" --name '^Velmor$' 2>/dev/null | head -n 1)"
-  [ -n "$ana" ] || sleep 0.2
-done
+ana="$(kutu_bekle "$ek_pid" 30 Velmor)" || true
 [ -n "$ana" ] || basarisiz "yazılamayan klasörde pencere açılmadı; stderr: $(cat "$gecici/yazilamaz.err")"
 liste_bekle "$ana" yazilamaz_liste
 xdotool windowactivate --sync "$ana" 2>/dev/null || xdotool windowfocus "$ana"
