@@ -4,8 +4,7 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
-
+#include "arayuz/metin_girisi.h"
 #include "arayuz/soluk_metin.h"
 #include "model/metin.h"
 #include "pencereler/dugme.h"
@@ -57,8 +56,13 @@ void yazi_penceresi_icerigi_goster(ArayuzBaglami&, YaziPenceresi& p, YaziKarari&
   const float yukseklik =
       ImGui::GetTextLineHeight() * 4 + ImGui::GetStyle().FramePadding.y * 2;
   erken_yazilanlari_tut(p, ImGui::GetID("##yazi"));
-  ImGui::InputTextMultiline("##yazi", &p.metin, ImVec2(-FLT_MIN, yukseklik),
-                            ImGuiInputTextFlags_CallbackEdit, sinira_kes);
+  MetinGirisi giris;
+  giris.kimlik = "##yazi";
+  giris.boyut = ImVec2(-FLT_MIN, yukseklik);
+  giris.bayrak =
+      ImGuiInputTextFlags{ImGuiInputTextFlags_Multiline} | ImGuiInputTextFlags_CallbackEdit;
+  giris.geri_cagri = sinira_kes;
+  metin_girisi(giris, p.metin);
   std::string_view ilk = ilk_karakterler(p.metin, YAZI_EN_COK_KARAKTER);
   if (ilk.size() < p.metin.size()) p.metin.resize(ilk.size());
   // The dialog's scroll area takes its height from the previous frame, so in the window's first

@@ -5,10 +5,10 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include "arayuz/dugmeler.h"
 #include "arayuz/durum_mesaji.h"
+#include "arayuz/metin_girisi.h"
 #include "arayuz/soluk_metin.h"
 #include "model/metin.h"
 #include "pencereler/dugme.h"
@@ -120,9 +120,11 @@ bool sifre_alani_ciz(std::string& metin, const char* baslik) {
   ImGui::TextUnformatted(baslik);
   const std::string kimlik = std::string("##") + baslik;
   ImGui::SetNextItemWidth(-FLT_MIN);
-  ImGui::InputText(kimlik.c_str(), &metin,
-                   ImGuiInputTextFlags_Password | ImGuiInputTextFlags_CallbackEdit,
-                   sifre_sinirina_kes);
+  MetinGirisi giris;
+  giris.kimlik = kimlik.c_str();
+  giris.bayrak = ImGuiInputTextFlags_Password | ImGuiInputTextFlags_CallbackEdit;
+  giris.geri_cagri = sifre_sinirina_kes;
+  metin_girisi(giris, metin);
   const bool birakildi = ImGui::IsItemDeactivated();
   if (DUGME_IZLERI) {
     dugme_izi_ekle({kimlik, std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), true,

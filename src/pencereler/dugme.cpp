@@ -3,9 +3,8 @@
 #include <cfloat>
 
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
-
 #include "arayuz/dugmeler.h"
+#include "arayuz/metin_girisi.h"
 #include "arayuz/soluk_metin.h"
 #include "model/metin.h"
 
@@ -72,11 +71,13 @@ bool onay_kutusu(const char* etiket, bool& deger) {
 bool metin_alani(const char* kimlik, std::string& metin, size_t en_cok, const char* ipucu,
                  float genislik) {
   ImGui::SetNextItemWidth(genislik);
-  const ImGuiInputTextFlags bayrak = en_cok ? ImGuiInputTextFlags_CallbackEdit : 0;
-  auto* geri_cagri = en_cok ? sinira_kes : nullptr;
-  bool degisti = ipucu
-      ? ImGui::InputTextWithHint(kimlik, ipucu, &metin, bayrak, geri_cagri, &en_cok)
-      : ImGui::InputText(kimlik, &metin, bayrak, geri_cagri, &en_cok);
+  MetinGirisi giris;
+  giris.kimlik = kimlik;
+  giris.ipucu = ipucu;
+  giris.bayrak = en_cok ? ImGuiInputTextFlags_CallbackEdit : 0;
+  giris.geri_cagri = en_cok ? sinira_kes : nullptr;
+  giris.kullanici_verisi = &en_cok;
+  bool degisti = metin_girisi(giris, metin);
   iz_birak(kimlik, false);
   if (en_cok) {
     const size_t kalan = ilk_karakterler(metin, en_cok).size();

@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include "arayuz/dugmeler.h"
+#include "arayuz/metin_girisi.h"
 #include "hesap/sunucu.h"
 #include "model/metin.h"
 #include "pencereler/dugme.h"
@@ -13,7 +14,6 @@
 namespace {
 
 struct AlanVerisi {
-  std::string* metin;
   float genislik;  // room for one line of text, points
 };
 
@@ -43,15 +43,9 @@ void satirlari_sar(ImGuiInputTextCallbackData* veri, float genislik) {
   }
 }
 
-// Lets ImGui grow the bound std::string as the text gets longer (the field has no length limit),
-// and wraps long lines after each edit.
+// Wraps long lines after each edit.
 int alan_geri_cagrisi(ImGuiInputTextCallbackData* veri) {
-  auto* alan = static_cast<AlanVerisi*>(veri->UserData);
-  if (veri->EventFlag == ImGuiInputTextFlags_CallbackResize) {
-    alan->metin->resize(static_cast<size_t>(veri->BufTextLen));
-    veri->Buf = alan->metin->data();
-  }
-  if (veri->EventFlag == ImGuiInputTextFlags_CallbackEdit) satirlari_sar(veri, alan->genislik);
+  satirlari_sar(veri, static_cast<AlanVerisi*>(veri->UserData)->genislik);
   return 0;
 }
 
@@ -62,13 +56,17 @@ void baglanti_alani(std::string& baglanti) {
   const ImGuiStyle& stil = ImGui::GetStyle();
   const ImVec2 boyut(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + stil.FramePadding.y * 2);
   // The text area inside the frame, less room for the vertical scroll bar.
-  AlanVerisi alan{&baglanti, ImGui::GetContentRegionAvail().x - 2 * stil.FramePadding.x -
-                                 stil.ScrollbarSize};
-  ImGui::InputTextEx("##baglanti", ipucu.c_str(), baglanti.data(),
-                     static_cast<int>(baglanti.capacity()) + 1, boyut,
-                     ImGuiInputTextFlags{ImGuiInputTextFlags_Multiline} |
-                         ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit,
-                     alan_geri_cagrisi, &alan);
+  AlanVerisi alan{ImGui::GetContentRegionAvail().x - 2 * stil.FramePadding.x -
+                  stil.ScrollbarSize};
+  MetinGirisi giris;
+  giris.kimlik = "##baglanti";
+  giris.ipucu = ipucu.c_str();
+  giris.boyut = boyut;
+  giris.bayrak =
+      ImGuiInputTextFlags{ImGuiInputTextFlags_Multiline} | ImGuiInputTextFlags_CallbackEdit;
+  giris.geri_cagri = alan_geri_cagrisi;
+  giris.kullanici_verisi = &alan;
+  metin_girisi(giris, baglanti);
   if (DUGME_IZLERI) {
     dugme_izi_ekle({"##baglanti", std::nullopt, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
   }

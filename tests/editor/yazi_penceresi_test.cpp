@@ -144,3 +144,22 @@ TEST(YaziPenceresiDugmeleri, AyniKaredeSonrakiKararOncekiniEzer) {
 }
 
 }  // namespace
+
+// A text box written elsewhere with characters beyond U+FFFF keeps them through an edit, byte for
+// byte and with no NUL byte (the 16-bit buffer of ImGui 1.86 turned each into U+FFFD plus a NUL).
+TEST_F(YaziPenceresiTesti, TemelAralikDisiKarakterlerDuzenlemedeKalir) {
+  const std::string metin = "Doğum günü 🎂🎈 cuma\nyarın 🎂";
+  Oge oge;
+  oge.tur = OgeTuru::Yazi;
+  oge.yazi = metin;
+  ac(oge);
+  ImGui::GetIO().KeyMap[ImGuiKey_End] = imgui_tus_indeksi(TUS_SONA);
+  ImGui::GetIO().KeyCtrl = true;  // Ctrl+End: the end of the whole text
+  imgui.tus(TUS_SONA, true);
+  imgui.kare();
+  ImGui::GetIO().KeyCtrl = false;
+  imgui.tus(TUS_SONA, false);
+  yaz("!");
+  ASSERT_TRUE(e->yazi_penceresi);
+  EXPECT_EQ(e->yazi_penceresi->metin, metin + "!");
+}

@@ -154,3 +154,46 @@ TEST(Adlandirma, HerAcilisAlaniYenidenSecer) {
     }
   }
 }
+
+// Titles written elsewhere (another computer, a collaborator) may hold characters beyond U+FFFF,
+// which ImGui 1.86's 16-bit buffer cannot hold: an edit keeps them byte for byte and stores no
+// NUL byte.
+TEST(Adlandirma, TemelAralikDisiKarakterlerDuzenlemedeKalir) {
+  const std::string basliklar[] = {"Plan 🎉 parti", "🎂🎈🎂 \xEE\x80\x80 özel alan 🎈",
+                                   "\xEE\x80\x80\xEE\x80\x81🎉"};
+  for (const std::string& baslik : basliklar) {
+    AdDiyalogu d(baslik);
+    ImGui::GetIO().KeyMap[ImGuiKey_End] = imgui_tus_indeksi(TUS_SONA);
+    d.tus(TUS_SONA);
+    d.yaz(" 2");
+    EXPECT_EQ(d.durum.ad, baslik + " 2");
+    d.tus(TUS_GIRIS);
+    EXPECT_EQ(d.cevap.ad, baslik + " 2");
+  }
+}
+
+// A paste goes through the same path: emoji survive, and a line break in the one-line title
+// becomes a space rather than gluing the words around it.
+TEST(Adlandirma, YapistirilanMetinKarakterleriniVeSozcukAraliginiKorur) {
+  static std::string pano;
+  struct Durum {
+    const char* pano;
+    const char* beklenen;
+  };
+  const Durum durumlar[] = {
+      {"📝🎨", "📝🎨"},
+      {"Satır bir\nSatır iki", "Satır bir Satır iki"},
+      {"Bir\r\nİki\rÜç", "Bir İki Üç"},
+      {"\xEE\x80\x80 ve 🎉", "\xEE\x80\x80 ve 🎉"},
+  };
+  for (const auto& durum : durumlar) {
+    AdDiyalogu d("Eski 🎉");  // selected as the dialog opens: the paste replaces it
+    ImGuiIO& io = ImGui::GetIO();
+    pano = durum.pano;
+    io.GetClipboardTextFn = [](void*) { return pano.c_str(); };
+    io.KeyMap[ImGuiKey_V] = 'v';
+    io.KeyCtrl = true;
+    d.tus('v');
+    EXPECT_EQ(d.durum.ad, durum.beklenen) << durum.pano;
+  }
+}
