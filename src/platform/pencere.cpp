@@ -29,6 +29,8 @@ struct AnaPencere {
   SDL_GLContext gl = nullptr;
   KalemDurumu* kalem = nullptr;
   GirdiToplayici girdi;
+  std::optional<EkranAlani> alan;  // usable area of the display the window opened on
+  PencereYerlesimi yerlesim;       // size and minimum size it was given
   Uint64 onceki_kare = 0;  // SDL performance counter at the last frame
 };
 
@@ -52,6 +54,28 @@ void simge_koy(SDL_Window* w, const DuzResim& simge) {
   SDL_FreeSurface(yuzey);
 }
 
+// The usable area of the display SDL opens a window on when no place is given (the first).
+std::optional<EkranAlani> kullanilabilir_alan() {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return std::nullopt;
+  return EkranAlani{r.x, r.y, r.w, r.h};
+}
+
+// Once the window is mapped its frame is known: a window that was already made smaller to fit,
+// or whose frame turns out not to fit, is sized and placed again with the frame counted. A window
+// that fits is left where the window manager put it.
+void pencereyi_sigdir(AnaPencere& p, const PencereTanimi& t) {
+  PencereCercevesi c;
+  if (SDL_GetWindowBordersSize(p.sdl, &c.ust, &c.sol, &c.alt, &c.sag) != 0) c = {};
+  const PencereYerlesimi y = pencere_yerlesimi_sec(t, p.alan, c);
+  if (!y.tanimdaki_gibi) {
+    SDL_SetWindowMinimumSize(p.sdl, y.en_az_genislik, y.en_az_yukseklik);
+    SDL_SetWindowSize(p.sdl, y.genislik, y.yukseklik);
+    SDL_SetWindowPosition(p.sdl, y.x, y.y);
+  }
+  p.yerlesim = y;
+}
+
 // SDL window with an OpenGL 3.0 core context (what ImGui's OpenGL3 backend with GLSL 130
 // expects; Mesa's llvmpipe gives it without a GPU).
 bool pencere_olustur(AnaPencere& p, const PencereTanimi& t) {
@@ -70,12 +94,17 @@ bool pencere_olustur(AnaPencere& p, const PencereTanimi& t) {
   // as X expects; _NET_WM_NAME carries the UTF-8 title either way. No other thread runs yet.
   const std::string ctype = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C");
-  p.sdl = SDL_CreateWindow(t.baslik.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                           t.genislik, t.yukseklik,
+  // The frame is not known before the window is mapped; pencereyi_sigdir corrects for it then.
+  p.alan = kullanilabilir_alan();
+  p.yerlesim = pencere_yerlesimi_sec(t, p.alan, {});
+  const PencereYerlesimi& y = p.yerlesim;
+  p.sdl = SDL_CreateWindow(t.baslik.c_str(), y.tanimdaki_gibi ? SDL_WINDOWPOS_UNDEFINED : y.x,
+                           y.tanimdaki_gibi ? SDL_WINDOWPOS_UNDEFINED : y.y, y.genislik,
+                           y.yukseklik,
                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   std::setlocale(LC_CTYPE, ctype.c_str());
   if (!p.sdl) return false;
-  SDL_SetWindowMinimumSize(p.sdl, t.en_az_genislik, t.en_az_yukseklik);
+  SDL_SetWindowMinimumSize(p.sdl, y.en_az_genislik, y.en_az_yukseklik);
   simge_koy(p.sdl, t.simge);
   p.gl = SDL_GL_CreateContext(p.sdl);
   if (!p.gl || SDL_GL_MakeCurrent(p.sdl, p.gl) != 0) return false;
@@ -219,7 +248,8 @@ void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanim
     }
     if (!ilk_olaylar_islendi) {
       // SDL 2.26 on X11 drops a minimum size set before the window was mapped.
-      SDL_SetWindowMinimumSize(p.sdl, t.en_az_genislik, t.en_az_yukseklik);
+      SDL_SetWindowMinimumSize(p.sdl, p.yerlesim.en_az_genislik, p.yerlesim.en_az_yukseklik);
+      pencereyi_sigdir(p, t);
       ilk_olaylar_islendi = true;
     }
   }
@@ -230,6 +260,24 @@ void dongu_calistir(AnaPencere& p, const PencereKancalari& k, const PencereTanim
 void yerel_ayari_kur() {
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
+}
+
+PencereYerlesimi pencere_yerlesimi_sec(const PencereTanimi& t,
+                                       const std::optional<EkranAlani>& alan,
+                                       const PencereCercevesi& c) {
+  PencereYerlesimi y{t.genislik, t.yukseklik, t.en_az_genislik, t.en_az_yukseklik, true, 0, 0};
+  if (!alan) return y;
+  const int bos_g = std::max(1, alan->genislik - c.sol - c.sag);
+  const int bos_y = std::max(1, alan->yukseklik - c.ust - c.alt);
+  if (t.genislik <= bos_g && t.yukseklik <= bos_y) return y;
+  y.tanimdaki_gibi = false;
+  y.genislik = std::min(t.genislik, bos_g);
+  y.yukseklik = std::min(t.yukseklik, bos_y);
+  y.en_az_genislik = std::min(t.en_az_genislik, y.genislik);
+  y.en_az_yukseklik = std::min(t.en_az_yukseklik, y.yukseklik);
+  y.x = alan->x + c.sol + (bos_g - y.genislik) / 2;
+  y.y = alan->y + c.ust + (bos_y - y.yukseklik) / 2;
+  return y;
 }
 
 bool arayuz_yerlesiyor_mu(YerlesmeIzi& iz, MonotonAn simdi) {

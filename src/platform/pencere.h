@@ -23,6 +23,36 @@ struct PencereTanimi {
   DuzResim simge;            // straight RGBA
 };
 
+// A rectangle of the screen, pixels: the area of a display that windows may use (without its
+// panels).
+struct EkranAlani {
+  int x = 0, y = 0, genislik = 0, yukseklik = 0;
+};
+
+// The window manager's frame around the window's inner area, pixels (0 when not known).
+struct PencereCercevesi {
+  int ust = 0, sol = 0, alt = 0, sag = 0;
+};
+
+// The window's starting place: its inner size and minimum size, and whether that is the size it
+// was described with. When not, the window was made smaller to fit, and `x`, `y` place its inner
+// area so that the whole frame lies centred in the usable area.
+struct PencereYerlesimi {
+  int genislik = 0, yukseklik = 0;
+  int en_az_genislik = 0, en_az_yukseklik = 0;
+  bool tanimdaki_gibi = true;
+  int x = 0, y = 0;
+};
+
+// The starting size of the window described by `tanim` on a display whose usable area is `alan`
+// (none: unknown, the described sizes stand), with `cerceve` around it: each side as described
+// where it fits with its frame, else as much as the usable area leaves; the minimum size never
+// more than that. So the top of the window (its title bar, the program's top bar) is always on
+// the screen.
+PencereYerlesimi pencere_yerlesimi_sec(const PencereTanimi& tanim,
+                                       const std::optional<EkranAlani>& alan,
+                                       const PencereCercevesi& cerceve);
+
 // What the program hands the loop. `kur` runs once after the window, its GL context and ImGui
 // exist and before the first frame; `guncelle` builds one ImGui frame; `kapat` runs when the
 // window is asked to close, while the GL context still lives: true lets it close, false keeps

@@ -64,15 +64,15 @@ temizle() {
 }
 trap temizle EXIT
 
-# Starts one more Xvfb (screen 1280 x 900) on a display number it picks itself and points
-# DISPLAY at it.
+# Starts one more Xvfb (screen 1280 x 900, or $EKRAN as WxHxD) on a display number it picks
+# itself and points DISPLAY at it.
 xvfb_baslat() {
   local n=${#xvfb_pidleri[@]} xvfb_pid
   exec {ekran_fd}>"$gecici/ekran$n"
   # -noreset: by default the server resets whenever its last client leaves, and a client that
   # connects meanwhile is turned away. A short-lived client (an xdotool search) leaving before the
   # starting program connects made the program end with SDL's "x11,wayland not available".
-  Xvfb -displayfd "$ekran_fd" -screen 0 1280x900x24 -nolisten tcp -nolisten unix -noreset \
+  Xvfb -displayfd "$ekran_fd" -screen 0 "${EKRAN:-1280x900x24}" -nolisten tcp -nolisten unix -noreset \
     >"$gecici/xvfb$n.log" 2>&1 &
   xvfb_pid=$!
   xvfb_pidleri+=("$xvfb_pid")
