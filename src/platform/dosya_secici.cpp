@@ -12,6 +12,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/ekran_kaybi.h"
+
 extern char** environ;
 
 namespace {
@@ -41,6 +43,7 @@ bool gtk_baslat(SeciciDurumu& s) {
     // the language that yerel_ayari_kur took from the environment at start.
     gtk_disable_setlocale();
     s.gtk_hazir = gtk_init_check(nullptr, nullptr);
+    ekran_kaybi_isleyicisini_yenile();  // GTK's own would end the program without saving
   }
   return s.gtk_hazir;
 }

@@ -14,6 +14,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui_internal.h>
 
+#include "platform/ekran_kaybi.h"
 #include "platform/girdi_toplayici.h"
 #include "platform/imgui_baglantisi.h"
 #include "platform/kalem.h"
@@ -84,6 +85,7 @@ bool pencere_olustur(AnaPencere& p, const PencereTanimi& t) {
   // visible window at all. The SDL_VIDEODRIVER environment variable still overrides this.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  kapatma_sinyallerini_kur();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -312,6 +314,11 @@ int pencere_calistir(const PencereTanimi& t, const PencereKancalari& k) {
     SDL_Quit();
     return sonuc;
   }
+  // Installed once the window's connection exists (SDL's video start-up may set its own), and
+  // before the pen's and the clipboard's connections are made.
+  ekran_kaybi_isleyicisini_kur([&k] {
+    if (k.ekran_kaybi) k.ekran_kaybi();
+  });
   imgui_baglantisi_kur();
   yazi_tipleri_kur();
   if (!ImGui_ImplOpenGL3_Init("#version 130") || !uyandirma_baslat()) {

@@ -61,6 +61,9 @@ struct PencereKancalari {
   std::function<void()> kur;
   std::function<void(const KareGirdisi&)> guncelle;
   std::function<bool()> kapat;
+  // The connection to the display is lost: the last work before the process ends (status 1), on
+  // the main thread, wherever the loop was (also inside `guncelle`). See ekran_kaybi.h.
+  std::function<void()> ekran_kaybi;
 };
 
 // Takes the language of messages (the C library's error texts, GTK's dialogs) and the character

@@ -35,5 +35,8 @@ PencereKancalari uygulama_kancalari(std::optional<std::string> baglanti) {
     panoyu_yoneticiye_birak();
     return true;
   };
+  h.ekran_kaybi = [k] {
+    if (k->app) uygulama_ekran_kaybinda(*k->app);
+  };
   return h;
 }

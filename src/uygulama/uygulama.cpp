@@ -99,3 +99,8 @@ bool uygulama_kapat(Uygulama& app) {
   kapanan_notlari_bekle();
   return true;
 }
+
+void uygulama_ekran_kaybinda(Uygulama& app) {
+  (void)acik_notu_kapanista_birak(app);
+  kapanan_notlari_bekle();
+}

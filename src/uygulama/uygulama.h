@@ -85,3 +85,9 @@ bool acik_notu_kapanista_birak(Uygulama& app);
 // closing job, this one's and those of notes left earlier, has written and ended, so no save is
 // lost when the process ends. Nothing else is written or stopped.
 bool uygulama_kapat(Uygulama& app);
+
+// The connection to the display is lost and the process ends next: the open note is left as the
+// close button leaves it (a gesture in progress ended and kept, its last save written on the
+// calling thread, the tool settings saved) and every closing job waited for. Nobody can be asked
+// anything: when the save fails, what is on disk stays as it was.
+void uygulama_ekran_kaybinda(Uygulama& app);

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Every way a desktop session ends keeps the open note. A hang-up (a terminal closed at log-out)
+# ends the program as SIGTERM does: the stroke drawn just before it is written and the program
+# ends with status 0. A lost display (the X server killed) while the pen is down: the strokes
+# before it and the one in progress are written before the program ends. Neither leaves a
+# temporary file of a write behind.
+#   oturum_sonu_testi.sh VELMOR PENCERE_KAPAT
+# Positions follow the editor's layout in a 1200 x 820 window (the canvas spans y = 54 .. 670).
+set -u
+velmor="$1"
+pencere_kapat="$2"
+. "$(dirname "$0")/ortak.sh"
+
+araclar_gerekli Xvfb xdotool import convert dbus-run-session python3 pgrep
+
+# The pen strokes in the note file $1, or -1 when it cannot be read.
+cizgi_sayisi() {
+  python3 - "$1" <<'PY'
+import json, sys
+try:
+    with open(sys.argv[1], encoding="utf-8") as f:
+        print(sum(1 for o in json.load(f)["ogeler"] if o.get("t") == "k" and o.get("s", 0) != 1))
+except (OSError, ValueError, KeyError, TypeError):
+    print(-1)
+PY
+}
+
+# Waits up to $3 seconds for the note file $1 to hold $2 strokes.
+cizgi_bekle() {
+  local son=$((SECONDS + $3))
+  while [ "$SECONDS" -le "$son" ]; do
+    [ "$(cizgi_sayisi "$1")" = "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# A new note in the program just started, with one stroke saved; sets `w` and `not_dosyasi`.
+yeni_not_ve_cizgi() {
+  w="$(pencere_bul)" || basarisiz "pencere açılmadı; stderr: $(cat "$cikti.err")"
+  liste_bekle "$w" "$1_liste"
+  xdotool key ctrl+n
+  veri_bekle 'any(k["b"].startswith("Not ") for k in notlar)' || basarisiz "Ctrl+N not açmadı"
+  local kimlik
+  kimlik="$(veri_degeri '[k["i"] for k in notlar if k["b"].startswith("Not ")][0]')"
+  not_dosyasi="$veri/notlar/$kimlik.json"
+  editor_bekle "$w" "$1_editor"
+  kalem_ciz "$w" "200 150" "260 150" "320 150"
+  cizgi_bekle "$not_dosyasi" 1 20 || basarisiz "ilk çizgi kaydedilmedi"
+}
+
+# The ink of a stroke drawn through the rectangle X Y G H shows in window $1 (screenshot $2).
+murekkep_bekle() {
+  local w="$1" ad="$2"
+  shift 2
+  ekran_bekle "$w" "$ad" "<" 0.97 "$@" FFFDF7 4 || basarisiz "çizgi görünmedi ($ad.png)"
+}
+
+# The program ends within $1 seconds; sets `durum` to its exit status.
+durum=""
+bitisi_bekle() {
+  local son=$((SECONDS + $1))
+  while [ "$SECONDS" -le "$son" ] && kill -0 "$program_pid" 2>/dev/null; do sleep 0.2; done
+  kill -0 "$program_pid" 2>/dev/null && return 1
+  wait "$program_pid"
+  durum=$?
+  program_pid=""
+}
+
+yeni_kalmadi_mi() {
+  local kalan
+  kalan="$(find "$veri/notlar" -name '*.yeni')"
+  [ -z "$kalan" ] || basarisiz "$1: geçici dosya kaldı: $kalan"
+}
+
+# [1] A hang-up right after a stroke.
+xvfb_baslat
+bilgisayar sighup
+program_baslat "$velmor"
+yeni_not_ve_cizgi sighup
+kalem_ciz "$w" "200 250" "260 250" "320 250"
+murekkep_bekle "$w" sighup_cizgi 190 240 140 20
+velmor_pid="$(pgrep -P "$program_pid" -x velmor)" || basarisiz "program süreci bulunamadı"
+kill -HUP "$velmor_pid"
+bitisi_bekle 30 || basarisiz "SIGHUP ile program sona ermedi"
+[ "$durum" -eq 0 ] || basarisiz "SIGHUP: çıkış durumu $durum; stderr: $(tail -n 5 "$cikti.err")"
+[ "$(cizgi_sayisi "$not_dosyasi")" = 2 ] \
+  || basarisiz "SIGHUP: not dosyasında $(cizgi_sayisi "$not_dosyasi") çizgi var, 2 bekleniyordu"
+yeni_kalmadi_mi SIGHUP
+
+# [2] The X server gone while a second stroke is drawn and the pen is still down on a third.
+xvfb_baslat
+bilgisayar ekran
+program_baslat "$velmor"
+yeni_not_ve_cizgi ekran
+kalem_ciz "$w" "200 250" "260 250" "320 250"
+xdotool mousemove --window "$w" 200 350 mousedown 1
+for x in 240 280 320; do xdotool mousemove --window "$w" "$x" 350; done
+murekkep_bekle "$w" ekran_cizgi 190 240 140 20
+murekkep_bekle "$w" ekran_basili 190 340 140 20
+kill -KILL "${xvfb_pidleri[-1]}"
+bitisi_bekle 30 || basarisiz "ekran gidince program sona ermedi"
+[ "$(cizgi_sayisi "$not_dosyasi")" = 3 ] \
+  || basarisiz "ekran: not dosyasında $(cizgi_sayisi "$not_dosyasi") çizgi var, 3 bekleniyordu; çıkış $durum; stderr: $(tail -n 5 "$cikti.err")"
+yeni_kalmadi_mi ekran
+echo "tamam"
