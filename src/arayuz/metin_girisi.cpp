@@ -88,9 +88,10 @@ void panoya_koy(void* v, const char* metin) {
   if (c->pano_koy) c->pano_koy(c->pano_verisi, c->kopyalanan.c_str());
 }
 
-// The swap of the active field: ImGui keeps the field's text in its own buffer from frame to
-// frame while it is active, so the stand-ins in it must keep their meaning. Only one field is
-// active at a time; an inactive field makes its swap afresh each frame from its text.
+// The swap of the field whose edit state ImGui keeps: its text while it is active, and its undo
+// steps until another field is activated (activating the same field again keeps them), so the
+// stand-ins in them must keep their meaning. ImGui keeps one such state; any other field makes
+// its swap afresh each frame from its text.
 struct EtkinAlan {
   ImGuiID kimlik = 0;
   YerTutucuEslemesi esleme;
@@ -166,9 +167,10 @@ std::string satir_sonlarini_bosluk_yap(std::string_view metin) {
 bool metin_girisi(const MetinGirisi& giris, std::string& metin) {
   const ImGuiID kimlik = ImGui::GetID(giris.kimlik);
   EtkinAlan& etkin = etkin_alan();
-  const bool etkindi = etkin.kimlik == kimlik && ImGui::GetActiveID() == kimlik;
+  const ImGuiInputTextState& durum = GImGui->InputTextState;
+  const bool surdu = etkin.kimlik == kimlik && durum.ID == kimlik;
   YerTutucuEslemesi yeni;
-  YerTutucuEslemesi& esleme = etkindi ? etkin.esleme : yeni;
+  YerTutucuEslemesi& esleme = surdu ? etkin.esleme : yeni;
   std::string tampon = esleme.gizle(metin);
 
   ImGuiIO& io = ImGui::GetIO();
@@ -191,7 +193,7 @@ bool metin_girisi(const MetinGirisi& giris, std::string& metin) {
     tampon.resize(std::strlen(tampon.c_str()));
     metin = esleme.ac(tampon);
   }
-  if (!etkindi && ImGui::GetActiveID() == kimlik) {
+  if (!surdu && durum.ID == kimlik) {
     etkin.kimlik = kimlik;
     etkin.esleme = std::move(yeni);
   }

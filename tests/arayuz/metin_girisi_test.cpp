@@ -68,3 +68,48 @@ TEST(MetinGirisi, KopyalananMetinAsilKarakterleriTasir) {
   EXPECT_EQ(pano, "Not 🎉 " + OZEL0);
   EXPECT_EQ(metin, "Not 🎉 " + OZEL0);
 }
+
+// ImGui keeps a field's undo steps when the same field is activated again; a character deleted
+// before is restored as itself, not as whatever a stand-in made afresh would mean by then.
+TEST(MetinGirisi, YenidenEtkinlesenAlandaGeriAlmaAsilKarakteriGetirir) {
+  ImGuiSurucu imgui;
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyMap[ImGuiKey_Home] = 1;
+  io.KeyMap[ImGuiKey_Delete] = 2;
+  io.KeyMap[ImGuiKey_Z] = 'z';
+  std::string metin = "🎂🎉";
+  bool odak_iste = true;
+  const auto ciz = [&] {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::Begin("p", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    if (odak_iste) ImGui::SetKeyboardFocusHere();
+    odak_iste = false;
+    MetinGirisi g;
+    g.kimlik = "##alan";
+    metin_girisi(g, metin);
+    ImGui::End();
+  };
+  const auto tus = [&](int tus_kodu, bool ctrl = false) {
+    io.KeyCtrl = ctrl;
+    io.KeysDown[tus_kodu] = true;
+    imgui.kare(ciz);
+    io.KeysDown[tus_kodu] = false;
+    io.KeyCtrl = false;
+    imgui.kare(ciz);
+  };
+  imgui.kare(ciz);
+  imgui.kare(ciz);
+  tus(1);  // Home
+  tus(2);  // Delete: the cake goes
+  ASSERT_EQ(metin, "🎉");
+  imgui.fare(ImVec2(1100, 700), true);  // a click elsewhere lets go of the field
+  imgui.kare(ciz);
+  imgui.fare(ImVec2(1100, 700), false);
+  imgui.kare(ciz);
+  ASSERT_EQ(ImGui::GetActiveID(), 0u);
+  odak_iste = true;
+  imgui.kare(ciz);
+  imgui.kare(ciz);
+  tus('z', true);
+  EXPECT_EQ(metin, "🎂🎉");
+}
