@@ -2,8 +2,8 @@
 # Every way a desktop session ends keeps the open note. A hang-up (a terminal closed at log-out)
 # ends the program as SIGTERM does: the stroke drawn just before it is written and the program
 # ends with status 0. A lost display (the X server killed) while the pen is down: the strokes
-# before it and the one in progress are written before the program ends. Neither leaves a
-# temporary file of a write behind.
+# before it and the one in progress are written before the program ends, and the folder can be
+# opened again at once. Neither leaves a temporary file of a write behind.
 #   oturum_sonu_testi.sh VELMOR PENCERE_KAPAT
 # Positions follow the editor's layout in a 1200 x 820 window (the canvas spans y = 54 .. 670).
 set -u
@@ -103,4 +103,12 @@ bitisi_bekle 30 || basarisiz "ekran gidince program sona ermedi"
 [ "$(cizgi_sayisi "$not_dosyasi")" = 3 ] \
   || basarisiz "ekran: not dosyasında $(cizgi_sayisi "$not_dosyasi") çizgi var, 3 bekleniyordu; çıkış $durum; stderr: $(tail -n 5 "$cikti.err")"
 yeni_kalmadi_mi ekran
+
+# [3] A new start on that folder after the lost display: the folder is free again.
+xvfb_baslat
+program_baslat "$velmor"
+w="$(pencere_bul)" || basarisiz "yeniden başlatılınca pencere açılmadı; stderr: $(cat "$cikti.err")"
+liste_bekle "$w" yeniden_liste
+kapat_ve_bekle "$w"
+[ "$(cizgi_sayisi "$not_dosyasi")" = 3 ] || basarisiz "yeniden başlatma notu değiştirdi"
 echo "tamam"
