@@ -15,6 +15,8 @@
 # Conditions, by environment variable:
 #   BASINC=1     strokes written with varying pressure (a pen's strokes) instead of full pressure;
 #   NOKTA=N      points per stroke (100);
+#   KARALAMA=1   random-walk scribbles on one 2400 x 2400 page, a random pressure at every point,
+#                instead of handwriting-like rows;
 #   PENCERE=WxH  both windows resized to W x H (as on a larger screen; Velmor's before the list is
 #                measured and again once the note is open);
 #   SIGDIR=1     in Velmor, the whole note brought into view (Ctrl+0) once it has opened, and
@@ -71,6 +73,7 @@ export HOME="$gecici/ev"
 mkdir -p "$HOME"
 uretim=(--nokta "${NOKTA:-100}")
 [ "${BASINC:-0}" = 1 ] && uretim+=(--basinc)
+[ "${KARALAMA:-0}" = 1 ] && uretim+=(--karalama)
 python3 "$bench/xournal_not_uret.py" "$adet" "$veri" "$gecici/not.xopp" "${uretim[@]}" >/dev/null \
   || basarisiz "üretilemedi: $adet"
 xvfb_baslat
@@ -89,7 +92,7 @@ boyutlandir() {
 }
 
 echo "Yerleşik bellek, $adet çizgilik not açıkken (Xvfb), MB;" \
-  "nokta ${NOKTA:-100}, basınç ${BASINC:-0}, pencere ${PENCERE:-öntanımlı}, sığdır ${SIGDIR:-0}"
+  "nokta ${NOKTA:-100}, basınç ${BASINC:-0}, karalama ${KARALAMA:-0}, pencere ${PENCERE:-öntanımlı}, sığdır ${SIGDIR:-0}"
 if command -v xournalpp >/dev/null 2>&1; then
   xournalpp "$gecici/not.xopp" >"$gecici/xournalpp.out" 2>&1 &
   xournal_pid=$!
