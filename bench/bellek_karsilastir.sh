@@ -8,8 +8,9 @@
 #     only card), once it has settled again, with the seconds that took (the 5 samples included),
 #     where the memory lies (smaps: the main malloc heap, other anonymous mappings, which hold the
 #     threads' malloc arenas, mapped files), the peak (VmHWM) and the window's size.
-# "Settled": VmRSS within 1% for 5 samples a second apart (at most 300 s). Name two programs, such
-# as the build before a change and the one after it, to measure both in one run on the same data.
+# "Settled": VmRSS within 1% for 5 samples a second apart, the process at rest (at most 300 s).
+# Name two programs, such as the build before a change and the one after it, to measure both in
+# one run on the same data.
 # Xournal++ is Debian's xournalpp, installed only for this comparison: without it only Velmor is
 # measured. Run it on an otherwise idle machine.
 # Conditions, by environment variable:
@@ -40,20 +41,26 @@ karsilastirma_temizle() {
 }
 trap karsilastirma_temizle EXIT
 
-# VmRSS in MB of process $1 once it has stayed within 1% for 5 samples a second apart (at most
-# $2 seconds); nothing when the process ended.
+# VmRSS in MB of process $1 once it has stayed within 1% for 5 samples a second apart while the
+# process was at rest (under 5 % of a core between samples: a worker still loading a note keeps
+# the memory on a plateau of its own, which is not where the program settles) (at most $2
+# seconds); nothing when the process ended.
 yerlesik_bellek() {
-  local pid="$1" son=$((SECONDS + $2)) onceki=0 sabit=0 kb
+  local pid="$1" son=$((SECONDS + $2)) onceki=0 sabit=0 kb cpu onceki_cpu=""
+  local tik; tik="$(getconf CLK_TCK)"
   while [ "$SECONDS" -le "$son" ]; do
     kb="$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)"
     [ -n "$kb" ] || return 1
-    if awk -v a="$kb" -v b="$onceki" 'BEGIN { exit !(a <= b * 1.01 && a >= b * 0.99) }'; then
+    cpu="$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null)"
+    if awk -v a="$kb" -v b="$onceki" 'BEGIN { exit !(a <= b * 1.01 && a >= b * 0.99) }' \
+       && [ -n "$onceki_cpu" ] && [ $(( (cpu - onceki_cpu) * 20 )) -lt "$tik" ]; then
       sabit=$((sabit + 1))
       [ "$sabit" -ge 5 ] && break
     else
       sabit=0
     fi
     onceki="$kb"
+    onceki_cpu="$cpu"
     sleep 1
   done
   awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }'
