@@ -8,13 +8,16 @@
 #     only card), once it has settled again, with the seconds that took (the 5 samples included),
 #     where the memory lies (smaps: the main malloc heap, other anonymous mappings, which hold the
 #     threads' malloc arenas, mapped files), the peak (VmHWM) and the window's size.
-# "Settled": VmRSS within 1% for 5 samples a second apart (at most 300 s). Name two programs, such
-# as the build before a change and the one after it, to measure both in one run on the same data.
+# "Settled": VmRSS within 1% for 5 samples a second apart, the process at rest (at most 300 s).
+# Name two programs, such as the build before a change and the one after it, to measure both in
+# one run on the same data.
 # Xournal++ is Debian's xournalpp, installed only for this comparison: without it only Velmor is
 # measured. Run it on an otherwise idle machine.
 # Conditions, by environment variable:
 #   BASINC=1     strokes written with varying pressure (a pen's strokes) instead of full pressure;
 #   NOKTA=N      points per stroke (100);
+#   KARALAMA=1   random-walk scribbles on one 2400 x 2400 page, a random pressure at every point,
+#                instead of handwriting-like rows;
 #   PENCERE=WxH  both windows resized to W x H (as on a larger screen; Velmor's before the list is
 #                measured and again once the note is open);
 #   SIGDIR=1     in Velmor, the whole note brought into view (Ctrl+0) once it has opened, and
@@ -38,20 +41,26 @@ karsilastirma_temizle() {
 }
 trap karsilastirma_temizle EXIT
 
-# VmRSS in MB of process $1 once it has stayed within 1% for 5 samples a second apart (at most
-# $2 seconds); nothing when the process ended.
+# VmRSS in MB of process $1 once it has stayed within 1% for 5 samples a second apart while the
+# process was at rest (under 5 % of a core between samples: a worker still loading a note keeps
+# the memory on a plateau of its own, which is not where the program settles) (at most $2
+# seconds); nothing when the process ended.
 yerlesik_bellek() {
-  local pid="$1" son=$((SECONDS + $2)) onceki=0 sabit=0 kb
+  local pid="$1" son=$((SECONDS + $2)) onceki=0 sabit=0 kb cpu onceki_cpu=""
+  local tik; tik="$(getconf CLK_TCK)"
   while [ "$SECONDS" -le "$son" ]; do
     kb="$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)"
     [ -n "$kb" ] || return 1
-    if awk -v a="$kb" -v b="$onceki" 'BEGIN { exit !(a <= b * 1.01 && a >= b * 0.99) }'; then
+    cpu="$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null)"
+    if awk -v a="$kb" -v b="$onceki" 'BEGIN { exit !(a <= b * 1.01 && a >= b * 0.99) }' \
+       && [ -n "$onceki_cpu" ] && [ $(( (cpu - onceki_cpu) * 20 )) -lt "$tik" ]; then
       sabit=$((sabit + 1))
       [ "$sabit" -ge 5 ] && break
     else
       sabit=0
     fi
     onceki="$kb"
+    onceki_cpu="$cpu"
     sleep 1
   done
   awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }'
@@ -71,6 +80,7 @@ export HOME="$gecici/ev"
 mkdir -p "$HOME"
 uretim=(--nokta "${NOKTA:-100}")
 [ "${BASINC:-0}" = 1 ] && uretim+=(--basinc)
+[ "${KARALAMA:-0}" = 1 ] && uretim+=(--karalama)
 python3 "$bench/xournal_not_uret.py" "$adet" "$veri" "$gecici/not.xopp" "${uretim[@]}" >/dev/null \
   || basarisiz "üretilemedi: $adet"
 xvfb_baslat
@@ -89,7 +99,7 @@ boyutlandir() {
 }
 
 echo "Yerleşik bellek, $adet çizgilik not açıkken (Xvfb), MB;" \
-  "nokta ${NOKTA:-100}, basınç ${BASINC:-0}, pencere ${PENCERE:-öntanımlı}, sığdır ${SIGDIR:-0}"
+  "nokta ${NOKTA:-100}, basınç ${BASINC:-0}, karalama ${KARALAMA:-0}, pencere ${PENCERE:-öntanımlı}, sığdır ${SIGDIR:-0}"
 if command -v xournalpp >/dev/null 2>&1; then
   xournalpp "$gecici/not.xopp" >"$gecici/xournalpp.out" 2>&1 &
   xournal_pid=$!

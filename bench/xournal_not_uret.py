@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the same pen strokes twice: as a Velmor note in a data folder and as a Xournal++ file.
 
-   xournal_not_uret.py CIZGI_SAYISI VERI_KLASORU XOPP_DOSYASI [--basinc] [--nokta N]
+   xournal_not_uret.py CIZGI_SAYISI VERI_KLASORU XOPP_DOSYASI [--basinc] [--nokta N] [--karalama]
 
 Strokes of 100 points (about 20 x 16 units each, like handwriting) in rows and columns over a
 page about 1.5 times as wide as it is high, so that both programs' PNG of the page is 2400 pixels
@@ -11,6 +11,9 @@ full pressure, so both programs stroke a plain path; with --basinc the pressure 
 each stroke (0.35 to 1, as a pen writes), which Velmor draws as a filled outline and Xournal++ as
 segments of varying width (its file carries one width per segment after the stroke's width).
 --nokta gives the points per stroke (100 unless given; the cell stays the same).
+With --karalama the strokes are scribbles instead: random walks of short steps that start
+anywhere on one 2400 x 2400 page, each point with a pressure of its own (0.2 to 1), drawn from a
+fixed seed so that every run writes the same note.
 
 The data folder gets "notlar/notlar.json" with one entry, the note file "notlar/<id>.json" and
 "ayarlar.json" (light theme); the note id is printed on stdout. The .xopp file is gzip'd XML
@@ -19,6 +22,7 @@ import gzip
 import json
 import math
 import os
+import random
 import sys
 
 NOKTA = 100
@@ -60,15 +64,38 @@ def basinclar(nokta, basinc):
                       * (0.85 + 0.15 * math.sin(0.3 * k))), 3) for k in range(nokta)]
 
 
+KARALAMA_SAYFA = 2400.0  # units: the side of the scribbles' page
+KARALAMA_ADIM = 3.0      # units: the longest step of a scribble in x or y
+
+
+def karalamalar(adet, nokta):
+    """Random-walk scribbles and a random pressure for each of their points, from a fixed seed."""
+    zar = random.Random(20261215)
+    cizgiler, baskilar = [], []
+    for _ in range(adet):
+        x, y = zar.uniform(0, KARALAMA_SAYFA), zar.uniform(0, KARALAMA_SAYFA)
+        c = []
+        for _ in range(nokta):
+            x = min(KARALAMA_SAYFA, max(0.0, x + zar.uniform(-KARALAMA_ADIM, KARALAMA_ADIM)))
+            y = min(KARALAMA_SAYFA, max(0.0, y + zar.uniform(-KARALAMA_ADIM, KARALAMA_ADIM)))
+            c.append((round(x, 2), round(y, 2)))
+        cizgiler.append(c)
+        baskilar.append([round(zar.uniform(0.2, 1.0), 3) for _ in range(nokta)])
+    return cizgiler, baskilar
+
+
 def main():
     adet, veri, xopp = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     secenekler = sys.argv[4:]
     basinc = "--basinc" in secenekler
     nokta = int(secenekler[secenekler.index("--nokta") + 1]) if "--nokta" in secenekler else NOKTA
-    baski = basinclar(nokta, basinc)
-    sutun = max(1, round(math.sqrt(adet * HUCRE_Y * 1.5 / HUCRE_X)))
-    satir = math.ceil(adet / sutun)
-    cizgiler = [cizgi(i, sutun, nokta) for i in range(adet)]
+    if "--karalama" in secenekler:
+        basinc = True
+        cizgiler, baskilar = karalamalar(adet, nokta)
+    else:
+        sutun = max(1, round(math.sqrt(adet * HUCRE_Y * 1.5 / HUCRE_X)))
+        cizgiler = [cizgi(i, sutun, nokta) for i in range(adet)]
+        baskilar = [basinclar(nokta, basinc)] * adet
     xs = [x for c in cizgiler for x, _ in c]
     ys = [y for c in cizgiler for _, y in c]
     x0, y0 = min(xs) - PAY, min(ys) - PAY
@@ -79,7 +106,7 @@ def main():
     not_kimligi = "n" + taban36(adet, 15)
     with open(os.path.join(notlar, not_kimligi + ".json"), "w", encoding="utf-8") as f:
         f.write('{"kirli":[],"ogeler":[')
-        for i, c in enumerate(cizgiler):
+        for i, (c, baski) in enumerate(zip(cizgiler, baskilar)):
             p = []
             for (x, y), z in zip(c, baski):
                 p += [x, y, z]
@@ -103,8 +130,8 @@ def main():
                 f'<page width="{genislik:.2f}" height="{yukseklik:.2f}">\n'
                 '<background type="solid" color="#fffdf7ff" style="plain"/>\n<layer>\n')
         # Xournal++'s width of a segment: the pen width times the pressure at its start.
-        genislikler = "".join(f" {KALINLIK * z:.3f}" for z in baski[:-1]) if basinc else ""
-        for c in cizgiler:
+        for c, baski in zip(cizgiler, baskilar):
+            genislikler = "".join(f" {KALINLIK * z:.3f}" for z in baski[:-1]) if basinc else ""
             f.write(f'<stroke tool="pen" color="#1e1e1eff" width="{KALINLIK}{genislikler}">')
             f.write(" ".join(f"{x - x0:.2f} {y - y0:.2f}" for x, y in c))
             f.write("</stroke>\n")

@@ -19,6 +19,7 @@
 #include "platform/imgui_baglantisi.h"
 #include "platform/kalem.h"
 #include "platform/uyandirma.h"
+#include "platform/yazi_dokusu.h"
 #include "platform/yazi_tipi.h"
 
 namespace {
@@ -326,6 +327,7 @@ int pencere_calistir(const PencereTanimi& t, const PencereKancalari& k) {
     pencere_kapat(p);
     return sonuc;
   }
+  yazi_dokusunu_kur();
   girdi_toplayici_kur(p.girdi);
   p.kalem = kalem_baslat();
   if (k.kur) k.kur();
