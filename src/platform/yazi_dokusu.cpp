@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <SDL_opengl.h>
+#include <SDL_video.h>
 #include <backends/imgui_impl_opengl3.h>
 
 namespace {
