@@ -18,6 +18,13 @@
 //                                            frame budget (1); sinir = 1: the items' bounds
 //                                            known beforehand (the first frame's fit to the
 //                                            note needs them all)
+//   Tuval_f_GelenOge                         (f) one stroke received from the room, in a note of
+//                                            1,000 and in one of 100,000 strokes, interleaved:
+//                                            the merge and the next frame timed together (the
+//                                            iteration time is the 100,000 note's); ms_1k,
+//                                            ms_100k = mean per stroke, oran = ms_100k / ms_1k
+//                                            (the work a change causes follows the change: at
+//                                            most 1.5)
 // Counters: ogeler = items in the note, cizim = renderer calls per frame, degismeyen = calls
 // for an item that did not change (the frame's live or new stroke excepted) over the whole
 // run, which must stay 0 in (a), (c) and (d); in (e) kare = frames until the picture was
@@ -310,6 +317,43 @@ void Tuval_e_IlkGosterim(benchmark::State& s) {
   araclar().kare_butcesi_us.reset();
 }
 
+void Tuval_f_GelenOge(benchmark::State& s) {
+  imgui_hazirla();
+  Sahne notlar[2];
+  const int adetler[2] = {1000, 100000};
+  for (int n = 0; n < 2; ++n) {
+    notlar[n].b = not_al<cizgi>(adetler[n]);
+    notlar[n].kare();
+    notlar[n].kare();
+  }
+  using Saat = std::chrono::steady_clock;
+  Saat::duration toplam[2] = {};
+  int i = 0;
+  for (auto _ : s) {
+    ++i;
+    for (int n = 0; n < 2; ++n) {
+      Oge o = cizgi(i % 1000);  // where the view shows it, with an id above every other
+      char kimlik[20];
+      std::snprintf(kimlik, sizeof kimlik, "z%010d", i);
+      o.kimlik = kimlik;
+      const Saat::time_point t0 = Saat::now();
+      gelen_ogeler_birlestir(notlar[n].b, {o});
+      notlar[n].kare();
+      const Saat::duration d = Saat::now() - t0;
+      toplam[n] += d;
+      if (n == 1) s.SetIterationTime(std::chrono::duration<double>(d).count());
+    }
+  }
+  const auto ms = [&](int n) {
+    return std::chrono::duration<double, std::milli>(toplam[n]).count() / double(i);
+  };
+  s.counters["ms_1k"] = ms(0);
+  s.counters["ms_100k"] = ms(1);
+  s.counters["oran"] = ms(1) / ms(0);
+  std::printf("GelenOge: 1k %.4f ms, 100k %.4f ms, 100k/1k = %.2f\n", ms(0), ms(1),
+              ms(1) / ms(0));
+}
+
 void boyutlar(benchmark::internal::Benchmark* b) {
   for (int64_t oran : {1, 2}) {
     for (int64_t adet : {1000, 10000, 100000}) b->Args({adet, oran});
@@ -339,5 +383,7 @@ BENCHMARK(Tuval_e_IlkGosterim)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(Tuval_f_GelenOge)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -33,12 +33,14 @@ OnbellekKarari yenilere_gore(const TuvalOnbellegi& o, const std::vector<std::str
 // versions and the document's items, both in id order.
 OnbellekKarari ogeleri_karsilastir(const TuvalOnbellegi& o, const Belge& b,
                                    const std::vector<std::string>& canli,
-                                   std::vector<std::string>& yeniler) {
+                                   std::vector<std::string>& yeniler, size_t& bakilan) {
   auto it = b.ogeler.begin();
   const auto yeni_mi = [&](const std::string& k) {
+    ++bakilan;
     if (!listede_mi(canli, k)) yeniler.push_back(k);
   };
   for (const auto& [kimlik, surum_kura] : o.cizilenler) {
+    ++bakilan;
     for (; it != b.ogeler.end() && it->first < kimlik; ++it) yeni_mi(it->first);
     if (it == b.ogeler.end() || it->first != kimlik) return OnbellekKarari::TAM;  // gone
     if (SurumKura{it->second.surum, it->second.kura} != surum_kura) return OnbellekKarari::TAM;
@@ -53,10 +55,38 @@ OnbellekKarari ogeleri_karsilastir(const TuvalOnbellegi& o, const Belge& b,
 // (sorted, so the new ones come out in id order).
 OnbellekKarari eksiklere_bak(const TuvalOnbellegi& o, const Belge& b,
                              const std::vector<std::string>& canli,
-                             std::vector<std::string>& yeniler) {
+                             std::vector<std::string>& yeniler, size_t& bakilan) {
   for (const std::string& k : o.eksikler) {
+    ++bakilan;
     if (listede_mi(canli, k) || o.cizilenler.contains(k) || !b.ogeler.contains(k)) continue;
     yeniler.push_back(k);
+  }
+  return yenilere_gore(o, yeniler);
+}
+
+// Rules 5 to 7 on the same document as at the stamp, whose items `yazilanlar` were written since
+// (in any order, some more than once): the picture may lack only those and its `eksikler`, and
+// only those can have changed.
+OnbellekKarari yazilanlara_bak(const TuvalOnbellegi& o, const Belge& b,
+                               const std::vector<std::string>& canli,
+                               std::vector<std::string> yazilanlar,
+                               std::vector<std::string>& yeniler, size_t& bakilan) {
+  yazilanlar.insert(yazilanlar.end(), o.eksikler.begin(), o.eksikler.end());
+  std::sort(yazilanlar.begin(), yazilanlar.end());
+  yazilanlar.erase(std::unique(yazilanlar.begin(), yazilanlar.end()), yazilanlar.end());
+  for (const std::string& k : yazilanlar) {
+    ++bakilan;
+    if (listede_mi(canli, k)) continue;
+    const auto oge = b.ogeler.find(k);
+    const auto cizilen = o.cizilenler.find(k);
+    if (cizilen == o.cizilenler.end()) {
+      if (oge != b.ogeler.end()) yeniler.push_back(k);
+      continue;
+    }
+    if (oge == b.ogeler.end()) return OnbellekKarari::TAM;  // gone
+    if (SurumKura{oge->second.surum, oge->second.kura} != cizilen->second) {
+      return OnbellekKarari::TAM;
+    }
   }
   return yenilere_gore(o, yeniler);
 }
@@ -79,9 +109,15 @@ OnbellekKarari karar_ver(const Tuval& t, const Belge& b, float r, int64_t simdi,
   if (plan.canli_katman != o.canli_kimlikler) return OnbellekKarari::TAM;
   plan.dogrulandi = true;
   if (o.damga && *o.damga == belge_damgasi_al(b)) {
-    return eksiklere_bak(o, b, plan.canli, plan.yeniler);
+    return eksiklere_bak(o, b, plan.canli, plan.yeniler, plan.bakilan);
   }
-  return ogeleri_karsilastir(o, b, plan.canli, plan.yeniler);
+  if (o.damga && o.damga->belge == &b) {
+    if (auto yazilanlar = b.ogeler.yazilanlar(o.damga->yazim_sayisi)) {
+      return yazilanlara_bak(o, b, plan.canli, std::move(*yazilanlar), plan.yeniler,
+                             plan.bakilan);
+    }
+  }
+  return ogeleri_karsilastir(o, b, plan.canli, plan.yeniler, plan.bakilan);
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ struct OnbellekPlani {
   // AYNEN with every item accounted for (not a picture kept while the view moves or because a
   // new one would be too large): the caller records the document's stamp (onbellek_damgala).
   bool dogrulandi = false;
+  // Items the decision looked up or walked over: the work it cost, which follows the items
+  // changed since the last frame, not the note's size, while the cache's stamp can follow them.
+  size_t bakilan = 0;
 };
 
 // The decision of this frame, first matching rule: no cache -> full; view moving with the same
@@ -63,7 +66,8 @@ struct OnbellekPlani {
 // `simdi` is the monotonic clock in ms.
 // The last three rules compare the items only when the document no longer matches the cache's
 // stamp; while it matches, the new items can only be among the cache's `eksikler`, so an
-// unchanged frame costs nothing per item.
+// unchanged frame costs nothing per item. When it no longer matches but is the same document and
+// its write log still reaches back to the stamp, only the items written since are compared.
 OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_orani,
                                  uint32_t en_buyuk_doku, int64_t simdi);
 

@@ -27,11 +27,14 @@ struct BelgeDamgasi {
   const Belge* belge = nullptr;  // compared, never followed
   uint64_t degisiklik_sayaci = 0;
   size_t oge_sayisi = 0;  // also catches a document replaced without moving its counter
+  // The items' writes so far: while the same document still logs every write since (see
+  // IzlenenKap::yazilanlar), the decision looks only at the items written.
+  uint64_t yazim_sayisi = 0;
   bool operator==(const BelgeDamgasi&) const = default;
 };
 
 inline BelgeDamgasi belge_damgasi_al(const Belge& b) {
-  return {&b, b.degisiklik_sayaci, b.ogeler.size()};
+  return {&b, b.degisiklik_sayaci, b.ogeler.size(), b.ogeler.yazim_sayisi()};
 }
 
 // The picture itself: piksel_haritasi, shown through the texture "tuval-onbellek". The decision
