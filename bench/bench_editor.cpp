@@ -102,7 +102,7 @@ void imgui_hazirla() {
   int g = 0, y = 0;
   io.Fonts->GetTexDataAsRGBA32(&pikseller, &g, &y);
   static BellekDokusu doku;
-  static KatmanAraclari araclar{doku, oge_ciz, ONBELLEK_KARE_BUTCESI_US};  // as the program runs
+  static KatmanAraclari araclar{doku, oge_kirpilmis_ciz, ONBELLEK_KARE_BUTCESI_US};  // as the program runs
   tuval_katman_araclarini_ayarla(&araclar);
 }
 

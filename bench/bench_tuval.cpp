@@ -18,6 +18,22 @@
 //                                            frame budget (1); sinir = 1: the items' bounds
 //                                            known beforehand (the first frame's fit to the
 //                                            note needs them all)
+//   Tuval_f_GelenOge                         (f) one stroke received from the room, in a note of
+//                                            1,000 and in one of 100,000 strokes, interleaved:
+//                                            the merge and the next frame timed together (the
+//                                            iteration time is the 100,000 note's); ms_1k,
+//                                            ms_100k = mean per stroke, oran = ms_100k / ms_1k
+//                                            (the work a change causes follows the change: at
+//                                            most 1.5)
+//   Tuval_g_AgirOge/<tur>                    (g) one heavy item among 100 ordinary strokes, shown
+//                                            on a fresh canvas within the program's frame
+//                                            budget: tur 0 = a pen stroke of 20,000 points
+//                                            zigzagging across the view at width 30, 1 = a text
+//                                            box of 5,000 large emoji (50 lines of 100), 2 = the
+//                                            same emoji on one line, 3 = the stroke of 0 drawn
+//                                            with a pen at half pressure. The iteration time is the
+//                                            longest frame until the picture is complete (the
+//                                            window's longest gap); kare = frames it took
 // Counters: ogeler = items in the note, cizim = renderer calls per frame, degismeyen = calls
 // for an item that did not change (the frame's live or new stroke excepted) over the whole
 // run, which must stay 0 in (a), (c) and (d); in (e) kare = frames until the picture was
@@ -112,10 +128,10 @@ Sayac sayac;
 KatmanAraclari& araclar() {
   static BellekDokusu doku;
   static KatmanAraclari a{doku, [](CiziciBaglami& b, PikselHaritasi& h, const Oge& o,
-                                   const Donusum& d) {
+                                   const Donusum& d, std::optional<PikselKirpmasi> k) {
                             ++sayac.cizim;
                             if (o.kimlik != sayac.beklenen) ++sayac.degismeyen;
-                            oge_ciz(b, h, o, d);
+                            oge_kirpilmis_ciz(b, h, o, d, k);
                           }};
   return a;
 }
@@ -310,6 +326,92 @@ void Tuval_e_IlkGosterim(benchmark::State& s) {
   araclar().kare_butcesi_us.reset();
 }
 
+void Tuval_f_GelenOge(benchmark::State& s) {
+  imgui_hazirla();
+  Sahne notlar[2];
+  const int adetler[2] = {1000, 100000};
+  for (int n = 0; n < 2; ++n) {
+    notlar[n].b = not_al<cizgi>(adetler[n]);
+    notlar[n].kare();
+    notlar[n].kare();
+  }
+  using Saat = std::chrono::steady_clock;
+  Saat::duration toplam[2] = {};
+  int i = 0;
+  for (auto _ : s) {
+    ++i;
+    for (int n = 0; n < 2; ++n) {
+      Oge o = cizgi(i % 1000);  // where the view shows it, with an id above every other
+      char kimlik[20];
+      std::snprintf(kimlik, sizeof kimlik, "z%010d", i);
+      o.kimlik = kimlik;
+      const Saat::time_point t0 = Saat::now();
+      gelen_ogeler_birlestir(notlar[n].b, {o});
+      notlar[n].kare();
+      const Saat::duration d = Saat::now() - t0;
+      toplam[n] += d;
+      if (n == 1) s.SetIterationTime(std::chrono::duration<double>(d).count());
+    }
+  }
+  const auto ms = [&](int n) {
+    return std::chrono::duration<double, std::milli>(toplam[n]).count() / double(i);
+  };
+  s.counters["ms_1k"] = ms(0);
+  s.counters["ms_100k"] = ms(1);
+  s.counters["oran"] = ms(1) / ms(0);
+  std::printf("GelenOge: 1k %.4f ms, 100k %.4f ms, 100k/1k = %.2f\n", ms(0), ms(1),
+              ms(1) / ms(0));
+}
+
+Oge agir_oge(int tur) {
+  const std::string kimlik = zaman_parcasi_yaz(1'700'000'000'000) + "agir000";
+  if (tur == 0 || tur == 3) {
+    std::vector<float> p;
+    for (int i = 0; i < 20000; ++i) {
+      p.insert(p.end(), {i % 2 ? GENISLIK - 40.0f : 40.0f, 40 + float(i) * 0.035f,
+                         tur == 0 ? 1 : 0.5f});
+    }
+    return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF1E1E1E, 30, nokta_listesi_olustur(p), "");
+  }
+  std::string yazi;
+  for (int i = 0; i < 5000; ++i) {
+    yazi += "\U0001F600";
+    if (tur == 1 && i % 100 == 99) yazi += "\n";
+  }
+  return oge_olustur(kimlik, OgeTuru::Yazi, 0xFF1E1E1E, 96, nokta_listesi_olustur({20, 20, 1}),
+                     yazi);
+}
+
+void Tuval_g_AgirOge(benchmark::State& s) {
+  imgui_hazirla();
+  araclar().kare_butcesi_us = ONBELLEK_KARE_BUTCESI_US;
+  Sahne h;
+  for (int i = 0; i < 100; ++i) {
+    Oge o = cizgi(i);
+    h.b.ogeler.emplace(o.kimlik, std::move(o));
+  }
+  Oge agir = agir_oge(int(s.range(0)));
+  h.b.ogeler.emplace(agir.kimlik, std::move(agir));
+  using Saat = std::chrono::steady_clock;
+  Saat::duration en_uzun{};
+  int64_t kareler = 0;
+  for (auto _ : s) {
+    h.t = tuval_olustur(Zemin::CIZGILI, Arac::KALEM);
+    h.t.ilk_sigdirma_yapildi = true;  // the view as it is: the heavy item fills it
+    en_uzun = {};
+    kareler = 0;
+    while (!h.t.onbellek && kareler < 100000) {
+      const Saat::time_point k0 = Saat::now();
+      h.kare();
+      en_uzun = std::max(en_uzun, Saat::now() - k0);
+      ++kareler;
+    }
+    s.SetIterationTime(std::chrono::duration<double>(en_uzun).count());
+  }
+  s.counters["kare"] = double(kareler);
+  araclar().kare_butcesi_us.reset();
+}
+
 void boyutlar(benchmark::internal::Benchmark* b) {
   for (int64_t oran : {1, 2}) {
     for (int64_t adet : {1000, 10000, 100000}) b->Args({adet, oran});
@@ -339,5 +441,12 @@ BENCHMARK(Tuval_e_IlkGosterim)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(Tuval_g_AgirOge)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Tuval_f_GelenOge)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

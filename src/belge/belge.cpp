@@ -110,11 +110,7 @@ size_t oge_boyutu(const Oge& o) {
          o.gorsel->size();
 }
 
-size_t belge_boyutu(const Belge& b) {
-  size_t toplam = 0;
-  for (const auto& [kimlik, oge] : b.ogeler) toplam += oge_boyutu(oge);
-  return toplam;
-}
+size_t belge_boyutu(const Belge& b) { return b.ogeler.olcu_toplami(); }
 
 GelenBirlesmesi gelen_ogeler_sinirli_birlestir(Belge& b, const std::vector<Oge>& gelenler,
                                                  size_t sinir) {

@@ -29,8 +29,14 @@
 #include "model/kimlik.h"
 #include "model/oge.h"
 
-// Items by id, and sets of ids, that note every key written (see izlenen_kap.h).
-using OgeHaritasi = IzlenenKap<std::map<std::string, Oge>>;
+size_t oge_boyutu(const Oge& o);  // below
+struct OgeBoyutu {
+  size_t operator()(const Oge& o) const { return oge_boyutu(o); }
+};
+
+// Items by id, and sets of ids, that note every key written (see izlenen_kap.h); the items also
+// keep the sum of their sizes (belge_boyutu).
+using OgeHaritasi = IzlenenKap<std::map<std::string, Oge>, OgeBoyutu>;
 using KimlikKumesi = IzlenenKap<std::set<std::string>>;
 
 // A remote participant's cursor, as last received from the room.

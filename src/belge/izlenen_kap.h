@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // A reader's progress in copying one container.
 struct KopyaIzi {
@@ -26,7 +28,10 @@ struct KopyaIzi {
   std::optional<std::string> son;   // the last key that copy has reached
 };
 
-template <class Kap>
+// With `Olcu` (a function object taking an element's value and giving a size), the container also
+// keeps the sum of the sizes of its elements, so that reading it costs the writes since, not the
+// elements held.
+template <class Kap, class Olcu = void>
 class IzlenenKap {
  public:
   using key_type = typename Kap::key_type;
@@ -38,21 +43,38 @@ class IzlenenKap {
   using reverse_iterator = const_reverse_iterator;
 
   IzlenenKap() = default;
-  IzlenenKap(std::initializer_list<value_type> l) : kap_(l) {}
-  IzlenenKap(const IzlenenKap& o) : kap_(o.kap_) {}
-  IzlenenKap(IzlenenKap&& o) noexcept : kap_(std::move(o.kap_)) { o.unut(); }
+  IzlenenKap(std::initializer_list<value_type> l) : kap_(l) {
+    for (const value_type& v : kap_) olcu_ekle(v);
+  }
+  IzlenenKap(const IzlenenKap& o)
+      : kap_(o.kap_), olcu_toplami_(o.olcu_toplami_), olculecekler_(o.olculecekler_) {}
+  IzlenenKap(IzlenenKap&& o) noexcept
+      : kap_(std::move(o.kap_)), olcu_toplami_(o.olcu_toplami_),
+        olculecekler_(std::move(o.olculecekler_)) {
+    o.unut();
+    o.gunlugu_kes();
+    o.olculeri_sifirla();
+  }
   IzlenenKap& operator=(const IzlenenKap& o) {
     if (this != &o) {
       kap_ = o.kap_;
+      olcu_toplami_ = o.olcu_toplami_;
+      olculecekler_ = o.olculecekler_;
       unut();
+      gunlugu_kes();
     }
     return *this;
   }
   IzlenenKap& operator=(IzlenenKap&& o) noexcept {
     if (this != &o) {
       kap_ = std::move(o.kap_);
+      olcu_toplami_ = o.olcu_toplami_;
+      olculecekler_ = std::move(o.olculecekler_);
       unut();
       o.unut();
+      gunlugu_kes();
+      o.gunlugu_kes();
+      o.olculeri_sifirla();
     }
     return *this;
   }
@@ -78,39 +100,54 @@ class IzlenenKap {
   template <class D>
   std::pair<const_iterator, bool> insert_or_assign(const key_type& k, D&& deger) {
     not_al(k);
-    return kap_.insert_or_assign(k, std::forward<D>(deger));
+    olcu_cikar(k);
+    auto r = kap_.insert_or_assign(k, std::forward<D>(deger));
+    olcu_ekle(*r.first);
+    return r;
   }
   // With `ipucu` where the element is or goes, in constant time.
   template <class D>
   const_iterator insert_or_assign(const_iterator ipucu, const key_type& k, D&& deger) {
     not_al(k);
-    return kap_.insert_or_assign(ipucu, k, std::forward<D>(deger));
+    olcu_cikar(k);
+    auto it = kap_.insert_or_assign(ipucu, k, std::forward<D>(deger));
+    olcu_ekle(*it);
+    return it;
   }
   template <class... A>
   std::pair<const_iterator, bool> emplace(A&&... a) {
     auto r = kap_.emplace(std::forward<A>(a)...);
-    if (r.second) not_al(anahtar(*r.first));
+    if (r.second) {
+      not_al(anahtar(*r.first));
+      olcu_ekle(*r.first);
+    }
     return r;
   }
   template <class... A>
   const_iterator emplace_hint(const_iterator ipucu, A&&... a) {
     const size_type once = kap_.size();
     auto it = kap_.emplace_hint(ipucu, std::forward<A>(a)...);
-    if (kap_.size() != once) not_al(anahtar(*it));
+    if (kap_.size() != once) {
+      not_al(anahtar(*it));
+      olcu_ekle(*it);
+    }
     return it;
   }
   std::pair<const_iterator, bool> insert(const value_type& v) { return emplace(v); }
   std::pair<const_iterator, bool> insert(value_type&& v) { return emplace(std::move(v)); }
   size_type erase(const key_type& k) {
     not_al(k);
+    olcu_cikar(k);
     return kap_.erase(k);
   }
   const_iterator erase(const_iterator it) {
     not_al(anahtar(*it));
+    olcu_cikar(anahtar(*it));
     return kap_.erase(it);
   }
   void clear() {
     hepsini_not_al();
+    olculeri_sifirla();
     kap_.clear();
   }
   // The element under `k` for writing (std::out_of_range when there is none), noting `k`: the
@@ -120,13 +157,43 @@ class IzlenenKap {
   {
     auto& deger = kap_.at(k);
     not_al(k);
+    // Written after this returns: measured again when the sum is next read.
+    if constexpr (!std::is_void_v<Olcu>) {
+      olcu_cikar(k);
+      olculecekler_.insert(k);
+    }
     return deger;
   }
   // Empties the container and gives what it held.
   Kap bosalt() {
     hepsini_not_al();
+    olculeri_sifirla();
     return std::exchange(kap_, Kap{});
   }
+  // The sum of Olcu over the elements held.
+  size_t olcu_toplami() const
+    requires(!std::is_void_v<Olcu>)
+  {
+    for (const key_type& k : olculecekler_) {
+      const auto it = kap_.find(k);
+      if (it != kap_.end()) olcu_toplami_ += Olcu{}(it->second);
+    }
+    olculecekler_.clear();
+    return olcu_toplami_;
+  }
+
+  // [BOLUM] the write log: any number of readers that look often find what changed since
+  // Writes counted since the container was made; a whole-container write (an assignment, a move,
+  // clear, bosalt) counts as more than the log holds.
+  uint64_t yazim_sayisi() const { return yazim_sayisi_; }
+  // The keys written after the first `sayi` writes, oldest first, a key as often as it was
+  // written; none when the log no longer holds them all (more than YAZIM_GUNLUGU_BOYU since).
+  std::optional<std::vector<key_type>> yazilanlar(uint64_t sayi) const {
+    if (sayi > yazim_sayisi_ || yazim_sayisi_ - sayi > gunluk_.size()) return std::nullopt;
+    return std::vector<key_type>(gunluk_.end() - std::ptrdiff_t(yazim_sayisi_ - sayi),
+                                 gunluk_.end());
+  }
+  static constexpr size_t YAZIM_GUNLUGU_BOYU = 1024;
 
   // [BOLUM] the reader's copy
   // Brings `kopya` closer to this container for the reader `okuyucu` (any nonzero number no other
@@ -174,10 +241,34 @@ class IzlenenKap {
   }
   void not_al(const key_type& k) {
     if (okuyucu_) degisenler_.insert(k);
+    if (gunluk_.size() == YAZIM_GUNLUGU_BOYU) gunluk_.pop_front();
+    gunluk_.push_back(k);
+    ++yazim_sayisi_;
+  }
+  void gunlugu_kes() {
+    gunluk_.clear();
+    yazim_sayisi_ += YAZIM_GUNLUGU_BOYU + 1;
   }
   void hepsini_not_al() {
+    gunlugu_kes();
     if (!okuyucu_) return;
     for (const value_type& v : kap_) degisenler_.insert(anahtar(v));
+  }
+  void olcu_ekle(const value_type& v) {
+    if constexpr (!std::is_void_v<Olcu>) olcu_toplami_ += Olcu{}(v.second);
+  }
+  // Takes the element under `k`, if any, out of the sum (one written through yazilacak was
+  // taken out then).
+  void olcu_cikar(const key_type& k) {
+    if constexpr (!std::is_void_v<Olcu>) {
+      if (olculecekler_.erase(k) > 0) return;
+      const auto it = kap_.find(k);
+      if (it != kap_.end()) olcu_toplami_ -= Olcu{}(it->second);
+    }
+  }
+  void olculeri_sifirla() {
+    olcu_toplami_ = 0;
+    olculecekler_.clear();
   }
   void unut() {
     okuyucu_ = 0;
@@ -201,4 +292,8 @@ class IzlenenKap {
   Kap kap_;
   uint64_t okuyucu_ = 0;               // the reader the notes are kept for; 0: none
   std::set<key_type> degisenler_;      // keys written since that reader's last copy
+  std::deque<key_type> gunluk_;        // the last keys written, at most YAZIM_GUNLUGU_BOYU
+  uint64_t yazim_sayisi_ = 0;          // writes since the container was made
+  mutable size_t olcu_toplami_ = 0;    // with Olcu: the sum over the elements not below
+  mutable std::set<key_type> olculecekler_;  // written through yazilacak, not measured since
 };

@@ -14,10 +14,67 @@ uint32_t murekkep_bul(const CiziciBaglami& b, const Oge& o) {
   return b.koyu ? koyu_tema_rengi_bul(o.renk) : o.renk;
 }
 
+// Segments up to which a stroked path goes to cairo whole, whatever the clip.
+constexpr size_t AYIKLAMA_ESIGI = 256;
+
+// The segments of an open stroked path (no Kapat) that can reach the clip, each sub-path cut
+// where segments were left out. With round caps and joins a stroke paints the union of the discs
+// along its path, so a segment lying wholly `erim` device pixels off the clip paints nothing in it,
+// and the caps at the cuts lie within discs painted anyway. Absent when the path is short, has a
+// close, or everything can show: then it goes as it is.
+std::optional<Yol> gorunen_parcalar(cairo_t* cr, const Yol& y, double erim) {
+  if (y.komutlar.size() <= AYIKLAMA_ESIGI) return std::nullopt;
+  double kx0 = 0, ky0 = 0, kx1 = 0, ky1 = 0;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_clip_extents(cr, &kx0, &ky0, &kx1, &ky1);
+  cairo_restore(cr);
+  kx0 -= erim, ky0 -= erim, kx1 += erim, ky1 += erim;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const auto icinde = [&](const double* p, int n) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < n; ++i) {
+      double x = p[2 * i], yy = p[2 * i + 1];
+      cairo_matrix_transform_point(&m, &x, &yy);
+      x0 = std::fmin(x0, x), x1 = std::fmax(x1, x), y0 = std::fmin(y0, yy), y1 = std::fmax(y1, yy);
+    }
+    return !(x1 < kx0 || x0 > kx1 || y1 < ky0 || y0 > ky1);
+  };
+  Yol sonuc;
+  bool bagli = false;  // sonuc's current point is this segment's start
+  bool eksik = false;
+  double p[8] = {0, 0};  // the segment: its start, then its numbers
+  const double* s = y.sayilar.data();
+  for (YolKomutu k : y.komutlar) {
+    const int n = k == YolKomutu::Git || k == YolKomutu::Dogru ? 1 : k == YolKomutu::Egri ? 3 : 0;
+    if (k == YolKomutu::Kapat) return std::nullopt;
+    std::copy(s, s + 2 * n, p + 2);
+    s += 2 * n;
+    if (k == YolKomutu::Git) {
+      yol_git(sonuc, p[2], p[3]);
+      bagli = true;
+    } else if (icinde(p, n + 1)) {
+      if (!bagli) yol_git(sonuc, p[0], p[1]);
+      if (k == YolKomutu::Dogru) yol_dogru(sonuc, p[2], p[3]);
+      else yol_ucuncu(sonuc, p[2], p[3], p[4], p[5], p[6], p[7]);
+      bagli = true;
+    } else {
+      bagli = false;
+      eksik = true;
+    }
+    p[0] = p[2 * n], p[1] = p[2 * n + 1];
+  }
+  if (!eksik) return std::nullopt;
+  return sonuc;
+}
+
 void yolu_ciz(cairo_t* cr, const Yol& y, double kalinlik) {
   cairo_new_path(cr);
   cairo_oge_cizgisi_ayarla(cr, kalinlik);
-  cairo_yol_ekle(cr, y, cairo_cizgi_erimi(cr));
+  const double erim = cairo_cizgi_erimi(cr);
+  const std::optional<Yol> parcalar = gorunen_parcalar(cr, y, erim + DOLGU_ERIMI);
+  cairo_yol_ekle(cr, parcalar ? *parcalar : y, erim);
   cairo_stroke(cr);
 }
 
@@ -142,4 +199,21 @@ void oge_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o, const Donus
   if (o.silindi || o.noktalar->size() < 3) return;
   CairoHedefi hedef(harita);
   if (hedef.cr()) oge_cairo_ciz(b, hedef.cr(), o, gorunum);
+}
+
+void oge_kirpilmis_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o,
+                       const Donusum& gorunum, std::optional<PikselKirpmasi> kirpma) {
+  if (!kirpma) {
+    oge_ciz(b, harita, o, gorunum);
+    return;
+  }
+  if (o.silindi || o.noktalar->size() < 3) return;
+  if (kirpma->x0 >= kirpma->x1 || kirpma->y0 >= kirpma->y1) return;
+  CairoHedefi hedef(harita);
+  if (!hedef.cr()) return;
+  // Whole pixels: cairo clips to them exactly, so the bands of an item add up to the item.
+  cairo_rectangle(hedef.cr(), kirpma->x0, kirpma->y0, double(kirpma->x1) - kirpma->x0,
+                  double(kirpma->y1) - kirpma->y0);
+  cairo_clip(hedef.cr());
+  oge_cairo_ciz(b, hedef.cr(), o, gorunum);
 }

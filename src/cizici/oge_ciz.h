@@ -86,6 +86,18 @@ bool resim_cozumlerini_al(CiziciBaglami& b);
 // nor through a transform that cannot be inverted.
 void oge_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o, const Donusum& gorunum);
 
+// A rectangle of a pixmap's pixels: columns x0 to x1 and rows y0 to y1, the ends excluded.
+struct PikselKirpmasi {
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool operator==(const PikselKirpmasi&) const = default;
+};
+
+// oge_ciz within `kirpma` (absent: the whole pixmap): there it draws exactly what oge_ciz draws,
+// elsewhere nothing. An item that costs long to draw can so be drawn a band at a time; what lies
+// far outside the band (curves, glyphs) costs little.
+void oge_kirpilmis_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o,
+                       const Donusum& gorunum, std::optional<PikselKirpmasi> kirpma);
+
 // The drawing by kind with the final transform; no turning by aci here.
 void oge_sekli_ciz(CiziciBaglami& b, PikselHaritasi& harita, const Oge& o, const Donusum& d);
 

@@ -1,6 +1,7 @@
 // Text items: the glyph outlines of the measuring font laid out as the bounds measure them,
 // all in one path filled once.
 #include <cmath>
+#include <unordered_map>
 
 #include "cizici/cairo_ic.h"
 #include "model/yazi_olcusu.h"
@@ -13,6 +14,40 @@ struct KonturDurumu {
   bool acik = false;
   double x = 0, y = 0;  // end of the previous curve
 };
+
+// The box of the region that can be painted, in canvas units (the clip's, through the transform).
+struct GorunurKutu {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A glyph's outline read once per drawing, with the box of its control points in font units
+// (y upwards): a curve lies within the box of its control points, a glyph's fill within the box
+// of its curves.
+struct GlifAnahati {
+  std::vector<AnahatEgrisi> egriler;
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+
+GlifAnahati glif_anahati_oku(const YaziTipi& yt, uint32_t glif) {
+  GlifAnahati a{glif_anahati(yt, glif)};
+  for (const AnahatEgrisi& e : a.egriler) {
+    const int n = e.tur == EgriTuru::Dogru ? 2 : e.tur == EgriTuru::Ikinci ? 3 : 4;
+    for (int i = 0; i < n; ++i) {
+      a.x0 = std::fmin(a.x0, e.x[i]), a.x1 = std::fmax(a.x1, e.x[i]);
+      a.y0 = std::fmin(a.y0, e.y[i]), a.y1 = std::fmax(a.y1, e.y[i]);
+    }
+  }
+  return a;
+}
+
+// Whether any of the glyph placed at `g` can land in the box.
+bool glif_gorunur_mu(const GorunurKutu& k, const YerlesikGlif& g, const GlifAnahati& a) {
+  if (a.egriler.empty()) return false;
+  const double xa = g.kalem_x + a.x0 * g.olcek, xb = g.kalem_x + a.x1 * g.olcek;
+  const double ya = g.taban_y - a.y1 * g.olcek, yb = g.taban_y - a.y0 * g.olcek;
+  return !(std::fmax(xa, xb) < k.x0 || std::fmin(xa, xb) > k.x1 || std::fmax(ya, yb) < k.y0 ||
+           std::fmin(ya, yb) > k.y1);
+}
 
 void glifi_ekle(Yol& yol, const YerlesikGlif& g, const std::vector<AnahatEgrisi>& egriler) {
   KonturDurumu d;
@@ -44,9 +79,17 @@ void yazi_ogesi_ciz(cairo_t* cr, const Oge& o, uint32_t murekkep) {
   const YaziTipi* yt = olcum_yazi_tipi();
   if (!yt) return;  // without the measuring font text is measured but not drawn
   const auto& p = *o.noktalar;
+  // Glyphs that cannot reach the clip are left out: a long line of large glyphs mostly beyond
+  // the target (or beyond the band being drawn) then costs only what shows.
+  GorunurKutu k;
+  cairo_clip_extents(cr, &k.x0, &k.y0, &k.x1, &k.y1);
   Yol yol;
-  for (const YerlesikGlif& g : yazi_yerlestir(*yt, o.yazi, o.kalinlik, p[0], p[1]))
-    glifi_ekle(yol, g, glif_anahati(*yt, g.glif));
+  std::unordered_map<uint32_t, GlifAnahati> anahatlar;
+  for (const YerlesikGlif& g : yazi_yerlestir(*yt, o.yazi, o.kalinlik, p[0], p[1])) {
+    auto [it, yeni] = anahatlar.try_emplace(g.glif);
+    if (yeni) it->second = glif_anahati_oku(*yt, g.glif);
+    if (glif_gorunur_mu(k, g, it->second)) glifi_ekle(yol, g, it->second.egriler);
+  }
   if (!yol.sonlu || yol.komutlar.empty()) return;
   cairo_new_path(cr);
   cairo_yol_ekle(cr, yol, DOLGU_ERIMI);

@@ -18,10 +18,13 @@
 #include "editor/kisayollar.h"
 #include "editor/ortak_izleme.h"
 #include "tuval/tuval_goster.h"
+#include "tuval/ust_katman.h"
 
 namespace {
 
-constexpr auto ORTAK_YENILEME = std::chrono::milliseconds(500);
+// How long a remote cursor shows, ms after it was last reported: on the canvas (its arrow and
+// name) and in the header (its face, see taze_imlecler).
+constexpr int64_t IMLEC_OMURLERI_MS[] = {IMLEC_OMRU_MS, 60'000};
 constexpr ImGuiWindowFlags SABIT_PANEL =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse |
@@ -248,6 +251,26 @@ std::vector<SatirYeri> arac_satirlari_yerlesimi(Arac arac, size_t secim_sayisi) 
   return satirlar;
 }
 
+namespace {
+
+// A live room at rest draws nothing: what it shows changes only when a message arrives (which
+// asks for a frame itself) or when a remote cursor grows too old to show. The wait until the
+// next such moment, if any cursor is still shown somewhere.
+std::optional<std::chrono::milliseconds> imlec_solma_bekleyisi(const Belge& b, int64_t simdi) {
+  std::optional<int64_t> en_yakin;
+  for (const auto& [kisi, imlec] : b.imlecler) {
+    for (const int64_t omur : IMLEC_OMURLERI_MS) {
+      // zaman comes from peers: a time ahead of ours is looked at again after one life.
+      const int64_t kalan = imlec.zaman > simdi ? omur : imlec.zaman - simdi + omur;
+      if (kalan >= 0) en_yakin = std::min(en_yakin.value_or(kalan + 1), kalan + 1);
+    }
+  }
+  if (!en_yakin) return std::nullopt;
+  return std::chrono::milliseconds(*en_yakin);
+}
+
+}  // namespace
+
 void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
                    const std::shared_ptr<Depo>& depo_tutamagi, bool koyu,
                    bool uygulama_penceresi_acik, Komutlar& komutlar, Tema& tema) {
@@ -278,7 +301,14 @@ void editor_goster(EditorDurumu& e, ArayuzBaglami& ui, const KareGirdisi& girdi,
   editor_pencerelerini_goster(e, ui, depo_tutamagi, komutlar);
   degisiklik_denetle(e, depo, ui, editor_servisleri().saat());
   cikisi_izle(e, depo, komutlar);
-  if (e.ortak_durum) ui.yenile_sonra(ORTAK_YENILEME);
+  if (e.ortak_durum) {
+    std::optional<std::chrono::milliseconds> bekleyis;
+    {
+      std::lock_guard kilit(e.belge->kilit);
+      bekleyis = imlec_solma_bekleyisi(e.belge->belge, depo.saat());
+    }
+    if (bekleyis) ui.yenile_sonra(*bekleyis);
+  }
   if (e.tuval.arac != onceki_arac || e.secim_sayisi != onceki_secim || resim_bekliyor)
     ui.yenile();
 }

@@ -263,11 +263,14 @@ void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj, AcmaButcesi* butc
       ++sayi;
     }
   }
+  bool degisti = false;
   {
     std::lock_guard kilit(ortak.durum_kilidi);
+    degisti = ortak.durum_blogu.digerleri != sayi;
     ortak.durum_blogu.digerleri = sayi;
   }
-  yenile(ortak);
+  // Presence comes every few seconds while nobody draws: the header changes only with the count.
+  if (degisti) yenile(ortak);
 }
 
 namespace {

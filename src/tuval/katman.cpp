@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "cizim/sayi.h"
@@ -24,6 +25,8 @@ bool listede_mi(const std::vector<std::string>& sirali, const std::string& k) {
 // Rule 7 on the new items found by either comparison.
 OnbellekKarari yenilere_gore(const TuvalOnbellegi& o, const std::vector<std::string>& yeniler) {
   if (yeniler.empty()) return OnbellekKarari::AYNEN;
+  // The item drawn in part is son_cizilen, and every other new id lies above it.
+  if (o.yarim && yeniler.front() == o.yarim->kimlik) return OnbellekKarari::ARTIMLI;
   // An item below an already drawn one must be drawn beneath it: only a full render can.
   if (o.son_cizilen && !(yeniler.front() > *o.son_cizilen)) return OnbellekKarari::TAM;
   return OnbellekKarari::ARTIMLI;
@@ -33,12 +36,14 @@ OnbellekKarari yenilere_gore(const TuvalOnbellegi& o, const std::vector<std::str
 // versions and the document's items, both in id order.
 OnbellekKarari ogeleri_karsilastir(const TuvalOnbellegi& o, const Belge& b,
                                    const std::vector<std::string>& canli,
-                                   std::vector<std::string>& yeniler) {
+                                   std::vector<std::string>& yeniler, size_t& bakilan) {
   auto it = b.ogeler.begin();
   const auto yeni_mi = [&](const std::string& k) {
+    ++bakilan;
     if (!listede_mi(canli, k)) yeniler.push_back(k);
   };
   for (const auto& [kimlik, surum_kura] : o.cizilenler) {
+    ++bakilan;
     for (; it != b.ogeler.end() && it->first < kimlik; ++it) yeni_mi(it->first);
     if (it == b.ogeler.end() || it->first != kimlik) return OnbellekKarari::TAM;  // gone
     if (SurumKura{it->second.surum, it->second.kura} != surum_kura) return OnbellekKarari::TAM;
@@ -53,12 +58,70 @@ OnbellekKarari ogeleri_karsilastir(const TuvalOnbellegi& o, const Belge& b,
 // (sorted, so the new ones come out in id order).
 OnbellekKarari eksiklere_bak(const TuvalOnbellegi& o, const Belge& b,
                              const std::vector<std::string>& canli,
-                             std::vector<std::string>& yeniler) {
+                             std::vector<std::string>& yeniler, size_t& bakilan) {
   for (const std::string& k : o.eksikler) {
+    ++bakilan;
     if (listede_mi(canli, k) || o.cizilenler.contains(k) || !b.ogeler.contains(k)) continue;
     yeniler.push_back(k);
   }
   return yenilere_gore(o, yeniler);
+}
+
+// Rules 5 to 7 on the same document as at the stamp, whose items `yazilanlar` were written since
+// (in any order, some more than once): the picture may lack only those and its `eksikler`, and
+// only those can have changed.
+OnbellekKarari yazilanlara_bak(const TuvalOnbellegi& o, const Belge& b,
+                               const std::vector<std::string>& canli,
+                               std::vector<std::string> yazilanlar,
+                               std::vector<std::string>& yeniler, size_t& bakilan) {
+  yazilanlar.insert(yazilanlar.end(), o.eksikler.begin(), o.eksikler.end());
+  std::sort(yazilanlar.begin(), yazilanlar.end());
+  yazilanlar.erase(std::unique(yazilanlar.begin(), yazilanlar.end()), yazilanlar.end());
+  for (const std::string& k : yazilanlar) {
+    ++bakilan;
+    if (listede_mi(canli, k)) continue;
+    const auto oge = b.ogeler.find(k);
+    const auto cizilen = o.cizilenler.find(k);
+    if (cizilen == o.cizilenler.end()) {
+      if (oge != b.ogeler.end()) yeniler.push_back(k);
+      continue;
+    }
+    if (oge == b.ogeler.end()) return OnbellekKarari::TAM;  // gone
+    if (SurumKura{oge->second.surum, oge->second.kura} != cizilen->second) {
+      return OnbellekKarari::TAM;
+    }
+  }
+  return yenilere_gore(o, yeniler);
+}
+
+// Whether the item the picture holds in part is still to be drawn on: the same version, and the
+// lowest of the new items.
+bool yarim_suruyor_mu(const TuvalOnbellegi& o, const Belge& b,
+                      const std::vector<std::string>& yeniler) {
+  if (!o.yarim) return true;
+  const auto it = b.ogeler.find(o.yarim->kimlik);
+  return it != b.ogeler.end() && !it->second.silindi &&
+         SurumKura{it->second.surum, it->second.kura} == o.yarim->surum_kura && !yeniler.empty() &&
+         yeniler.front() == o.yarim->kimlik;
+}
+
+OnbellekKarari ogeler_icin_karar(const TuvalOnbellegi& o, const Belge& b, OnbellekPlani& plan) {
+  const OnbellekKarari k = [&] {
+    if (o.damga && *o.damga == belge_damgasi_al(b)) {
+      return eksiklere_bak(o, b, plan.canli, plan.yeniler, plan.bakilan);
+    }
+    if (o.damga && o.damga->belge == &b) {
+      if (auto yazilanlar = b.ogeler.yazilanlar(o.damga->yazim_sayisi)) {
+        return yazilanlara_bak(o, b, plan.canli, std::move(*yazilanlar), plan.yeniler,
+                               plan.bakilan);
+      }
+    }
+    return ogeleri_karsilastir(o, b, plan.canli, plan.yeniler, plan.bakilan);
+  }();
+  if (k != OnbellekKarari::TAM && !yarim_suruyor_mu(o, b, plan.yeniler)) {
+    return OnbellekKarari::TAM;
+  }
+  return k;
 }
 
 OnbellekKarari karar_ver(const Tuval& t, const Belge& b, float r, int64_t simdi,
@@ -78,10 +141,7 @@ OnbellekKarari karar_ver(const Tuval& t, const Belge& b, float r, int64_t simdi,
   }
   if (plan.canli_katman != o.canli_kimlikler) return OnbellekKarari::TAM;
   plan.dogrulandi = true;
-  if (o.damga && *o.damga == belge_damgasi_al(b)) {
-    return eksiklere_bak(o, b, plan.canli, plan.yeniler);
-  }
-  return ogeleri_karsilastir(o, b, plan.canli, plan.yeniler);
+  return ogeler_icin_karar(o, b, plan);
 }
 
 }  // namespace
@@ -129,7 +189,10 @@ OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_or
 TuvalOnbellegi onbellek_tam_ciz(const Tuval& t, const Belge& b, const OnbellekPlani& plan,
                                 float piksel_orani, const OgeCizimi& ciz) {
   HazirlananOnbellek h = onbellek_tam_baslat(t, b, plan, piksel_orani);
-  onbellek_tam_ilerlet(h, b, plan, ciz);
+  onbellek_tam_ilerlet(h, b, plan, [&ciz](const Oge& o) {
+    ciz(o);
+    return true;
+  });
   return std::move(h.yeni);
 }
 
@@ -152,10 +215,17 @@ HazirlananOnbellek onbellek_tam_baslat(const Tuval& t, const Belge& b, const Onb
   return h;
 }
 
-bool hazirlanan_gecerli_mi(const HazirlananOnbellek& h, const Tuval& t, const OnbellekPlani& plan,
-                           float piksel_orani) {
-  const auto ayni = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+bool hazirlanan_gecerli_mi(const HazirlananOnbellek& h, const Tuval& t, const Belge& b,
+                           const OnbellekPlani& plan, float piksel_orani) {
+  const auto ayni = [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); };
   const TuvalOnbellegi& o = h.yeni;
+  if (o.yarim) {
+    const auto it = b.ogeler.find(o.yarim->kimlik);
+    if (it == b.ogeler.end() || it->second.silindi ||
+        SurumKura{it->second.surum, it->second.kura} != o.yarim->surum_kura) {
+      return false;
+    }
+  }
   const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, piksel_orani);
   return o.genislik == boyut.genislik && o.yukseklik == boyut.yukseklik &&
          ayni(o.yakinlik, t.yakinlik) && ayni(o.kaydirma.x, t.kaydirma.x) &&
@@ -193,32 +263,53 @@ void tam_cizimi_bitir(HazirlananOnbellek& h, const Belge& b,
 }  // namespace
 
 bool onbellek_tam_ilerlet(HazirlananOnbellek& h, const Belge& b, const OnbellekPlani& plan,
-                          const OgeCizimi& ciz, const std::function<bool()>& dur) {
+                          const ParcaliOgeCizimi& ciz, const std::function<bool()>& dur) {
   TuvalOnbellegi& o = h.yeni;
-  auto it = h.son_gecilen ? b.ogeler.upper_bound(*h.son_gecilen) : b.ogeler.begin();
+  // The item drawn in part goes on first: one that came in before it since lies behind the walk
+  // (it is not recorded, so the next decision finds it, as any item changed behind the walk).
+  auto it = o.yarim                ? b.ogeler.find(o.yarim->kimlik)
+            : h.son_gecilen ? b.ogeler.upper_bound(*h.son_gecilen)
+                            : b.ogeler.begin();
   for (; it != b.ogeler.end(); ++it) {
     const auto& [kimlik, oge] = *it;
-    h.son_gecilen = kimlik;
     if (!listede_mi(plan.canli, kimlik)) {
+      if (!oge.silindi && gorunur_mu(h, oge) && !ciz(oge)) return false;
       o.cizilenler.emplace_hint(o.cizilenler.end(), kimlik, SurumKura{oge.surum, oge.kura});
-      if (!oge.silindi && gorunur_mu(h, oge)) ciz(oge);
     }
+    h.son_gecilen = kimlik;
     if (dur && std::next(it) != b.ogeler.end() && dur()) return false;
   }
   tam_cizimi_bitir(h, b, plan.canli);
   return true;
 }
 
-void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
-                          const OgeCizimi& ciz) {
-  for (const std::string& kimlik : plan.yeniler) {
-    auto it = b.ogeler.find(kimlik);
+void onbellek_artimli_ilerlet(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
+                              const ParcaliOgeCizimi& ciz) {
+  auto kimlik = plan.yeniler.begin();
+  for (; kimlik != plan.yeniler.end(); ++kimlik) {
+    auto it = b.ogeler.find(*kimlik);
     if (it == b.ogeler.end()) continue;
-    if (!it->second.silindi) ciz(it->second);
-    o.cizilenler[kimlik] = SurumKura{it->second.surum, it->second.kura};
-    o.son_cizilen = kimlik;
+    if (!it->second.silindi && !ciz(it->second)) {
+      o.son_cizilen = *kimlik;  // new items arriving below it need a full render
+      break;
+    }
+    o.cizilenler[*kimlik] = SurumKura{it->second.surum, it->second.kura};
+    o.son_cizilen = *kimlik;
   }
   onbellek_damgala(o, b, plan.canli);
+  // What is left undrawn is what the picture may lack besides the live ids.
+  std::vector<std::string> eksikler;
+  std::set_union(o.eksikler.begin(), o.eksikler.end(), kimlik, plan.yeniler.end(),
+                 std::back_inserter(eksikler));
+  o.eksikler = std::move(eksikler);
+}
+
+void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
+                          const OgeCizimi& ciz) {
+  onbellek_artimli_ilerlet(o, b, plan, [&ciz](const Oge& oge) {
+    ciz(oge);
+    return true;
+  });
 }
 
 void onbellek_damgala(TuvalOnbellegi& o, const Belge& b, const std::vector<std::string>& canli) {

@@ -54,8 +54,13 @@ struct OnbellekPlani {
   // AYNEN with every item accounted for (not a picture kept while the view moves or because a
   // new one would be too large): the caller records the document's stamp (onbellek_damgala).
   bool dogrulandi = false;
+  // Items the decision looked up or walked over: the work it cost, which follows the items
+  // changed since the last frame, not the note's size, while the cache's stamp can follow them.
+  size_t bakilan = 0;
 };
 
+// A picture holding an item drawn in part (`yarim`) is drawn on incrementally while that item,
+// at the same version, is still the lowest new one; anything else renders it again whole.
 // The decision of this frame, first matching rule: no cache -> full; view moving with the same
 // theme and pixel size -> keep (shown stretched); another view, size, ratio or theme -> full;
 // another set of gesture ids -> full; a drawn item gone or with a new version or tie-break ->
@@ -63,11 +68,15 @@ struct OnbellekPlani {
 // `simdi` is the monotonic clock in ms.
 // The last three rules compare the items only when the document no longer matches the cache's
 // stamp; while it matches, the new items can only be among the cache's `eksikler`, so an
-// unchanged frame costs nothing per item.
+// unchanged frame costs nothing per item. When it no longer matches but is the same document and
+// its write log still reaches back to the stamp, only the items written since are compared.
 OnbellekPlani onbellek_plani_yap(const Tuval& t, const Belge& b, float piksel_orani,
                                  uint32_t en_buyuk_doku, int64_t simdi);
 
 using OgeCizimi = std::function<void(const Oge&)>;
+// Draws an item, or part of it: false when the rest is left for a later frame (the drawing side
+// keeps where it stands in the picture's `yarim`), and then the item is asked for again.
+using ParcaliOgeCizimi = std::function<bool(const Oge&)>;
 
 // The bookkeeping of a full render: calls `ciz` for every item to draw, in id order (not deleted,
 // not on the live list, outer bounds meeting the visible world rectangle), and gives the new
@@ -82,20 +91,26 @@ HazirlananOnbellek onbellek_tam_baslat(const Tuval& t, const Belge& b, const Onb
                                        float piksel_orani);
 
 // Whether `h` renders what a full render started in this frame would: the same pixel size, view,
-// ratio, theme and gesture ids (a NaN equals a NaN here, so such a render can end).
-bool hazirlanan_gecerli_mi(const HazirlananOnbellek& h, const Tuval& t, const OnbellekPlani& plan,
-                           float piksel_orani);
+// ratio, theme and gesture ids (a NaN equals a NaN here, so such a render can end), and the item
+// it has drawn in part, if any, still the version in `b`.
+bool hazirlanan_gecerli_mi(const HazirlananOnbellek& h, const Tuval& t, const Belge& b,
+                           const OnbellekPlani& plan, float piksel_orani);
 
 // Walks on from where `h` stands, through the items of `b` as they are now, as onbellek_tam_ciz
 // does, skipping those on this frame's live list (plan.canli). After each item it asks `dur`
-// (when given): true stops the walk there, to go on in a later frame. Gives true when the walk has
+// (when given): true stops the walk there, to go on in a later frame. An item drawn only in part
+// stops it too, before that item, which is drawn on in a later frame. Gives true when the walk has
 // passed the last item: the record is then complete (son_cizilen, the live ids out of
 // cizilenler) and stamped when the document is still the one the walk began on.
 bool onbellek_tam_ilerlet(HazirlananOnbellek& h, const Belge& b, const OnbellekPlani& plan,
-                          const OgeCizimi& ciz, const std::function<bool()>& dur = {});
+                          const ParcaliOgeCizimi& ciz, const std::function<bool()>& dur = {});
 
 // The bookkeeping of an incremental render: draws each new item that is not deleted and records
-// its version; the last one becomes son_cizilen.
+// its version; the last one becomes son_cizilen. An item drawn only in part becomes son_cizilen
+// unrecorded, and it and the new items above it are left for later frames (among `eksikler`).
+void onbellek_artimli_ilerlet(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
+                              const ParcaliOgeCizimi& ciz);
+// The same with every item drawn whole.
 void onbellek_artimli_ciz(TuvalOnbellegi& o, const Belge& b, const OnbellekPlani& plan,
                           const OgeCizimi& ciz);
 

@@ -42,10 +42,80 @@ void bolgeyi_temizle(PikselHaritasi& h, PikselBolgesi b) {
   }
 }
 
+// The time this frame may spend on the cached layer, and whether it drew anything yet (it always
+// draws something, so every frame moves the picture on).
+struct KareSuresi {
+  std::optional<int64_t> son;  // a.saat_us() at which to stop; absent: no limit
+  int64_t butce = 0;           // microseconds a whole frame may spend
+  // Whether the time is also looked at before each item (the walk of a full render does that
+  // itself, after each item).
+  bool oge_basinda = false;
+  bool ilerledi = false;
+};
+
+KareSuresi kare_suresi(KatmanAraclari& a, bool oge_basinda) {
+  if (!a.kare_butcesi_us) return {};
+  return {a.saat_us() + *a.kare_butcesi_us, *a.kare_butcesi_us, oge_basinda};
+}
+
+size_t oge_agirligi(const Oge& o) {
+  return o.tur == OgeTuru::Yazi ? o.yazi.size() : o.noktalar->size() / 3;
+}
+
+// Draws `oge` into the picture `o` within the frame's time: whole when it is light (or there is
+// no limit), else band after band of pixel rows of its region, from where `o.yarim` stands when
+// that is this item at this version. False, with `o.yarim` saying where it stopped, when the time
+// ran out first.
+bool parcali_ciz(Tuval& t, TuvalOnbellegi& o, const Oge& oge, const Donusum& d,
+                 KatmanAraclari& a, KareSuresi& k) {
+  const SurumKura surum = {oge.surum, oge.kura};
+  // Begun on in an earlier frame (a band of 0 rows: stopped before it began).
+  const bool devam = o.yarim && o.yarim->kimlik == oge.kimlik && o.yarim->surum_kura == surum &&
+                     o.yarim->bant > 0;
+  const size_t agirlik = oge_agirligi(oge);
+  if (!k.son || (!devam && agirlik <= PARCALI_CIZIM_ESIGI)) {
+    if (k.son && k.oge_basinda && k.ilerledi && a.saat_us() >= *k.son) {
+      o.yarim = YarimOge{oge.kimlik, surum, 0, 0};  // not begun: drawn whole when it comes
+      return false;
+    }
+    a.ciz(t.cizici, o.piksel_haritasi, oge, d, std::nullopt);
+    k.ilerledi = true;
+    o.yarim.reset();
+    return true;
+  }
+  const PikselBolgesi r = oge_bolgesi(oge, d, {o.genislik, o.yukseklik});
+  uint32_t satir = devam ? std::max(o.yarim->satir, r.y0) : r.y0;
+  uint32_t bant = devam ? o.yarim->bant
+                      : uint32_t(std::max<uint64_t>(
+                            1, uint64_t(r.y1 - r.y0) * PARCALI_CIZIM_ESIGI / agirlik / 8));
+  while (satir < r.y1 && r.x0 < r.x1) {
+    const int64_t t0 = a.saat_us();
+    if (k.ilerledi && t0 >= *k.son) {
+      o.yarim = YarimOge{oge.kimlik, surum, satir, bant};
+      return false;
+    }
+    bant = std::min(bant, r.y1 - satir);
+    a.ciz(t.cizici, o.piksel_haritasi, oge, d, PikselKirpmasi{r.x0, satir, r.x1, satir + bant});
+    k.ilerledi = true;
+    satir += bant;
+    // The next band as many rows as fit, at the pace of this one and with a margin, in the time
+    // left, or in the next frame's when none is left.
+    const int64_t gecen = a.saat_us() - t0, kalan = *k.son - t0 - gecen;
+    if (gecen <= 0) {
+      bant = bant > UINT32_MAX / 2 ? UINT32_MAX : bant * 2;
+    } else {
+      const double sure = double(kalan > 0 ? kalan : k.butce);
+      bant = uint32_t(std::clamp(double(bant) * sure / double(gecen) * 0.8, 1.0, 1e9));
+    }
+  }
+  o.yarim.reset();
+  return true;
+}
+
 // The full render to carry on in this frame: the one under way when it still renders what this
 // frame would, else a new one with a zeroed pixmap. False when no pixmap could be had.
 bool hazirlanani_al(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r) {
-  if (t.hazirlanan && hazirlanan_gecerli_mi(*t.hazirlanan, t, plan, r)) return true;
+  if (t.hazirlanan && hazirlanan_gecerli_mi(*t.hazirlanan, t, b, plan, r)) return true;
   t.hazirlanan.reset();  // its pixmap goes before the new one is made
   const KatmanBoyutu boyut = katman_boyutu_hesapla(t.alan, r);
   std::optional<PikselHaritasi> h = piksel_haritasi_olustur(boyut.genislik, boyut.yukseklik);
@@ -64,13 +134,10 @@ bool tam_ciz(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r, Katma
   HazirlananOnbellek& h = *t.hazirlanan;
   t.cizici.koyu = t.koyu;
   const Donusum d = katman_donusumu(t, r);
+  KareSuresi k = kare_suresi(a, false);
   std::function<bool()> dur;
-  if (a.kare_butcesi_us) {
-    const int64_t son = a.saat_us() + *a.kare_butcesi_us;
-    dur = [&a, son] { return a.saat_us() >= son; };
-  }
-  PikselHaritasi& harita = h.yeni.piksel_haritasi;
-  const auto ciz = [&](const Oge& o) { a.ciz(t.cizici, harita, o, d); };
+  if (k.son) dur = [&a, &k] { return a.saat_us() >= *k.son; };
+  const auto ciz = [&](const Oge& o) { return parcali_ciz(t, h.yeni, o, d, a, k); };
   if (!onbellek_tam_ilerlet(h, b, plan, ciz, dur)) return false;
   TuvalOnbellegi yeni = std::move(h.yeni);
   t.hazirlanan.reset();
@@ -93,9 +160,10 @@ void artimli_ciz(Tuval& t, const Belge& b, const OnbellekPlani& plan, float r,
   const Donusum d = katman_donusumu(t, r);
   const KatmanBoyutu boyut = {o.genislik, o.yukseklik};
   PikselBolgesi bolge;
-  onbellek_artimli_ciz(o, b, plan, [&](const Oge& oge) {
-    a.ciz(t.cizici, o.piksel_haritasi, oge, d);
+  KareSuresi k = kare_suresi(a, true);
+  onbellek_artimli_ilerlet(o, b, plan, [&](const Oge& oge) {
     bolge = bolgeleri_birlestir(bolge, oge_bolgesi(oge, d, boyut));
+    return parcali_ciz(t, o, oge, d, a, k);
   });
   // The pixmap now holds items the texture lacks: only a new full render brings them together.
   if (!o.doku || !a.doku.bolge_degistir(*o.doku, o.piksel_haritasi, bolge)) t.onbellek.reset();
@@ -169,7 +237,7 @@ bool canli_katmani_ciz(Tuval& t, const Belge& b, float piksel_orani, KatmanAracl
   const Donusum d = katman_donusumu(t, piksel_orani);
   PikselBolgesi yeni;
   for (const Oge& o : ogeler) {
-    a.ciz(t.cizici, t.canli_haritasi, o, d);
+    a.ciz(t.cizici, t.canli_haritasi, o, d, std::nullopt);
     yeni = bolgeleri_birlestir(yeni, oge_bolgesi(o, d, boyut));
   }
   t.canli_kirli = yeni;

@@ -15,22 +15,30 @@
 #include "tuval/katman_dokusu.h"
 #include "tuval/tuval.h"
 
-using OgeCizici =
-    std::function<void(CiziciBaglami&, PikselHaritasi&, const Oge&, const Donusum&)>;
+// Draws an item through a view transform, within a rectangle of the pixmap (absent: all of it).
+using OgeCizici = std::function<void(CiziciBaglami&, PikselHaritasi&, const Oge&, const Donusum&,
+                                     std::optional<PikselKirpmasi>)>;
 
 // Monotonic microseconds: the clock of the frame budget below.
 int64_t katman_saati_us();
 
-// How long the program's full render of the cached layer may draw in one frame, in
-// microseconds: a large note's first picture then takes several frames and the window keeps
-// answering (a frame of a 60 Hz display lasts about 16,700).
+// How long the program's renders of the cached layer may draw in one frame, in microseconds: a
+// large note's first picture then takes several frames and the window keeps answering (a frame
+// of a 60 Hz display lasts about 16,700).
 inline constexpr int64_t ONBELLEK_KARE_BUTCESI_US = 10'000;
+
+// Within a frame budget, an item of more points than this (characters for a text) is drawn in
+// bands of pixel rows, as many per frame as the budget allows, so that one item never holds the
+// window however costly it is to draw: the first band is sized by this weight, each next one by
+// the time the last took.
+inline constexpr size_t PARCALI_CIZIM_ESIGI = 2000;
 
 struct KatmanAraclari {
   DokuAktarimi& doku;
-  OgeCizici ciz = oge_ciz;  // the item renderer
-  // Time a full render of the cached layer may take in one frame, in microseconds of `saat_us`;
-  // one item is always drawn. Absent: the whole render in the frame that decides it.
+  OgeCizici ciz = oge_kirpilmis_ciz;  // the item renderer
+  // Time a render of the cached layer may take in one frame, in microseconds of `saat_us`;
+  // something (an item, or a band of one) is always drawn. Absent: the whole render in the
+  // frame that decides it.
   std::optional<int64_t> kare_butcesi_us = std::nullopt;
   std::function<int64_t()> saat_us = katman_saati_us;
 };
@@ -52,7 +60,9 @@ uint32_t katman_en_buyuk_kenari(DokuAktarimi& d);
 // A full render that runs out of the frame budget stays in t.hazirlanan and gives AYNEN: later
 // frames that decide on a full render of the same view go on with it, and it replaces the cache
 // (TAM) in the frame it ends; a frame deciding anything else drops it. Until then the old cache,
-// if any, is what shows.
+// if any, is what shows. An incremental render that runs out of it shows what it drew so far and
+// leaves the rest to the next frames (the cache's `yarim` and `eksikler`).
+// onbellek_suruyor_mu says whether either goes on.
 OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_orani, int64_t simdi,
                                       KatmanAraclari& a);
 
@@ -63,3 +73,8 @@ OnbellekKarari onbellek_katmanini_ciz(Tuval& t, const Belge& b, float piksel_ora
 // False, drawing and uploading nothing, when there are no such items or the layer would be too
 // large; then nothing is to be shown and the texture stays for later frames.
 bool canli_katmani_ciz(Tuval& t, const Belge& b, float piksel_orani, KatmanAraclari& a);
+
+// Whether a render of the cached layer was left unfinished for the next frames.
+inline bool onbellek_suruyor_mu(const Tuval& t) {
+  return t.hazirlanan.has_value() || (t.onbellek && t.onbellek->yarim.has_value());
+}

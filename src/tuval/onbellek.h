@@ -27,12 +27,25 @@ struct BelgeDamgasi {
   const Belge* belge = nullptr;  // compared, never followed
   uint64_t degisiklik_sayaci = 0;
   size_t oge_sayisi = 0;  // also catches a document replaced without moving its counter
+  // The items' writes so far: while the same document still logs every write since (see
+  // IzlenenKap::yazilanlar), the decision looks only at the items written.
+  uint64_t yazim_sayisi = 0;
   bool operator==(const BelgeDamgasi&) const = default;
 };
 
 inline BelgeDamgasi belge_damgasi_al(const Belge& b) {
-  return {&b, b.degisiklik_sayaci, b.ogeler.size()};
+  return {&b, b.degisiklik_sayaci, b.ogeler.size(), b.ogeler.yazim_sayisi()};
 }
+
+// An item drawn into a picture only down to a row so far: a costly item is drawn a band of rows
+// at a time, over frames, so that no frame waits for all of it.
+struct YarimOge {
+  std::string kimlik;
+  SurumKura surum_kura;  // the version being drawn; another version starts the picture again
+  uint32_t satir = 0;    // the first pixel row not drawn yet
+  uint32_t bant = 1;     // rows the next band takes, fitted to the time the last one took
+  bool operator==(const YarimOge&) const = default;
+};
 
 // The picture itself: piksel_haritasi, shown through the texture "tuval-onbellek". The decision
 // and bookkeeping (katman.h) read only the plain fields below them.
@@ -56,6 +69,9 @@ struct TuvalOnbellegi {
                                       // since (the live item written or committed)
   // A picture item drawn as its box while it was being decoded is decoded now: render again.
   bool resim_geldi = false;
+  // The item drawn only in part; its id and every id above it that is to be drawn are not in
+  // cizilenler yet (and among `eksikler`), and son_cizilen names it.
+  std::optional<YarimOge> yarim;
 };
 
 // A full render of the cached layer spread over several frames: the new picture and record so

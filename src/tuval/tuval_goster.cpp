@@ -21,7 +21,7 @@ KatmanAraclari* degistirilen_araclar = nullptr;
 KatmanAraclari& katman_araclari() {
   if (degistirilen_araclar) return *degistirilen_araclar;
   static KatmanAraclari& gl =
-      *new KatmanAraclari{gl_doku_aktarimi(), oge_ciz, ONBELLEK_KARE_BUTCESI_US};
+      *new KatmanAraclari{gl_doku_aktarimi(), oge_kirpilmis_ciz, ONBELLEK_KARE_BUTCESI_US};
   return gl;
 }
 
@@ -67,7 +67,7 @@ bool tuvali_boya(Tuval& t, const Belge& b, const ImRect& kirpilmis, float oran, 
   const Kutu kirpma = {kirpilmis.Min.x, kirpilmis.Min.y, kirpilmis.Max.x, kirpilmis.Max.y};
   ust_katmanlari_boya(l, ust_katmanlari_hesapla(t, b, duvar_saati_ms()), kirpma);
   l->PopClipRect();
-  return t.hazirlanan.has_value();
+  return onbellek_suruyor_mu(t);
 }
 
 }  // namespace

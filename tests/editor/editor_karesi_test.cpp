@@ -280,18 +280,6 @@ TEST_F(EditorKaresi, KayitSessizlikSonrasiKareIcindeIstenirIscideYazilir) {
   EXPECT_EQ(e->kayitli_sayac, belge().degisiklik_sayaci);
 }
 
-TEST_F(EditorKaresi, OrtakCalisirkenYarimSaniyedeBirYenilemeIster) {
-  const OdaAnahtari oda = oda_anahtari_uret();
-  e->not_kaydi.oda = oda.oda;
-  e->not_kaydi.oda_anahtari = oda_anahtar_metni_yaz(oda);
-  ui.sifirla();
-  kare();
-  ASSERT_EQ(servis.ortaklar.size(), 1u);
-  std::lock_guard k(ui.kilit);
-  EXPECT_NE(std::find(ui.gecikmeler.begin(), ui.gecikmeler.end(), milliseconds(500)),
-            ui.gecikmeler.end());
-}
-
 TEST_F(EditorKaresi, ResimIsiKareIcindeAlinir) {
   servis.pano = PanoResmi{PanoBicimi::PNG, {}};  // nothing decodable
   tus('v', true);

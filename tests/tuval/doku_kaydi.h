@@ -54,9 +54,10 @@ struct SayanCizici {
   std::shared_ptr<std::vector<std::string>> cizilenler =
       std::make_shared<std::vector<std::string>>();
   OgeCizici cizici() const {
-    return [c = cizilenler](CiziciBaglami& b, PikselHaritasi& h, const Oge& o, const Donusum& d) {
+    return [c = cizilenler](CiziciBaglami& b, PikselHaritasi& h, const Oge& o, const Donusum& d,
+                            std::optional<PikselKirpmasi> k) {
       c->push_back(o.kimlik);
-      oge_ciz(b, h, o, d);
+      oge_kirpilmis_ciz(b, h, o, d, k);
     };
   }
 };

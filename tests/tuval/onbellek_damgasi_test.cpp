@@ -114,14 +114,16 @@ TEST(OnbellekDamgasi, BelgeDegisimleri) {
   }
 }
 
-// The stamp is what lets an unchanged frame skip the items: an item changed behind the
-// document's back (its counter not moved) is not seen, while another document object with the
-// same counter and size is compared item by item.
+// The stamp is what lets an unchanged frame skip the items: an item written without moving the
+// document's counter is still seen (the write log names it), and another document object with
+// the same counter and size is compared item by item.
 TEST(OnbellekDamgasi, SayacVeBelgeKimligi) {
   Damgali d = uc_cizgili();
   d.kare();
   d.s.b.ogeler.yazilacak("00000002").surum = 7;
-  EXPECT_EQ(onbellek_plani_yap(d.s.t, d.s.b, 1, DOKU, d.s.saat).karar, OnbellekKarari::AYNEN);
+  const OnbellekPlani p = onbellek_plani_yap(d.s.t, d.s.b, 1, DOKU, d.s.saat);
+  EXPECT_EQ(p.karar, OnbellekKarari::TAM);
+  EXPECT_EQ(p.bakilan, 1u);
   const Belge baska = d.s.b;  // same counter and item count, another object
   EXPECT_EQ(onbellek_plani_yap(d.s.t, baska, 1, DOKU, d.s.saat).karar, OnbellekKarari::TAM);
 }
@@ -156,4 +158,55 @@ TEST(OnbellekDamgasi, OrtakNottaCanliCizgi) {
     EXPECT_EQ(d.s.t.onbellek->cizilenler.count(kimlik), 1u);
     EXPECT_EQ(d.kare().first, OnbellekKarari::AYNEN);
   }
+}
+
+// A change found through the document's write log costs the items it wrote, whatever the size of
+// the note: the same count of items looked at for a note of 10 strokes and one of 3,000. A burst
+// of writes longer than the log falls back to comparing every item, and still decides right.
+TEST(OnbellekDamgasi, DegisimIsiNotunBoyunaBaglanmaz) {
+  using K = OnbellekKarari;
+  struct Satir {
+    const char* ad;
+    std::function<void(Damgali&)> degistir;
+    K karar;
+  };
+  const Satir tablo[] = {
+      {"a peer's item on top",
+       [](Damgali& d) { gelen_ogeler_birlestir(d.s.b, {kalem("z0000009", {5, 5, 1})}); },
+       K::ARTIMLI},
+      {"a peer's version of a drawn item",
+       [](Damgali& d) { gelen_ogeler_birlestir(d.s.b, {yeni_surum(d.s.b, "a0000002")}); }, K::TAM},
+      {"a local action on top",
+       [](Damgali& d) {
+         eylem_uygula(d.s.b, {{std::nullopt, kalem("z0000009", {5, 5, 1})}}, d.s.kaynak);
+       },
+       K::ARTIMLI},
+  };
+  for (const Satir& r : tablo) {
+    std::vector<size_t> bakilanlar;
+    for (int adet : {10, 3000}) {
+      Damgali d;
+      for (int i = 0; i < adet; ++i) {
+        char k[16];
+        std::snprintf(k, sizeof k, "a%07d", i);
+        d.s.ekle(kalem(k, {float(i % 900), 10, 1, float(i % 900) + 20, 10, 1}));
+      }
+      d.kare();
+      d.kare();
+      ASSERT_TRUE(d.damga_guncel()) << r.ad;
+      r.degistir(d);
+      const OnbellekPlani p = onbellek_plani_yap(d.s.t, d.s.b, 1, DOKU, d.s.saat);
+      EXPECT_EQ(p.karar, r.karar) << r.ad;
+      bakilanlar.push_back(p.bakilan);
+      EXPECT_EQ(d.kare().first, r.karar) << r.ad;  // and the walk agrees
+    }
+    EXPECT_EQ(bakilanlar[0], bakilanlar[1]) << r.ad;
+    EXPECT_LE(bakilanlar[1], 2u) << r.ad;
+  }
+
+  Damgali d = uc_cizgili();
+  d.kare();
+  for (int i = 0; i < 1100; ++i) d.s.degistir("00000003").kalinlik = float(i);
+  gelen_ogeler_birlestir(d.s.b, {kalem("00000009", {5, 5, 1})});
+  EXPECT_EQ(d.kare(), (std::pair<K, std::vector<std::string>>{K::ARTIMLI, {"00000009"}}));
 }
