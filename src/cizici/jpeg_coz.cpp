@@ -113,14 +113,23 @@ bool basligi_oku(JpegIsi& is, std::span<const uint8_t> veri, uint32_t en_buyuk_k
   return true;
 }
 
-bool pikselleri_oku(JpegIsi& is, uint8_t* cikti) {
+// Starts the decompression. A progressive file is read whole here, every scan of it, so a file
+// over the bound of its work is refused before the pixel buffer is had.
+bool cozmeye_basla(JpegIsi& is) {
   is.sonuc = ResimHatasi::Acilamadi;
   if (setjmp(is.hata.atlama)) {
     is.sonuc = is.hata.neden;
     return false;
   }
   jpeg_start_decompress(&is.c);
-  if (is.c.output_components != 4) return false;
+  return is.c.output_components == 4;
+}
+
+bool pikselleri_oku(JpegIsi& is, uint8_t* cikti) {
+  if (setjmp(is.hata.atlama)) {
+    is.sonuc = is.hata.neden;
+    return false;
+  }
   const size_t satir = static_cast<size_t>(is.c.output_width) * 4;
   while (is.c.output_scanline < is.c.output_height) {
     JSAMPROW p = cikti + satir * is.c.output_scanline;
@@ -147,7 +156,7 @@ CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
   // The codecs' usual ceiling for one picture; progressive files keep every coefficient.
   is.c.mem->max_memory_to_use = 512L * 1024 * 1024;
   RgbaResim sonuc;
-  bool tamam = basligi_oku(is, veri, en_buyuk_kenar);
+  bool tamam = basligi_oku(is, veri, en_buyuk_kenar) && cozmeye_basla(is);
   if (tamam) {
     sonuc.genislik = is.c.image_width;
     sonuc.yukseklik = is.c.image_height;
