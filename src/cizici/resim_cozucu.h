@@ -55,7 +55,7 @@ struct ResimCozucu {
   ResimCozucu() = default;
   ResimCozucu(const ResimCozucu&) = delete;
   ResimCozucu& operator=(const ResimCozucu&) = delete;
-  ~ResimCozucu();  // closes the shared part: the worker ends after the picture it decodes
+  ~ResimCozucu();  // closes the shared part and gives up the picture the worker decodes
 };
 
 // A decoder that runs `coz` (by default gorsel_coz, through the process-wide cache) and calls

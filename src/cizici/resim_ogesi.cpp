@@ -5,11 +5,7 @@
 #include <cmath>
 
 #include "cizici/cairo_ic.h"
-#include "cizici/kodlayicilar.h"
-#include "cizici/resim_coz.h"
 #include "cizici/resim_cozucu.h"
-#include "cizici/resim_sigdir.h"
-#include "model/taban64.h"
 
 namespace {
 
