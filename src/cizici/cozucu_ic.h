@@ -17,8 +17,14 @@ inline std::optional<ResimHatasi> boyut_denetle(uint64_t genislik, uint64_t yuks
   return std::nullopt;
 }
 
+inline bool vazgecildi_mi(const VazgecmeIsareti* v) {
+  return v && v->load(std::memory_order_relaxed);
+}
+
 CozumSonucu png_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
-CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
+CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+                     const VazgecmeIsareti* vazgecildi = nullptr);
 CozumSonucu webp_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
-CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
+CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+                    const VazgecmeIsareti* vazgecildi = nullptr);
 CozumSonucu bmp_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);

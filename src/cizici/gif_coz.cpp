@@ -51,18 +51,21 @@ bool uzantiyi_oku(GifFileType* g, int& saydam) {
   return true;
 }
 
-// Decodes the frame just described by DGifGetImageDesc onto the screen-sized picture.
-bool kareyi_oku(GifFileType* g, int saydam, RgbaResim& r) {
+// Decodes the frame just described by DGifGetImageDesc onto the screen-sized picture; Vazgecildi
+// once `vazgecildi` is set between two rows.
+std::optional<ResimHatasi> kareyi_oku(GifFileType* g, int saydam, RgbaResim& r,
+                                      const VazgecmeIsareti* vazgecildi) {
   const GifImageDesc& d = g->Image;
   const ColorMapObject* renkler = d.ColorMap ? d.ColorMap : g->SColorMap;
-  if (!renkler || d.Width <= 0 || d.Height <= 0) return false;
+  if (!renkler || d.Width <= 0 || d.Height <= 0) return ResimHatasi::Acilamadi;
   std::vector<GifPixelType> satir(static_cast<size_t>(d.Width));
   static constexpr int BAS[] = {0, 4, 2, 1}, ADIM[] = {8, 8, 4, 2};
   const int gecis_sayisi = d.Interlace ? 4 : 1;
   for (int gecis = 0; gecis < gecis_sayisi; ++gecis) {
     const int bas = d.Interlace ? BAS[gecis] : 0, adim = d.Interlace ? ADIM[gecis] : 1;
     for (int y = bas; y < d.Height; y += adim) {
-      if (DGifGetLine(g, satir.data(), d.Width) == GIF_ERROR) return false;
+      if (vazgecildi_mi(vazgecildi)) return ResimHatasi::Vazgecildi;
+      if (DGifGetLine(g, satir.data(), d.Width) == GIF_ERROR) return ResimHatasi::Acilamadi;
       const int64_t ey = int64_t{d.Top} + y;
       if (ey < 0 || ey >= r.yukseklik) continue;
       for (int x = 0; x < d.Width; ++x) {
@@ -78,12 +81,13 @@ bool kareyi_oku(GifFileType* g, int saydam, RgbaResim& r) {
       }
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
 
-CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
+CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+                    const VazgecmeIsareti* vazgecildi) {
   GifKaynagi kaynak{veri};
   int hata = 0;
   GifFileType* g = DGifOpen(&kaynak, gif_oku, &hata);
@@ -107,11 +111,13 @@ CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
       if (!uzantiyi_oku(g, saydam)) return Hata{ResimHatasi::Acilamadi};
     } else if (tur == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(g) == GIF_ERROR) return Hata{ResimHatasi::Acilamadi};
-      // A frame is decoded whole even where it leaves the screen: bound it like the screen.
-      if (boyut_denetle(static_cast<uint32_t>(std::max(g->Image.Width, 0)),
-                        static_cast<uint32_t>(std::max(g->Image.Height, 0)), en_buyuk_kenar))
+      // A frame is decoded whole even where it leaves the screen: bound it like the screen, in
+      // its sides and in what its data can code.
+      const uint64_t kw = uint64_t(std::max(g->Image.Width, 0));
+      const uint64_t kh = uint64_t(std::max(g->Image.Height, 0));
+      if (boyut_denetle(kw, kh, en_buyuk_kenar) || kw * kh > veri.size() * LZW_PIKSEL_PER_BAYT)
         return Hata{ResimHatasi::Acilamadi};
-      if (!kareyi_oku(g, saydam, r)) return Hata{ResimHatasi::Acilamadi};
+      if (auto h = kareyi_oku(g, saydam, r, vazgecildi)) return Hata{*h};
       return r;
     } else {
       return Hata{ResimHatasi::Acilamadi};  // the trailer before any frame, or garbage

@@ -15,7 +15,26 @@ struct JpegHatasi {
   jpeg_error_mgr yonetici;  // first member: libjpeg hands back a pointer to it
   std::jmp_buf atlama;
   bool kesik = false;  // the data ended before the picture did
+  ResimHatasi neden = ResimHatasi::Acilamadi;  // what a jump out of the decoding means
 };
+
+// libjpeg calls the progress monitor before every row of coefficients it reads and every row it
+// outputs, so a scan is seen before its data is decoded. The work of a scan is the 8 x 8 blocks
+// of the components it codes; a scan that codes no block still costs its markers.
+struct JpegIlerlemesi {
+  jpeg_progress_mgr yonetici;  // first member: libjpeg hands back a pointer to it
+  const VazgecmeIsareti* vazgecildi = nullptr;
+  int son_tarama = 0;  // input_scan_number when the monitor last counted
+  uint64_t bloklar = 0;  // blocks of the scans counted so far
+  uint64_t sinir = 0;    // blocks allowed; 0 until the first scan is seen
+};
+
+uint64_t blok_siniri(const jpeg_decompress_struct& d) {
+  uint64_t resim = 0;
+  for (int k = 0; k < d.num_components; ++k)
+    resim += uint64_t{d.comp_info[k].width_in_blocks} * d.comp_info[k].height_in_blocks;
+  return resim * JPEG_EN_COK_GECIS + JPEG_BLOK_PAYI;
+}
 
 [[noreturn]] void hata_ile_cik(j_common_ptr c) {
   std::longjmp(reinterpret_cast<JpegHatasi*>(c->err)->atlama, 1);
@@ -25,6 +44,25 @@ struct JpegHatasi {
 void mesaj_yaz(j_common_ptr c, int seviye) {
   if (seviye == -1 && c->err->msg_code == JWRN_JPEG_EOF)
     reinterpret_cast<JpegHatasi*>(c->err)->kesik = true;
+}
+
+[[noreturn]] void isten_cik(j_common_ptr c, ResimHatasi neden) {
+  reinterpret_cast<JpegHatasi*>(c->err)->neden = neden;
+  hata_ile_cik(c);
+}
+
+void ilerlemeyi_denetle(j_common_ptr c) {
+  auto* i = reinterpret_cast<JpegIlerlemesi*>(c->progress);
+  if (vazgecildi_mi(i->vazgecildi)) isten_cik(c, ResimHatasi::Vazgecildi);
+  const auto* d = reinterpret_cast<j_decompress_ptr>(c);
+  if (d->input_scan_number == i->son_tarama) return;
+  i->son_tarama = d->input_scan_number;
+  if (i->sinir == 0) i->sinir = blok_siniri(*d);
+  for (int k = 0; k < d->comps_in_scan; ++k)
+    i->bloklar += uint64_t{d->cur_comp_info[k]->width_in_blocks} *
+                  d->cur_comp_info[k]->height_in_blocks;
+  if (d->input_scan_number > JPEG_EN_COK_TARAMA || i->bloklar > i->sinir)
+    isten_cik(c, ResimHatasi::Acilamadi);
 }
 
 // Adobe's CMYK JPEGs store inverted inks; others store plain ones.
@@ -52,6 +90,7 @@ bool jpeg_verisi_yeterli(const jpeg_decompress_struct& c, size_t bayt) {
 struct JpegIsi {
   jpeg_decompress_struct c;
   JpegHatasi hata;
+  JpegIlerlemesi ilerleme;
   ResimHatasi sonuc = ResimHatasi::BaslikOkunamadi;
 };
 
@@ -74,11 +113,23 @@ bool basligi_oku(JpegIsi& is, std::span<const uint8_t> veri, uint32_t en_buyuk_k
   return true;
 }
 
-bool pikselleri_oku(JpegIsi& is, uint8_t* cikti) {
+// Starts the decompression. A progressive file is read whole here, every scan of it, so a file
+// over the bound of its work is refused before the pixel buffer is had.
+bool cozmeye_basla(JpegIsi& is) {
   is.sonuc = ResimHatasi::Acilamadi;
-  if (setjmp(is.hata.atlama)) return false;
+  if (setjmp(is.hata.atlama)) {
+    is.sonuc = is.hata.neden;
+    return false;
+  }
   jpeg_start_decompress(&is.c);
-  if (is.c.output_components != 4) return false;
+  return is.c.output_components == 4;
+}
+
+bool pikselleri_oku(JpegIsi& is, uint8_t* cikti) {
+  if (setjmp(is.hata.atlama)) {
+    is.sonuc = is.hata.neden;
+    return false;
+  }
   const size_t satir = static_cast<size_t>(is.c.output_width) * 4;
   while (is.c.output_scanline < is.c.output_height) {
     JSAMPROW p = cikti + satir * is.c.output_scanline;
@@ -92,16 +143,20 @@ bool pikselleri_oku(JpegIsi& is, uint8_t* cikti) {
 
 }  // namespace
 
-CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
+CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+                     const VazgecmeIsareti* vazgecildi) {
   JpegIsi is{};
   is.c.err = jpeg_std_error(&is.hata.yonetici);
   is.hata.yonetici.error_exit = hata_ile_cik;
   is.hata.yonetici.emit_message = mesaj_yaz;
   jpeg_create_decompress(&is.c);
+  is.ilerleme.yonetici.progress_monitor = ilerlemeyi_denetle;
+  is.ilerleme.vazgecildi = vazgecildi;
+  is.c.progress = &is.ilerleme.yonetici;
   // The codecs' usual ceiling for one picture; progressive files keep every coefficient.
   is.c.mem->max_memory_to_use = 512L * 1024 * 1024;
   RgbaResim sonuc;
-  bool tamam = basligi_oku(is, veri, en_buyuk_kenar);
+  bool tamam = basligi_oku(is, veri, en_buyuk_kenar) && cozmeye_basla(is);
   if (tamam) {
     sonuc.genislik = is.c.image_width;
     sonuc.yukseklik = is.c.image_height;

@@ -30,10 +30,12 @@ struct NotOlcegi {
   double tx = 0, ty = 0;  // pixel position of the canvas origin
 };
 
+bool cizilir(const Oge& o) { return !o.silindi && o.noktalar->size() >= 3; }
+
 std::optional<Kutu> icerik_kutusu(std::span<const Oge> ogeler) {
   std::optional<Kutu> k;
   for (const Oge& o : ogeler) {
-    if (o.silindi || o.noktalar->size() < 3) continue;
+    if (!cizilir(o)) continue;
     const Kutu d = sinirlar_al(o).dis_kutu;
     if (!k) k = d;
     k->x0 = std::min(k->x0, d.x0), k->y0 = std::min(k->y0, d.y0);
@@ -192,7 +194,7 @@ std::vector<Serit> seritlere_bol(uint32_t yukseklik, std::span<const Oge> ogeler
   }
   for (uint32_t i = 0; i < ogeler.size(); ++i) {
     const Oge& o = ogeler[i];
-    if (o.silindi || o.noktalar->size() < 3) continue;
+    if (!cizilir(o)) continue;
     uint32_t ilk = 0, son = n - 1;
     if (const auto satirlar = n > 1 ? boyanabilir_satirlar(o, d) : std::nullopt) {
       if (satirlar->second < 0 || satirlar->first >= yukseklik) continue;
@@ -248,6 +250,10 @@ std::optional<PikselHaritasi> ogeler_resme_ciz(std::span<const Oge> ogeler, Zemi
   zemin_deseni_ciz(*harita, zemin, *o, koyu);
   ogeleri_seritlerle_ciz(*harita, ogeler, Donusum{o->s, 0, 0, o->s, o->tx, o->ty}, koyu);
   return harita;
+}
+
+bool cizilecek_oge_var(std::span<const Oge> ogeler) {
+  return std::any_of(ogeler.begin(), ogeler.end(), cizilir);
 }
 
 std::optional<PikselHaritasi> disa_aktarim_resmi_ciz(std::span<const Oge> ogeler, Zemin zemin) {

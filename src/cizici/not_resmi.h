@@ -28,6 +28,10 @@ std::optional<PikselHaritasi> ogeler_resme_ciz(std::span<const Oge> ogeler, Zemi
                                                uint32_t hedef_boyut,
                                                std::optional<SabitBoyut> sabit_boyut, bool koyu);
 
+// Whether ogeler_resme_ciz has an item to draw: one that is not deleted and has a point. Cheap:
+// stops at the first such item.
+bool cizilecek_oge_var(std::span<const Oge> ogeler);
+
 inline constexpr uint32_t PNG_DISA_AKTARIM_BOYUTU = 2400;  // pixels on the longer side
 
 // The picture of the PNG export: ogeler_resme_ciz at PNG_DISA_AKTARIM_BOYUTU, no fixed size,

@@ -35,7 +35,7 @@ struct OnbellekliYol {
 
 struct OnbellekliResim {
   GorselVeri gorsel;                    // the item's picture text that was decoded
-  std::optional<PikselHaritasi> resim;  // absent when the picture cannot be decoded (or yet)
+  std::shared_ptr<const PikselHaritasi> resim;  // null: cannot be decoded (or not yet); shared
   uint64_t son_kullanim = 0;            // CiziciBaglami::saat when it was last drawn
   bool bekliyor = false;                // handed to the context's decoder, not taken back yet
 };

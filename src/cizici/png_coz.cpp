@@ -30,16 +30,25 @@ uint64_t idat_bayti(std::span<const uint8_t> v) {
   return toplam;
 }
 
-// Whether the IDAT data can hold the rows the header (IHDR, first after the signature, which
+// Whether the IDAT data fits the rows the header (IHDR, first after the signature, which
 // libpng has checked) announces: at least one filter byte per row, and the pixels' bits.
 // Interlaced pictures are counted without their filter bytes, which only lowers the need.
-bool png_verisi_yeterli(std::span<const uint8_t> v, uint64_t w, uint64_t h) {
+// Enough to hold them: deflate's best ratio, see above. Not more than any encoder makes of them:
+// stored blocks add 5 bytes per 65,535, fixed Huffman codes at most 9 bits a byte. libpng
+// inflates the whole stream whatever the picture needs, so a 1 x 1 picture could otherwise make
+// it inflate 1032 bytes for every byte of data (290 MB for a picture item's 280 KB).
+bool png_verisi_uygun(std::span<const uint8_t> v, uint64_t w, uint64_t h) {
   if (v.size() < 29) return false;
   static constexpr uint64_t KANAL[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
   const uint64_t derinlik = v[24], tur = v[25], serpistirilmis = v[28];
   const uint64_t bit = derinlik * (tur < 7 ? KANAL[tur] : 4);
   const uint64_t ham = serpistirilmis ? (w * h * bit + 7) / 8 : h * (1 + (w * bit + 7) / 8);
-  return ham <= (idat_bayti(v) + DEFLATE_PAYI) * DEFLATE_EN_BUYUK_ORAN;
+  // Adam7's seven passes have fewer than 2 h rows together, each with a filter byte and a
+  // partial last byte.
+  const uint64_t en_cok_ham = (w * h * bit + 7) / 8 + 4 * h;
+  const uint64_t idat = idat_bayti(v);
+  return ham <= (idat + DEFLATE_PAYI) * DEFLATE_EN_BUYUK_ORAN &&
+         idat <= en_cok_ham + en_cok_ham / 4 + DEFLATE_PAYI;
 }
 
 }  // namespace
@@ -55,8 +64,9 @@ CozumSonucu png_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
     return Hata{*h};
   }
   // A header that claims more rows than its data could hold is damaged: refused before the
-  // pixel buffer is had (decoding would fail at the end of the data anyway).
-  if (!png_verisi_yeterli(veri, resim.width, resim.height)) {
+  // pixel buffer is had (decoding would fail at the end of the data anyway). Data far beyond
+  // what the rows need is refused too: it would cost work without a pixel more.
+  if (!png_verisi_uygun(veri, resim.width, resim.height)) {
     png_image_free(&resim);
     return Hata{ResimHatasi::Acilamadi};
   }

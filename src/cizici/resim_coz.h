@@ -6,6 +6,7 @@
 // or taller than the limit is refused before any pixel buffer is allocated.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -17,20 +18,41 @@ enum class ResimBicimi : uint8_t { Bilinmiyor, Png, Jpeg, Webp, Gif, Bmp };
 
 // Why a picture could not be decoded. Taninmadi, BaslikOkunamadi and CokBuyuk are failures of
 // opening the decoder (what the user sees as an unrecognised format); Acilamadi is a failure
-// while the pixels are decoded (a truncated or damaged body).
-enum class ResimHatasi : uint8_t { Taninmadi, BaslikOkunamadi, CokBuyuk, Acilamadi };
+// while the pixels are decoded (a truncated or damaged body, or one that asks for more work than
+// a picture of its size may: see JPEG_EN_COK_TARAMA). Vazgecildi: the caller gave up on the
+// picture while it was decoded; it says nothing about the picture.
+enum class ResimHatasi : uint8_t { Taninmadi, BaslikOkunamadi, CokBuyuk, Acilamadi, Vazgecildi };
+
+// Set (from any thread) when nobody waits for a decoding any more: the decoder stops at its next
+// check, between scans and rows of a JPEG, between rows of a GIF frame, and before the pixels
+// of the other formats (whose work is bounded by their size alone).
+using VazgecmeIsareti = std::atomic<bool>;
 
 // The longest side accepted from outside. The program's own pictures are at most 1600 pixels.
 inline constexpr uint32_t RESIM_EN_BUYUK_KENAR = 8192;
 
 ResimBicimi resim_bicimi_bul(std::span<const uint8_t> veri);
 
+// A progressive JPEG may repeat its scans without end, each one a pass over the coefficients of
+// the components it codes (an 8192 x 8192 picture of 13,980 scans in 210 KB takes more than ten
+// minutes of CPU). A JPEG is refused (Acilamadi) once it has more scans than JPEG_EN_COK_TARAMA,
+// or once its scans together have covered more 8 x 8 blocks than JPEG_EN_COK_GECIS times the
+// blocks of all its components, plus JPEG_BLOK_PAYI so that small pictures are held to the scan
+// count alone. Real progressive files make five or six such passes; an arithmetic-coded
+// refinement scan costs up to about 0.2 microseconds a block, so the bound is some four seconds
+// of decoding for the largest picture, and a fraction of a second for a small one.
+inline constexpr int JPEG_EN_COK_TARAMA = 500;
+inline constexpr uint64_t JPEG_EN_COK_GECIS = 8;
+inline constexpr uint64_t JPEG_BLOK_PAYI = uint64_t{1} << 20;
+
 // Decodes to RGBA with 8 bits per channel. A picture of width or height 0, or one with a side
-// above en_buyuk_kenar, is refused.
+// above en_buyuk_kenar, is refused. `vazgecildi`, when given, is polled while decoding.
 Sonuc<RgbaResim, ResimHatasi> resim_coz(std::span<const uint8_t> veri,
-                                         uint32_t en_buyuk_kenar = RESIM_EN_BUYUK_KENAR);
+                                         uint32_t en_buyuk_kenar = RESIM_EN_BUYUK_KENAR,
+                                         const VazgecmeIsareti* vazgecildi = nullptr);
 Sonuc<RgbaResim, ResimHatasi> resim_coz(std::string_view veri,
-                                         uint32_t en_buyuk_kenar = RESIM_EN_BUYUK_KENAR);
+                                         uint32_t en_buyuk_kenar = RESIM_EN_BUYUK_KENAR,
+                                         const VazgecmeIsareti* vazgecildi = nullptr);
 
 // A device-independent bitmap without the "BM" file header (the clipboard's bitmap format):
 // an info header of 40, 52, 56, 108 or 124 bytes, then masks and palette, then the pixels.

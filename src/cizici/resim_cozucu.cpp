@@ -24,7 +24,7 @@ std::optional<ResimIsi> sonraki_is(ResimCozucuOrtagi& o) {
 
 void isci_calistir(const std::shared_ptr<ResimCozucuOrtagi>& o) {
   while (std::optional<ResimIsi> is = sonraki_is(*o)) {
-    is->resim = o->coz(*is->gorsel);
+    is->resim = o->coz(is->gorsel, o->vazgecildi);
     {
       std::lock_guard kilit(o->kilit);
       if (o->kapandi) continue;  // its pixels go with `is`
@@ -53,6 +53,7 @@ ResimCozucu::~ResimCozucu() {
   if (!ortak) return;
   std::deque<ResimIsi> sira;
   std::vector<ResimIsi> bitenler;
+  ortak->vazgecildi = true;
   {
     std::lock_guard kilit(ortak->kilit);
     ortak->kapandi = true;
@@ -66,17 +67,28 @@ std::shared_ptr<ResimCozucu> resim_cozucusu_olustur(std::function<void()> haber,
                                                    size_t butce) {
   auto c = std::make_shared<ResimCozucu>();
   c->ortak = std::make_shared<ResimCozucuOrtagi>();
+  if (!coz)
+    coz = [](const GorselVeri& g, const VazgecmeIsareti& v) { return gorsel_coz(g, &v); };
   c->ortak->coz = std::move(coz);
   c->ortak->haber = std::move(haber);
   c->ortak->butce = butce;
   return c;
 }
 
+std::shared_ptr<ResimCozucu> resim_cozucusu_olustur(
+    std::function<void()> haber, std::function<OrtakResim(const std::string& metin)> coz,
+    size_t butce) {
+  return resim_cozucusu_olustur(
+      std::move(haber),
+      [coz = std::move(coz)](const GorselVeri& g, const VazgecmeIsareti&) { return coz(*g); },
+      butce);
+}
+
 bool resim_cozumu_iste(ResimCozucu& c, const std::string& kimlik, const GorselVeri& gorsel) {
   ResimCozucuOrtagi& o = *c.ortak;
   std::lock_guard kilit(o.kilit);
   std::erase_if(o.sira, [&](const ResimIsi& is) { return is.kimlik == kimlik; });
-  o.sira.push_back({kimlik, gorsel, std::nullopt});
+  o.sira.push_back({kimlik, gorsel, nullptr});
   if (o.biten_bayti >= o.butce || isciyi_baslat(c.ortak)) return true;
   o.sira.pop_back();
   return false;

@@ -6,8 +6,10 @@
 // One worker thread at a time decodes the waiting pictures in order, so at most one full-size
 // picture is held in memory at once. It is detached and ends when nothing waits, when the
 // decoded pictures not yet taken reach `butce` bytes (it is started again when they are taken),
-// or when the owner is gone: a ResimCozucu dropped mid-decode empties the queue, and the picture
-// then being decoded is dropped when done.
+// or when the owner is gone: a ResimCozucu dropped mid-decode empties the queue and gives up the
+// decoding under way, which stops at its next check (see VazgecmeIsareti). Pictures are decoded
+// through the process-wide cache (resim_onbellegi.h), so a note opened again does not decode
+// them again.
 #pragma once
 
 #include <cstddef>
@@ -20,24 +22,24 @@
 #include <vector>
 
 #include "cizici/resim.h"
+#include "cizici/resim_onbellegi.h"
 #include "model/oge.h"
 
-// A picture item's text as the item renderer keeps it: decoded, and reduced to at most
-// SIGDIRMA_ILK_KENAR on its longer side. Nothing when it cannot be decoded.
-std::optional<PikselHaritasi> resim_ogesi_coz(const std::string& metin);
-
-using GorselCozumu = std::function<std::optional<PikselHaritasi>(const std::string& metin)>;
+// Decodes one picture text; `vazgecildi` is set once the owner is gone.
+using GorselCozumu =
+    std::function<OrtakResim(const GorselVeri& gorsel, const VazgecmeIsareti& vazgecildi)>;
 
 struct ResimIsi {
-  std::string kimlik;                   // the item's id
-  GorselVeri gorsel;                    // the picture text to decode
-  std::optional<PikselHaritasi> resim;  // the result, absent when it cannot be decoded
+  std::string kimlik;  // the item's id
+  GorselVeri gorsel;   // the picture text to decode
+  OrtakResim resim;    // the result, null when it cannot be decoded
 };
 
 // What the owner and its worker share. `coz`, `haber` and `butce` are set at creation and only
-// read after; the rest is guarded by `kilit`.
+// read after; `vazgecildi` is set by the owner's destructor; the rest is guarded by `kilit`.
 struct ResimCozucuOrtagi {
   GorselCozumu coz;
+  VazgecmeIsareti vazgecildi{false};
   std::function<void()> haber;  // called on the worker after each picture is done (a repaint)
   size_t butce = 0;             // bytes of pixels done and not taken before the worker pauses
   std::mutex kilit;
@@ -53,14 +55,19 @@ struct ResimCozucu {
   ResimCozucu() = default;
   ResimCozucu(const ResimCozucu&) = delete;
   ResimCozucu& operator=(const ResimCozucu&) = delete;
-  ~ResimCozucu();  // closes the shared part: the worker ends after the picture it decodes
+  ~ResimCozucu();  // closes the shared part and gives up the picture the worker decodes
 };
 
-// A decoder that runs `coz` and calls `haber` (from the worker thread; it must be safe there) each
-// time a picture is done. `butce` bounds the pixels done and not yet taken.
+// A decoder that runs `coz` (by default gorsel_coz, through the process-wide cache) and calls
+// `haber` (from the worker thread; it must be safe there) each time a picture is done. `butce`
+// bounds the pixels done and not yet taken.
 std::shared_ptr<ResimCozucu> resim_cozucusu_olustur(std::function<void()> haber,
-                                                   GorselCozumu coz = resim_ogesi_coz,
+                                                   GorselCozumu coz = {},
                                                    size_t butce = size_t{64} << 20);
+// The same with a decoder that cannot be given up (a test's gate in front of resim_ogesi_coz).
+std::shared_ptr<ResimCozucu> resim_cozucusu_olustur(
+    std::function<void()> haber, std::function<OrtakResim(const std::string& metin)> coz,
+    size_t butce = size_t{64} << 20);
 
 // Queues the picture of item `kimlik` (a picture of that id waiting still is dropped: only the
 // latest text counts) and starts the worker when none runs. False when no thread could be

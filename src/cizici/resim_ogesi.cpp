@@ -1,32 +1,11 @@
-// Picture items: the decoded picture, cached per picture text, stretched over the item's box,
-// and a hairline frame around it.
+// Picture items: the decoded picture, cached per picture text (here per item id, and for the
+// whole process in resim_onbellegi.h), stretched over the item's box, and a hairline frame
+// around it.
 #include <algorithm>
 #include <cmath>
 
 #include "cizici/cairo_ic.h"
-#include "cizici/kodlayicilar.h"
-#include "cizici/resim_coz.h"
 #include "cizici/resim_cozucu.h"
-#include "cizici/resim_sigdir.h"
-#include "model/taban64.h"
-
-// A picture item is drawn from at most what the program itself makes of a picture: one from a
-// file or the clipboard is fitted to SIGDIRMA_ILK_KENAR on its longer side before it becomes an
-// item. A larger one (a hand edit, a peer's item) is reduced to that once decoded, so a renderer
-// context keeps at most 10 MB of pixels for it.
-std::optional<PikselHaritasi> resim_ogesi_coz(const std::string& metin) {
-  auto baytlar = taban64_coz(metin);
-  if (!baytlar) return std::nullopt;
-  auto resim = resim_coz(*baytlar);
-  if (!resim) return std::nullopt;
-  if (std::max(resim->genislik, resim->yukseklik) <= SIGDIRMA_ILK_KENAR)
-    return rgba_resmini_carp(*resim);
-  const ResimBoyutu boy =
-      sigdirma_boyutu_hesapla(resim->genislik, resim->yukseklik, SIGDIRMA_ILK_KENAR);
-  auto kucuk = resim_yeniden_ornekle(*resim, boy.genislik, boy.yukseklik);
-  if (!kucuk) return std::nullopt;
-  return rgba_resmini_carp(*kucuk);
-}
 
 namespace {
 
@@ -69,7 +48,7 @@ const OnbellekliResim& resim_girdisi_al(CiziciBaglami& b, const Oge& o) {
   g.resim.reset();  // the old pixels go before the new ones are had
   g.bekliyor = b.cozucu && resim_cozumu_iste(*b.cozucu, o.kimlik, o.gorsel);
   if (g.bekliyor) return g;
-  g.resim = resim_ogesi_coz(*o.gorsel);
+  g.resim = gorsel_coz(o.gorsel);
   b.resim_bayti += resim_bayti(g);
   butceye_indir(b, o.kimlik);
   return g;

@@ -129,6 +129,9 @@ struct EditorDurumu {
   uint64_t kayitli_sayac = 0;
   uint64_t gorulen_sayac = 0;  // the counter as the frame last saw it
   YuvaTutamagi<ResimIsiSonucu> resim_isi;  // null: no picture job runs
+  // The PNG export's job (editor_menusu.h), which fills the slot when it has shown its toast;
+  // null: no export runs.
+  YuvaTutamagi<bool> disa_aktarim;
   uint32_t kalem_rengi = VARSAYILAN_KALEM_RENGI;    // 0xAARRGGBB, every tool but FOSFOR
   uint32_t fosfor_rengi = VARSAYILAN_FOSFOR_RENGI;  // 0xAARRGGBB
   Arac son_sekil = Arac::DIKDORTGEN;  // last shape tool chosen; the shape button shows it

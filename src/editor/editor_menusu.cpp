@@ -61,36 +61,54 @@ std::string png_dosya_adi_oner(std::string_view baslik) {
 
 namespace {
 
-void png_disa_aktar(EditorDurumu& e) {
-  std::optional<PikselHaritasi> resim;
+// The export's work after the dialog, on its own thread: the picture rendered, encoded and
+// written, the toast shown (the editor may be gone by then), and the slot filled.
+void disa_aktarim_isi(std::vector<Oge> ogeler, Zemin zemin, std::filesystem::path yol,
+                      YuvaTutamagi<bool> yuva) {
   {
-    std::vector<Oge> ogeler;
-    {
-      std::lock_guard kilit(e.belge->kilit);
-      ogeler = silinmemis_ogeler_al(e.belge->belge);
-    }
-    resim = disa_aktarim_resmi_ciz(ogeler, e.not_kaydi.zemin);
+    const std::optional<PikselHaritasi> resim = disa_aktarim_resmi_ciz(ogeler, zemin);
+    ogeler.clear();
+    if (!resim)
+      durum_goster("Not boş");
+    else if (const std::optional<std::string> hata = png_dosyasi_yaz(*resim, yol))
+      durum_goster("Kaydedilemedi: " + *hata);
+    else
+      durum_goster("Kaydedildi: " + yol.string());
   }
-  if (!resim) {
+  // The copies of the items, the picture and the encoded file are gone now; glibc keeps freed
+  // memory of that size in its heap unless asked to give it back.
+  malloc_trim(0);
+  sonucu_koy(std::move(yuva), true);
+}
+
+// Whether an export runs; takes the slot of one that has ended.
+bool disa_aktarim_suruyor(EditorDurumu& e) {
+  if (e.disa_aktarim && is_sonucu_al(*e.disa_aktarim)) e.disa_aktarim.reset();
+  return e.disa_aktarim != nullptr;
+}
+
+}  // namespace
+
+void png_olarak_kaydet(EditorDurumu& e) {
+  if (disa_aktarim_suruyor(e)) return;
+  std::vector<Oge> ogeler;
+  {
+    std::lock_guard kilit(e.belge->kilit);
+    ogeler = silinmemis_ogeler_al(e.belge->belge);
+  }
+  if (!cizilecek_oge_var(ogeler)) {
     durum_goster("Not boş");
     return;
   }
   DosyaSecimIstegi istek{true, "PNG resmi", {"png"}, png_dosya_adi_oner(e.not_kaydi.baslik)};
   std::optional<std::filesystem::path> yol = editor_servisleri().dosya_sec(istek);
   if (!yol) return;
-  if (const std::optional<std::string> hata = png_dosyasi_yaz(*resim, *yol))
-    durum_goster("Kaydedilemedi: " + *hata);
-  else
-    durum_goster("Kaydedildi: " + yol->string());
-}
-
-}  // namespace
-
-void png_olarak_kaydet(EditorDurumu& e) {
-  png_disa_aktar(e);
-  // The copies of the items, the picture and the encoded file are gone now; glibc keeps freed
-  // memory of that size in its heap unless asked to give it back.
-  malloc_trim(0);
+  auto yuva = sonuc_yuvasi_olustur<bool>();
+  editor_servisleri().is_baslat(
+      [ogeler = std::move(ogeler), zemin = e.not_kaydi.zemin, yol = *yol, yuva]() mutable {
+        disa_aktarim_isi(std::move(ogeler), zemin, std::move(yol), std::move(yuva));
+      });
+  e.disa_aktarim = std::move(yuva);
 }
 
 void editor_menusu_goster(ArayuzBaglami&, float en_az_genislik, EditorDurumu& e, Depo& depo,
@@ -111,10 +129,13 @@ void editor_menusu_goster(ArayuzBaglami&, float en_az_genislik, EditorDurumu& e,
     }
     ImGui::CloseCurrentPopup();
   }
+  // One export at a time, as one picture insertion: the entry waits while one runs.
+  ImGui::BeginDisabled(disa_aktarim_suruyor(e));
   if (menu_dugmesi("Resim olarak kaydet…")) {
     ImGui::CloseCurrentPopup();
     png_olarak_kaydet(e);
   }
+  ImGui::EndDisabled();
   if (menu_dugmesi("Yeniden adlandır")) {
     e.adlandirma_penceresi = adlandirma_baslat(e.not_kaydi);
     ImGui::CloseCurrentPopup();

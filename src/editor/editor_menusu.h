@@ -22,7 +22,10 @@ void editor_menusu_goster(ArayuzBaglami& ui, float en_az_genislik, EditorDurumu&
 // kept, trimmed, the first 40 characters, "not" when nothing is left, then ".png".
 std::string png_dosya_adi_oner(std::string_view baslik);
 
-// The export, UI thread from start to end: renders the note's items at 2400 pixels on the light
-// paper, asks for a path in the native save dialog and writes the PNG there. Toasts: "Not boş"
-// (and no dialog), "Kaydedildi: {}" or "Kaydedilemedi: {}".
+// The export: copies the note's items, asks for a path in the native save dialog, then renders
+// them at 2400 pixels on the light paper and writes the PNG there on a worker thread
+// (EditorServisleri::is_baslat), so a note of many strokes or large pictures does not hold the
+// window; the worker's toast says how it ended: "Kaydedildi: {}" or "Kaydedilemedi: {}". A note
+// with nothing to draw gives "Not boş" and no dialog. Nothing while an export runs
+// (`disa_aktarim`): the menu shows the entry disabled then.
 void png_olarak_kaydet(EditorDurumu& e);

@@ -14,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "cizici/cozucu_ic.h"
 #include "cizici/kodlayicilar.h"
 #include "ornek_resimler.h"
 #include "yardimci.h"
@@ -354,6 +355,144 @@ TEST(ResimCoz, DuzRenkliGercekResimlerReddedilmez) {
     auto r = resim_coz(veri);
     ASSERT_TRUE(r) << ad << " " << veri.size() << " bayt";
     EXPECT_EQ(r->genislik, w) << ad;
+  }
+}
+
+// The last two scans of a progressive JPEG (everything from the second last SOS marker to EOI:
+// their tables and data) repeated until the file has `tarama` scans. libjpeg takes the repeats
+// as refinements that refine nothing and only warns; each still walks the picture's blocks.
+std::string taramalari_tekrarla(const std::string& jpeg, int tarama) {
+  std::vector<size_t> sos;
+  for (size_t i = jpeg.find("\xFF\xDA"); i != std::string::npos; i = jpeg.find("\xFF\xDA", i + 2))
+    sos.push_back(i);
+  const size_t eoi = jpeg.rfind("\xFF\xD9");
+  const std::string cift = jpeg.substr(sos[sos.size() - 2], eoi - sos[sos.size() - 2]);
+  std::string s = jpeg.substr(0, eoi);
+  for (int n = int(sos.size()); n + 2 <= tarama; n += 2) s += cift;
+  return s + jpeg.substr(eoi);
+}
+
+// The work of a JPEG is bounded as well as its size: a file that repeats its scans is refused,
+// arithmetic-coded or not, while a real progressive file and one with a few repeats decode. A
+// small picture is held to the number of scans; a larger one (2048 x 2048 grey: 65,536 blocks a
+// scan, 1,572,864 allowed) to the blocks its scans cover.
+TEST(ResimCoz, TaramalariniTekrarlayanJpegReddedilir) {
+  for (bool aritmetik : {false, true}) {
+    const std::string kucuk = duz_jpeg_yap(64, 64, true, true, aritmetik);
+    const std::string buyuk = duz_jpeg_yap(2048, 2048, true, true, aritmetik);
+    const struct {
+      const std::string& jpeg;
+      int tarama;
+      bool kabul;
+    } tablo[] = {{kucuk, 6, true},
+                 {kucuk, 100, true},
+                 {kucuk, JPEG_EN_COK_TARAMA, true},
+                 {kucuk, JPEG_EN_COK_TARAMA + 2, false},
+                 {kucuk, 7000, false},
+                 {buyuk, 6, true},
+                 {buyuk, 20, true},
+                 {buyuk, 26, false}};
+    for (const auto& s : tablo) {
+      const std::string veri = s.tarama == 6 ? s.jpeg : taramalari_tekrarla(s.jpeg, s.tarama);
+      ASSERT_LT(veri.size(), size_t{280000}) << s.tarama;
+      auto r = resim_coz(veri);
+      ASSERT_EQ(bool(r), s.kabul) << aritmetik << " " << s.tarama;
+      if (!r) {
+        EXPECT_EQ(r.hata(), ResimHatasi::Acilamadi);
+      }
+    }
+  }
+}
+
+// A decoding nobody waits for stops at its next check with Vazgecildi, in every format.
+TEST(ResimCoz, VazgecilenCozumDurur) {
+  const RgbaResim ornek = rgba_yap(3, 2, ORNEK);
+  VazgecmeIsareti vazgecildi{true};
+  for (const std::string& veri :
+       {jpeg_yap(16, 16), duz_jpeg_yap(64, 64, false, true, true), gif_yap(4, 3, {gif_karesi()}),
+        png_yap(ornek), webp_yap(ornek), bmp24_yap()}) {
+    ASSERT_TRUE(resim_coz(veri));
+    auto r = resim_coz(veri, RESIM_EN_BUYUK_KENAR, &vazgecildi);
+    ASSERT_FALSE(r) << veri.substr(0, 4);
+    EXPECT_EQ(r.hata(), ResimHatasi::Vazgecildi);
+  }
+  // The decoders that check while they work, reached past the check before them.
+  const auto bayt = [](const std::string& v) {
+    return std::span(reinterpret_cast<const uint8_t*>(v.data()), v.size());
+  };
+  const std::string jpeg = duz_jpeg_yap(64, 64, false, true, true);
+  const std::string gif = gif_yap(4, 3, {gif_karesi()});
+  EXPECT_EQ(jpeg_coz(bayt(jpeg), RESIM_EN_BUYUK_KENAR, &vazgecildi).hata(),
+            ResimHatasi::Vazgecildi);
+  EXPECT_EQ(gif_coz(bayt(gif), RESIM_EN_BUYUK_KENAR, &vazgecildi).hata(),
+            ResimHatasi::Vazgecildi);
+}
+
+void be32_ekle(std::string& s, uint32_t v) {
+  for (int k = 0; k < 4; ++k) s += static_cast<char>(v >> (24 - 8 * k));
+}
+
+std::string png_parcasi(const std::string& tur, const std::string& veri) {
+  std::string s;
+  be32_ekle(s, static_cast<uint32_t>(veri.size()));
+  const std::string govde = tur + veri;
+  be32_ekle(s, static_cast<uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(govde.data()), uInt(govde.size()))));
+  return s.substr(0, 4) + govde + s.substr(4);
+}
+
+// Bytes of the filtered rows of a w x h 8-bit grey picture: one filter byte per row, in each of
+// Adam7's passes when interlaced.
+size_t gri_ham_bayt(uint32_t w, uint32_t h, bool serpistirilmis) {
+  if (!serpistirilmis) return size_t{h} * (1 + w);
+  static constexpr uint32_t X0[] = {0, 4, 0, 2, 0, 1, 0}, Y0[] = {0, 0, 4, 0, 2, 0, 1};
+  static constexpr uint32_t DX[] = {8, 8, 4, 4, 2, 2, 1}, DY[] = {8, 8, 8, 4, 4, 2, 2};
+  size_t n = 0;
+  for (int g = 0; g < 7; ++g) {
+    const size_t sutun = (w + DX[g] - 1 - X0[g]) / DX[g], satir = (h + DY[g] - 1 - Y0[g]) / DY[g];
+    if (w > X0[g] && h > Y0[g]) n += satir * (1 + sutun);
+  }
+  return n;
+}
+
+// A black grey PNG whose one IDAT holds `ham` zero bytes deflated at zlib level `duzey` (0:
+// stored blocks, the largest a real encoder makes of them).
+std::string gri_png_yap(uint32_t w, uint32_t h, bool serpistirilmis, size_t ham, int duzey) {
+  std::string ihdr;
+  be32_ekle(ihdr, w), be32_ekle(ihdr, h);
+  ihdr += std::string("\x08\x00\x00\x00", 4) + char(serpistirilmis);
+  const std::string sifirlar(ham, '\0');
+  uLongf n = compressBound(uLong(ham));
+  std::string z(n, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(sifirlar.data()),
+            uLong(ham), duzey);
+  z.resize(n);
+  return "\x89PNG\r\n\x1a\n"s + png_parcasi("IHDR", ihdr) + png_parcasi("IDAT", z) +
+         png_parcasi("IEND", "");
+}
+
+// libpng inflates an IDAT stream to its end whatever the rows need; a small picture carrying
+// far more data than any encoder makes of its rows is refused, while pictures stored without
+// compression, plain or interlaced, still decode.
+TEST(ResimCoz, SatirlarindanCokVeriTasiyanPngReddedilir) {
+  const struct {
+    uint32_t kenar;
+    bool serpistirilmis;
+    size_t fazla;  // zero bytes deflated after the rows
+    int duzey;
+    bool kabul;
+  } tablo[] = {{300, false, 0, 0, true},        {300, true, 0, 0, true},
+               {1, false, 0, 0, true},          {1, false, 1 << 20, 9, false},
+               {64, true, 8 << 20, 9, false},   {300, false, 1 << 16, 0, false}};
+  for (const auto& s : tablo) {
+    const size_t ham = gri_ham_bayt(s.kenar, s.kenar, s.serpistirilmis);
+    auto r = resim_coz(gri_png_yap(s.kenar, s.kenar, s.serpistirilmis, ham + s.fazla, s.duzey));
+    ASSERT_EQ(bool(r), s.kabul) << s.kenar << " " << s.serpistirilmis << " " << s.fazla;
+    if (r) {
+      EXPECT_EQ(rgba_piksel(*r, s.kenar - 1, s.kenar - 1), 0xFF000000u);
+    } else {
+      EXPECT_EQ(r.hata(), ResimHatasi::Acilamadi);
+    }
   }
 }
 

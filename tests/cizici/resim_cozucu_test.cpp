@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "cizici/kodlayicilar.h"
@@ -48,6 +50,39 @@ TEST(ResimCozucu, BitenlerButceyiAsmazAlininceSurer) {
   EXPECT_EQ(alinan, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(renkler, (std::vector<uint32_t>{0xFF0000FF, 0xFFFF0000}));
   EXPECT_EQ(durunca_biten(*c), 0u);
+}
+
+// The owner gone, the decoding under way is given up: the decoder sees its flag set (the real
+// decoders then stop at their next check) and nothing waiting is decoded after it.
+TEST(ResimCozucu, SahibiGidinceSurenCozumdenVazgecilir) {
+  struct Kapi {
+    std::mutex kilit;
+    std::condition_variable kosul;
+    int baslayan = 0;
+    bool acik = false;
+    bool vazgecildi = false;
+  };
+  auto k = std::make_shared<Kapi>();
+  auto c = resim_cozucusu_olustur({}, [k](const GorselVeri&, const VazgecmeIsareti& v) {
+    std::unique_lock l(k->kilit);
+    ++k->baslayan;
+    k->kosul.notify_all();
+    k->kosul.wait(l, [&] { return k->acik; });
+    k->vazgecildi = v;
+    k->kosul.notify_all();
+    return OrtakResim{};
+  });
+  ASSERT_TRUE(resim_cozumu_iste(*c, "a", gorsel(0xFF0000FF)));
+  ASSERT_TRUE(resim_cozumu_iste(*c, "b", gorsel(0xFF00FF00)));
+  std::unique_lock l(k->kilit);
+  ASSERT_TRUE(k->kosul.wait_for(l, std::chrono::seconds(60), [&] { return k->baslayan == 1; }));
+  l.unlock();
+  c.reset();
+  l.lock();
+  k->acik = true;
+  k->kosul.notify_all();
+  ASSERT_TRUE(k->kosul.wait_for(l, std::chrono::seconds(60), [&] { return k->vazgecildi; }));
+  EXPECT_EQ(k->baslayan, 1);
 }
 
 }  // namespace

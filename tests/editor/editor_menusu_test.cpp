@@ -59,6 +59,7 @@ TEST(PngOlarakKaydet, AcikKagitta2400PikselPngYazilir) {
   n.servis.secilen_yol = n.g.taban / "cikti.png";
   dosyaya_yaz(*n.servis.secilen_yol, "eski içerik");  // replaced
   png_olarak_kaydet(*n.e);
+  n.servis.isleri_calistir();
   ASSERT_EQ(n.servis.istekler.size(), 1u);
   const DosyaSecimIstegi& istek = n.servis.istekler[0];
   EXPECT_TRUE(istek.kaydet);
@@ -86,8 +87,33 @@ TEST(PngOlarakKaydet, VazgecmeSessizYazmaHatasiBildirilir) {
 
   n.servis.secilen_yol = n.g.taban / "yok" / "cikti.png";
   png_olarak_kaydet(*n.e);
+  n.servis.isleri_calistir();
   ASSERT_TRUE(durum_metni());
   EXPECT_EQ(*durum_metni(), std::string("Kaydedilemedi: ") + std::strerror(ENOENT));
+}
+
+// The window is not held while the picture is rendered and written: the export returns once the
+// path is chosen, one export runs at a time, and one whose editor was closed meanwhile still
+// writes its file and says so.
+TEST(PngOlarakKaydet, CizimVeYazmaPencereyiTutmaz) {
+  Disari n;
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000001")});
+  n.servis.secilen_yol = n.g.taban / "cikti.png";
+  png_olarak_kaydet(*n.e);
+  ASSERT_EQ(n.servis.isler.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(*n.servis.secilen_yol));
+  EXPECT_FALSE(durum_metni());
+  png_olarak_kaydet(*n.e);  // another export waits for this one
+  EXPECT_EQ(n.servis.istekler.size(), 1u);
+  EXPECT_EQ(n.servis.isler.size(), 1u);
+
+  ogeler_ekle(*n.e, {kalem_ogesi("0000000010000002", 500, 500)});  // after the export began
+  n.e.reset();
+  n.servis.isleri_calistir();
+  EXPECT_EQ(durum_metni(), "Kaydedildi: " + n.servis.secilen_yol->string());
+  auto resim = resim_coz(dosya_metni(*n.servis.secilen_yol));
+  ASSERT_TRUE(resim);
+  EXPECT_LT(resim->genislik, 200u);  // the one stroke of the time the export was asked for
 }
 
 struct MenuTesti : testing::Test, AcikNot {
@@ -130,6 +156,18 @@ TEST_F(MenuTesti, YenidenAdlandirVeOturumAc) {
   ayar_yaz(depo(), "hesap_eposta", "a@b.c");
   EXPECT_FALSE(imgui.bul("menu", "Google ile oturum aç"));
   EXPECT_TRUE(imgui.bul("menu", "Resim olarak kaydet…"));
+}
+
+TEST_F(MenuTesti, ResimOlarakKaydetBiterkenBeklenir) {
+  ogeler_ekle(*e, {kalem_ogesi("0000000010000001")});
+  servis.secilen_yol = g.taban / "cikti.png";
+  ASSERT_TRUE(imgui.bul_ve_tikla("menu", "Resim olarak kaydet…"));
+  ASSERT_EQ(servis.isler.size(), 1u);
+  imgui.bul_ve_tikla("menu", "Resim olarak kaydet…");  // disabled while the export runs
+  EXPECT_EQ(servis.istekler.size(), 1u);
+  servis.isleri_calistir();
+  ASSERT_TRUE(imgui.bul_ve_tikla("menu", "Resim olarak kaydet…"));
+  EXPECT_EQ(servis.istekler.size(), 2u);
 }
 
 TEST_F(MenuTesti, ResimOlarakKaydetBosNottaDiyalogAcmaz) {

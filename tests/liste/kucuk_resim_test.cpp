@@ -9,6 +9,7 @@
 #include "belge/belge.h"
 #include "belge/belge_dosyasi.h"
 #include "cizici/resim.h"
+#include "cizici/resim_onbellegi.h"
 #include "depo/gecici_depo.h"
 #include "sahte_kucuk_resim.h"
 
@@ -206,4 +207,35 @@ TEST(KucukResim, IsKendiIsParcacigindaCalisirSonucuYuvayaKoyupYenilemeIster) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_GE(ui.yenileme.load(), 1) << "the job asks for the frame that takes its result";
+}
+
+// A thumbnail draws its pictures through the process's picture cache: a picture that cannot be
+// decoded is drawn as its grey box and remembered, so the thumbnail made again after the next
+// save (or the editor, or the export) does not decode it again.
+TEST(KucukResim, CozulemeyenResimHatirlanir) {
+  GeciciDepo g;
+  NotKaydi kayit = not_kaydi("0000000001abcdefh");
+  const std::string bozuk = "Y296w7xsZW1leWVuIHJlc2lt";  // base64, but not a picture
+  Belge b;
+  Oge oge = oge_olustur("0000000001oge0002", OgeTuru::Resim, 0, 1,
+                        nokta_listesi_olustur({0, 0, 1, 100, 75, 1}), "");
+  oge.gorsel = gorsel_veri_olustur(bozuk);
+  b.ogeler.insert_or_assign(oge.kimlik, oge);
+  ASSERT_FALSE(belge_dosyasi_yaz(g.depo->klasor, kayit.kimlik, belge_json_yaz(b)));
+  const auto hatirlanan = [&] {
+    ResimOnbellegi& o = ortak_resim_onbellegi();
+    std::lock_guard k(o.kilit);
+    size_t n = 0;
+    for (const auto& [anahtar, girdi] : o.girdiler)
+      n += *girdi.metin == bozuk && !girdi.cozuluyor && !girdi.resim;
+    return n;
+  };
+  ASSERT_EQ(hatirlanan(), 0u);
+  for (int kez = 0; kez < 2; ++kez) {
+    const auto rgba = kucuk_resim_ciz(g.depo->klasor, kayit, false);
+    ASSERT_TRUE(rgba);
+    const uint8_t* orta = rgba->data() + (150 * 400 + 200) * 4;  // the box's grey #E6E9EE
+    EXPECT_EQ(std::vector<uint8_t>(orta, orta + 4), (std::vector<uint8_t>{0xE6, 0xE9, 0xEE, 0xFF}));
+    EXPECT_EQ(hatirlanan(), 1u);
+  }
 }
