@@ -9,6 +9,7 @@
 
 #include <imgui_internal.h>
 
+#include "arayuz/durum_mesaji.h"
 #include "arayuz/pencere_yardimcisi.h"
 #include "arayuz/soluk_metin.h"
 #include "cizici/oge_ciz.h"
@@ -210,7 +211,7 @@ void tema_dugmesi_goster(ArayuzBaglami& ui, Depo& depo, Tema& tema) {
   const DugmeYaniti y =
       simge_dugmesi_goster(simge, false, koyu ? "Açık tema" : "Koyu tema", std::nullopt, true);
   if (!y.tiklandi) return;
-  ayar_yaz(depo, "tema", koyu ? "ACIK" : "KOYU");
+  kaydedilemedi_goster(ayar_yaz(depo, "tema", koyu ? "ACIK" : "KOYU"));
   tema = koyu ? Tema::ACIK : Tema::KOYU;
   tema_tercihi_ayarla(tema);
   ui.yenile();

@@ -20,16 +20,31 @@ std::optional<AnaAnahtar> bellek_anahtari_oku(Depo& depo) {
 
 }  // namespace
 
-bool ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar) {
-  std::optional<Baytlar> blob;
-  if (depo.veri_koruma.koru) blob = depo.veri_koruma.koru(anahtar);
+std::optional<Baytlar> ana_anahtar_sar(Depo& depo, const AnaAnahtar& anahtar) {
+  if (!depo.veri_koruma.koru) return std::nullopt;
+  return depo.veri_koruma.koru(anahtar);
+}
+
+bool ana_anahtar_sarilmisi_yaz(Depo& depo, const AnaAnahtar& anahtar,
+                               const std::optional<Baytlar>& blob, std::error_code* yazma_hatasi) {
+  if (yazma_hatasi) yazma_hatasi->clear();
   if (!blob) {
     bellek_anahtari_yaz(depo, anahtar);
     return false;
   }
-  ayar_yaz(depo, "anahtarlik_m", taban64_yaz(*blob));
+  // All or nothing: a key in the map that the file lacks would be written out by some later,
+  // unrelated settings write, or be gone at the next start without a word.
+  if (std::error_code hata = ayar_kesin_yaz(depo, "anahtarlik_m", taban64_yaz(*blob))) {
+    bellek_anahtari_yaz(depo, anahtar);
+    if (yazma_hatasi) *yazma_hatasi = hata;
+    return false;
+  }
   bellek_anahtari_yaz(depo, std::nullopt);
   return true;
+}
+
+bool ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar, std::error_code* yazma_hatasi) {
+  return ana_anahtar_sarilmisi_yaz(depo, anahtar, ana_anahtar_sar(depo, anahtar), yazma_hatasi);
 }
 
 void ana_anahtar_sil(Depo& depo) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <system_error>
 
 #include "depo/depo.h"
 
@@ -16,9 +17,20 @@ using AnaAnahtar = std::array<uint8_t, 32>;
 // Wraps the key with the store's VeriKoruma and stores the blob, forgetting a key kept in memory.
 // When wrapping fails the key is kept in memory instead and the setting is left as it is (a key
 // store that does not answer now may still hold the key of that blob; a blob that does not open
-// the keyring goes at the next check). True when the key is in the setting. The wrapping runs
-// outside the settings lock.
-bool ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar);
+// the keyring goes at the next check). When "ayarlar.json" cannot be written (a full disk), the
+// setting keeps its old value, the key is kept in memory as well, and the write's error goes to
+// `yazma_hatasi` (else it is cleared there): the key would not survive a restart, which the
+// caller says. True when the key is in the setting on disk. The wrapping runs outside the
+// settings lock.
+bool ana_anahtar_yaz(Depo& depo, const AnaAnahtar& anahtar, std::error_code* yazma_hatasi = nullptr);
+
+// ana_anahtar_yaz in two steps, for a caller that stores the key under a lock of its own: the
+// wrapping, which may wait for the key store, then the storing with the blob it gave (settings
+// and memory only, quick). The result and `yazma_hatasi` are ana_anahtar_yaz's.
+std::optional<Baytlar> ana_anahtar_sar(Depo& depo, const AnaAnahtar& anahtar);
+bool ana_anahtar_sarilmisi_yaz(Depo& depo, const AnaAnahtar& anahtar,
+                               const std::optional<Baytlar>& blob,
+                               std::error_code* yazma_hatasi = nullptr);
 
 // Removes the setting and a key kept in memory: the key is gone from this computer.
 void ana_anahtar_sil(Depo& depo);

@@ -58,10 +58,11 @@ std::vector<std::string> metinleri_al(const json& j) {
 
 bool ad_oku(Depo& depo) { return ayar_oku(depo, "ad").has_value(); }
 
-void ad_yaz(Depo& depo, std::string_view metin) {
+std::error_code ad_yaz(Depo& depo, std::string_view metin) {
   const std::string_view ad =
       ilk_karakterler(bosluk_kirp(metin), AD_EN_COK_KARAKTER);
-  if (!ad.empty()) ayar_yaz(depo, "ad", std::string(ad));
+  if (ad.empty()) return {};
+  return ayar_yaz(depo, "ad", std::string(ad));
 }
 
 std::string gorunen_ad_bul(Depo& depo) {

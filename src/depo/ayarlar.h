@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "depo/depo.h"
@@ -21,8 +22,8 @@ inline constexpr size_t SILINEN_NOT_SINIRI = 2000;
 bool ad_oku(Depo& depo);
 
 // Trims white space at both ends and keeps the first 24 characters; stores a non-empty result as
-// "ad", and nothing for an empty one.
-void ad_yaz(Depo& depo, std::string_view metin);
+// "ad", and nothing for an empty one. Gives the error of a failed write (ayar_yaz).
+std::error_code ad_yaz(Depo& depo, std::string_view metin);
 
 // The name shown to others in live collaboration: "ad" as stored when it is a text; else the
 // environment variable COMPUTERNAME, else HOSTNAME (unset or not UTF-8 counts as absent), else

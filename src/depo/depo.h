@@ -150,14 +150,24 @@ std::optional<nlohmann::json> ayar_oku(Depo& depo, std::string_view anahtar);
 std::optional<std::string> ayar_metni_oku(Depo& depo, std::string_view anahtar);
 
 // Sets the key (null removes it) and rewrites "ayarlar.json", under one hold of the settings
-// lock. A failed write is ignored: the map keeps the change and the next write carries it. A
-// value nested so deep that the map would pass JSON_EN_DERIN is not stored (the file is still
-// rewritten).
-void ayar_yaz(Depo& depo, std::string_view anahtar, nlohmann::json deger);
+// lock. Gives the error of a failed write (a full disk): the map keeps the change all the same,
+// and the next write that succeeds carries it; a caller whose setting the user relies on after a
+// restart passes the error on. A value nested so deep that the map would pass JSON_EN_DERIN is
+// not stored (the file is still rewritten).
+std::error_code ayar_yaz(Depo& depo, std::string_view anahtar, nlohmann::json deger);
+
+// ayar_yaz and ayar_degistir, all or nothing: when "ayarlar.json" cannot be written, the key gets
+// its old value back in the map too, so that no later write of another setting carries the
+// change to disk unasked. For a setting whose presence on disk others act on (a key, a record
+// kept across a restart).
+std::error_code ayar_kesin_yaz(Depo& depo, std::string_view anahtar, nlohmann::json deger);
+std::error_code ayar_kesin_degistir(Depo& depo, std::string_view anahtar,
+                                    const std::function<void(nlohmann::json&)>& degistir);
 
 // The one way to change a setting that depends on its current value: `degistir` gets the value
-// (null when the key is missing) and changes it in place; the result is stored as by ayar_yaz.
-// Reading, changing and writing happen under one hold of the settings lock, so concurrent changes
-// of one setting never drop each other. `degistir` must not touch the store.
-void ayar_degistir(Depo& depo, std::string_view anahtar,
-                   const std::function<void(nlohmann::json&)>& degistir);
+// (null when the key is missing) and changes it in place; the result is stored as by ayar_yaz,
+// and a failed write is given as there. Reading, changing and writing happen under one hold of
+// the settings lock, so concurrent changes of one setting never drop each other. `degistir` must
+// not touch the store.
+std::error_code ayar_degistir(Depo& depo, std::string_view anahtar,
+                              const std::function<void(nlohmann::json&)>& degistir);

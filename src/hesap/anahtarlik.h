@@ -44,36 +44,47 @@ inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 // or more, typed twice): writes it with version 0, publishes the public key (its outcome is not
 // looked at), caches the vault, stores the master key here and opens the state. Result: the
 // recovery code in its display form, shown once and never stored. Errors: "boş şifre", the
-// account call's texts, and the 409 text when the account holds another set-up's keyring (the
-// state then becomes Kilitli: it opens with its password).
+// account call's texts, the 409 text when the account holds another set-up's keyring (the
+// state then becomes Kilitli: it opens with its password), "Kaydedilemedi: {}" when the set-up
+// cannot be kept in the data folder (nothing is sent then), and HESAP_DEGISTI_METNI once the
+// account it began for is no longer signed in here (nothing more is stored or shown; the set-up
+// stays kept for that account).
 // A write that got no certain answer (no reply, or a server error, which a gateway may give
 // before the backend finishes) is read back at once. When the keyring is not there (yet), or the
 // read-back tells nothing, the outcome is unknown: the error is KURULUM_BELIRSIZ_METNI, the code
 // that may now guard the keyring goes to `belirsiz_kod` (to be shown at once), and the vault
 // stays pending, in memory and in the data folder (which keeps every set-up from before its
-// write until its code has been seen: kurulacak_anahtarligi_surdur, _birak). The next set-up of the same account token sends that same vault
-// again; a 409 to it is read back, and our keyring found there finishes the set-up. That later
-// set-up makes the password typed then the one in force: when it does not open the vault found,
-// the vault's password fields are sealed anew for it and written with the version read.
+// write until its code has been seen: kurulacak_anahtarligi_surdur, _birak). The next set-up of
+// the same account, in any session, sends that same vault again; a 409 to it is read back, and
+// our keyring found there finishes the set-up. That later set-up makes the password typed then
+// the one in force: when it does not open the vault found, the vault's password fields are
+// sealed anew for it and written with the version read.
 Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre,
                                   std::string* belirsiz_kod = nullptr);
 
 // A set-up kept in the data folder because its reply never came here (the program was closed,
-// killed or cut off while the write waited, or the outcome stayed unknown), at start-up before
-// the keyring check: the server's keyring is read back. When it is that set-up's, the set-up is
-// finished as after its write (public key, vault, master key here, state Acik) and its recovery
-// code waits for its window (gosterilecek_kurtarma_kodu_al). When the account holds another
-// keyring, or the set-up belongs to a session that has ended, it is forgotten; when the account
-// has none yet or the server does not answer, it is kept for the next set-up, which sends it
-// again. Worker threads only.
+// killed or cut off while the write waited, or the outcome stayed unknown), for the account
+// signed in now, whatever its session: the server's keyring is read back. When it is that
+// set-up's, the set-up is finished as after its write (public key, vault, master key here, state
+// Acik) and its recovery code waits for its window (gosterilecek_kurtarma_kodu_al); all of it
+// only while that account stays signed in. When the account holds another keyring it is
+// forgotten; when the account has none yet it is kept for the next set-up, which sends it again;
+// when the server does not answer, the next keyring check of this run tries again
+// (kurulacak_anahtarlik_yeniden_denenecek_mi). Set-ups of other accounts stay kept for them.
+// The keyring check runs it first. Worker threads only.
 void kurulacak_anahtarligi_surdur(Depo& depo);
 
+// True while a kept set-up waits to be read back because the server did not answer, or the key
+// store could not open it.
+bool kurulacak_anahtarlik_yeniden_denenecek_mi();
+
 // The recovery code of a set-up finished by kurulacak_anahtarligi_surdur, taken once by the
-// window that shows it (any thread).
+// window that shows it (any thread); none unless the keyring is open (after a sign-out the code
+// waits, kept in the data folder, for that account's next sign-in).
 std::optional<std::string> gosterilecek_kurtarma_kodu_al();
 
 // "Kaydettim" under a recovery code: the user has seen it, so the set-up kept in the data folder
-// is forgotten (a settings write; no key store is asked).
+// for the account signed in is forgotten (a settings write; no key store is asked).
 void kurulacak_anahtarligi_birak(Depo& depo);
 
 // [BOLUM] check and unlock
@@ -82,7 +93,9 @@ void kurulacak_anahtarligi_birak(Depo& depo);
 // "Anahtarlık bulunamadı" (no version), "kasa" (vault text not JSON).
 Sonuc<nlohmann::json> anahtarlik_oku(Depo& depo);
 
-// The keyring check: decides the keyring state from the stored token, the server's record and
+// The keyring check: first finishes a set-up kept for the signed-in account
+// (kurulacak_anahtarligi_surdur), then decides the keyring state from the stored token, the
+// server's record and
 // the stored master key (removed when the account has no keyring, or when the key store answered
 // and the key is missing or does not open the content). A failure leaves the state as it was and
 // keeps its text in `hata` while the state is still Bilinmiyor; a key store that cannot be asked
@@ -93,9 +106,9 @@ Sonuc<nlohmann::json> anahtarlik_oku(Depo& depo);
 // again keeping the key.
 void anahtarlik_denetle(Depo& depo);
 
-// True while the state is Bilinmiyor, or Kilitli only for a locked or unanswering key store, and a
-// token is stored: a check that failed at start (no network), or a store unlocked or back
-// meanwhile, is worth repeating.
+// True while the state is Bilinmiyor, or Kilitli only for a locked or unanswering key store, or a
+// kept set-up waits to be read back, and a token is stored: a check that failed at start (no
+// network), or a store unlocked or back meanwhile, is worth repeating.
 bool anahtarlik_denetimi_gerekli_mi(Depo& depo);
 
 // The frame loop's 60 s tick: when anahtarlik_denetimi_gerekli_mi, starts anahtarlik_denetle on

@@ -49,6 +49,8 @@ Sonuc<json> anahtarlik_oku(Depo& depo) {
 
 void anahtarlik_denetle(Depo& depo) {
   if (!ayar_metni_oku(depo, "hesap_jeton")) return anahtarlik_durumu_yaz(AnahtarlikHali::OturumYok);
+  // At start, at sign-in and at each repeated check: a set-up this account left waiting.
+  kurulacak_anahtarligi_surdur(depo);
   auto kayit = anahtarlik_kaydi_al(depo);
   if (!kayit) return denetim_hatasi(kayit.hata());
   if (surum_oku(*kayit) == 0) {
@@ -80,7 +82,8 @@ void anahtarlik_denetle(Depo& depo) {
 
 bool anahtarlik_denetimi_gerekli_mi(Depo& depo) {
   const bool karar_yok = anahtarlik_hali_oku() == AnahtarlikHali::Bilinmiyor ||
-                         anahtar_deposu_kilitli_mi() || anahtar_deposu_cevapsiz_mi();
+                         anahtar_deposu_kilitli_mi() || anahtar_deposu_cevapsiz_mi() ||
+                         kurulacak_anahtarlik_yeniden_denenecek_mi();
   return karar_yok && ayar_metni_oku(depo, "hesap_jeton").has_value();
 }
 
@@ -102,7 +105,10 @@ Sonuc<std::monostate> anahtarlik_ac(Depo& depo, const Anahtar& ana) {
   auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
   if (!icerik) return Hata(icerik.hata());
   favorileri_yukle(*icerik);
-  ana_anahtar_yaz(depo, ana);
+  std::error_code yazma;
+  (void)ana_anahtar_yaz(depo, ana, &yazma);
+  // Kept for this run all the same (the account panel says so); the next start asks again.
+  if (yazma) kanca_durum_goster("Kaydedilemedi: " + yazma.message());
   if (auto kasa = kasa_metni_coz(*kayit)) {
     const json* acik = kasa->is_object() ? json_alani(*kasa, "acik") : nullptr;
     (void)hesap_api_cagir(depo, "acik_yaz", json{{"acik", acik ? *acik : json()}});

@@ -110,7 +110,6 @@ void hesap_yenile_isi(std::shared_ptr<Depo> depo) {
   {
     // The keyring jobs belong to the account that is left after the status check.
     const HesapIsi is(*depo);
-    kurulacak_anahtarligi_surdur(*depo);
     anahtarlik_denetle(*depo);
   }
   kanca_oda_kapat_isi(depo);

@@ -1,8 +1,9 @@
 #include "hesap/kurulacak_anahtarlik.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "depo/ayarlar.h"
+#include "hesap/hesap_durumu.h"
 #include "model/metin.h"
 #include "model/taban64.h"
 
@@ -10,10 +11,22 @@ using nlohmann::json;
 
 namespace {
 
-// The record inside the protected blob: "a" the master key (base64), "j" the account token,
-// "k" the recovery code (24 characters), "kasa" the vault as sent.
-json kayit_olustur(const std::string& jeton, const YeniKasa& yeni) {
-  return json{{"a", taban64_yaz(yeni.ana)}, {"j", jeton}, {"k", yeni.kod}, {"kasa", yeni.kasa}};
+// [BOLUM] the protected record
+
+// The record inside an entry's protected blob: "a" the master key (base64), "j" the session's
+// token, "h" and "e" the account id and e-mail when known, "k" the recovery code (24
+// characters), "kasa" the vault as sent.
+json kayit_olustur(const HesapKimligi& hesap, const YeniKasa& yeni) {
+  json kayit{{"a", taban64_yaz(yeni.ana)}, {"j", hesap.jeton}, {"k", yeni.kod}, {"kasa", yeni.kasa}};
+  if (hesap.kimlik) kayit["h"] = *hesap.kimlik;
+  if (hesap.eposta) kayit["e"] = *hesap.eposta;
+  return kayit;
+}
+
+std::optional<std::string> metin_oku(const json& nesne, const char* ad) {
+  const json* alan = json_alani(nesne, ad);
+  if (!alan || !alan->is_string()) return std::nullopt;
+  return alan->get<std::string>();
 }
 
 bool kayit_coz(const json& kayit, KurulacakAnahtarlik& sonuc) {
@@ -30,46 +43,160 @@ bool kayit_coz(const json& kayit, KurulacakAnahtarlik& sonuc) {
   if (!ana || ana->size() != sonuc.yeni.ana.size()) return false;
   std::copy(ana->begin(), ana->end(), sonuc.yeni.ana.begin());
   std::fill(ana->begin(), ana->end(), 0);
-  sonuc.jeton = j->get<std::string>();
+  sonuc.hesap = {j->get<std::string>(), metin_oku(kayit, "h"), metin_oku(kayit, "e")};
   sonuc.yeni.kod = k->get<std::string>();
   sonuc.yeni.kasa = *kasa;
   return true;
 }
 
+// [BOLUM] entries of the setting
+//
+// The setting is a list of {"b": protected blob (base64), "h": account id, "e": e-mail}; the
+// labels in the clear only let a thread that cannot wait for the key store find an account's
+// entries (the blob's own record decides). The older form, one blob as a text, reads as one entry
+// without labels.
+
+json girdiler(const json& deger) {
+  if (deger.is_string()) return json::array({json{{"b", deger}}});
+  return deger.is_array() ? deger : json::array();
+}
+
+std::string blob_metni(const json& girdi) {
+  return girdi.is_object() ? metin_oku(girdi, "b").value_or("") : "";
+}
+
+// Drops the entries whose blob is in `silinecek` (the rest keep their place).
+void girdileri_cikar(json& deger, const std::vector<std::string>& silinecek) {
+  json kalan = json::array();
+  for (json& g : girdiler(deger)) {
+    const std::string b = blob_metni(g);
+    if (std::find(silinecek.begin(), silinecek.end(), b) == silinecek.end()) kalan.push_back(std::move(g));
+  }
+  deger = kalan.empty() ? json() : std::move(kalan);
+}
+
+enum class Acilis { Acildi, Sonra, Bozuk };
+
+Acilis girdi_ac(Depo& depo, const std::string& b, KurulacakAnahtarlik& sonuc) {
+  const auto blob = taban64_coz(bosluk_kirp(b));
+  if (!blob) return Acilis::Bozuk;
+  if (!depo.veri_koruma.coz) return Acilis::Sonra;
+  auto acik = depo.veri_koruma.coz(*blob);
+  if (acik && acik->empty()) return Acilis::Sonra;
+  if (!acik) return Acilis::Bozuk;
+  const json kayit = json::parse(acik->begin(), acik->end(), nullptr, false);
+  std::fill(acik->begin(), acik->end(), 0);
+  return kayit_coz(kayit, sonuc) ? Acilis::Acildi : Acilis::Bozuk;
+}
+
+// The entries kept now, opened: those of `hesap` and those that never open go to `ayni` and
+// `bozuk`; the first of `hesap` is the result.
+struct Tarama {
+  KurulacakAnahtarlik bulunan;
+  std::vector<std::string> ayni;
+  std::vector<std::string> bozuk;
+  bool sonra = false;
+};
+
+Tarama girdileri_tara(Depo& depo, const HesapKimligi& hesap) {
+  Tarama t;
+  for (const json& g : girdiler(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI).value_or(json()))) {
+    const std::string b = blob_metni(g);
+    KurulacakAnahtarlik k;
+    switch (girdi_ac(depo, b, k)) {
+      case Acilis::Bozuk: t.bozuk.push_back(b); break;
+      case Acilis::Sonra: t.sonra = true; break;
+      case Acilis::Acildi:
+        if (!ayni_hesap_mi(k.hesap, hesap)) break;
+        t.ayni.push_back(b);
+        if (t.bulunan.durum == KurulacakAnahtarlik::Durum::Var) break;
+        k.durum = KurulacakAnahtarlik::Durum::Var;
+        k.blob = b;
+        t.bulunan = std::move(k);
+        break;
+    }
+  }
+  return t;
+}
+
+bool eposta_ayni_mi(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  return a && b && !bosluk_kirp(*a).empty() &&
+         kucuk_harfe_cevir(bosluk_kirp(*a)) == kucuk_harfe_cevir(bosluk_kirp(*b));
+}
+
 }  // namespace
 
-bool kurulacak_anahtarligi_sakla(Depo& depo, const std::string& jeton, const YeniKasa& yeni) {
-  std::string metin = kayit_olustur(jeton, yeni).dump();
+std::optional<HesapKimligi> hesap_kimligi_oku(Depo& depo) {
+  std::optional<std::string> jeton = is_jetonu(depo);
+  if (!jeton) return std::nullopt;
+  // One hold of the settings lock: the id and e-mail of the session whose token is read with them.
+  std::lock_guard kilit(depo.ayar_kilidi);
+  if (metin_oku(depo.ayarlar, "hesap_jeton") != jeton) return std::nullopt;
+  return HesapKimligi{*jeton, metin_oku(depo.ayarlar, "hesap_kimlik"),
+                      metin_oku(depo.ayarlar, "hesap_eposta")};
+}
+
+bool ayni_hesap_mi(const HesapKimligi& a, const HesapKimligi& b) {
+  if (!a.jeton.empty() && a.jeton == b.jeton) return true;
+  if (a.kimlik && b.kimlik && !a.kimlik->empty() && !b.kimlik->empty()) return *a.kimlik == *b.kimlik;
+  return eposta_ayni_mi(a.eposta, b.eposta);
+}
+
+KurulumSaklama kurulacak_anahtarligi_sakla(Depo& depo, const HesapKimligi& hesap,
+                                           const YeniKasa& yeni) {
+  std::string metin = kayit_olustur(hesap, yeni).dump();
   std::optional<Baytlar> blob;
   if (depo.veri_koruma.koru) blob = depo.veri_koruma.koru(bayt_gorunumu(metin));
   std::fill(metin.begin(), metin.end(), '\0');
-  ayar_yaz(depo, KURULACAK_ANAHTARLIK_AYARI, blob ? json(taban64_yaz(*blob)) : json());
-  return blob.has_value();
+  if (!blob) return {};
+  const Tarama t = girdileri_tara(depo, hesap);
+  std::vector<std::string> silinecek = t.ayni;
+  silinecek.insert(silinecek.end(), t.bozuk.begin(), t.bozuk.end());
+  json girdi{{"b", taban64_yaz(*blob)}};
+  if (hesap.kimlik) girdi["h"] = *hesap.kimlik;
+  if (hesap.eposta) girdi["e"] = *hesap.eposta;
+  const std::string b = girdi["b"];
+  std::error_code hata = ayar_kesin_degistir(depo, KURULACAK_ANAHTARLIK_AYARI, [&](json& deger) {
+    girdileri_cikar(deger, silinecek);
+    if (deger.is_null()) deger = json::array();
+    deger.push_back(girdi);
+  });
+  if (hata) return {"", hata};
+  return {b, {}};
 }
 
-KurulacakAnahtarlik kurulacak_anahtarligi_oku(Depo& depo) {
-  using Durum = KurulacakAnahtarlik::Durum;
-  KurulacakAnahtarlik sonuc;
-  const auto metin = ayar_metni_oku(depo, KURULACAK_ANAHTARLIK_AYARI);
-  if (!metin) {
-    sonuc.durum = ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI) ? Durum::Bozuk : Durum::Yok;
-    return sonuc;
+KurulacakAnahtarlik kurulacak_anahtarligi_oku(Depo& depo, const HesapKimligi& hesap) {
+  Tarama t = girdileri_tara(depo, hesap);
+  if (!t.bozuk.empty()) {
+    (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI,
+                        [&](json& deger) { girdileri_cikar(deger, t.bozuk); });
   }
-  sonuc.durum = Durum::Bozuk;
-  const auto blob = taban64_coz(bosluk_kirp(*metin));
-  if (!blob || !depo.veri_koruma.coz) return sonuc;
-  auto acik = depo.veri_koruma.coz(*blob);
-  if (acik && acik->empty()) {
-    sonuc.durum = Durum::Sonra;
-    return sonuc;
+  if (t.bulunan.durum == KurulacakAnahtarlik::Durum::Yok && t.sonra) {
+    t.bulunan.durum = KurulacakAnahtarlik::Durum::Sonra;
   }
-  if (!acik) return sonuc;
-  const json kayit = json::parse(acik->begin(), acik->end(), nullptr, false);
-  std::fill(acik->begin(), acik->end(), 0);
-  if (kayit_coz(kayit, sonuc)) sonuc.durum = Durum::Var;
-  return sonuc;
+  return std::move(t.bulunan);
 }
 
-void kurulacak_anahtarligi_sil(Depo& depo) {
-  if (ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI)) ayar_yaz(depo, KURULACAK_ANAHTARLIK_AYARI, json());
+void kurulacak_anahtarligi_sil(Depo& depo, const std::string& blob) {
+  if (blob.empty() || !ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI)) return;
+  (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI,
+                      [&](json& deger) { girdileri_cikar(deger, {blob}); });
+}
+
+void kurulacak_anahtarligi_hesaptan_sil(Depo& depo) {
+  const std::optional<json> deger = ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI);
+  if (!deger) return;
+  const HesapKimligi simdiki{"", ayar_metni_oku(depo, "hesap_kimlik"),
+                             ayar_metni_oku(depo, "hesap_eposta")};
+  std::vector<std::string> silinecek;
+  for (const json& g : girdiler(*deger)) {
+    const HesapKimligi etiket{"", g.is_object() ? metin_oku(g, "h") : std::nullopt,
+                              g.is_object() ? metin_oku(g, "e") : std::nullopt};
+    const bool etiketsiz = !etiket.kimlik && !etiket.eposta;
+    if (etiketsiz || ayni_hesap_mi(etiket, simdiki)) {
+      silinecek.push_back(blob_metni(g));
+    }
+  }
+  (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI,
+                      [&](json& d) { girdileri_cikar(d, silinecek); });
 }

@@ -1,35 +1,68 @@
-// A keyring set-up kept in the data folder from just before its write is sent until the user has
-// seen its recovery code: the setting "kurulacak_anahtarlik", protected as the master key is (the
-// store's VeriKoruma; never the vault's secrets in the clear). A program closed, killed or cut
-// off while the write waits for its reply then finds it at the next start. Internal to the
-// account layer.
+// Keyring set-ups kept in the data folder from just before their write is sent until the user
+// has seen their recovery code: the setting "kurulacak_anahtarlik", one entry per account,
+// each protected as the master key is (the store's VeriKoruma; never the vault's secrets in the
+// clear). A program closed, killed or cut off while the write waits for its reply then finds it
+// at a later start, or when that account is signed in again. A set-up belongs to its account,
+// not to the session it began in: a new sign-in of the same account finishes it, and another
+// account never gets it. Internal to the account layer.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "depo/depo.h"
 #include "hesap/kasa.h"
 
 inline constexpr const char* KURULACAK_ANAHTARLIK_AYARI = "kurulacak_anahtarlik";
 
-// Protects and stores the set-up of the account token `jeton`, replacing any kept before. When
-// the protection fails, nothing is kept (the setting is removed) and false is returned.
-bool kurulacak_anahtarligi_sakla(Depo& depo, const std::string& jeton, const YeniKasa& yeni);
+// An account as this computer knows it: the token of a session, and the account id and e-mail
+// that sign-in stored with it (either may be missing).
+struct HesapKimligi {
+  std::string jeton;
+  std::optional<std::string> kimlik;  // "hesap_kimlik"
+  std::optional<std::string> eposta;  // "hesap_eposta"
+};
+
+// The account of the calling thread's job (its token, is_jetonu) with the id and e-mail stored
+// for it; none while signed out, or once another session is the one signed in.
+std::optional<HesapKimligi> hesap_kimligi_oku(Depo& depo);
+
+// Whether two sessions are of one account: the same token; else the same account id when both
+// know one; else, when either lacks an id, the same non-empty e-mail (case aside).
+bool ayni_hesap_mi(const HesapKimligi& a, const HesapKimligi& b);
+
+// What keeping a set-up came to.
+struct KurulumSaklama {
+  std::string blob;      // the entry as kept (its protected text); empty when none was kept
+  std::error_code hata;  // "ayarlar.json" could not be written: nothing is kept, not even in memory
+};
+
+// Protects and keeps the set-up of `hesap`, replacing the entry kept for that account (those of
+// other accounts stay). When the protection fails, nothing is kept (empty `blob`, no error). May
+// wait for the key store: worker threads only.
+KurulumSaklama kurulacak_anahtarligi_sakla(Depo& depo, const HesapKimligi& hesap,
+                                           const YeniKasa& yeni);
 
 struct KurulacakAnahtarlik {
   enum class Durum {
-    Yok,    // no set-up is kept
-    Sonra,  // one is kept, but the key store cannot be asked now: try again later, keep it
-    Bozuk,  // one is kept that does not open or does not read: worthless
+    Yok,    // none is kept for the account
+    Sonra,  // none opened, since the key store cannot be asked now: try again later, keep them
     Var,
   } durum = Durum::Yok;
-  std::string jeton;
+  HesapKimligi hesap;  // the account it was made for
   YeniKasa yeni;
+  std::string blob;  // the entry, for kurulacak_anahtarligi_sil
 };
 
-// The set-up kept, as far as this computer can tell now. May wait for the key store: worker
-// threads only.
-KurulacakAnahtarlik kurulacak_anahtarligi_oku(Depo& depo);
+// The set-up kept for `hesap`, as far as this computer can tell now. Entries that can never open
+// (damaged, or protected under a key this computer no longer has) are dropped on the way. May
+// wait for the key store: worker threads only.
+KurulacakAnahtarlik kurulacak_anahtarligi_oku(Depo& depo, const HesapKimligi& hesap);
 
-// Forgets the set-up kept (no key store is asked: any thread).
-void kurulacak_anahtarligi_sil(Depo& depo);
+// Forgets the entry `blob` (no key store is asked: any thread).
+void kurulacak_anahtarligi_sil(Depo& depo, const std::string& blob);
+
+// Forgets the entries of the account signed in now, as far as their labels tell, and entries of
+// the older form, which has none (no key store is asked: any thread).
+void kurulacak_anahtarligi_hesaptan_sil(Depo& depo);

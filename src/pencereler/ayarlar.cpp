@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "arayuz/durum_mesaji.h"
 #include "arayuz/soluk_metin.h"
 #include "depo/ayarlar.h"
 #include "model/metin.h"
@@ -63,7 +64,7 @@ void tema_secimi_ciz(ArayuzBaglami& ui, Tema& tema, Depo& depo) {
     ilk = false;
     if (secim_etiketi(etiket, tema == deger)) {
       tema = deger;
-      ayar_yaz(depo, "tema", tema_adi(deger));
+      kaydedilemedi_goster(ayar_yaz(depo, "tema", tema_adi(deger)));
       tema_tercihi_ayarla(deger);
       ui.yenile();
     }
@@ -86,9 +87,11 @@ void ayarlar_dugmeleri_ciz(const std::string& ad, bool ad_degisti, Zemin zemin, 
                            bool& acik) {
   if (yazi_dugmesi("Kaydet")) {
     // ad_yaz trims, keeps 24 characters, and writes nothing for a blank name.
-    if (ad_degisti) ad_yaz(depo, ad);
-    ayar_yaz(depo, "zemin", zemin_adi(zemin));
-    acik = false;
+    std::error_code hata = ad_degisti ? ad_yaz(depo, ad) : std::error_code();
+    if (std::error_code z = ayar_yaz(depo, "zemin", zemin_adi(zemin))) hata = z;
+    // Not saved (a full disk): said, and the window stays for another try.
+    kaydedilemedi_goster(hata);
+    acik = static_cast<bool>(hata);
   }
   ImGui::SameLine();
   if (yazi_dugmesi("Vazgeç")) acik = false;

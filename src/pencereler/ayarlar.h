@@ -35,7 +35,8 @@ void tema_secimi_ciz(ArayuzBaglami& ui, Tema& tema, Depo& depo);
 // The paper row (ZEMIN_ADLARI, left to right): a click changes `zemin` only.
 void zemin_secimi_ciz(Zemin& zemin);
 
-// "Kaydet" (stores the paper, and the trimmed name when `ad_degisti` and it is not blank) and
+// "Kaydet" (stores the paper, and the trimmed name when `ad_degisti` and it is not blank, then
+// closes; when "ayarlar.json" cannot be written it says "Kaydedilemedi: {}" and stays open) and
 // "Vazgeç".
 void ayarlar_dugmeleri_ciz(const std::string& ad, bool ad_degisti, Zemin zemin, Depo& depo,
                            bool& acik);

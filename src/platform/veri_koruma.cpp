@@ -5,6 +5,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,20 +127,34 @@ DosyaAnahtari anahtar_dosyasi_oku(const fs::path& yol) {
   return {anahtar, false};
 }
 
+// Characters of the random part of a temporary key file's name (rastgele_metin_uret).
+constexpr size_t GECICI_EK_BOYU = 12;
+
+bool gecici_anahtar_adi_mi(const std::string& ad) {
+  const std::string on = std::string(ANAHTAR_DOSYASI) + ".";
+  if (ad.size() != on.size() + GECICI_EK_BOYU || ad.compare(0, on.size(), on) != 0) return false;
+  return std::all_of(ad.begin() + static_cast<std::ptrdiff_t>(on.size()), ad.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+  });
+}
+
 // Puts a new key file in place: written to a private temporary, then linked into place, which
 // fails when another thread or process got there first (nobody ever sees a partial key file, and
-// a key already in use is never replaced), or, with `degistir`, renamed over a damaged one.
+// a key already in use is never replaced), or, with `degistir`, renamed over a damaged one. The
+// temporary is locked (flock) while it lives, so that the sweep of another process's start
+// (gecici_anahtarlari_sil) leaves it alone; the lock goes with the process, the file does not.
 void anahtar_dosyasi_olustur(const fs::path& klasor, const fs::path& yol, bool degistir) {
   if (klasor_olustur(klasor)) return;
-  const fs::path gecici = klasor / (std::string(ANAHTAR_DOSYASI) + "." + rastgele_metin_uret(12));
+  const fs::path gecici =
+      klasor / (std::string(ANAHTAR_DOSYASI) + "." + rastgele_metin_uret(GECICI_EK_BOYU));
   const int fd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return;
+  (void)::flock(fd, LOCK_EX);
   Baytlar anahtar = rastgele_bayt_uret(SarmaAnahtari{}.size());
   const bool yazildi =
       ::write(fd, anahtar.data(), anahtar.size()) == static_cast<ssize_t>(anahtar.size()) &&
       ::fsync(fd) == 0;
   OPENSSL_cleanse(anahtar.data(), anahtar.size());
-  ::close(fd);
   const bool yerinde = yazildi && (degistir ? ::rename(gecici.c_str(), yol.c_str()) == 0
                                             : ::link(gecici.c_str(), yol.c_str()) == 0);
   if (yerinde) {
@@ -150,6 +165,25 @@ void anahtar_dosyasi_olustur(const fs::path& klasor, const fs::path& yol, bool d
     }
   }
   ::unlink(gecici.c_str());
+  ::close(fd);
+}
+
+// A process ended between making a temporary key file and removing it (killed, a power cut)
+// leaves the key in it. Such leftovers are removed: regular files of the temporary's name that
+// no living process holds locked.
+void gecici_anahtarlari_sil(const fs::path& klasor) {
+  std::error_code hata;
+  for (fs::directory_iterator it(klasor, hata), son; !hata && it != son; it.increment(hata)) {
+    const std::string ad = it->path().filename().string();
+    if (!gecici_anahtar_adi_mi(ad)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat b {};
+    if (::fstat(fd, &b) == 0 && S_ISREG(b.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(it->path().c_str());
+    }
+    ::close(fd);
+  }
 }
 
 // The key of the key file. With `olustur` (a key is being sealed, which happens only when the
@@ -462,6 +496,7 @@ fs::path veri_koruma_klasoru_bul() {
 }
 
 VeriKoruma veri_koruma_olustur(VeriKorumaAyarlari ayarlar) {
+  if (!ayarlar.anahtar_klasoru.empty()) gecici_anahtarlari_sil(ayarlar.anahtar_klasoru);
   auto a = std::make_shared<const VeriKorumaAyarlari>(std::move(ayarlar));
   return {[a](std::span<const uint8_t> acik) { return koru(*a, acik); },
           [a](std::span<const uint8_t> blob) { return coz(*a, blob); },

@@ -74,7 +74,9 @@ inline constexpr uint8_t VERI_KORUMA_ANAHTAR_DOSYASI = 2;  // wrapping key in th
 // absolute path; empty when no home folder can be found either.
 std::filesystem::path veri_koruma_klasoru_bul();
 
-// The VeriKoruma of these settings. The functions may be called from any thread.
+// The VeriKoruma of these settings. The functions may be called from any thread. Made once at
+// start: it removes the temporary key files that a process ended while making the key file left
+// in the key file's folder (the key, in the clear).
 VeriKoruma veri_koruma_olustur(VeriKorumaAyarlari ayarlar);
 
 // The production VeriKoruma: Secret Service, then the key file in veri_koruma_klasoru_bul().

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -124,6 +125,33 @@ TEST(AnaAnahtar, KorunamayanAnahtarBellekteKalir) {
   EXPECT_TRUE(ana_anahtar_yaz(*g.depo, ornek_anahtar()));
   EXPECT_FALSE(ana_anahtar_bellekte_mi(*g.depo));
   EXPECT_EQ(ana_anahtar_oku(*g.depo), ornek_anahtar());
+}
+
+// A full disk: "ayarlar.json" cannot take the key. The caller hears it (false and the error), the
+// key serves this run from memory, and no later write of another setting puts it on disk unasked;
+// the key stored before stays in the file as it was.
+TEST(AnaAnahtar, DiskeYazilamayanAnahtarSoylenirVeBellekteKalir) {
+  GeciciDepo g(sahte_koruma());
+  ayar_yaz(*g.depo, "anahtarlik_m", sahte_blob_metni(32));
+  const std::string once = dosya_metni(g.ayar_dosyasi());
+  // A folder where the temporary file should go makes every write fail, even for root.
+  std::filesystem::create_directory(g.taban / "ayarlar.yeni");
+  AnaAnahtar yeni{};
+  yeni.fill(9);
+  std::error_code hata;
+  EXPECT_FALSE(ana_anahtar_yaz(*g.depo, yeni, &hata));
+  EXPECT_TRUE(hata);
+  EXPECT_TRUE(ana_anahtar_bellekte_mi(*g.depo));
+  EXPECT_EQ(ana_anahtar_oku(*g.depo), yeni);
+  EXPECT_EQ(ayar_metni_oku(*g.depo, "anahtarlik_m"), sahte_blob_metni(32));
+  EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), once);
+
+  std::filesystem::remove(g.taban / "ayarlar.yeni");
+  ayar_yaz(*g.depo, "tema", "KOYU");
+  EXPECT_EQ(json::parse(dosya_metni(g.ayar_dosyasi()))["anahtarlik_m"], sahte_blob_metni(32));
+  EXPECT_TRUE(ana_anahtar_yaz(*g.depo, yeni, &hata));
+  EXPECT_FALSE(hata);
+  EXPECT_FALSE(ana_anahtar_bellekte_mi(*g.depo));
 }
 
 TEST(AnaAnahtar, KorumasizDepoHicSaklamaz) {

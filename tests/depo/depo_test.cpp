@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,36 @@ TEST(AyarDosyasi, YazilamayincaBellekDegisikligiTutar) {
   ayar_yaz(*g.depo, "ad", "x");
   EXPECT_EQ(json::parse(dosya_metni(g.ayar_dosyasi())),
             json({{"ad", "x"}, {"tema", "ACIK"}, {"zemin", "DUZ"}}));
+}
+
+// A failed write reaches the caller from every way a setting is written; only the all-or-nothing
+// ones take the change back from the map as well.
+TEST(AyarDosyasi, YazilamayanAyarCagiranaSoylenir) {
+  struct Durum {
+    const char* ad;
+    std::function<std::error_code(Depo&)> yaz;
+    bool geri_alinir;
+  };
+  const std::vector<Durum> durumlar = {
+      {"ayar_yaz", [](Depo& d) { return ayar_yaz(d, "zemin", "DUZ"); }, false},
+      {"ayar_degistir",
+       [](Depo& d) { return ayar_degistir(d, "zemin", [](json& v) { v = "DUZ"; }); }, false},
+      {"ayar_kesin_yaz", [](Depo& d) { return ayar_kesin_yaz(d, "zemin", "DUZ"); }, true},
+      {"ayar_kesin_degistir",
+       [](Depo& d) { return ayar_kesin_degistir(d, "zemin", [](json& v) { v = "DUZ"; }); }, true},
+  };
+  for (const Durum& durum : durumlar) {
+    SCOPED_TRACE(durum.ad);
+    GeciciDepo g;
+    EXPECT_FALSE(ayar_yaz(*g.depo, "zemin", "KARELI"));
+    fs::create_directory(g.taban / "ayarlar.yeni");
+    EXPECT_TRUE(durum.yaz(*g.depo));
+    EXPECT_EQ(ayar_metni_oku(*g.depo, "zemin"), durum.geri_alinir ? "KARELI" : "DUZ");
+    EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), "{\n  \"zemin\": \"KARELI\"\n}");
+    fs::remove(g.taban / "ayarlar.yeni");
+    EXPECT_FALSE(durum.yaz(*g.depo));
+    EXPECT_EQ(dosya_metni(g.ayar_dosyasi()), "{\n  \"zemin\": \"DUZ\"\n}");
+  }
 }
 
 TEST(AyarDosyasi, AcilistaOkunur) {

@@ -359,12 +359,13 @@ TEST_F(AnahtarlikTesti, BeklerkenBitenPrograminKurulumuSonrakiBaslangictaBiter) 
 }
 
 // A set-up kept from an earlier run, by what the server holds at the next start: no keyring yet
-// keeps it (the next set-up sends that same vault); another set-up's keyring, or a session that
-// has ended, forgets it.
+// keeps it (the next set-up sends that same vault); another set-up's keyring forgets it. One kept
+// for another account is not this one's to read back: it stays.
 TEST_F(AnahtarlikTesti, KurulacakAnahtarlikSunucudakineGoreIslenir) {
+  const HesapKimligi bu{jeton, hesap, "ali@ornek.com"};
   auto yeni = kasa_olustur("şifrem 1234");
   ASSERT_TRUE(yeni);
-  ASSERT_TRUE(kurulacak_anahtarligi_sakla(depo, jeton, *yeni));
+  ASSERT_FALSE(kurulacak_anahtarligi_sakla(depo, bu, *yeni).blob.empty());
   hesap_yenile_isi(g.depo);
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis);
   EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
@@ -374,15 +375,16 @@ TEST_F(AnahtarlikTesti, KurulacakAnahtarlikSunucudakineGoreIslenir) {
   EXPECT_EQ(*kod, kurtarma_kodu_grupla(yeni->kod));
   EXPECT_EQ(kasa(), yeni->kasa);
 
-  ASSERT_TRUE(kurulacak_anahtarligi_sakla(depo, jeton, *kasa_olustur("başka şifre 12")));
+  ASSERT_FALSE(kurulacak_anahtarligi_sakla(depo, bu, *kasa_olustur("başka şifre 12")).blob.empty());
   hesap_yenile_isi(g.depo);
   EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
   EXPECT_FALSE(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI));
   EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);  // the keyring of the first, as before
 
-  ASSERT_TRUE(kurulacak_anahtarligi_sakla(depo, "biten oturumun jetonu", *yeni));
+  const HesapKimligi baska{"başka hesabın jetonu", "baska-hesap", "veli@ornek.com"};
+  ASSERT_FALSE(kurulacak_anahtarligi_sakla(depo, baska, *yeni).blob.empty());
   sunucu.kayitlari_sil();
   kurulacak_anahtarligi_surdur(depo);
-  EXPECT_FALSE(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI));
+  EXPECT_TRUE(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI));
   EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_al"), 0u);
 }

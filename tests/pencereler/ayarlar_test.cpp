@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "arayuz/durum_mesaji.h"
 #include "depo/ayarlar.h"
 #include "depo/gecici_depo.h"
 #include "diyalog_surucusu.h"
@@ -70,6 +73,29 @@ TEST(Ayarlar, BoslukluAdEskiAdiBirakirZeminYineYazilir) {
   EXPECT_FALSE(d.acik);
   EXPECT_EQ(ayar_metni_oku(d.depo(), "ad"), "Eski Ad");
   EXPECT_EQ(ayar_metni_oku(d.depo(), "zemin"), "CIZGILI");
+}
+
+// A full disk: neither "Kaydet" nor a theme chosen is passed off as saved.
+TEST(Ayarlar, YazilamayanAyarSoylenirPencereAcikKalir) {
+  AyarlarDiyalogu d;
+  std::filesystem::create_directory(d.gecici.taban / "ayarlar.yeni");
+  auto durum = [] {
+    std::lock_guard k(durum_mesaji().kilit);
+    return durum_mesaji().deger ? durum_mesaji().deger->metin : std::string();
+  };
+  durum_goster("");
+  d.tikla("Koyu");
+  EXPECT_EQ(durum().rfind("Kaydedilemedi: ", 0), 0u) << durum();
+  durum_goster("");
+  d.ad_yaz("Ali");
+  d.tikla("Kaydet");
+  EXPECT_EQ(durum().rfind("Kaydedilemedi: ", 0), 0u) << durum();
+  EXPECT_TRUE(d.acik) << "open for another try";
+  std::filesystem::remove(d.gecici.taban / "ayarlar.yeni");
+  d.tikla("Kaydet");
+  EXPECT_FALSE(d.acik);
+  EXPECT_NE(dosya_metni(d.gecici.ayar_dosyasi()).find("\"Ali\""), std::string::npos);
+  tema_tercihi_ayarla(Tema::SISTEM);
 }
 
 TEST(Ayarlar, TemaHemenYazilirVazgecGeriAlmaz) {

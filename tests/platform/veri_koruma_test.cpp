@@ -4,6 +4,8 @@
 #include "platform/veri_koruma.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -127,6 +129,40 @@ TEST(AnahtarDosyasi, GidipGelir) {
   EXPECT_NE(*ilk, *ikinci);
   EXPECT_EQ(yeni.coz(*ilk), ornek(32));
   EXPECT_EQ(dosya_metni(klasor / "sarma_anahtari"), anahtar);
+}
+
+// A process ended between making the key file's temporary and removing it leaves the key in the
+// clear beside the key file. The next start removes such leftovers, and only those: not a
+// temporary that a living process is still making (it holds it locked), not other files.
+TEST(AnahtarDosyasi, YarimKalanGeciciAnahtarBaslangictaSilinir) {
+  GeciciKlasor g;
+  const fs::path klasor = g.yol / "velmor";
+  const auto blob = veri_koruma_olustur(dosyali(klasor)).koru(ornek(32));
+  ASSERT_TRUE(blob);
+  const Baytlar anahtar = ornek(32);
+  auto yaz = [&](const std::string& ad) {
+    std::ofstream(klasor / ad, std::ios::binary)
+        .write(reinterpret_cast<const char*>(anahtar.data()), static_cast<std::streamsize>(anahtar.size()));
+  };
+  for (const char* ad : {"sarma_anahtari.k3j9x0a1b2c4", "sarma_anahtari.0000zzzz1111", "sarma_anahtari.yedek",
+                         "sarma_anahtari.ABCDEFGHIJKL", "baska"}) {
+    yaz(ad);
+  }
+  fs::create_directory(klasor / "sarma_anahtari.klasor00abcd");
+  yaz("sarma_anahtari.yapiliyor12a");
+  const int tutan = ::open((klasor / "sarma_anahtari.yapiliyor12a").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(tutan, 0);
+  ASSERT_EQ(::flock(tutan, LOCK_EX), 0);
+
+  VeriKoruma sonraki = veri_koruma_olustur(dosyali(klasor));
+  ::close(tutan);
+  std::set<std::string> kalan;
+  for (const auto& e : fs::directory_iterator(klasor)) kalan.insert(e.path().filename().string());
+  EXPECT_EQ(kalan, (std::set<std::string>{"sarma_anahtari", "sarma_anahtari.yedek",
+                                          "sarma_anahtari.ABCDEFGHIJKL", "baska",
+                                          "sarma_anahtari.klasor00abcd",
+                                          "sarma_anahtari.yapiliyor12a"}));
+  EXPECT_EQ(sonraki.coz(*blob), ornek(32)) << "the key file itself stays";
 }
 
 TEST(AnahtarDosyasi, BozulanBlobAcilmaz) {
@@ -296,6 +332,7 @@ TEST(VeriKorumaKlasoru, XdgYoksaEvAltinda) {
 
 TEST(DepoIleVeriKoruma, AnaAnahtarGidipGelir) {
   GeciciKlasor g;
+  fs::create_directories(g.yol / "veri" / "notlar");  // the key goes into its "ayarlar.json"
   auto depo =
       depo_olustur(g.yol / "veri" / "notlar", {}, veri_koruma_olustur(dosyali(g.yol / "anahtar")));
   AnaAnahtar anahtar;

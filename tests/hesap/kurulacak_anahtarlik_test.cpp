@@ -1,0 +1,200 @@
+// A keyring set-up whose write landed while its reply never came (the program was killed): kept
+// in the data folder for its account, finished when that account is signed in again, in any
+// session, never handed to another account, and never finished for an account that has ended.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "hesap/anahtarlik_test_ortak.h"
+#include "hesap/hesap_api.h"
+#include "hesap/hesap_durumu.h"
+#include "hesap/kurulacak_anahtarlik.h"
+
+using nlohmann::json;
+
+namespace {
+
+class KesilenKurulum : public AnahtarlikTesti {
+ protected:
+  KesilenKurulum() { giris_kaydet(depo, jeton); }
+
+  // The settings a sign-in of `oturum` leaves: its token, e-mail and account id.
+  void giris_kaydet(Depo& d, const std::string& oturum) {
+    const std::string kimlik = *jeton_sahibi(sunucu.depo(), oturum);
+    ayar_yaz(d, "hesap_jeton", oturum);
+    ayar_yaz(d, "hesap_eposta", hesap_bul(sunucu.depo(), kimlik)->eposta);
+    ayar_yaz(d, "hesap_kimlik", kimlik);
+  }
+
+  // "ayarlar.json" of a program killed while its set-up's write waited: the server stored the
+  // keyring, its reply never came.
+  std::string kesilen_kurulumun_ayarlari() {
+    sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yaniti_yut());
+    std::thread calisma([&] { (void)anahtarlik_kur(depo, "şifrem 1234"); });
+    bool geldi = false;
+    for (int i = 0; i < 1000 && !geldi; ++i) {
+      geldi = hesap_bul(sunucu.depo(), hesap)->anahtarlik.has_value();
+      if (!geldi) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(geldi);
+    std::string ayarlar = dosya_metni(g.ayar_dosyasi());
+    calisma.join();
+    anahtarlik_durumu_sifirla();
+    (void)gosterilecek_kurtarma_kodu_al();
+    sunucu.kayitlari_sil();
+    return ayarlar;
+  }
+
+  // The next start's data folder, with the settings the killed program left.
+  std::unique_ptr<GeciciDepo> sonraki_klasor(const std::string& ayarlar) {
+    auto s = std::make_unique<GeciciDepo>(sahte_veri_koruma());
+    std::ofstream(s->ayar_dosyasi()) << ayarlar;
+    s->depo = depo_ac(s->taban, sahte_veri_koruma());
+    return s;
+  }
+
+  // The code shown opens the server's keyring to the master key kept here.
+  void kod_anahtari_acar(Depo& d, const std::optional<std::string>& kod) {
+    ASSERT_TRUE(kod) << "the recovery code is shown";
+    const auto kodla = kasayi_ac(kasa(), kurtarma_kodu_temizle(*kod), "ktuz", "kyin", "km");
+    ASSERT_TRUE(kodla);
+    EXPECT_EQ(ana_anahtar_oku(d), *kodla);
+    EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+  }
+};
+
+}  // namespace
+
+// The session of the killed set-up ends before the next start, in either way a session ends. The
+// set-up is the account's: it is finished when the account is signed in again with a new token.
+TEST_F(KesilenKurulum, HesabinYeniOturumundaBiter) {
+  const std::string ayarlar = kesilen_kurulumun_ayarlari();
+  for (const bool sunucu_bitirdi : {true, false}) {
+    SCOPED_TRACE(sunucu_bitirdi ? "the server ended the session: 401 at start, then signed in"
+                                : "signed out and in again before the start");
+    anahtarlik_durumu_sifirla();
+    auto s = sonraki_klasor(ayarlar);
+    const std::string yeni_jeton = sunucu.hesap_ac("ali@ornek.com");
+    if (sunucu_bitirdi) {
+      ASSERT_TRUE(hesap_api_jetonsuz_cagir(json{{"islem", "cikis"}, {"jeton", jeton}}));
+      hesap_yenile_isi(s->depo);
+      EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::OturumYok);
+      EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+      EXPECT_TRUE(ayar_oku(*s->depo, KURULACAK_ANAHTARLIK_AYARI)) << "kept for the account";
+      giris_kaydet(*s->depo, yeni_jeton);
+      anahtarlik_denetle(*s->depo);  // as the sign-in job does
+    } else {
+      giris_kaydet(*s->depo, yeni_jeton);
+      hesap_yenile_isi(s->depo);
+    }
+    kod_anahtari_acar(*s->depo, gosterilecek_kurtarma_kodu_al());
+    EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
+    kurulacak_anahtarligi_birak(*s->depo);
+    EXPECT_FALSE(ayar_oku(*s->depo, KURULACAK_ANAHTARLIK_AYARI));
+  }
+}
+
+// Another account signs in on this computer before the next start and sets up its own keyring:
+// it never gets the first account's set-up, and that set-up survives until its account is back.
+TEST_F(KesilenKurulum, BaskaHesabaVerilmezOnunIcinKalir) {
+  auto s = sonraki_klasor(kesilen_kurulumun_ayarlari());
+  const std::string veli = sunucu.hesap_ac("veli@ornek.com", "Veli");
+  giris_kaydet(*s->depo, veli);
+  hesap_yenile_isi(s->depo);
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis);
+  EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+  EXPECT_FALSE(ana_anahtar_oku(*s->depo));
+  auto veli_kodu = anahtarlik_kur(*s->depo, "veli şifresi 1");
+  ASSERT_TRUE(veli_kodu) << veli_kodu.hata();
+  kurulacak_anahtarligi_birak(*s->depo);  // Veli's "Kaydettim"
+  ASSERT_TRUE(ayar_oku(*s->depo, KURULACAK_ANAHTARLIK_AYARI)) << "Ali's set-up stays";
+
+  oturumu_kapat(*s->depo);
+  giris_kaydet(*s->depo, sunucu.hesap_ac("ali@ornek.com"));
+  anahtarlik_denetle(*s->depo);
+  kod_anahtari_acar(*s->depo, gosterilecek_kurtarma_kodu_al());
+}
+
+// The server does not answer the kept set-up's read-back at start: the same run tries it again
+// once the server answers, whether or not the keyring check got its own answer meanwhile.
+TEST_F(KesilenKurulum, SunucuYanitlayincaAyniCalismadaBiter) {
+  const std::string ayarlar = kesilen_kurulumun_ayarlari();
+  for (const int kesik : {1, 2}) {
+    SCOPED_TRACE(kesik == 1 ? "only the read-back cut" : "the check's read cut too");
+    anahtarlik_durumu_sifirla();
+    auto s = sonraki_klasor(ayarlar);
+    sunucu.ariza_ekle("anahtarlik_al", Ariza::kesik(), kesik);
+    hesap_yenile_isi(s->depo);
+    EXPECT_NE(anahtarlik_hali_oku(), AnahtarlikHali::Acik);
+    EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+    EXPECT_TRUE(anahtarlik_denetimi_gerekli_mi(*s->depo));
+    anahtarlik_denetle(*s->depo);  // the frame loop's repeated check
+    kod_anahtari_acar(*s->depo, gosterilecek_kurtarma_kodu_al());
+    EXPECT_FALSE(anahtarlik_denetimi_gerekli_mi(*s->depo));
+  }
+}
+
+// The start-up finish waits for the public key's publication; meanwhile the user signs out, or
+// another account signs in and opens its keyring here. The finish stores nothing, shows nothing,
+// and leaves the set-up kept for its account, which finishes it when it is signed in again.
+TEST_F(KesilenKurulum, BitirilirkenHesapBitincePayiYok) {
+  const std::string ayarlar = kesilen_kurulumun_ayarlari();
+  auto veli = baska_hesap_kur("veli@ornek.com", "veli şifresi 1");
+  for (const bool baskasi_girdi : {false, true}) {
+    SCOPED_TRACE(baskasi_girdi ? "another account signed in and opened" : "signed out");
+    anahtarlik_durumu_sifirla();
+    sunucu.kayitlari_sil();
+    auto s = sonraki_klasor(ayarlar);
+    sunucu.ariza_ekle("acik_yaz", Ariza::gecikme(std::chrono::milliseconds(1500)));
+    std::thread baslangic([&] { hesap_yenile_isi(s->depo); });
+    while (sunucu.istek_sayisi("acik_yaz") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    oturumu_kapat(*s->depo);
+    if (baskasi_girdi) {
+      giris_kaydet(*s->depo, veli->jeton);
+      ASSERT_TRUE(ana_anahtar_yaz(*s->depo, veli->ana));
+      anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+    }
+    baslangic.join();
+
+    EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+    if (baskasi_girdi) {
+      EXPECT_EQ(ana_anahtar_oku(*s->depo), veli->ana) << "Veli's key stays";
+    } else {
+      EXPECT_FALSE(ayar_oku(*s->depo, "anahtarlik_m"));
+      EXPECT_EQ(dosya_metni(s->ayar_dosyasi()).find("anahtarlik_m"), std::string::npos);
+      EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::OturumYok);
+    }
+    ASSERT_TRUE(ayar_oku(*s->depo, KURULACAK_ANAHTARLIK_AYARI));
+
+    oturumu_kapat(*s->depo);
+    giris_kaydet(*s->depo, sunucu.hesap_ac("ali@ornek.com"));
+    anahtarlik_denetle(*s->depo);
+    kod_anahtari_acar(*s->depo, gosterilecek_kurtarma_kodu_al());
+  }
+}
+
+// A full disk. The set-up cannot be kept in the data folder: nothing goes to the server and the
+// user is told. A kept set-up finished at start whose master key cannot be stored: the keyring
+// opens for this run, the key is kept in memory (the panel says it is not kept), and the toast
+// says why.
+TEST_F(KesilenKurulum, DiskDoluykenSoylenir) {
+  std::filesystem::create_directory(g.taban / "ayarlar.yeni");
+  auto kur = anahtarlik_kur(depo, "şifrem 1234");
+  ASSERT_FALSE(kur);
+  EXPECT_EQ(kur.hata().rfind("Kaydedilemedi: ", 0), 0u) << kur.hata();
+  EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
+  EXPECT_FALSE(hesap_bul(sunucu.depo(), hesap)->anahtarlik);
+  EXPECT_FALSE(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI));
+  std::filesystem::remove(g.taban / "ayarlar.yeni");
+
+  auto s = sonraki_klasor(kesilen_kurulumun_ayarlari());
+  std::filesystem::create_directory(s->taban / "ayarlar.yeni");
+  hesap_yenile_isi(s->depo);
+  kod_anahtari_acar(*s->depo, gosterilecek_kurtarma_kodu_al());
+  EXPECT_TRUE(ana_anahtar_bellekte_mi(*s->depo));
+  EXPECT_FALSE(ayar_oku(*s->depo, "anahtarlik_m"));
+  const auto durumlar = kancalar->durumlari_al();
+  ASSERT_FALSE(durumlar.empty());
+  EXPECT_EQ(durumlar.back().rfind("Kaydedilemedi: ", 0), 0u) << durumlar.back();
+}
