@@ -225,7 +225,7 @@ void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo, bool esitleniyor) {
   ImGui::SameLine();
   if (yazi_dugmesi("Şifreyi değiştir")) komutlar.push_back(komut::SifreDegistirmePenceresi{});
   ImGui::SameLine();
-  if (yazi_dugmesi("Bu bilgisayarda kapat")) anahtarlik_kilitle(depo);
+  if (yazi_dugmesi("Bu bilgisayarda kapat")) anahtarligi_burada_kapat(depo);
 }
 
 void hesap_silme_metni_ciz(Komutlar& komutlar, bool& kapat) {
