@@ -118,6 +118,10 @@ void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
       esitleme_teklifi_ciz(g.hal, komutlar);
       return;
     case AnahtarlikHali::Acik:
+      // Open only while the key is kept here: whatever left the state behind without it (a job
+      // that wrote the state after a close), the panel offers to open the keyring again.
+      if (!ana_anahtar_var_mi(depo))
+        return esitleme_teklifi_ciz(AnahtarlikHali::Kilitli, komutlar);
       etiket_ciz(acik_durum_satiri(g, depo));
       hareketsizlik_notu_ciz(depo);
       esitleme_dugmeleri_ciz(komutlar, depo, g.esitleniyor);
