@@ -31,8 +31,9 @@ bool jeton_hala_buysa(Depo& depo, const std::string& jeton,
 
 std::atomic<bool>& ANAHTAR_DEPOSU_ACILIYOR = *new std::atomic<bool>(false);
 
-// Held exclusively while the account ends here (sign-out), shared by a job's writes. Taken before
-// the keyring state's lock and the settings lock. Never destroyed: detached jobs outlive main.
+// Held exclusively while the account ends here (sign-out) or its keyring is closed here, shared
+// by a job's short writes. Taken before the keyring state's lock, the settings lock and the notes
+// lock. Never destroyed: detached jobs outlive main.
 std::shared_mutex& HESAP_KILIDI = *new std::shared_mutex;
 
 // Raised, under HESAP_KILIDI held exclusively, whenever the account ends here or its keyring is

@@ -30,6 +30,7 @@ using nlohmann::json;
 
 namespace {
 
+// What a test set with birlestirme_adimi_kancasi_yaz: run at each note of the merge.
 struct BirlestirmeKancasi {
   std::function<void()> adim;
 };
