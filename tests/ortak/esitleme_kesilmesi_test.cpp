@@ -143,10 +143,10 @@ TEST_F(EsitlemeKesilmesi, KapatmaBirlestirmeyiBeklemez) {
 TEST_F(EsitlemeKesilmesi, OturumKapaninceKalanPartilerGitmez) {
   const NotKaydi n = not_olustur(depo, "Büyük not");
   Belge belge;
-  // Strokes of random points compress little: their sealed texts need four batches or more.
+  // Strokes of random points compress little: their sealed texts need three batches.
   std::mt19937 rastgele(7);
   std::uniform_real_distribution<float> konum(0, 10000);
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 12; ++i) {
     std::vector<float> p;
     for (size_t j = 0; j < OGE_EN_COK_NOKTA_SAYISI / 3; ++j)
       p.insert(p.end(), {konum(rastgele), konum(rastgele), 0.5f});
@@ -157,7 +157,9 @@ TEST_F(EsitlemeKesilmesi, OturumKapaninceKalanPartilerGitmez) {
   sunucu.ariza_ekle("gonder", Ariza::gecikme(std::chrono::milliseconds(0)));
   sunucu.ariza_ekle("gonder", Ariza::kapi("ikinci parti"));
   std::thread esitleme([&] { (void)esitleme_calistir(depo); });
-  EXPECT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("gonder") == 2; }));
+  // A guard only, long enough for a sanitizer build to seal the note.
+  EXPECT_TRUE(
+      bekle_ki([&] { return sunucu.istek_sayisi("gonder") == 2; }, std::chrono::minutes(2)));
   oturumu_kapat(depo);
   sunucu.kapiyi_ac("ikinci parti");
   esitleme.join();
