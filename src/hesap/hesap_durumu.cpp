@@ -31,21 +31,30 @@ bool jeton_hala_buysa(Depo& depo, const std::string& jeton,
 
 std::atomic<bool>& ANAHTAR_DEPOSU_ACILIYOR = *new std::atomic<bool>(false);
 
-// Held exclusively while the account ends here (sign-out), shared by a job's writes. Taken before
-// the keyring state's lock and the settings lock. Never destroyed: detached jobs outlive main.
+// Held exclusively while the account ends here (sign-out) or its keyring is closed here, shared
+// by a job's short writes. Taken before the keyring state's lock, the settings lock and the notes
+// lock. Never destroyed: detached jobs outlive main.
 std::shared_mutex& HESAP_KILIDI = *new std::shared_mutex;
 
+// Raised, under HESAP_KILIDI held exclusively, whenever the account ends here or its keyring is
+// closed here: a job bound before that has lost its right to write, even when the token stayed.
+std::atomic<uint64_t>& KAPANIS_NESLI = *new std::atomic<uint64_t>(0);
+
 // The account of the calling thread's job: set by HesapIsi, the token (or none, signed out) read
-// at the job's start.
+// at the job's start, and the closing generation it started in.
 struct IsHesabi {
   bool bagli = false;
   std::optional<std::string> jeton;
+  uint64_t nesil = 0;
 };
 thread_local IsHesabi IS_HESABI;
 
 bool jeton_ayni_mi(Depo& depo, const std::optional<std::string>& jeton) {
   return ayar_metni_oku(depo, "hesap_jeton") == jeton;
 }
+
+// Ends the right of every job bound so far; the caller holds HESAP_KILIDI exclusively.
+void isleri_bitir() { KAPANIS_NESLI.fetch_add(1); }
 
 void hesap_ayarlarini_sil(json& ayarlar) {
   for (const char* anahtar : {"hesap_jeton", "hesap_eposta", "hesap_kimlik"}) ayarlar.erase(anahtar);
@@ -55,7 +64,10 @@ void hesap_ayarlarini_sil(json& ayarlar) {
 
 HesapIsi::HesapIsi(Depo& depo) {
   if (IS_HESABI.bagli) return;
-  IS_HESABI = {true, ayar_metni_oku(depo, "hesap_jeton")};
+  // The generation first: a close between the two reads leaves the job bound to the old one,
+  // and so ended, never to a token that has gone.
+  const uint64_t nesil = KAPANIS_NESLI.load();
+  IS_HESABI = {true, ayar_metni_oku(depo, "hesap_jeton"), nesil};
   baglayan_ = true;
 }
 
@@ -67,7 +79,10 @@ std::optional<std::string> is_jetonu(Depo& depo) {
   return IS_HESABI.bagli ? IS_HESABI.jeton : ayar_metni_oku(depo, "hesap_jeton");
 }
 
-bool hesap_suruyor_mu(Depo& depo) { return !IS_HESABI.bagli || jeton_ayni_mi(depo, IS_HESABI.jeton); }
+bool hesap_suruyor_mu(Depo& depo) {
+  if (!IS_HESABI.bagli) return true;
+  return IS_HESABI.nesil == KAPANIS_NESLI.load() && jeton_ayni_mi(depo, IS_HESABI.jeton);
+}
 
 bool hesap_surerken(Depo& depo, const std::function<void()>& yaz) {
   std::shared_lock kilit(HESAP_KILIDI);
@@ -78,9 +93,16 @@ bool hesap_surerken(Depo& depo, const std::function<void()>& yaz) {
 
 void oturumu_kapat(Depo& depo) {
   std::unique_lock kilit(HESAP_KILIDI);
+  isleri_bitir();
   ayar_yaz(depo, "hesap_jeton", nullptr);
   ayar_yaz(depo, "hesap_eposta", nullptr);
   ayar_yaz(depo, "hesap_kimlik", nullptr);
+  anahtarlik_kilitle(depo);
+}
+
+void anahtarligi_burada_kapat(Depo& depo) {
+  std::unique_lock kilit(HESAP_KILIDI);
+  isleri_bitir();
   anahtarlik_kilitle(depo);
 }
 
@@ -92,7 +114,9 @@ void hesap_durumu_yenile(Depo& depo) {
     if (yanit.hata().durum != 401) return;
     // A sign-out like oturumu_kapat's, and the account's jobs end with it.
     std::unique_lock kilit(HESAP_KILIDI);
-    if (jeton_hala_buysa(depo, *jeton, hesap_ayarlarini_sil)) anahtarlik_kilitle(depo);
+    if (!jeton_hala_buysa(depo, *jeton, hesap_ayarlarini_sil)) return;
+    isleri_bitir();
+    anahtarlik_kilitle(depo);
     return;
   }
   std::string kimlik = metin_alani_oku(*yanit, "kimlik");

@@ -18,9 +18,12 @@ inline constexpr const char* HESAP_DEGISTI_METNI = "Oturum değişti; iş bırak
 //
 // A job that works for the signed-in account (a sync, a keyring job, the start-up check) belongs
 // to the account it started for: it takes the token once, at its start, and every account and
-// room request it makes carries that token. Once the user has signed out, or signed in as someone
-// else, the job sends nothing more and writes nothing into the settings or the keyring state: it
-// ends. Its writes go through hesap_surerken, and sign-out waits for one that has begun.
+// room request it makes carries that token. Once the user has signed out, signed in as someone
+// else, or closed the keyring here ("Bu bilgisayarda kapat"), the job sends nothing more and
+// writes nothing into the settings, the notes index or the keyring state: it ends at its next
+// step. Its writes go through hesap_surerken, each one short (never a whole merge or a request),
+// so sign-out and closing the keyring, which wait for one that has begun, keep the window
+// answering.
 
 // Binds the calling thread, for the guard's life, to the account whose token is stored now (none
 // while signed out). A thread that is bound already keeps its account: a sync run inside a keyring
@@ -41,19 +44,27 @@ class HesapIsi {
 std::optional<std::string> is_jetonu(Depo& depo);
 
 // False once the account of the calling thread's job is no longer the one signed in (its token
-// is not the stored one). Always true on a thread without a job.
+// is not the stored one), or the keyring was closed here after the job started. Always true on a
+// thread without a job.
 bool hesap_suruyor_mu(Depo& depo);
 
-// Runs `yaz` (settings and keyring-state writes, no request) while the calling thread's account
-// is still the one signed in; sign-out waits until it has run. False, and nothing run, once the
-// account has ended. Takes the account lock, which comes before the keyring state's lock and the
-// settings lock: `yaz` may take those, and no caller may hold them. Not to be nested.
+// Runs `yaz` (settings, notes index and keyring-state writes, no request, nothing long) while the
+// calling thread's job still has its right (hesap_suruyor_mu); sign-out and closing the keyring
+// wait until it has run. False, and nothing run, once the right has ended. Takes the account
+// lock, which comes before the keyring state's lock, the settings lock and the notes lock: `yaz`
+// may take those, and no caller may hold them. Not to be nested.
 bool hesap_surerken(Depo& depo, const std::function<void()>& yaz);
 
 // The local sign-out: removes "hesap_jeton", "hesap_eposta" and "hesap_kimlik", then closes the
 // keyring here (the state becomes OturumYok). No request; notes and "ad" stay. Waits for a job's
 // write under way (hesap_surerken); the account's jobs then end at their next step.
 void oturumu_kapat(Depo& depo);
+
+// "Bu bilgisayarda kapat": closes the keyring here (anahtarlik_kilitle) and ends the right of every
+// job under way to write (hesap_suruyor_mu): a sync whose keyring read returns afterwards does not
+// open the keyring again, write it or exchange invitations. Waits only for a job's write that has
+// begun (hesap_surerken); UI thread.
+void anahtarligi_burada_kapat(Depo& depo);
 
 // The start-up account check: "durum" with the stored token. A 401 signs out here; a reply
 // refreshes or removes "hesap_kimlik"; anything else changes nothing. A reply is acted on only

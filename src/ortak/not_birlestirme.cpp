@@ -393,12 +393,24 @@ BirlestirmeSonucu notlari_birlestir(Depo& depo, json& girdiler, const Birlestirm
   for (size_t i = 0; i < girdiler.size(); ++i) {
     if (const std::string* kimlik = girdi_metni(girdiler[i], "i")) b.girdi_sirasi.try_emplace(*kimlik, i);
   }
-  for (const NotKaydi& k : girdi.notlar) yerel_notu_birlestir(b, k);
-  notlari_silinenleri_sil(b);
-  // Phase 2 looks only at entries without a local note, which phase 1 leaves alone, so both
-  // phases' index changes go out in one write.
-  yeni_girdileri_isle(b);
-  dizini_yaz(b);
+  for (const NotKaydi& k : girdi.notlar) {
+    b.sonuc.durdu = girdi.suruyor && !girdi.suruyor();
+    if (b.sonuc.durdu) return b.sonuc;
+    yerel_notu_birlestir(b, k);
+  }
+  auto yaz = [&b] {
+    notlari_silinenleri_sil(b);
+    // Phase 2 looks only at entries without a local note, which phase 1 leaves alone, so both
+    // phases' index changes go out in one write.
+    yeni_girdileri_isle(b);
+    dizini_yaz(b);
+  };
+  if (girdi.yazarken) {
+    b.sonuc.durdu = !girdi.yazarken(yaz);
+  } else {
+    yaz();
+  }
+  if (b.sonuc.durdu) return b.sonuc;
   eski_mezarlari_at(b);
   return b.sonuc;
 }

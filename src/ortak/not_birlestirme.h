@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -27,12 +28,22 @@ struct BirlestirmeGirdisi {
   // Receives the note files prepared for a new room as the merge read or wrote them, for the
   // room pass of the same sync (none: nothing is kept).
   OkunanBelgeler* okunanlar = nullptr;
+  // Asked before each local note: false once the merge may no longer go on (the sync's account
+  // was signed out, or the keyring closed here); it then stops where it is. None: always true.
+  std::function<bool()> suruyor;
+  // Runs the one write of the index (with the deletions from elsewhere) while the merge may still
+  // write, so that no sign-out comes between the check and the write; false, nothing run, when it
+  // may not. None: runs it.
+  std::function<bool(const std::function<void()>&)> yazarken;
 };
 
 struct BirlestirmeSonucu {
   bool yerel_degisti = false;  // the notes index or a note file changed
   bool girdi_degisti = false;  // an entry was added or changed
   bool mezar_dustu = false;    // an expired tombstone was removed
+  // The merge stopped (suruyor, yazarken): the index and the entries were not written; note
+  // files already prepared for a private room stay so, and the next sync finds them ready.
+  bool durdu = false;
 };
 
 // Merges `girdiler` (a JSON array; anything else is treated as an empty list and becomes one)

@@ -121,6 +121,7 @@ enum class Gonderim : uint8_t {
   Erisimsiz,   // the room turned this account away; the rest stays dirty, nothing more is asked
   Kapali,      // the room was closed by its sharer
   Kopuk,       // a batch got no answer; the rest stays dirty
+  Durdu,       // the sync lost its right to go on (signed out): the rest stays dirty, unsent
 };
 
 Gonderim gonderim_reddi(std::string_view kelime) {
@@ -161,11 +162,13 @@ std::vector<MuhurluOge> kirlileri_muhurle(const Belge& b, const OdaAnahtari& oda
 // the room accepted go into `sonuc`. What did not reach the room is simply not in `sonuc`, so it
 // stays dirty in the note's file.
 Gonderim kirlileri_gonder(const std::vector<MuhurluOge>& girisler, const OdaAnahtari& oda,
-                          const std::string& jeton, GecisSonucu& sonuc) {
+                          const std::string& jeton, GecisSonucu& sonuc, Depo& depo) {
   std::vector<size_t> uzunluklar;
   uzunluklar.reserve(girisler.size());
   for (const MuhurluOge& g : girisler) uzunluklar.push_back(g.d.size());
   for (size_t bas = 0; bas < girisler.size();) {
+    // A big note goes in many batches: the account may have been signed out meanwhile.
+    if (!hesap_suruyor_mu(depo)) return Gonderim::Durdu;
     const size_t adet = parti_boyu(std::span(uzunluklar).subspan(bas));
     auto yanit = gonder_istegi(oda, jeton, std::span(girisler).subspan(bas, adet));
     if (!yanit) return Gonderim::Kopuk;
@@ -350,9 +353,9 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
   const Belge& b = n.g.belge;
   const GecisSinirlari sinir = oda_gecisi_sinirlari();
   GecisSonucu s;
-  const Gonderim gonderim = b.kirli.empty()
-                                ? Gonderim::Tamam
-                                : kirlileri_gonder(kirlileri_muhurle(b, *oda, n.metin), *oda, jeton, s);
+  const Gonderim gonderim =
+      b.kirli.empty() ? Gonderim::Tamam
+                      : kirlileri_gonder(kirlileri_muhurle(b, *oda, n.metin), *oda, jeton, s, depo);
   switch (gonderim) {
     case Gonderim::Kopuk:
       return uygulayip_bitir(depo, kayit, sinir.belge, s, n, true);
@@ -362,6 +365,8 @@ NotSonucu notu_esitle(Depo& depo, const std::string& jeton, const NotKaydi& kayi
       return uygulayip_bitir(depo, kayit, sinir.belge, s, n, false);  // a closed room is not pulled
     case Gonderim::Erisimsiz:
       (void)hesap_surerken(depo, [&] { oda_erisimi_kesildi(depo, oda->oda); });
+      return uygulayip_bitir(depo, kayit, sinir.belge, s, n, false);
+    case Gonderim::Durdu:  // what went is recorded; nothing more is asked of the room
       return uygulayip_bitir(depo, kayit, sinir.belge, s, n, false);
     case Gonderim::Tamam:
     case Gonderim::Reddedildi:

@@ -4,6 +4,7 @@
 // between), and the attempt is then made again from the start.
 #include "ortak/tam_esitleme.h"
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -17,6 +18,7 @@
 #include "hesap/hesap_durumu.h"
 #include "hesap/istek.h"
 #include "hesap/kasa.h"
+#include "hesap/korunan_deger.h"
 #include "model/json_metni.h"
 #include "model/metin.h"
 #include "ortak/davet_degisimi.h"
@@ -27,6 +29,11 @@
 using nlohmann::json;
 
 namespace {
+
+// What a test set with birlestirme_adimi_kancasi_yaz: run at each note of the merge.
+struct BirlestirmeKancasi {
+  std::function<void()> adim;
+};
 
 // Attempts of one pass, each a read, a merge and at most one write.
 constexpr int ESITLEME_DENEMESI = 4;
@@ -133,10 +140,28 @@ KayitOkumasi kaydi_isle(Depo& depo, const Anahtar& ana, const json& kayit, bool 
   return k;
 }
 
+// The merge of one attempt, checked by the sync's right to go on at each note and writing the
+// index under it; `b.durdu` when that right ended. Nothing when the notes index is there but
+// cannot be read.
+std::optional<BirlestirmeSonucu> birlestir(Depo& depo, json& icerik, Deneme& d,
+                                           OkunanBelgeler& okunanlar) {
+  auto girdi = birlestirme_girdisi(depo, d.okunan_silinenler, okunanlar);
+  if (!girdi) return std::nullopt;
+  girdi->suruyor = [&depo] {
+    if (const auto kanca = korunan_deger<BirlestirmeKancasi>().oku().adim) kanca();
+    return hesap_suruyor_mu(depo);
+  };
+  girdi->yazarken = [&depo](const std::function<void()>& yaz) { return hesap_surerken(depo, yaz); };
+  json& girdiler = icerik["n"];
+  if (!girdiler.is_array()) girdiler = json::array();
+  return notlari_birlestir(depo, girdiler, *girdi);
+}
+
 // One attempt: read, open, merge, write when the entries changed. `yerel` collects whether
-// notes on this computer changed, across attempts. What the record says is written, and the
-// merge runs, only while the sync's account is still the one signed in; once it has been signed
-// out the attempt ends with nothing written.
+// notes on this computer changed, across attempts. What the record says is written only while
+// the sync still has its right (hesap_surerken); the merge, which may take long on a big
+// notebook, runs outside that hold and stops at its next note once the right has ended, so a
+// sign-out or a close of the keyring never waits for it.
 Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel, OkunanBelgeler& okunanlar) {
   auto yanit = hesap_api_cagir(depo, "anahtarlik_al", json::object());
   if (!yanit) return biter(Hata(yanit.hata()));
@@ -144,24 +169,15 @@ Deneme bir_deneme(Depo& depo, const Anahtar& ana, bool& yerel, OkunanBelgeler& o
   if (!kayit) return biter(Hata(kayit.hata()));
   const int64_t surum = surum_oku(*kayit);
   KayitOkumasi k;
-  Deneme d;
-  BirlestirmeSonucu b;
-  const bool surdu = hesap_surerken(depo, [&] {
-    k = kaydi_isle(depo, ana, *kayit, yerel);
-    if (k.bitis) return;
-    const auto girdi = birlestirme_girdisi(depo, d.okunan_silinenler, okunanlar);
-    if (!girdi) {
-      k.bitis = Hata(not_listesi_okunamiyor_hatasi().message());
-      return;
-    }
-    json& girdiler = k.icerik["n"];
-    if (!girdiler.is_array()) girdiler = json::array();
-    b = notlari_birlestir(depo, girdiler, *girdi);
-  });
-  if (!surdu) return biter(Hata(HESAP_DEGISTI_METNI));
+  if (!hesap_surerken(depo, [&] { k = kaydi_isle(depo, ana, *kayit, yerel); }))
+    return biter(Hata(HESAP_DEGISTI_METNI));
   if (k.bitis) return biter(std::move(*k.bitis));
-  yerel = yerel || b.yerel_degisti;
-  if (!b.girdi_degisti && !b.mezar_dustu) return d;
+  Deneme d;
+  const std::optional<BirlestirmeSonucu> b = birlestir(depo, k.icerik, d, okunanlar);
+  if (!b) return biter(Hata(not_listesi_okunamiyor_hatasi().message()));
+  yerel = yerel || b->yerel_degisti;
+  if (b->durdu) return biter(Hata(HESAP_DEGISTI_METNI));
+  if (!b->girdi_degisti && !b->mezar_dustu) return d;
   Deneme yazma = kaydi_yaz(depo, surum, k.kasa, ana, k.icerik);
   yazma.okunan_silinenler = std::move(d.okunan_silinenler);
   return yazma;
@@ -219,4 +235,8 @@ Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar,
   if (!hesap_suruyor_mu(depo)) return Hata(HESAP_DEGISTI_METNI);
   (void)davetler_isle(depo, *ana);
   return yerel || *odalar;
+}
+
+void birlestirme_adimi_kancasi_yaz(std::function<void()> kanca) {
+  korunan_deger<BirlestirmeKancasi>().yaz({std::move(kanca)});
 }

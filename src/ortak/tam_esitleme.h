@@ -3,6 +3,7 @@
 // another computer wrote it meanwhile), then the room pass and the invitation exchange.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "depo/depo.h"
@@ -14,8 +15,13 @@
 // the notes whose received items the room pass refused, `gonderilmeyenler` those whose changes a
 // room refused (odalar_esitle), also when it then fails.
 // The sync belongs to the account of the calling thread's job (HesapIsi): its requests carry that
-// token, and once the account has been signed out it writes nothing more into the settings or the
-// keyring state and ends with HESAP_DEGISTI_METNI. A notes index that is there but cannot be read
+// token, and once the account has been signed out or the keyring closed here it writes nothing
+// more into the settings, the notes index or the keyring state, sends nothing more, and ends at
+// its next step (a note of the merge, a batch of the room pass) with HESAP_DEGISTI_METNI. A notes index that is there but cannot be read
 // ends it before the merge, with that error's text ("notlar.json okunamıyor").
 Sonuc<bool> notlar_esitle(Depo& depo, std::vector<AlinmayanNot>* alinmayanlar = nullptr,
                           std::vector<GonderilmeyenNot>* gonderilmeyenler = nullptr);
+
+// For tests: `kanca` runs on the sync's thread before each note of the merge, with no lock held
+// (a test holds the sync there); none by default.
+void birlestirme_adimi_kancasi_yaz(std::function<void()> kanca);

@@ -118,6 +118,10 @@ void esitleme_bolumu_ciz(Depo& depo, Komutlar& komutlar) {
       esitleme_teklifi_ciz(g.hal, komutlar);
       return;
     case AnahtarlikHali::Acik:
+      // Open only while the key is kept here: whatever left the state behind without it (a job
+      // that wrote the state after a close), the panel offers to open the keyring again.
+      if (!ana_anahtar_var_mi(depo))
+        return esitleme_teklifi_ciz(AnahtarlikHali::Kilitli, komutlar);
       etiket_ciz(acik_durum_satiri(g, depo));
       hareketsizlik_notu_ciz(depo);
       esitleme_dugmeleri_ciz(komutlar, depo, g.esitleniyor);
@@ -225,7 +229,7 @@ void esitleme_dugmeleri_ciz(Komutlar& komutlar, Depo& depo, bool esitleniyor) {
   ImGui::SameLine();
   if (yazi_dugmesi("Şifreyi değiştir")) komutlar.push_back(komut::SifreDegistirmePenceresi{});
   ImGui::SameLine();
-  if (yazi_dugmesi("Bu bilgisayarda kapat")) anahtarlik_kilitle(depo);
+  if (yazi_dugmesi("Bu bilgisayarda kapat")) anahtarligi_burada_kapat(depo);
 }
 
 void hesap_silme_metni_ciz(Komutlar& komutlar, bool& kapat) {

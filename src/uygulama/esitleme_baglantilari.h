@@ -11,6 +11,10 @@
 #include "depo/depo.h"
 #include "ortak/esitleme_calistirma.h"
 
+// What "Şimdi eşitle" says when no sync could start because no key is kept on this computer.
+inline constexpr const char* ANAHTARSIZ_ESITLEME_METNI =
+    "Eşitlenemedi: anahtarlık bu bilgisayarda açık değil";
+
 // `esitleme_sayaci` of the keyring and account state: raised by a sync that changed notes and by
 // accepting an invitation.
 uint64_t esitleme_sayaci_oku();

@@ -10,9 +10,11 @@
 #include "arayuz/dugmeler.h"
 #include "arayuz/durum_mesaji.h"
 #include "arayuz/pencere_yardimcisi.h"
+#include "depo/ana_anahtar.h"
 #include "hesap/anahtarlik_durumu.h"
 #include "platform/renk_semasi.h"
 #include "uygulama/acik_pencere.h"
+#include "uygulama/esitleme_baglantilari.h"
 #include "uygulama/hatirlatma_uyarisi.h"
 #include "uygulama/komut_isle.h"
 #include "uygulama/liste_ekrani.h"
@@ -133,7 +135,12 @@ void esitleme_durumunu_al(Uygulama& app) {
 }
 
 void esitleme_bildirimini_baslat(Uygulama& app, bool simdi_istendi) {
-  if (!simdi_istendi || !app.esitleme_yuvasi) return;
+  if (!simdi_istendi) return;
+  if (!app.esitleme_yuvasi) {
+    // No sync started because no key is kept here: the user asked, so the user is told why.
+    if (!ana_anahtar_var_mi(*app.depo)) durum_metni_goster(ANAHTARSIZ_ESITLEME_METNI);
+    return;
+  }
   app.esitleme_bildirimi = esitleme_kaydi().first;
   durum_metni_goster(ESITLENIYOR);
 }

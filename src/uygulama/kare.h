@@ -29,7 +29,8 @@ void esitleme_durumunu_al(Uygulama& app);
 // After the frame's commands: when they held a SimdiEsitle from the screen and a sync now runs,
 // the toast says "Eşitleniyor…" (again whenever it has gone while the sync runs) and the sync's
 // end is told: "Eşitlendi", the refused received items in its place, or "Eşitlenemedi: {error}"
-// (the error the sync recorded).
+// (the error the sync recorded). When none started because no key is kept here, the toast says
+// so (ANAHTARSIZ_ESITLEME_METNI).
 void esitleme_bildirimini_baslat(Uygulama& app, bool simdi_istendi);
 
 // Time from `once` to `simdi`; a reading earlier than `once` counts as none.

@@ -36,7 +36,12 @@ struct HesapPaneli : DiyalogSurucusu {
     ayar_yaz(depo(), "hesap_jeton", std::string(64, 'a'));
     ayar_yaz(depo(), "hesap_eposta", "ali@example.com");
   }
-  void durum(AnahtarlikHali hal, int64_t son = 0, std::optional<std::string> hata = {}) {
+  // An open keyring has its key kept here (`anahtar`); false shows the state left without one.
+  void durum(AnahtarlikHali hal, int64_t son = 0, std::optional<std::string> hata = {},
+             bool anahtar = true) {
+    if (hal == AnahtarlikHali::Acik && anahtar && !ayar_oku(depo(), "anahtarlik_m"))
+      ayar_yaz(depo(), "anahtarlik_m", "mühürlü");
+    if (!anahtar) ayar_yaz(depo(), "anahtarlik_m", nullptr);
     AnahtarlikDurumu& d = anahtarlik_durumu();
     std::lock_guard k(d.kilit);
     d.hal = hal;
@@ -214,6 +219,20 @@ TEST(HesapPaneli, BuBilgisayardaKapatAnahtarligiKilitler) {
   EXPECT_EQ(ayar_oku(p.depo(), "esitleme_silinme"), nlohmann::json(0));
   p.kare();
   EXPECT_TRUE(p.var_mi("Velmor şifresiyle aç"));
+}
+
+// The state says open but no key is kept here (as a sync that ran on after a close left it): the
+// panel does not say "Açık" nor offer a sync that would do nothing; it offers to open the keyring.
+TEST(HesapPaneli, AnahtarYokkenAcikDenmez) {
+  HesapPaneli p;
+  p.oturum_ac();
+  p.durum(AnahtarlikHali::Acik, SIMDI, std::nullopt, false);
+  p.kare();
+  EXPECT_FALSE(p.gosterildi("Açık")) << p.metin;
+  EXPECT_FALSE(p.var_mi("Şimdi eşitle"));
+  EXPECT_FALSE(p.var_mi("Bu bilgisayarda kapat"));
+  p.tikla("Velmor şifresiyle aç");
+  EXPECT_EQ(p.sayi<komut::EsitlemePenceresi>(), 1u);
 }
 
 TEST(HesapPaneli, DurumSatiri) {

@@ -45,3 +45,17 @@ void ArizaListesi::durdur() {
   }
   uyandir_.notify_all();
 }
+
+bool ArizaListesi::kapida_bekle(const std::string& ad) {
+  std::unique_lock kilit(kilit_);
+  uyandir_.wait(kilit, [&] { return durdu_ || acik_kapilar_.count(ad) > 0; });
+  return !durdu_;
+}
+
+void ArizaListesi::kapiyi_ac(const std::string& ad) {
+  {
+    std::lock_guard kilit(kilit_);
+    acik_kapilar_.insert(ad);
+  }
+  uyandir_.notify_all();
+}

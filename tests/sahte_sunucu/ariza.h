@@ -23,6 +23,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,8 @@ enum class ArizaTuru {
                  // after the write landed. HTTP only (the live channel handles normally).
   BosDevam,      // "al" over HTTP: answer 200 with an empty page whose "seq" is one past the
                  // request's "sonra" and "devam" true, without handling (pages that never end)
+  Kapi,          // HTTP: hold the request until the test opens the gate named `konum`
+                 // (SahteSunucu::kapiyi_ac) or the server stops, then handle it normally
 };
 
 struct Ariza {
@@ -92,6 +95,8 @@ struct Ariza {
     return a;
   }
   static Ariza bos_devam() { return {ArizaTuru::BosDevam, 200, {}, {}, {}}; }
+  // Held at the gate `ad` until the test opens it: the test acts while the program waits.
+  static Ariza kapi(std::string ad) { return {ArizaTuru::Kapi, 200, {}, {}, std::move(ad)}; }
 };
 
 class ArizaListesi {
@@ -106,6 +111,11 @@ class ArizaListesi {
   bool bekle(std::chrono::milliseconds sure);
   void durdur();
 
+  // Waits until the gate `ad` is opened or durdur(); false when stopped. An opened gate stays
+  // open.
+  bool kapida_bekle(const std::string& ad);
+  void kapiyi_ac(const std::string& ad);
+
  private:
   struct Kural {
     std::string hedef;
@@ -115,5 +125,6 @@ class ArizaListesi {
   std::mutex kilit_;
   std::condition_variable uyandir_;
   std::deque<Kural> kurallar_;
+  std::set<std::string> acik_kapilar_;
   bool durdu_ = false;
 };

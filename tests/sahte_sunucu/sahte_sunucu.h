@@ -105,6 +105,8 @@ class SahteSunucu {
 
   // The next `adet` requests of `hedef` meet `ariza` (see ariza.h).
   void ariza_ekle(std::string hedef, Ariza ariza, int adet = 1);
+  // Lets every request held at the gate `ad` (Ariza::kapi) go on, and those that come later.
+  void kapiyi_ac(const std::string& ad);
 
   std::vector<IstekKaydi> kayitlar() const;
   // Requests of one target so far.

@@ -121,6 +121,12 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
       return cevabi_yaz(Cevap::ham_govde(ariza->durum, "", "application/json"), yanit);
     case ArizaTuru::BosDevam:
       return cevabi_yaz(bos_devam_sayfasi(govde), yanit);
+    case ArizaTuru::Kapi:
+      if (!ic.arizalar.kapida_bekle(ariza->konum)) {
+        yanit.status = 500;
+        return;
+      }
+      return cevabi_yaz(isle(), yanit);
   }
 }
 
@@ -178,6 +184,8 @@ void SahteSunucu::jeton_iptal(const std::string& jeton) {
   std::lock_guard kilit(ic_->depo.kilit);
   ic_->depo.jetonlar.erase(jeton);
 }
+
+void SahteSunucu::kapiyi_ac(const std::string& ad) { ic_->arizalar.kapiyi_ac(ad); }
 
 void SahteSunucu::ariza_ekle(std::string hedef, Ariza ariza, int adet) {
   ic_->arizalar.ekle(std::move(hedef), std::move(ariza), adet);

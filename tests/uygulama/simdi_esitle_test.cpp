@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "depo/ayarlar.h"
+#include "uygulama/esitleme_baglantilari.h"
 #include "uygulama_test_ortak.h"
 
 namespace {
@@ -67,6 +68,16 @@ TEST_F(SimdiEsitle, CalistiginiVeNasilBittiginiSoyler) {
     EXPECT_EQ(durum_metni(), d.beklenen);
     EXPECT_FALSE(app.esitleme_bildirimi);
   }
+}
+
+// No key is kept here (the keyring was closed): no sync starts, and the user who asked is told
+// why.
+TEST_F(SimdiEsitle, AnahtarYoksaNedeniniSoyler) {
+  ayar_yaz(*gd.depo, "anahtarlik_m", nullptr);
+  iste = true;
+  kare();
+  EXPECT_FALSE(app.esitleme_yuvasi);
+  EXPECT_EQ(durum_metni(), ANAHTARSIZ_ESITLEME_METNI);
 }
 
 // The periodic sync and the one after a sign-in say nothing of their own.
