@@ -15,8 +15,8 @@ using json = nlohmann::json;
 namespace {
 
 // Caller holds the settings lock.
-void ayarlari_kaydet(Depo& depo) {
-  (void)dosya_guvenli_yaz(ayar_dosyasi_yolu(depo), ayarlar_metni_yaz(depo.ayarlar));
+std::error_code ayarlari_kaydet(Depo& depo) {
+  return dosya_guvenli_yaz(ayar_dosyasi_yolu(depo), ayarlar_metni_yaz(depo.ayarlar));
 }
 
 // Every value in the map stays within the reading gate's depth limit, so each copy (ayar_oku) and
@@ -106,16 +106,16 @@ std::optional<std::string> ayar_metni_oku(Depo& depo, std::string_view anahtar) 
 void ayar_yaz(Depo& depo, std::string_view anahtar, json deger) {
   std::lock_guard kilit(depo.ayar_kilidi);
   ayari_koy(depo, anahtar, std::move(deger));
-  ayarlari_kaydet(depo);
+  (void)ayarlari_kaydet(depo);
 }
 
-void ayar_degistir(Depo& depo, std::string_view anahtar,
-                   const std::function<void(json&)>& degistir) {
+std::error_code ayar_degistir(Depo& depo, std::string_view anahtar,
+                              const std::function<void(json&)>& degistir) {
   std::lock_guard kilit(depo.ayar_kilidi);
   auto it = depo.ayarlar.find(anahtar);
   // A copy, so that a throwing `degistir` leaves the map as it was.
   json deger = it == depo.ayarlar.end() ? json() : *it;
   degistir(deger);
   ayari_koy(depo, anahtar, std::move(deger));
-  ayarlari_kaydet(depo);
+  return ayarlari_kaydet(depo);
 }

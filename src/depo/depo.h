@@ -158,6 +158,7 @@ void ayar_yaz(Depo& depo, std::string_view anahtar, nlohmann::json deger);
 // The one way to change a setting that depends on its current value: `degistir` gets the value
 // (null when the key is missing) and changes it in place; the result is stored as by ayar_yaz.
 // Reading, changing and writing happen under one hold of the settings lock, so concurrent changes
-// of one setting never drop each other. `degistir` must not touch the store.
-void ayar_degistir(Depo& depo, std::string_view anahtar,
-                   const std::function<void(nlohmann::json&)>& degistir);
+// of one setting never drop each other. `degistir` must not touch the store. Gives the error of
+// the file's write (the map keeps the change all the same, as with ayar_yaz).
+std::error_code ayar_degistir(Depo& depo, std::string_view anahtar,
+                              const std::function<void(nlohmann::json&)>& degistir);
