@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -311,7 +312,7 @@ std::error_code klasoru_esitle(const fs::path& klasor) {
   return ::fsync(fd.get()) == 0 ? std::error_code{} : son_hata();
 }
 
-DosyaIcerigi dosya_oku(const fs::path& yol) {
+DosyaIcerigi dosya_oku(const fs::path& yol, size_t en_cok) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It changes nothing
   // for a regular file, and nothing else is read.
   Fd fd(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -320,14 +321,21 @@ DosyaIcerigi dosya_oku(const fs::path& yol) {
   if (::fstat(fd.get(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) return {true, std::nullopt};
   try {
     std::string veri;
-    veri.reserve(static_cast<size_t>(bilgi.st_size));
+    veri.reserve(std::min(static_cast<size_t>(bilgi.st_size), en_cok));
     char tampon[65536];
     for (;;) {
-      const ssize_t n = ::read(fd.get(), tampon, sizeof tampon);
+      const size_t kalan = en_cok - veri.size();
+      // One byte past the bound tells a file of exactly `en_cok` bytes from a larger one.
+      const size_t istek = kalan < sizeof tampon ? kalan + 1 : sizeof tampon;
+      const ssize_t n = ::read(fd.get(), tampon, istek);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
         return {true, std::nullopt};
+      }
+      if (static_cast<size_t>(n) > kalan) {
+        veri.append(tampon, kalan);
+        return {true, std::move(veri), true};
       }
       veri.append(tampon, static_cast<size_t>(n));
     }

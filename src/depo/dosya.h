@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,12 +95,16 @@ std::filesystem::path gecici_yol(const std::filesystem::path& hedef);
 // Whole content of a file. Absent when the file is missing; otherwise the bytes, or the error
 // when the file exists but cannot be read. Only a regular file (or a link to one) is read:
 // anything else (a device, a FIFO, a folder) reads as unreadable without waiting, and so does a
-// file too large for memory.
+// file too large for memory. With `en_cok`, no more than that many bytes are read: a larger file
+// (or one that grows past it while read) gives its first `en_cok` bytes and `buyuk`, so what a
+// read costs is bounded however large the file is.
 struct DosyaIcerigi {
   bool var = false;                  // the file exists
   std::optional<std::string> veri;   // absent when it exists but reading failed
+  bool buyuk = false;                // larger than `en_cok`: `veri` holds only its beginning
 };
-DosyaIcerigi dosya_oku(const std::filesystem::path& yol);
+DosyaIcerigi dosya_oku(const std::filesystem::path& yol,
+                       size_t en_cok = std::numeric_limits<size_t>::max());
 
 // A data file's JSON value of type `tur` (object or array), read with dosya_oku and parsed
 // through the shared gate json_metni_ayristir (depth limit, out-of-range numbers as +-1e308).

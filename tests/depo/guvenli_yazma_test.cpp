@@ -122,6 +122,27 @@ TEST(DosyaOku, YokOkunamazVeVar) {
   EXPECT_EQ(dosya_oku(k.yol / "bos.json").veri, std::string());
 }
 
+// A bounded read takes a file of exactly the bound whole, and of a larger one only the bound's
+// worth, saying so.
+TEST(DosyaOku, SinirliOkuma) {
+  GeciciKlasor k;
+  const fs::path yol = k.yol / "on.json";
+  dosyaya_yaz(yol, "0123456789");
+  struct Durum {
+    size_t en_cok;
+    const char* veri;
+    bool buyuk;
+  };
+  for (const Durum& d : {Durum{11, "0123456789", false}, Durum{10, "0123456789", false},
+                         Durum{9, "012345678", true}, Durum{0, "", true}}) {
+    SCOPED_TRACE(d.en_cok);
+    const DosyaIcerigi icerik = dosya_oku(yol, d.en_cok);
+    EXPECT_TRUE(icerik.var);
+    EXPECT_EQ(icerik.veri, d.veri);
+    EXPECT_EQ(icerik.buyuk, d.buyuk);
+  }
+}
+
 // A link to /dev/zero and a FIFO read as unreadable, at once: neither an endless read that
 // ends in std::bad_alloc nor an open that waits for a writer. A JSON data file of either kind is
 // damaged: kept aside, and a write then puts a regular file in its place.
