@@ -93,7 +93,7 @@ std::vector<NotKaydi> butun_kayitlari_kurtar(std::string_view metin) {
 enum class DosyaHali : uint8_t {
   Saglam,     // missing, or parsed as an array
   Bozuk,      // read, but not an array of entries: `liste` holds its whole entries
-  Okunamadi,  // there, but not readable
+  Okunamadi,  // there, but not readable; or the notes folder is not there
 };
 
 struct DosyaOkumasi {
@@ -101,10 +101,17 @@ struct DosyaOkumasi {
   DosyaHali hal = DosyaHali::Saglam;
 };
 
+bool klasor_mu(const fs::path& yol) {
+  struct stat bilgi {};
+  return ::stat(yol.c_str(), &bilgi) == 0 && S_ISDIR(bilgi.st_mode);
+}
+
 DosyaOkumasi liste_dosyasini_oku(const fs::path& klasor) {
   const fs::path yol = liste_yolu(klasor);
   const DosyaIcerigi icerik = dosya_oku(yol, NOT_LISTESI_EN_BUYUK_BAYT);
-  if (!icerik.var) return {};
+  // No index in the notes folder is an empty one; no notes folder (removed, or a file in its
+  // place) says nothing of the notes.
+  if (!icerik.var) return klasor_mu(klasor) ? DosyaOkumasi{} : DosyaOkumasi{{}, DosyaHali::Okunamadi};
   if (!icerik.veri) return {{}, DosyaHali::Okunamadi};
   try {
     if (!icerik.buyuk) {

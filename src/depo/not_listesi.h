@@ -3,8 +3,9 @@
 // Entries whose id may not become a file name (not_yolu.h) are skipped when read and never
 // written.
 //
-// Reading tells three cases apart. A missing file is an empty index. A file that is there but
-// cannot be read (a read error, no access, a folder or a device in its place) is no answer: it
+// Reading tells three cases apart. A missing file in the notes folder is an empty index. A file
+// that is there but cannot be read (a read error, no access, a folder or a device in its place),
+// and a notes folder that is not there (removed, or a file in its place), are no answer: it
 // reads as empty, says so (okunamadi), and every change of the index is refused with
 // not_listesi_okunamiyor_hatasi, so nothing writes over the entries it may still hold. A file that
 // reads but does not parse as an array (cut short, damaged in places), or is larger than

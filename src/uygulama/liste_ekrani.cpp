@@ -164,7 +164,9 @@ void notlari_sirala(std::vector<NotKaydi>& notlar) {
 
 void liste_onbellegini_guncelle(Uygulama& app) {
   const uint64_t anahtar = liste_anahtari_hesapla(app.liste_nesli, esitleme_sayaci_oku());
-  if (app.liste_anahtari == anahtar) return;
+  // An index that could not be read is looked at again each frame (a failed open costs little),
+  // so the notes show as soon as they can be read, without waiting for a change.
+  if (app.liste_anahtari == anahtar && !app.notlar_okunamadi) return;
   app.liste_anahtari = anahtar;
   NotListesiOkumasi okuma = not_listesi_oku(*app.depo);
   app.notlar = std::move(okuma.notlar);

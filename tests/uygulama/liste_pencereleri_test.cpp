@@ -5,6 +5,7 @@
 #include "arayuz/tarih.h"
 #include "depo/ayarlar.h"
 #include "sifre/oda_anahtari.h"
+#include "uygulama/hatirlatma_uyarisi.h"
 #include "uygulama/liste_ekrani.h"
 #include "uygulama_test_ortak.h"
 
@@ -288,9 +289,38 @@ TEST_F(DoluDisk, OkunamayanListeSoylenirUzerineYazilmaz) {
 
   std::filesystem::remove(liste);
   std::filesystem::rename(gd.taban / "kenarda.json", liste);
-  app.liste_anahtari.reset();
   kare();
   EXPECT_FALSE(app.notlar_okunamadi);
   ASSERT_EQ(app.notlar.size(), 1u);
   EXPECT_EQ(app.notlar[0].kimlik, n.kimlik);
+}
+
+// While the notes folder is gone, or a file stands in its place, the list says the notes cannot
+// be read (the reminder check, which reads the index every 10 s, tells the list that shows
+// them); once the folder is back the notes show again at the next frame, with no change made.
+TEST_F(ListePencereleri, NotKlasoruYokkenOkunamadiDenirDonunceGorunur) {
+  const NotKaydi n = not_ekle("Var olan");
+  kare();
+  ASSERT_EQ(app.notlar.size(), 1u);
+  const std::filesystem::path klasor = gd.depo->klasor, kenar = gd.taban / "kenarda";
+  for (const bool dosya : {false, true}) {
+    SCOPED_TRACE(dosya ? "a file in its place" : "removed");
+    std::filesystem::rename(klasor, kenar);
+    if (dosya) dosyaya_yaz(klasor, "x");
+    app.son_hatirlatma_denetimi = saat - HATIRLATMA_ARALIGI;  // the check is due
+    kare();
+    EXPECT_TRUE(app.notlar_okunamadi);
+    EXPECT_TRUE(app.notlar.empty());
+    kare(ctrl_n());  // nothing is written in its place
+    EXPECT_EQ(durum_metni(), "Kaydedilemedi: " + not_listesi_okunamiyor_hatasi().message());
+    EXPECT_FALSE(app.editor);
+    kare();  // the list reloaded after the attempt; nothing changes from here on
+
+    if (dosya) std::filesystem::remove(klasor);
+    std::filesystem::rename(kenar, klasor);
+    kare();
+    EXPECT_FALSE(app.notlar_okunamadi);
+    ASSERT_EQ(app.notlar.size(), 1u);
+    EXPECT_EQ(app.notlar[0].kimlik, n.kimlik);
+  }
 }
