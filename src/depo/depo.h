@@ -56,6 +56,9 @@ struct NotListesiAnligi {
   // again; the entries after them were rebuilt from the note files and are rebuilt anew.
   bool bozuk = false;
   size_t dosyadaki = 0;
+  // Of a damaged index: the notes folder's identity when its note files were last looked for,
+  // once settled; while the folder keeps it (no file added, removed or renamed), they stand.
+  std::optional<DosyaKimligi> klasor;
 };
 
 // Writes a data file as dosya_guvenli_yaz does (same arguments, same result). The store writes

@@ -161,11 +161,19 @@ void sira_kur(NotListesiAnligi& a) {
 }
 
 // A damaged index's entries as a reader finds them: the whole entries read from the file, then
-// those rebuilt from the note files as the folder holds them now.
+// those rebuilt from the note files as the folder holds them now. The folder is looked through
+// again only when an entry was added, removed or renamed in it since (every write of a note
+// file renames one into place).
 void bozuk_listeyi_tamamla(Depo& depo, NotListesiAnligi& a) {
+  bool yok = false;
+  const std::optional<DosyaKimligi> klasor = dosya_kimligi(depo.klasor, yok);
+  if (klasor && a.klasor == klasor) return;
   a.liste.erase(a.liste.begin() + static_cast<std::ptrdiff_t>(a.dosyadaki), a.liste.end());
   adsiz_dosyalari_ekle(depo, a.liste);
   sira_kur(a);
+  const std::optional<DosyaKimligi> sonra = dosya_kimligi(depo.klasor, yok);
+  const bool oturdu = klasor && sonra && *klasor == *sonra && kimlik_oturdu_mu(*klasor);
+  a.klasor = oturdu ? klasor : std::nullopt;
 }
 
 // The index as the file holds it now. The store keeps what it last read or wrote together with
