@@ -136,16 +136,18 @@ void kapatilacak_odalar_yaz(Depo& depo, const std::vector<std::string>& odalar) 
   ayar_yaz(depo, "kapatilacak_odalar", json(odalar));
 }
 
-void kapatilacak_odaya_ekle(Depo& depo, std::string_view giris) {
-  ayar_degistir(depo, "kapatilacak_odalar", [&](json& deger) {
+std::error_code kapatilacak_odaya_ekle(Depo& depo, std::string_view giris, bool* eklendi) {
+  return ayar_degistir(depo, "kapatilacak_odalar", [&](json& deger) {
     std::vector<std::string> liste = metinleri_al(deger);
-    if (std::find(liste.begin(), liste.end(), giris) == liste.end()) liste.emplace_back(giris);
+    const bool yeni = std::find(liste.begin(), liste.end(), giris) == liste.end();
+    if (yeni) liste.emplace_back(giris);
+    if (eklendi) *eklendi = yeni;
     deger = json(liste);
   });
 }
 
-void kapatilacak_odalardan_cikar(Depo& depo, std::string_view giris) {
-  ayar_degistir(depo, "kapatilacak_odalar", [&](json& deger) {
+std::error_code kapatilacak_odalardan_cikar(Depo& depo, std::string_view giris) {
+  return ayar_degistir(depo, "kapatilacak_odalar", [&](json& deger) {
     std::vector<std::string> liste = metinleri_al(deger);
     std::erase(liste, giris);
     deger = json(liste);

@@ -69,9 +69,11 @@ std::vector<std::string> kapatilacak_odalar_oku(Depo& depo);
 void kapatilacak_odalar_yaz(Depo& depo, const std::vector<std::string>& odalar);
 
 // Appends the entry when no entry is the same text, and stores the queue (also when nothing was
-// appended), in one settings operation.
-void kapatilacak_odaya_ekle(Depo& depo, std::string_view giris);
+// appended), in one settings operation. Gives the error of the settings write; `eklendi`, when
+// given, tells whether the entry was appended (it was not queued before).
+std::error_code kapatilacak_odaya_ekle(Depo& depo, std::string_view giris,
+                                       bool* eklendi = nullptr);
 
 // Drops every entry equal to `giris` and stores the rest, in one settings operation, so entries
-// queued meanwhile survive.
-void kapatilacak_odalardan_cikar(Depo& depo, std::string_view giris);
+// queued meanwhile survive. Gives the error of the settings write.
+std::error_code kapatilacak_odalardan_cikar(Depo& depo, std::string_view giris);

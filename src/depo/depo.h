@@ -51,6 +51,14 @@ struct NotListesiAnligi {
   // The file is there but could not be read (a read error, no access, a folder or a device in its
   // place): `liste` is empty and says nothing of the notes, and nothing may write over the file.
   bool okunamadi = false;
+  // The file with `kimlik` was damaged (and kept aside): its whole entries are the first
+  // `dosyadaki` of `liste`, which a reader that finds it unchanged takes without reading it
+  // again; the entries after them were rebuilt from the note files and are rebuilt anew.
+  bool bozuk = false;
+  size_t dosyadaki = 0;
+  // Of a damaged index: the notes folder's identity when its note files were last looked for,
+  // once settled; while the folder keeps it (no file added, removed or renamed), they stand.
+  std::optional<DosyaKimligi> klasor;
 };
 
 // Writes a data file as dosya_guvenli_yaz does (same arguments, same result). The store writes

@@ -1,16 +1,21 @@
 #include "depo/dosya.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "model/json_metni.h"
 
@@ -119,13 +124,83 @@ bool ayni_dosya(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Fallback where hard links are not supported: a copy created exclusively.
+std::atomic<IkinciAdVerici>& ikinci_ad_verici() {
+  static std::atomic<IkinciAdVerici> verici{&::link};
+  return verici;
+}
+
+// Reads up to `n` bytes (less only at the end of the file); -1 on an error.
+ssize_t tam_oku(int fd, char* tampon, size_t n) {
+  size_t okunan = 0;
+  while (okunan < n) {
+    const ssize_t r = ::read(fd, tampon + okunan, n - okunan);
+    if (r == 0) break;
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    okunan += static_cast<size_t>(r);
+  }
+  return static_cast<ssize_t>(okunan);
+}
+
+// Whether the two regular files hold the same bytes, compared piece by piece. False when either
+// cannot be read.
+bool ayni_icerik(const fs::path& a, const fs::path& b) {
+  Fd fa(::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  Fd fb(::open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+  struct stat sa {}, sb {};
+  if (fa.get() < 0 || fb.get() < 0 || ::fstat(fa.get(), &sa) != 0 ||
+      ::fstat(fb.get(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+      sa.st_size != sb.st_size)
+    return false;
+  constexpr size_t PARCA = 65536;
+  auto ta = std::make_unique<char[]>(PARCA);
+  auto tb = std::make_unique<char[]>(PARCA);
+  for (;;) {
+    const ssize_t na = tam_oku(fa.get(), ta.get(), PARCA);
+    const ssize_t nb = tam_oku(fb.get(), tb.get(), PARCA);
+    if (na < 0 || na != nb) return false;
+    if (na == 0) return true;
+    if (std::memcmp(ta.get(), tb.get(), static_cast<size_t>(na)) != 0) return false;
+  }
+}
+
+// Whether the kept copy `aday` (looked at with lstat as `mevcut`) keeps the file `asil`: it is
+// the very file, or a regular file of the same size with the same bytes.
+bool zaten_sakli(const fs::path& yol, const struct stat& asil, const fs::path& aday,
+                 const struct stat& mevcut) {
+  if (ayni_dosya(asil, mevcut)) return true;
+  return S_ISREG(asil.st_mode) && S_ISREG(mevcut.st_mode) && asil.st_size == mevcut.st_size &&
+         ayni_icerik(yol, aday);
+}
+
+// Fallback where hard links are not supported: a copy created exclusively, written piece by
+// piece (the file may be far larger than memory allows), flushed, and removed again when any
+// step fails, so no partial copy takes a name.
 void kopyasini_sakla(const fs::path& yol, const fs::path& aday) {
-  DosyaIcerigi icerik = dosya_oku(yol);
-  if (!icerik.veri) return;
-  Fd fd(::open(aday.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return;
-  if (!hepsini_yaz(fd.get(), *icerik.veri)) ::fsync(fd.get());
+  Fd kaynak(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat bilgi {};
+  if (kaynak.get() < 0 || ::fstat(kaynak.get(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) return;
+  Fd hedef(::open(aday.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (hedef.get() < 0) return;
+  constexpr size_t PARCA = 65536;
+  auto tampon = std::make_unique<char[]>(PARCA);
+  bool tamam = true;
+  for (;;) {
+    const ssize_t n = tam_oku(kaynak.get(), tampon.get(), PARCA);
+    if (n <= 0) {
+      tamam = n == 0;
+      break;
+    }
+    if (hepsini_yaz(hedef.get(), std::string_view(tampon.get(), static_cast<size_t>(n)))) {
+      tamam = false;
+      break;
+    }
+  }
+  if (tamam) tamam = ::fsync(hedef.get()) == 0;
+  if (hedef.kapat()) tamam = false;
+  if (!tamam) ::unlink(aday.c_str());
 }
 
 }  // namespace
@@ -237,7 +312,7 @@ std::error_code klasoru_esitle(const fs::path& klasor) {
   return ::fsync(fd.get()) == 0 ? std::error_code{} : son_hata();
 }
 
-DosyaIcerigi dosya_oku(const fs::path& yol) {
+DosyaIcerigi dosya_oku(const fs::path& yol, size_t en_cok) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It changes nothing
   // for a regular file, and nothing else is read.
   Fd fd(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -246,14 +321,21 @@ DosyaIcerigi dosya_oku(const fs::path& yol) {
   if (::fstat(fd.get(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) return {true, std::nullopt};
   try {
     std::string veri;
-    veri.reserve(static_cast<size_t>(bilgi.st_size));
+    veri.reserve(std::min(static_cast<size_t>(bilgi.st_size), en_cok));
     char tampon[65536];
     for (;;) {
-      const ssize_t n = ::read(fd.get(), tampon, sizeof tampon);
+      const size_t kalan = en_cok - veri.size();
+      // One byte past the bound tells a file of exactly `en_cok` bytes from a larger one.
+      const size_t istek = kalan < sizeof tampon ? kalan + 1 : sizeof tampon;
+      const ssize_t n = ::read(fd.get(), tampon, istek);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
         return {true, std::nullopt};
+      }
+      if (static_cast<size_t>(n) > kalan) {
+        veri.append(tampon, kalan);
+        return {true, std::move(veri), true};
       }
       veri.append(tampon, static_cast<size_t>(n));
     }
@@ -281,20 +363,44 @@ void bozuk_dosyayi_ayir(const fs::path& yol) {
   // lstat, as link() below links a symbolic link itself, not what it points to.
   struct stat asil {};
   if (::lstat(yol.c_str(), &asil) != 0) return;
+  const IkinciAdVerici ikinci_ad = ikinci_ad_verici().load();
   for (int i = 0; i < 100; ++i) {
     fs::path aday = yol;
     aday += i == 0 ? std::string(".bozuk") : ".bozuk." + std::to_string(i);
     struct stat mevcut {};
     if (::lstat(aday.c_str(), &mevcut) == 0) {
-      if (ayni_dosya(asil, mevcut)) return;  // this very file is already kept
+      if (zaten_sakli(yol, asil, aday, mevcut)) return;
       continue;
     }
     // A hard link keeps the damaged bytes without reading them and fails rather than overwrite.
-    if (::link(yol.c_str(), aday.c_str()) == 0) return;
+    if (ikinci_ad(yol.c_str(), aday.c_str()) == 0) return;
     if (errno == EEXIST) continue;
     kopyasini_sakla(yol, aday);
     return;
   }
+}
+
+IkinciAdVerici ikinci_ad_verici_yaz(IkinciAdVerici verici) {
+  return ikinci_ad_verici().exchange(verici);
+}
+
+void artik_gecici_dosyalari_sil(const fs::path& klasor) {
+  Fd fd(::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return;
+  const int kopya = ::dup(fd.get());  // closedir closes the descriptor it was given
+  DIR* d = kopya < 0 ? nullptr : ::fdopendir(kopya);
+  if (!d) {
+    if (kopya >= 0) ::close(kopya);
+    return;
+  }
+  std::vector<std::string> adlar;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view ad = e->d_name;
+    if (ad.size() > 5 && ad.substr(ad.size() - 5) == ".yeni") adlar.emplace_back(ad);
+  }
+  ::closedir(d);
+  // unlinkat without AT_REMOVEDIR removes no folder, and a link itself rather than its target.
+  for (const std::string& ad : adlar) (void)::unlinkat(fd.get(), ad.c_str(), 0);
 }
 
 std::error_code klasor_olustur(const fs::path& yol) {

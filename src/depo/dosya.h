@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,12 +95,16 @@ std::filesystem::path gecici_yol(const std::filesystem::path& hedef);
 // Whole content of a file. Absent when the file is missing; otherwise the bytes, or the error
 // when the file exists but cannot be read. Only a regular file (or a link to one) is read:
 // anything else (a device, a FIFO, a folder) reads as unreadable without waiting, and so does a
-// file too large for memory.
+// file too large for memory. With `en_cok`, no more than that many bytes are read: a larger file
+// (or one that grows past it while read) gives its first `en_cok` bytes and `buyuk`, so what a
+// read costs is bounded however large the file is.
 struct DosyaIcerigi {
   bool var = false;                  // the file exists
   std::optional<std::string> veri;   // absent when it exists but reading failed
+  bool buyuk = false;                // larger than `en_cok`: `veri` holds only its beginning
 };
-DosyaIcerigi dosya_oku(const std::filesystem::path& yol);
+DosyaIcerigi dosya_oku(const std::filesystem::path& yol,
+                       size_t en_cok = std::numeric_limits<size_t>::max());
 
 // A data file's JSON value of type `tur` (object or array), read with dosya_oku and parsed
 // through the shared gate json_metni_ayristir (depth limit, out-of-range numbers as +-1e308).
@@ -111,9 +116,23 @@ std::optional<nlohmann::json> json_dosyasi_oku(const std::filesystem::path& yol,
 
 // Keeps a data file that exists but cannot be read (or parsed) aside under its name plus
 // ".bozuk" (".bozuk.1", ".bozuk.2", ... when taken), never overwriting an earlier kept copy and
-// never keeping the same file twice. The file itself stays where it is; the next write replaces
-// it. Failures are ignored: this only saves what it can.
+// never keeping the same bytes twice: a kept copy that is this very file (a hard link) or holds
+// the same bytes counts as kept, so where the file system has no hard links (vfat, exFAT, SMB)
+// the copy made instead is recognised too. The file itself stays where it is; the next write
+// replaces it. Failures are ignored: this only saves what it can, and a copy that fails part way
+// is removed.
 void bozuk_dosyayi_ayir(const std::filesystem::path& yol);
+
+// The call that gives a file a second name, link(2) unless replaced: bozuk_dosyayi_ayir keeps a
+// file with it. Tests put one in its place that fails as a file system without hard links does.
+// Gives the one it replaces.
+using IkinciAdVerici = int (*)(const char* eski, const char* yeni);
+IkinciAdVerici ikinci_ad_verici_yaz(IkinciAdVerici verici);
+
+// Removes what an interrupted dosya_guvenli_yaz left in `klasor`: every entry named "*.yeni"
+// that is not a folder (a link is removed, not followed). Only for a folder that no writer uses
+// now, as at the start of the one program that holds the data folder.
+void artik_gecici_dosyalari_sil(const std::filesystem::path& klasor);
 
 // Creates a folder and its missing parents with mode 0700.
 std::error_code klasor_olustur(const std::filesystem::path& yol);

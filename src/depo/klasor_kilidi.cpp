@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "depo/depo.h"
 #include "depo/dosya.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +227,8 @@ KilitSonucu klasor_kilidi_al(const fs::path& taban) {
         ::fstatat(ic->klasor_fd, KILIT_DOSYASI, &adli, AT_SYMLINK_NOFOLLOW) == 0 &&
         acik.st_dev == adli.st_dev && acik.st_ino == adli.st_ino) {
       ic->kilit_fd = fd;
+      artik_gecici_dosyalari_sil(ic->klasor);
+      artik_gecici_dosyalari_sil(not_klasoru_yolu(ic->klasor));
       sonuc.durum = KilitDurumu::ALINDI;
       sonuc.kilit = std::make_unique<KlasorKilidi>(std::move(ic));
       return sonuc;

@@ -62,7 +62,9 @@ struct KilitSonucu {
 // Creates the base folder (mode 0700, with its parents) when missing, then tries once, without
 // waiting, to lock its "velmor.kilit" (mode 0600). An empty `taban` is the current folder. The
 // file descriptors are close-on-exec: a program started from here (a browser) must not keep the
-// lock alive after this process is gone.
+// lock alive after this process is gone. Once the lock is taken, no other program writes in the
+// folder: the temporary files that an interrupted write of an earlier run left in it and in its
+// notes folder ("notlar.yeni", "{id}.yeni", "ayarlar.yeni") are removed.
 KilitSonucu klasor_kilidi_al(const std::filesystem::path& taban);
 
 // Called on the listener's thread with each non-empty message, one at a time. `denetle` says

@@ -93,7 +93,7 @@ std::vector<NotKaydi> butun_kayitlari_kurtar(std::string_view metin) {
 enum class DosyaHali : uint8_t {
   Saglam,     // missing, or parsed as an array
   Bozuk,      // read, but not an array of entries: `liste` holds its whole entries
-  Okunamadi,  // there, but not readable
+  Okunamadi,  // there, but not readable; or the notes folder is not there
 };
 
 struct DosyaOkumasi {
@@ -101,14 +101,23 @@ struct DosyaOkumasi {
   DosyaHali hal = DosyaHali::Saglam;
 };
 
+bool klasor_mu(const fs::path& yol) {
+  struct stat bilgi {};
+  return ::stat(yol.c_str(), &bilgi) == 0 && S_ISDIR(bilgi.st_mode);
+}
+
 DosyaOkumasi liste_dosyasini_oku(const fs::path& klasor) {
   const fs::path yol = liste_yolu(klasor);
-  const DosyaIcerigi icerik = dosya_oku(yol);
-  if (!icerik.var) return {};
+  const DosyaIcerigi icerik = dosya_oku(yol, NOT_LISTESI_EN_BUYUK_BAYT);
+  // No index in the notes folder is an empty one; no notes folder (removed, or a file in its
+  // place) says nothing of the notes.
+  if (!icerik.var) return klasor_mu(klasor) ? DosyaOkumasi{} : DosyaOkumasi{{}, DosyaHali::Okunamadi};
   if (!icerik.veri) return {{}, DosyaHali::Okunamadi};
   try {
-    const std::optional<json> dizi = json_metni_ayristir(*icerik.veri);
-    if (dizi && dizi->is_array()) return {kayitlari_oku(*dizi), DosyaHali::Saglam};
+    if (!icerik.buyuk) {
+      const std::optional<json> dizi = json_metni_ayristir(*icerik.veri);
+      if (dizi && dizi->is_array()) return {kayitlari_oku(*dizi), DosyaHali::Saglam};
+    }
     bozuk_dosyayi_ayir(yol);  // kept, though the next write will carry its whole entries
     return {butun_kayitlari_kurtar(*icerik.veri), DosyaHali::Bozuk};
   } catch (const std::bad_alloc&) {
@@ -151,30 +160,52 @@ void sira_kur(NotListesiAnligi& a) {
   for (size_t i = 0; i < a.liste.size(); ++i) a.sira.try_emplace(a.liste[i].kimlik, i);
 }
 
+// A damaged index's entries as a reader finds them: the whole entries read from the file, then
+// those rebuilt from the note files as the folder holds them now. The folder is looked through
+// again only when an entry was added, removed or renamed in it since (every write of a note
+// file renames one into place).
+void bozuk_listeyi_tamamla(Depo& depo, NotListesiAnligi& a) {
+  bool yok = false;
+  const std::optional<DosyaKimligi> klasor = dosya_kimligi(depo.klasor, yok);
+  if (klasor && a.klasor == klasor) return;
+  a.liste.erase(a.liste.begin() + static_cast<std::ptrdiff_t>(a.dosyadaki), a.liste.end());
+  adsiz_dosyalari_ekle(depo, a.liste);
+  sira_kur(a);
+  const std::optional<DosyaKimligi> sonra = dosya_kimligi(depo.klasor, yok);
+  const bool oturdu = klasor && sonra && *klasor == *sonra && kimlik_oturdu_mu(*klasor);
+  a.klasor = oturdu ? klasor : std::nullopt;
+}
+
 // The index as the file holds it now. The store keeps what it last read or wrote together with
-// the file's identity, so a file that has not changed since is not parsed again; every write of
-// the index in this process goes through not_listesi_kaydet, which keeps that copy right. A file
-// read here is remembered only when it held still while it was read and its identity has settled
-// (kimlik_oturdu_mu). The caller holds the notes lock.
+// the file's identity, so a file that has not changed since is not parsed again, damaged or not;
+// every write of the index in this process goes through not_listesi_kaydet, which keeps that copy
+// right. A file read here is remembered only when it held still while it was read and its
+// identity has settled (kimlik_oturdu_mu). The caller holds the notes lock.
 const NotListesiAnligi& liste_anligi(Depo& depo) {
   const fs::path yol = liste_yolu(depo.klasor);
   bool yok = false;
   const std::optional<DosyaKimligi> once = dosya_kimligi(yol, yok);
-  if (once && depo.liste_anligi && depo.liste_anligi->gecerli &&
-      depo.liste_anligi->kimlik == *once)
-    return *depo.liste_anligi;
+  std::optional<NotListesiAnligi>& onceki = depo.liste_anligi;
+  if (once && onceki && (onceki->gecerli || onceki->bozuk) && onceki->kimlik == *once) {
+    // What a damaged index gives also depends on the folder's files, which change without it.
+    if (onceki->bozuk) bozuk_listeyi_tamamla(depo, *onceki);
+    return *onceki;
+  }
   NotListesiAnligi yeni;
   DosyaOkumasi okuma = liste_dosyasini_oku(depo.klasor);
   yeni.liste = std::move(okuma.liste);
   yeni.okunamadi = okuma.hal == DosyaHali::Okunamadi;
-  // What a damaged index gives also depends on the folder's files: it is read anew each time
-  // until the next write replaces it.
-  if (okuma.hal == DosyaHali::Bozuk) adsiz_dosyalari_ekle(depo, yeni.liste);
-  sira_kur(yeni);
   const std::optional<DosyaKimligi> sonra = dosya_kimligi(yol, yok);
-  yeni.gecerli = okuma.hal == DosyaHali::Saglam && once && sonra && *once == *sonra &&
-                 kimlik_oturdu_mu(*once);
-  if (yeni.gecerli) yeni.kimlik = *once;
+  const bool oturdu = once && sonra && *once == *sonra && kimlik_oturdu_mu(*once);
+  yeni.gecerli = okuma.hal == DosyaHali::Saglam && oturdu;
+  yeni.bozuk = okuma.hal == DosyaHali::Bozuk && oturdu;
+  if (yeni.gecerli || yeni.bozuk) yeni.kimlik = *once;
+  yeni.dosyadaki = yeni.liste.size();
+  if (okuma.hal == DosyaHali::Bozuk) {
+    bozuk_listeyi_tamamla(depo, yeni);
+  } else {
+    sira_kur(yeni);
+  }
   depo.liste_anligi = std::move(yeni);
   return *depo.liste_anligi;
 }

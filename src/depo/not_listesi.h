@@ -3,12 +3,15 @@
 // Entries whose id may not become a file name (not_yolu.h) are skipped when read and never
 // written.
 //
-// Reading tells three cases apart. A missing file is an empty index. A file that is there but
-// cannot be read (a read error, no access, a folder or a device in its place) is no answer: it
+// Reading tells three cases apart. A missing file in the notes folder is an empty index. A file
+// that is there but cannot be read (a read error, no access, a folder or a device in its place),
+// and a notes folder that is not there (removed, or a file in its place), are no answer: it
 // reads as empty, says so (okunamadi), and every change of the index is refused with
 // not_listesi_okunamiyor_hatasi, so nothing writes over the entries it may still hold. A file that
-// reads but does not parse as an array (cut short, damaged in places) is kept aside
-// (bozuk_dosyayi_ayir) and gives every whole entry it still holds; then, and only then, each note
+// reads but does not parse as an array (cut short, damaged in places), or is larger than
+// NOT_LISTESI_EN_BUYUK_BAYT, is kept aside (bozuk_dosyayi_ayir) and gives every whole entry it
+// still holds (of its first NOT_LISTESI_EN_BUYUK_BAYT bytes); it is read once per change of the
+// file, not by every reader; then, and only then, each note
 // file of the folder that no surviving entry names and whose deletion is not recorded
 // ("silinen_notlar") comes back as an entry rebuilt from the file (kurtarilan_not_kaydi), so no
 // note becomes unreachable. An index that parses is taken as it is: a note file that it does not
@@ -26,6 +29,11 @@
 #include "depo/ayarlar.h"
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
+
+// The most of "notlar.json" that is read, bytes: about forty thousand entries. A larger index is
+// no file this program wrote by itself; it is taken as damaged (kept aside, its whole entries
+// read from its first bytes), so that reading it costs bounded memory and time.
+inline constexpr size_t NOT_LISTESI_EN_BUYUK_BAYT = size_t{16} << 20;
 
 // The error of every change refused because the index is there but cannot be read.
 std::error_code not_listesi_okunamiyor_hatasi();

@@ -17,6 +17,9 @@ namespace {
 
 // The summaries' file: {"s": 1, "o": {id: [device, inode, size, mtime ns, dirty 0/1, seq]}}.
 constexpr int64_t OZET_SURUMU = 1;
+// The most of the summaries' file that is read, bytes (some hundred thousand notes): a larger
+// file is no file this program wrote, and only costs reads of the notes.
+constexpr size_t OZET_EN_BUYUK_BAYT = size_t{16} << 20;
 
 std::optional<uint64_t> isaretsiz_oku(const json& j) {
   if (j.is_number_unsigned()) return j.get<uint64_t>();
@@ -47,8 +50,8 @@ void dosyadan_yukle(Depo& depo) {
   bool yok = false;
   const std::optional<DosyaKimligi> dosya = dosya_kimligi(yol, yok);
   if (!dosya) return;
-  const DosyaIcerigi icerik = dosya_oku(yol);
-  if (!icerik.veri) return;
+  const DosyaIcerigi icerik = dosya_oku(yol, OZET_EN_BUYUK_BAYT);
+  if (!icerik.veri || icerik.buyuk) return;
   const std::optional<json> j = json_metni_ayristir(*icerik.veri);
   if (!j || !j->is_object() || int64_oku(json_alani(*j, "s")) != OZET_SURUMU) return;
   const json* ozetler = json_alani(*j, "o");

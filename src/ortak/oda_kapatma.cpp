@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +21,32 @@ namespace {
 std::atomic<int64_t>& zaman_asimi_ms() {
   static auto* ms = new std::atomic<int64_t>(15'000);  // never destroyed, like the lock
   return *ms;
+}
+
+// Queue entries held back from closers (oda_kapatmayi_ayir), with the count of holds on each.
+// Never destroyed, like the lock.
+std::mutex& tutulanlar_kilidi() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::multiset<std::string>& tutulanlar() {
+  static auto* s = new std::multiset<std::string>;
+  return *s;
+}
+
+bool tutuluyor_mu(const std::string& giris) {
+  std::lock_guard kilit(tutulanlar_kilidi());
+  return tutulanlar().count(giris) != 0;
+}
+
+void tut(const std::string& giris) {
+  std::lock_guard kilit(tutulanlar_kilidi());
+  tutulanlar().insert(giris);
+}
+
+void birak(const std::string& giris) {
+  std::lock_guard kilit(tutulanlar_kilidi());
+  if (const auto it = tutulanlar().find(giris); it != tutulanlar().end()) tutulanlar().erase(it);
 }
 
 // True when the server answered the close request with a status from 200 to 499: closed now,
@@ -50,13 +77,40 @@ void oda_kapatma_zaman_asimi_yaz(std::chrono::milliseconds sure) {
 }
 
 void oda_kapatma_planla(std::shared_ptr<Depo> depo, const OdaAnahtari& oda) {
-  kapatilacak_odaya_ekle(*depo, oda_jetonu_yaz(oda));
+  (void)kapatilacak_odaya_ekle(*depo, oda_jetonu_yaz(oda));
   std::thread(oda_kapat_isi, std::move(depo)).detach();
+}
+
+AyrilanOdaKapatma oda_kapatmayi_ayir(Depo& depo, const OdaAnahtari& oda) {
+  AyrilanOdaKapatma a;
+  a.giris = oda_jetonu_yaz(oda);
+  // Held before it is queued: a closer that reads the queue in between must not send it.
+  tut(a.giris);
+  a.hata = kapatilacak_odaya_ekle(depo, a.giris, &a.eklendi);
+  if (a.hata) {
+    // The map kept the entry; left there, the next settings write would queue the close of a
+    // room whose note stays.
+    (void)ayrilan_oda_kapatmayi_geri_al(depo, a);
+  }
+  return a;
+}
+
+void ayrilan_oda_kapatmayi_baslat(std::shared_ptr<Depo> depo, const AyrilanOdaKapatma& ayrilan) {
+  birak(ayrilan.giris);
+  std::thread(oda_kapat_isi, std::move(depo)).detach();
+}
+
+std::error_code ayrilan_oda_kapatmayi_geri_al(Depo& depo, const AyrilanOdaKapatma& ayrilan) {
+  std::error_code hata;
+  if (ayrilan.eklendi) hata = kapatilacak_odalardan_cikar(depo, ayrilan.giris);
+  birak(ayrilan.giris);
+  return hata;
 }
 
 void oda_kapat_isi(std::shared_ptr<Depo> depo) {
   std::lock_guard kilit(ODA_KAPATMA_KILIDI);
   for (const std::string& giris : kapatilacak_odalar_oku(*depo)) {
-    if (kuyruk_girisi_isle(giris)) kapatilacak_odalardan_cikar(*depo, giris);
+    if (tutuluyor_mu(giris)) continue;
+    if (kuyruk_girisi_isle(giris)) (void)kapatilacak_odalardan_cikar(*depo, giris);
   }
 }

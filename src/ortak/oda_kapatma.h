@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 #include "depo/depo.h"
 #include "sifre/oda_anahtari.h"
@@ -25,10 +27,34 @@ void oda_kapatma_zaman_asimi_yaz(std::chrono::milliseconds sure);
 // with this handle of the store, every time.
 void oda_kapatma_planla(std::shared_ptr<Depo> depo, const OdaAnahtari& oda);
 
+// A room's close queued ahead of the change it goes with (a note's deletion), so that no moment
+// exists on disk where the change is made and the close is not queued. Until the change is
+// settled the entry is held back: this process's closers keep it in the queue without sending
+// it, so a close is never sent for a change that then fails.
+struct AyrilanOdaKapatma {
+  std::string giris;      // the queue entry: the room's token
+  bool eklendi = false;   // appended by this call (not queued before)
+  std::error_code hata;   // the queue could not be stored: nothing was queued, nothing is held
+};
+
+// UI thread: appends the room's token to the queue as oda_kapatma_planla does, holds it back
+// from closers and starts none. When the settings cannot be written, the entry is taken out of
+// the map again and the error given.
+AyrilanOdaKapatma oda_kapatmayi_ayir(Depo& depo, const OdaAnahtari& oda);
+
+// The change went through: the entry is no longer held, and a detached closer starts with this
+// handle of the store.
+void ayrilan_oda_kapatmayi_baslat(std::shared_ptr<Depo> depo, const AyrilanOdaKapatma& ayrilan);
+
+// The change failed: the entry leaves the queue again when this call had appended it (a room
+// queued before stays queued), and is no longer held. Gives the error of the settings write.
+std::error_code ayrilan_oda_kapatmayi_geri_al(Depo& depo, const AyrilanOdaKapatma& ayrilan);
+
 // Closer, a detached thread body that releases `depo` when it ends. Waits for
 // ODA_KAPATMA_KILIDI, reads the queue once and works through that copy in order: an entry that
 // holds no room token is dropped without a request; otherwise {"islem": "kapat", "oda", "yetki"}
-// (no account token) goes to the room API. Any answer from 200 to 499 ends the entry; no answer,
+// (no account token) goes to the room API; an entry held back (oda_kapatmayi_ayir) is skipped
+// and stays. Any answer from 200 to 499 ends the entry; no answer,
 // or 500 and above, keeps it for a later run. Entries leave the queue one by one in single
 // settings operations, so rooms queued meanwhile are never dropped. Reports nothing.
 void oda_kapat_isi(std::shared_ptr<Depo> depo);

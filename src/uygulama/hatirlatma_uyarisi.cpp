@@ -22,7 +22,11 @@ void hatirlatma_denetle(Uygulama& app, ArayuzBaglami& ui,
   Depo& depo = *app.depo;
   const int64_t an = depo.saat();
   std::optional<NotKaydi> vadeli;
-  for (auto& k : not_listesi_yukle(depo)) {
+  NotListesiOkumasi okuma = not_listesi_oku(depo);
+  // The index became unreadable (its folder removed, say) while the list showed it: the list is
+  // reloaded, so it says so rather than show notes that cannot be reached.
+  if (okuma.okunamadi && !app.notlar_okunamadi) app.liste_anahtari.reset();
+  for (auto& k : okuma.notlar) {
     if (k.hatirlatma >= 1 && k.hatirlatma <= an) {
       vadeli = std::move(k);
       break;

@@ -22,7 +22,8 @@ int64_t sonraki_hatirlatma(const NotKaydi& kayit, int64_t t);
 // The due check at monotonic `simdi`: the first entry of "notlar.json" in file order with
 // 1 <= hatirlatma <= now is advanced (or its reminder removed), the editor's copy of its own
 // entry is refreshed, the list is reloaded, `ui` is asked for attention and the alert shows the
-// entry as it was due. The wall clock is the store's.
+// entry as it was due. The wall clock is the store's. An index found unreadable while the list
+// shows notes makes the list reload.
 void hatirlatma_denetle(Uygulama& app, ArayuzBaglami& ui,
                         std::chrono::steady_clock::time_point simdi);
 

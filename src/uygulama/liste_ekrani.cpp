@@ -117,24 +117,39 @@ void hatirlatma_ayari_goster(Uygulama& app, ArayuzBaglami& ui) {
   listeyi_yenile(app);
 }
 
+// The room's close, when the decision asks for it and the note's room can be read: queued
+// before the note goes, so that once the note is gone (even across a power cut) a file still
+// names the room to close. None when there is nothing to close.
+std::optional<AyrilanOdaKapatma> silinecek_odayi_ayir(Depo& depo, const NotKaydi& k,
+                                                      SilmeKarari karar) {
+  if (karar != SilmeKarari::SIL_VE_KAPAT || !k.oda || !k.oda_anahtari) return std::nullopt;
+  const auto oda = oda_baglantisi_coz(*k.oda, *k.oda_anahtari);
+  if (!oda) return std::nullopt;
+  return oda_kapatmayi_ayir(depo, *oda);
+}
+
+// Deletes the note, queuing its room's close first when asked. When the close cannot be queued
+// the note stays; when the note cannot be deleted the queued close is taken back, so the room
+// closes only with its note gone. Either failure is said.
+void notu_sil(Uygulama& app, const NotKaydi& k, SilmeKarari karar) {
+  const std::optional<AyrilanOdaKapatma> oda = silinecek_odayi_ayir(*app.depo, k, karar);
+  if (oda && oda->hata) {
+    kaydedilemedi_goster(oda->hata);
+    return;
+  }
+  if (const SilmeSonucu s = not_sil(*app.depo, k.kimlik, true); s.hata) {
+    if (oda) (void)ayrilan_oda_kapatmayi_geri_al(*app.depo, *oda);
+    kaydedilemedi_goster(s.hata);
+    return;
+  }
+  if (oda) ayrilan_oda_kapatmayi_baslat(app.depo, *oda);
+  kucuk_resmi_birak(app.kucuk_resimler, k.kimlik);
+}
+
 void silme_onayini_isle(Uygulama& app, ArayuzBaglami& ui) {
   const std::optional<SilmeKarari> karar = silme_onayi_goster(ui, *app.silme_onayi, *app.depo);
   if (!karar) return;
-  if (*karar != SilmeKarari::VAZGEC) {
-    const NotKaydi& k = app.silme_onayi->kayit;
-    // The room closes for everyone only once the note is gone here: a deletion that could not be
-    // written keeps the note, and its room with it.
-    if (const SilmeSonucu s = not_sil(*app.depo, k.kimlik, true); s.hata) {
-      kaydedilemedi_goster(s.hata);
-    } else {
-      if (*karar == SilmeKarari::SIL_VE_KAPAT && k.oda && k.oda_anahtari) {
-        if (auto oda = oda_baglantisi_coz(*k.oda, *k.oda_anahtari)) {
-          oda_kapatma_planla(app.depo, *oda);
-        }
-      }
-      kucuk_resmi_birak(app.kucuk_resimler, k.kimlik);
-    }
-  }
+  if (*karar != SilmeKarari::VAZGEC) notu_sil(app, app.silme_onayi->kayit, *karar);
   app.silme_onayi.reset();
   listeyi_yenile(app);
 }
@@ -149,7 +164,9 @@ void notlari_sirala(std::vector<NotKaydi>& notlar) {
 
 void liste_onbellegini_guncelle(Uygulama& app) {
   const uint64_t anahtar = liste_anahtari_hesapla(app.liste_nesli, esitleme_sayaci_oku());
-  if (app.liste_anahtari == anahtar) return;
+  // An index that could not be read is looked at again each frame (a failed open costs little),
+  // so the notes show as soon as they can be read, without waiting for a change.
+  if (app.liste_anahtari == anahtar && !app.notlar_okunamadi) return;
   app.liste_anahtari = anahtar;
   NotListesiOkumasi okuma = not_listesi_oku(*app.depo);
   app.notlar = std::move(okuma.notlar);

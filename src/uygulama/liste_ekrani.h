@@ -25,7 +25,8 @@ constexpr uint64_t liste_anahtari_hesapla(uint64_t liste_nesli, uint64_t esitlem
 void notlari_sirala(std::vector<NotKaydi>& notlar);
 
 // Reloads "notlar.json" into `notlar`, sorted, and whether it could be read into
-// `notlar_okunamadi`, when the key changed since the last load.
+// `notlar_okunamadi`, when the key changed since the last load, and every frame while it could
+// not be read.
 void liste_onbellegini_guncelle(Uygulama& app);
 
 // Ctrl held with a press (or repeat) of the key that types "n" among the frame's events.

@@ -122,6 +122,27 @@ TEST(DosyaOku, YokOkunamazVeVar) {
   EXPECT_EQ(dosya_oku(k.yol / "bos.json").veri, std::string());
 }
 
+// A bounded read takes a file of exactly the bound whole, and of a larger one only the bound's
+// worth, saying so.
+TEST(DosyaOku, SinirliOkuma) {
+  GeciciKlasor k;
+  const fs::path yol = k.yol / "on.json";
+  dosyaya_yaz(yol, "0123456789");
+  struct Durum {
+    size_t en_cok;
+    const char* veri;
+    bool buyuk;
+  };
+  for (const Durum& d : {Durum{11, "0123456789", false}, Durum{10, "0123456789", false},
+                         Durum{9, "012345678", true}, Durum{0, "", true}}) {
+    SCOPED_TRACE(d.en_cok);
+    const DosyaIcerigi icerik = dosya_oku(yol, d.en_cok);
+    EXPECT_TRUE(icerik.var);
+    EXPECT_EQ(icerik.veri, d.veri);
+    EXPECT_EQ(icerik.buyuk, d.buyuk);
+  }
+}
+
 // A link to /dev/zero and a FIFO read as unreadable, at once: neither an endless read that
 // ends in std::bad_alloc nor an open that waits for a writer. A JSON data file of either kind is
 // damaged: kept aside, and a write then puts a regular file in its place.
@@ -149,23 +170,50 @@ TEST(DosyaOku, DuzenliOlmayanDosyaOkunamaz) {
   }
 }
 
+namespace {
+
+// A file system without hard links (vfat, exFAT, SMB): every link fails as there.
+int baglanti_yok(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
+struct IkinciAd {
+  IkinciAdVerici eski;
+  explicit IkinciAd(IkinciAdVerici v) : eski(ikinci_ad_verici_yaz(v)) {}
+  ~IkinciAd() { ikinci_ad_verici_yaz(eski); }
+};
+
+}  // namespace
+
+// The same bytes are kept once whatever the file system: with hard links, and where a copy is
+// made instead (then recognised by its bytes, also by a later start of the program).
 TEST(BozukDosya, AyriTutulurVeUzerineYazilmaz) {
-  GeciciKlasor k;
-  const fs::path hedef = k.yol / "notlar.json";
-  ASSERT_FALSE(dosya_guvenli_yaz(hedef, "{bozuk"));
-  bozuk_dosyayi_ayir(hedef);
-  bozuk_dosyayi_ayir(hedef);  // the same file is kept once
-  EXPECT_EQ(*dosya_oku(k.yol / "notlar.json.bozuk").veri, "{bozuk");
-  EXPECT_FALSE(fs::exists(k.yol / "notlar.json.bozuk.1"));
-  EXPECT_EQ(*dosya_oku(hedef).veri, "{bozuk");  // the file itself stays until the next write
+  for (const bool baglanti : {true, false}) {
+    SCOPED_TRACE(baglanti ? "hard links" : "no hard links");
+    IkinciAd ad(baglanti ? &::link : &baglanti_yok);
+    GeciciKlasor k;
+    const fs::path hedef = k.yol / "notlar.json";
+    ASSERT_FALSE(dosya_guvenli_yaz(hedef, "{bozuk"));
+    for (int i = 0; i < 3; ++i) bozuk_dosyayi_ayir(hedef);  // the same file is kept once
+    EXPECT_EQ(*dosya_oku(k.yol / "notlar.json.bozuk").veri, "{bozuk");
+    EXPECT_FALSE(fs::exists(k.yol / "notlar.json.bozuk.1"));
+    EXPECT_EQ(*dosya_oku(hedef).veri, "{bozuk");  // the file itself stays until the next write
 
-  ASSERT_FALSE(dosya_guvenli_yaz(hedef, "[iyi"));  // replaced, then damaged again
-  bozuk_dosyayi_ayir(hedef);
-  EXPECT_EQ(*dosya_oku(k.yol / "notlar.json.bozuk").veri, "{bozuk");
-  EXPECT_EQ(*dosya_oku(k.yol / "notlar.json.bozuk.1").veri, "[iyi");
+    ASSERT_FALSE(dosya_guvenli_yaz(hedef, "[iyi"));  // replaced, then damaged again
+    bozuk_dosyayi_ayir(hedef);
+    ASSERT_FALSE(dosya_guvenli_yaz(hedef, "[iy!"));  // same size, other bytes
+    bozuk_dosyayi_ayir(hedef);
+    ASSERT_FALSE(dosya_guvenli_yaz(hedef, "[iyi"));  // the bytes of a kept copy, a new file
+    bozuk_dosyayi_ayir(hedef);
+    EXPECT_EQ(*dosya_oku(k.yol / "notlar.json.bozuk").veri, "{bozuk");
+    EXPECT_EQ(*dosya_oku(k.yol / "notlar.json.bozuk.1").veri, "[iyi");
+    EXPECT_EQ(*dosya_oku(k.yol / "notlar.json.bozuk.2").veri, "[iy!");
+    EXPECT_FALSE(fs::exists(k.yol / "notlar.json.bozuk.3"));
 
-  bozuk_dosyayi_ayir(k.yol / "yok.json");  // nothing to keep
-  EXPECT_FALSE(fs::exists(k.yol / "yok.json.bozuk"));
+    bozuk_dosyayi_ayir(k.yol / "yok.json");  // nothing to keep
+    EXPECT_FALSE(fs::exists(k.yol / "yok.json.bozuk"));
+  }
 }
 
 TEST(Klasor, IcIceVeKapali) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -168,6 +169,33 @@ TEST(KlasorKilidi, IkinciKilitReddedilirBirakilincaAlinir) {
   KilitSonucu hata = klasor_kilidi_al(gk.yol / "dosya");
   EXPECT_EQ(hata.durum, KilitDurumu::HATA);
   EXPECT_TRUE(hata.hata);
+}
+
+// The temporaries an interrupted write left behind go when a start takes the folder, and only
+// then: a start that finds the folder held leaves the running program's files alone. Nothing
+// else is touched, nor what a link at such a name points to.
+TEST(KlasorKilidi, AlanBaslangicArtikGeciciDosyalariSiler) {
+  GeciciKlasor gk;
+  const fs::path taban = gk.yol / "veri", notlar = taban / "notlar";
+  fs::create_directories(notlar / "klasor.yeni");
+  const fs::path gecici[] = {taban / "ayarlar.yeni", notlar / "notlar.yeni",
+                             notlar / "abc123.yeni"};
+  const fs::path kalir[] = {taban / "ayarlar.json", notlar / "notlar.json",
+                            notlar / "abc123.json", gk.yol / "hedef"};
+  for (const fs::path& p : gecici) std::ofstream(p) << "yarım";
+  for (const fs::path& p : kalir) std::ofstream(p) << "[]";
+  fs::create_symlink(gk.yol / "hedef", notlar / "bag.yeni");
+
+  KilitSonucu tutan = klasor_kilidi_al(taban);
+  ASSERT_EQ(tutan.durum, KilitDurumu::ALINDI);
+  for (const fs::path& p : gecici) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(notlar / "bag.yeni")));
+  for (const fs::path& p : kalir) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::is_directory(notlar / "klasor.yeni"));
+
+  std::ofstream(notlar / "notlar.yeni") << "yazılıyor";  // the holder's write in progress
+  EXPECT_EQ(klasor_kilidi_al(taban).durum, KilitDurumu::BASKASINDA);
+  EXPECT_TRUE(fs::exists(notlar / "notlar.yeni"));
 }
 
 // A holder killed with SIGKILL never blocks the next start, also when it had started another

@@ -3,10 +3,13 @@
 #include "depo/not_listesi.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -272,6 +275,71 @@ TEST(NotListesiOkuma, BozukDizinAdsizNotDosyalariniGeriGetirir) {
   EXPECT_EQ(kimlikler(not_listesi_dosyasi_oku(d.klasor)),
             (std::vector<std::string>{"n1", "0000000000000000", "n2", yeni.kimlik}));
   EXPECT_TRUE(fs::exists(d.klasor / "n3.json"));
+}
+
+// Reading the index costs at most NOT_LISTESI_EN_BUYUK_BAYT bytes: a larger file is damaged,
+// kept aside whole, and gives the whole entries of its first bytes and the note files it no
+// longer names (the entry that runs past the bound is cut); a file of exactly that size is read
+// as it is.
+TEST(NotListesiOkuma, SinirdanBuyukDizinBozukSayilir) {
+  using K = std::vector<std::string>;
+  struct Durum {
+    size_t fazla;
+    K beklenen;
+    bool ayrilir;
+  };
+  for (const Durum& d : {Durum{0, {"n1", "n2"}, false}, Durum{1000, {"n1", "n3"}, true}}) {
+    SCOPED_TRACE(d.fazla);
+    GeciciDepo g;
+    const std::string bas = R"([{"i":"n1","b":"ilk"},{"i":"n2","b":")", son = R"("}])";
+    const std::string metin =
+        bas + std::string(NOT_LISTESI_EN_BUYUK_BAYT + d.fazla - bas.size() - son.size(), 'x') + son;
+    dosyaya_yaz(g.liste_dosyasi(), metin);
+    dosyaya_yaz(g.depo->klasor / "n3.json", R"({"kirli":[],"ogeler":[],"seq":0})");
+    if (!d.ayrilir) fs::remove(g.depo->klasor / "n3.json");  // an index that parses names all
+
+    EXPECT_EQ(kimlikler(not_listesi_yukle(*g.depo)), d.beklenen);
+    const fs::path ayrik = g.depo->klasor / "notlar.json.bozuk";
+    EXPECT_EQ(fs::exists(ayrik), d.ayrilir);
+    if (!d.ayrilir) continue;
+    EXPECT_EQ(fs::file_size(ayrik), metin.size());
+    ASSERT_FALSE(not_kaydi_guncelle(*g.depo, kayit("yeni")));  // the next write replaces it
+    EXPECT_LT(fs::file_size(g.liste_dosyasi()), 1000u);
+    EXPECT_EQ(kimlikler(not_listesi_dosyasi_oku(g.depo->klasor)), (K{"n1", "n3", "yeni"}));
+  }
+}
+
+// A damaged index is read once per change of the file, not by every reader (the list, the
+// reminder check every 10 s): while its identity stays, what was read from it is taken again,
+// and the note files it no longer names are still looked for anew.
+TEST(NotListesiOkuma, BozukDizinDegisinceYenidenOkunur) {
+  GeciciDepo g;
+  Depo& d = *g.depo;
+  const fs::path yol = g.liste_dosyasi(), ayrik = d.klasor / "notlar.json.bozuk";
+  // Bytes of the same length written in place, the modification time set back to `saniye`: the
+  // same identity for the store, other content.
+  const auto yerinde_yaz = [&](const std::string& metin, time_t saniye) {
+    std::FILE* f = std::fopen(yol.c_str(), "r+");
+    ASSERT_TRUE(f);
+    std::fwrite(metin.data(), 1, metin.size(), f);
+    std::fclose(f);
+    const struct timespec zaman[2] = {{saniye, 0}, {saniye, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, yol.c_str(), zaman, 0), 0);
+  };
+  const time_t eski = ::time(nullptr) - 3600;  // long settled
+  dosyaya_yaz(yol, "");
+  yerinde_yaz(R"([{"i":"n1"},@)", eski);
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), std::vector<std::string>{"n1"});
+  ASSERT_TRUE(fs::remove(ayrik));
+
+  yerinde_yaz(R"([{"i":"n2"},@)", eski);
+  dosyaya_yaz(d.klasor / "n4.json", "{}");
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), (std::vector<std::string>{"n1", "n4"}));
+  EXPECT_FALSE(fs::exists(ayrik));  // not read, so not kept again
+
+  yerinde_yaz(R"([{"i":"n2"},@)", eski + 1);  // changed: read again
+  EXPECT_EQ(kimlikler(not_listesi_yukle(d)), (std::vector<std::string>{"n2", "n4"}));
+  EXPECT_EQ(dosya_metni(ayrik), R"([{"i":"n2"},@)");
 }
 
 // A file that is there but cannot be read is no answer: nothing is listed, every change is

@@ -197,4 +197,33 @@ TEST_F(OdaKapatma, KuyrukYenidenBaslamadanSagKalir) {
   EXPECT_EQ(kapatilacak_odalar_oku(*depo_ac(g.taban)), Kuyruk{});
 }
 
+// A close queued ahead of a note's deletion is held back from closers until the deletion is
+// settled: taken back, it leaves the queue unsent (a room queued before stays); started, it is
+// sent.
+TEST_F(OdaKapatma, AyrilanKapatmaSonucaDekGonderilmez) {
+  const TestOdasi geri = acik_oda(), once = acik_oda(), baslar = acik_oda();
+  kapatilacak_odalar_yaz(*g.depo, {once.giris});
+  sunucu.ariza_ekle("kapat", Ariza::yanit(500));  // the earlier room stays queued
+
+  const AyrilanOdaKapatma a = oda_kapatmayi_ayir(*g.depo, geri.anahtar);
+  const AyrilanOdaKapatma b = oda_kapatmayi_ayir(*g.depo, once.anahtar);
+  ASSERT_FALSE(a.hata);
+  EXPECT_TRUE(a.eklendi);
+  EXPECT_FALSE(b.eklendi);
+  EXPECT_EQ(kapatilacak_odalar_oku(*depo_ac(g.taban)), (Kuyruk{once.giris, geri.giris}));
+  oda_kapat_isi(g.depo);  // a closer started meanwhile (by another deletion) sends neither
+  EXPECT_EQ(sunucu.istek_sayisi("kapat"), 0u);
+
+  EXPECT_FALSE(ayrilan_oda_kapatmayi_geri_al(*g.depo, a));
+  EXPECT_FALSE(ayrilan_oda_kapatmayi_geri_al(*g.depo, b));
+  EXPECT_EQ(kapatilacak_odalar_oku(*depo_ac(g.taban)), Kuyruk{once.giris});
+
+  const AyrilanOdaKapatma c = oda_kapatmayi_ayir(*g.depo, baslar.anahtar);
+  ayrilan_oda_kapatmayi_baslat(g.depo, c);
+  kapaticilari_bekle(g.depo);
+  EXPECT_TRUE(kapali_mi(baslar));
+  EXPECT_FALSE(kapali_mi(geri));
+  EXPECT_EQ(kuyruk(), Kuyruk{once.giris});  // its close answered 500 once more
+}
+
 }  // namespace

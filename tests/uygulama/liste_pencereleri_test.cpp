@@ -5,6 +5,7 @@
 #include "arayuz/tarih.h"
 #include "depo/ayarlar.h"
 #include "sifre/oda_anahtari.h"
+#include "uygulama/hatirlatma_uyarisi.h"
 #include "uygulama/liste_ekrani.h"
 #include "uygulama_test_ortak.h"
 
@@ -116,6 +117,38 @@ TEST_F(ListePencereleri, SahibiSilinceOdaKapatmayaAlinir) {
   EXPECT_TRUE(app.kucuk_resimler.isler.empty());
 }
 
+// The room's close is on disk before the index loses the note: a power cut between the two
+// writes cannot leave the room open with no file naming it.
+TEST_F(ListePencereleri, OdaKapatmaNotSilinmedenDiskte) {
+  const NotKaydi n = odali_not("Paylaşılan", true);
+  std::optional<nlohmann::json> silinirken;
+  gd.depo->liste_yazici = [&](const std::filesystem::path& h, std::string_view v,
+                              KlasorEsitleme k, DosyaKimligi* y) {
+    silinirken = ayarlar_dosyasi_oku(gd.taban).value("kapatilacak_odalar", nlohmann::json());
+    return dosya_guvenli_yaz(h, v, k, y);
+  };
+  app.silme_onayi = SilmeOnayi{n, n.oda_sahibi};
+  tikla("Sil");
+  EXPECT_FALSE(listede_mi(n));
+  ASSERT_TRUE(silinirken);
+  EXPECT_EQ(*silinirken, nlohmann::json::array({*n.oda + "." + *n.oda_anahtari}));
+}
+
+// A close that cannot be queued keeps the note, says why, and leaves no close behind in memory
+// for a later settings write to store.
+TEST_F(ListePencereleri, OdaKapatmaKuyrugaYazilamazsaNotKalir) {
+  const NotKaydi n = odali_not("Paylaşılan", true);
+  std::filesystem::create_directory(gd.taban / "ayarlar.yeni");  // every settings write fails
+  app.silme_onayi = SilmeOnayi{n, n.oda_sahibi};
+  tikla("Sil");
+  EXPECT_FALSE(app.silme_onayi);
+  const std::optional<std::string> mesaj = durum_metni();
+  ASSERT_TRUE(mesaj);
+  EXPECT_EQ(mesaj->rfind("Kaydedilemedi: ", 0), 0u) << *mesaj;
+  EXPECT_TRUE(listede_mi(n));
+  EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
+}
+
 TEST_F(ListePencereleri, KatilanKutuIsaretsizSilerseOdaKalir) {
   const NotKaydi n = odali_not("Katıldığım", false);
   app.silme_onayi = SilmeOnayi{n, n.oda_sahibi};
@@ -220,7 +253,9 @@ TEST_F(DoluDisk, SilmeSoylenirNotVeOdasiKalir) {
   EXPECT_EQ(durum_metni(), mesaj);
   EXPECT_TRUE(listede_mi(n));
   EXPECT_TRUE(std::filesystem::exists(dosya));
+  // Queued first, then taken back when the note stayed: in memory and on disk.
   EXPECT_TRUE(kapatilacak_odalar_oku(*gd.depo).empty());
+  EXPECT_TRUE(ayarlar_dosyasi_oku(gd.taban).value("kapatilacak_odalar", nlohmann::json()).empty());
   EXPECT_TRUE(silinen_notlar_oku(*gd.depo).empty());
   kare();
   ASSERT_EQ(app.notlar.size(), 1u);
@@ -254,9 +289,38 @@ TEST_F(DoluDisk, OkunamayanListeSoylenirUzerineYazilmaz) {
 
   std::filesystem::remove(liste);
   std::filesystem::rename(gd.taban / "kenarda.json", liste);
-  app.liste_anahtari.reset();
   kare();
   EXPECT_FALSE(app.notlar_okunamadi);
   ASSERT_EQ(app.notlar.size(), 1u);
   EXPECT_EQ(app.notlar[0].kimlik, n.kimlik);
+}
+
+// While the notes folder is gone, or a file stands in its place, the list says the notes cannot
+// be read (the reminder check, which reads the index every 10 s, tells the list that shows
+// them); once the folder is back the notes show again at the next frame, with no change made.
+TEST_F(ListePencereleri, NotKlasoruYokkenOkunamadiDenirDonunceGorunur) {
+  const NotKaydi n = not_ekle("Var olan");
+  kare();
+  ASSERT_EQ(app.notlar.size(), 1u);
+  const std::filesystem::path klasor = gd.depo->klasor, kenar = gd.taban / "kenarda";
+  for (const bool dosya : {false, true}) {
+    SCOPED_TRACE(dosya ? "a file in its place" : "removed");
+    std::filesystem::rename(klasor, kenar);
+    if (dosya) dosyaya_yaz(klasor, "x");
+    app.son_hatirlatma_denetimi = saat - HATIRLATMA_ARALIGI;  // the check is due
+    kare();
+    EXPECT_TRUE(app.notlar_okunamadi);
+    EXPECT_TRUE(app.notlar.empty());
+    kare(ctrl_n());  // nothing is written in its place
+    EXPECT_EQ(durum_metni(), "Kaydedilemedi: " + not_listesi_okunamiyor_hatasi().message());
+    EXPECT_FALSE(app.editor);
+    kare();  // the list reloaded after the attempt; nothing changes from here on
+
+    if (dosya) std::filesystem::remove(klasor);
+    std::filesystem::rename(kenar, klasor);
+    kare();
+    EXPECT_FALSE(app.notlar_okunamadi);
+    ASSERT_EQ(app.notlar.size(), 1u);
+    EXPECT_EQ(app.notlar[0].kimlik, n.kimlik);
+  }
 }
