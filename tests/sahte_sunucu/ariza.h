@@ -6,6 +6,11 @@
 // target are used in the order they were added, each for its count of requests, then dropped; a
 // request meets at most one rule.
 //
+// The gate (HTTP only): a request whose rule is made with kapida() waits at the server's gate
+// before the rule acts, until the test opens it (SahteSunucu::kapiyi_ac) or the server stops (a
+// minute at most, so a client that waits for the reply fails its test rather than hangs it). A
+// test holds a reply exactly as long as it looks at what happens meanwhile, whatever the load.
+//
 // On the live channel the kinds mean:
 //   upgrade "ws": Durum answers the upgrade with `durum` (no WebSocket); Sessizlik never answers;
 //     Gecikme answers after `sure`; Kopar completes the upgrade and drops the connection at once.
@@ -19,6 +24,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -56,6 +62,7 @@ struct Ariza {
   std::chrono::milliseconds sure{0};
   std::string konum;
   size_t parca = 0;  // YavasCerceve: bytes per piece
+  bool kapi_once = false;  // wait at the gate first (HTTP only)
 
   static Ariza gecikme(std::chrono::milliseconds s) { return {ArizaTuru::Gecikme, 200, {}, s, {}}; }
   static Ariza sessizlik() { return {ArizaTuru::Sessizlik, 0, {}, {}, {}}; }
@@ -92,6 +99,11 @@ struct Ariza {
     return a;
   }
   static Ariza bos_devam() { return {ArizaTuru::BosDevam, 200, {}, {}, {}}; }
+  // `a` once the gate has let its request through; kapida() alone handles it normally.
+  static Ariza kapida(Ariza a = gecikme(std::chrono::milliseconds(0))) {
+    a.kapi_once = true;
+    return a;
+  }
 };
 
 class ArizaListesi {
@@ -106,6 +118,13 @@ class ArizaListesi {
   bool bekle(std::chrono::milliseconds sure);
   void durdur();
 
+  // The gate: kapida_bekle() holds its caller until the next kapiyi_ac() or durdur(), a minute
+  // at most.
+  void kapida_bekle();
+  void kapiyi_ac();
+  // Waits until `n` requests wait at the gate, at most `sure`; false when they did not come.
+  bool kapidakileri_bekle(size_t n, std::chrono::milliseconds sure);
+
  private:
   struct Kural {
     std::string hedef;
@@ -116,4 +135,6 @@ class ArizaListesi {
   std::condition_variable uyandir_;
   std::deque<Kural> kurallar_;
   bool durdu_ = false;
+  size_t kapidakiler_ = 0;
+  uint64_t kapi_acilisi_ = 0;  // counts kapiyi_ac(): a waiter leaves when it moves on
 };

@@ -105,6 +105,12 @@ class SahteSunucu {
 
   // The next `adet` requests of `hedef` meet `ariza` (see ariza.h).
   void ariza_ekle(std::string hedef, Ariza ariza, int adet = 1);
+  // Lets through every request waiting at the gate now (rules made with Ariza::kapida); later
+  // ones wait for the next opening.
+  void kapiyi_ac();
+  // Waits until `n` requests wait at the gate: true once they do, false after `sure` (a guard
+  // against a request that never comes, generous for a loaded machine).
+  bool kapidakileri_bekle(size_t n, std::chrono::milliseconds sure = std::chrono::seconds(30));
 
   std::vector<IstekKaydi> kayitlar() const;
   // Requests of one target so far.

@@ -79,6 +79,7 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
   kaydet(ic, hedef, istek, govde);
   std::optional<Ariza> ariza = ic.arizalar.al(hedef);
   if (!ariza) return cevabi_yaz(isle(), yanit);
+  if (ariza->kapi_once) ic.arizalar.kapida_bekle();
   switch (ariza->tur) {
     case ArizaTuru::Gecikme:
       if (ariza->sure.count() > 0) ic.arizalar.bekle(ariza->sure);
@@ -181,6 +182,12 @@ void SahteSunucu::jeton_iptal(const std::string& jeton) {
 
 void SahteSunucu::ariza_ekle(std::string hedef, Ariza ariza, int adet) {
   ic_->arizalar.ekle(std::move(hedef), std::move(ariza), adet);
+}
+
+void SahteSunucu::kapiyi_ac() { ic_->arizalar.kapiyi_ac(); }
+
+bool SahteSunucu::kapidakileri_bekle(size_t n, std::chrono::milliseconds sure) {
+  return ic_->arizalar.kapidakileri_bekle(n, sure);
 }
 
 std::vector<IstekKaydi> SahteSunucu::kayitlar() const {
