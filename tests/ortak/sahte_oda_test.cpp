@@ -122,6 +122,16 @@ class WsIstemci {
   }
   bool kapandi() const { return kapandi_; }
   int pingler() const { return pingler_; }
+  // Waits until `n` pings have come (a guard of `sure`); false when they did not.
+  bool pingleri_bekle(int n, std::chrono::milliseconds sure = 20s) {
+    calistir([&] { return pingler_ >= n || kapandi_; }, sure);
+    return pingler_ >= n;
+  }
+  // Reads what has already arrived, without waiting for more.
+  void gelenleri_oku() {
+    do baglam_.restart();
+    while (baglam_.poll() > 0);
+  }
 
  private:
   void oku() {
@@ -477,15 +487,18 @@ TEST_F(SahteOdaTesti, PinglerVeSessizlik) {
   ayar.ping_araligi = 50ms;
   sunucu.oda_ayari_yaz(ayar);
   auto a = katilan("kisiAAAAAAAA");
-  a->metin_al(300ms);
-  EXPECT_GE(a->pingler(), 3);
+  EXPECT_TRUE(a->pingleri_bekle(3));
   sunucu.ariza_ekle("ws:gonder", Ariza::yaniti_yut());
   a->yaz({{"islem", "gonder"}, {"ogeler", {oge("x", 1, 0, "X")}}});
-  a->metin_al(100ms);
+  // The session stores the push and goes silent in one step of its thread, so once the room
+  // holds the push no ping can start; one already written is read here.
+  const auto son = std::chrono::steady_clock::now() + 20s;
+  while (sunucu.oda(oda_adi)->seq != 1 && std::chrono::steady_clock::now() < son) a->gelenleri_oku();
+  ASSERT_EQ(sunucu.oda(oda_adi)->seq, 1);  // the push itself was stored
+  a->gelenleri_oku();
   int pingler = a->pingler();
-  EXPECT_FALSE(a->metin_al(300ms));  // no "onay"
+  EXPECT_FALSE(a->metin_al(300ms));  // no "onay", and no ping in a span of six
   EXPECT_EQ(a->pingler(), pingler);
-  EXPECT_EQ(sunucu.oda(oda_adi)->seq, 1);  // the push itself was stored
   EXPECT_FALSE(a->kapandi());
 
   // The test's way to kill the connection.
