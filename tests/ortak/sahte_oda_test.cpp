@@ -337,9 +337,10 @@ TEST_F(SahteOdaTesti, SayfalarDevamIleGelir) {
 // with their age.
 TEST_F(SahteOdaTesti, VarlikVeImlecler) {
   OdaAyari ayar = sunucu.oda_ayari();
-  // Lifetime and pauses leave over a second for each request, as a sanitizer on a busy machine
-  // needs: the first presence is older than the lifetime at the end whatever the requests took.
-  ayar.varlik_omru = 3s;
+  // The server's clock is moved on past the lifetime in two halves: a request may take seconds on
+  // a busy machine and still leaves the first presence older than the lifetime at the end and the
+  // refreshed one younger.
+  ayar.varlik_omru = 30s;
   sunucu.oda_ayari_yaz(ayar);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000001"}, {"varlik", "V1"}}).durum, 200);
   const auto imlec_zamani = std::chrono::steady_clock::now();
@@ -358,9 +359,9 @@ TEST_F(SahteOdaTesti, VarlikVeImlecler) {
   EXPECT_LE(yas, gecen.count());
   imlec.erase("yas");
   EXPECT_EQ(imlec, json({{"k", "kisi00000001"}, {"d", "I1"}}));
-  std::this_thread::sleep_for(1600ms);
+  sunucu.saati_ilerlet(16s);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000002"}}).durum, 200);  // a poll without presence keeps it
-  std::this_thread::sleep_for(1600ms);
+  sunucu.saati_ilerlet(16s);
   y = al(0);
   EXPECT_EQ(y.govde["varlik"], json({{{"k", "kisi00000002"}, {"d", "V2"}}}));
   EXPECT_EQ(y.govde["imlecler"], json::array());

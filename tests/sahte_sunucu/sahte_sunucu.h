@@ -103,6 +103,10 @@ class SahteSunucu {
   // Sends a text frame as it is to every channel joined to the room (malformed or huge messages).
   void kanala_yaz(const std::string& oda, std::string metin);
 
+  // Moves the clock of presences, cursors and silences on by `sure` (for every fake server of the
+  // process; a new server starts it from the steady clock again).
+  void saati_ilerlet(std::chrono::milliseconds sure);
+
   // The next `adet` requests of `hedef` meet `ariza` (see ariza.h).
   void ariza_ekle(std::string hedef, Ariza ariza, int adet = 1);
   // Lets through every request waiting at the gate now (rules made with Ariza::kapida); later

@@ -126,6 +126,7 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
 }
 
 SahteSunucu::SahteSunucu() : ic_(std::make_unique<SahteSunucuIci>()) {
+  SahteSaat::ileri() = 0;  // an earlier test's moves do not carry over
   // Silent and delayed handlers hold a worker each; leave room for the requests that follow them.
   ic_->sunucu.new_task_queue = [] { return new httplib::ThreadPool(16); };
   hesap_yollarini_kur(*ic_);
@@ -185,6 +186,10 @@ void SahteSunucu::ariza_ekle(std::string hedef, Ariza ariza, int adet) {
 }
 
 void SahteSunucu::kapiyi_ac() { ic_->arizalar.kapiyi_ac(); }
+
+void SahteSunucu::saati_ilerlet(std::chrono::milliseconds sure) {
+  SahteSaat::ileri() += std::chrono::duration_cast<SahteSaat::duration>(sure).count();
+}
 
 bool SahteSunucu::kapidakileri_bekle(size_t n, std::chrono::milliseconds sure) {
   return ic_->arizalar.kapidakileri_bekle(n, sure);
