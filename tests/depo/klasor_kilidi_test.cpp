@@ -17,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "destek/gecici_klasor.h"
@@ -71,6 +72,20 @@ void oldur(pid_t pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+}
+
+// The folder's lock once it is free, waiting for that with a guard of 30 s. A program started
+// with posix_spawn lets its caller go on before its exec has closed the close-on-exec
+// descriptors, and the kernel drops the lock of a closed descriptor only when that program next
+// returns to user space: for that moment it shares its parent's lock.
+KilitSonucu serbest_kalinca_al(const fs::path& taban) {
+  const auto son = std::chrono::steady_clock::now() + 30s;
+  KilitSonucu k = klasor_kilidi_al(taban);
+  while (k.durum == KilitDurumu::BASKASINDA && std::chrono::steady_clock::now() < son) {
+    std::this_thread::sleep_for(1ms);
+    k = klasor_kilidi_al(taban);
+  }
+  return k;
 }
 
 mode_t dosya_kipi(const fs::path& yol) {
@@ -211,8 +226,11 @@ TEST(KlasorKilidi, OldurulenTutucuEngellemez) {
     }
     EXPECT_EQ(klasor_kilidi_al(gk.yol).durum, KilitDurumu::BASKASINDA);
     oldur(t.pid);
-    KilitSonucu sonra = klasor_kilidi_al(gk.yol);
+    KilitSonucu sonra = program ? serbest_kalinca_al(gk.yol) : klasor_kilidi_al(gk.yol);
     EXPECT_EQ(sonra.durum, KilitDurumu::ALINDI);
+    if (program) {
+      EXPECT_EQ(::kill(t.torun, 0), 0) << "the lock came free while the started program runs";
+    }
     // The killed holder's file is still there; it is simply locked again.
     EXPECT_TRUE(fs::exists(gk.yol / KILIT_DOSYASI));
     oldur(t.torun);

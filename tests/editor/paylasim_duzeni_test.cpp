@@ -146,16 +146,21 @@ TEST(PaylasimDuzeni, SunucuBeklerkenKareBeklemez) {
   ayar_yaz(*p.g.depo, "hesap_jeton", jeton);
   const OdaAnahtari oda = *oda_baglantisi_coz(p.kayit.oda, p.kayit.oda_anahtari);
   sunucu.oda_ac(oda.oda, oda.yetki, jeton);
-  sunucu.ariza_ekle("*", Ariza::gecikme(std::chrono::milliseconds(700)), 6);
+  sunucu.ariza_ekle("*", Ariza::kapida(), 6);
 
+  // Frames until `kosul`: each request a job sends is held at the server's gate while a frame
+  // runs, then let through. A frame that waited for the server would hold until the gate's guard
+  // gave the reply, and would find the gate empty.
   using Saat = std::chrono::steady_clock;
-  double en_uzun = 0;
+  int kapida_kare = 0;
   const auto kareler_ta_ki = [&](const std::function<bool()>& kosul) {
-    const auto son = Saat::now() + std::chrono::seconds(15);
+    const auto son = Saat::now() + std::chrono::seconds(30);
     while (!kosul() && Saat::now() < son) {
-      const auto once = Saat::now();
       p.kare();
-      en_uzun = std::max(en_uzun, std::chrono::duration<double>(Saat::now() - once).count());
+      if (!sunucu.kapidakileri_bekle(1, std::chrono::milliseconds(1))) continue;
+      p.kare();
+      kapida_kare += sunucu.kapidakileri_bekle(1, std::chrono::milliseconds(0));
+      sunucu.kapiyi_ac();
     }
     return kosul();
   };
@@ -173,5 +178,5 @@ TEST(PaylasimDuzeni, SunucuBeklerkenKareBeklemez) {
   p.tikla("Çıkar");
   EXPECT_TRUE(kareler_ta_ki([&] { return !p.d.uye_isi; }));
   EXPECT_TRUE(p.d.uyeler->uyeler.empty());
-  EXPECT_LT(en_uzun, 0.3) << "a frame waited for the server";
+  EXPECT_GE(kapida_kare, 3) << "a frame ran while each job's request was held";
 }

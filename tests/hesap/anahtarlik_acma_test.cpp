@@ -1,4 +1,5 @@
 // The keyring state, the keyring check, and the sync password job's unlock paths.
+#include "destek/islemci_suresi.h"
 #include "hesap/anahtarlik_test_ortak.h"
 
 using nlohmann::json;
@@ -193,10 +194,10 @@ TEST_F(AnahtarlikTesti, KasaAlanlariEksikVeyaTuhafsa) {
   json fazla = v;
   fazla["yin"] = 4294967295u;
   kaydi_degistir(fazla, i, *ana);
-  auto once = std::chrono::steady_clock::now();
+  const auto once = islemci_suresi();
   EXPECT_EQ(isi_calistir("doğru şifre 9").hata(),
             "Sunucudaki kasa bozuk görünüyor: şifreyi denemek için olağan dışı çok sayıda tur istiyor");
-  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::seconds(2));
+  EXPECT_LT(islemci_suresi() - once, std::chrono::seconds(2)) << "the rounds were derived";
 
   json m_yok = v;
   m_yok.erase("m");

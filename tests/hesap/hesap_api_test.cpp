@@ -50,11 +50,12 @@ TEST_F(HesapTesti, BaglantiYoksaAktarimAciklamasiGosterilmez) {
 TEST_F(HesapTesti, SessizSunucuHesapSuresindeBiter) {
   oturum_ac();
   istek_sureleri_yaz({std::chrono::seconds(2), std::chrono::milliseconds(500),
-                      std::chrono::seconds(5), std::chrono::seconds(5)});
+                      std::chrono::seconds(120), std::chrono::seconds(120)});
   sunucu.ariza_ekle("anahtarlik_al", Ariza::sessizlik());
   auto once = std::chrono::steady_clock::now();
   auto y = hesap_api_cagir(depo, "anahtarlik_al", json::object());
-  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::milliseconds(2500));
+  // The account call's limit ended it, not one of the others (far apart for a busy machine).
+  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::seconds(120));
   ASSERT_FALSE(y);
   EXPECT_EQ(y.hata(), "İnternet bağlantısı yok");
 }

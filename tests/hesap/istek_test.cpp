@@ -91,8 +91,8 @@ TEST_F(IstekTesti, SessizSunucudaOkumaSuresiDolar) {
   ASSERT_FALSE(y);
   EXPECT_TRUE(y.hata().starts_with("zaman aşımı")) << y.hata();
   EXPECT_GE(gecen, std::chrono::milliseconds(500));
-  // The check runs about once a second while nothing moves; far below the 30 s of an account call.
-  EXPECT_LT(gecen, std::chrono::milliseconds(2500));
+  // The limit given ended it, not the default of an account call.
+  EXPECT_LT(gecen, IstekSureleri{}.hesap);
 }
 
 TEST_F(IstekTesti, GecikenYanitSureyiAsmadikcaBeklenir) {

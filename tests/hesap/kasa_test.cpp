@@ -7,6 +7,7 @@
 
 #include <regex>
 
+#include "destek/islemci_suresi.h"
 #include "hesap/az_turlu_kasalar.h"
 #include "model/taban64.h"
 #include "sifre/p256.h"
@@ -110,9 +111,9 @@ TEST(KasaTuru, SinirinUstundekiKasaTuretmedenReddedilir) {
   ASSERT_TRUE(yeni);
   json kasa = yeni->kasa;
   kasa["yin"] = 4294967295u;  // 2^32-1 rounds: about twenty minutes if it were derived
-  auto once = std::chrono::steady_clock::now();
+  const auto once = islemci_suresi();
   auto ana = kasayi_ac(kasa, "şifre 12345", "tuz", "yin", "m");
-  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::seconds(1));
+  EXPECT_LT(islemci_suresi() - once, std::chrono::seconds(1)) << "the rounds were derived";
   ASSERT_FALSE(ana);
   EXPECT_EQ(ana.hata(), KASA_TURU_FAZLA_METNI);
   // The other secret's fields are unaffected.

@@ -49,18 +49,12 @@ struct KartSurucusu : DiyalogSurucusu {
   }
   ~KartSurucusu() { anahtarlik_durumu_sifirla(); }
 
-  // Frames until the card's jobs have ended (at most 10 s); the longest frame, in seconds.
-  double islerin_bitmesini_bekle() {
+  // Frames until the card's jobs have ended (a guard of 30 s for a loaded machine).
+  void islerin_bitmesini_bekle() {
     using Saat = std::chrono::steady_clock;
-    const auto son = Saat::now() + std::chrono::seconds(10);
-    double en_uzun = 0;
-    while (!liste.davet_isleri.empty() && Saat::now() < son) {
-      const auto once = Saat::now();
-      kare();
-      en_uzun = std::max(en_uzun, std::chrono::duration<double>(Saat::now() - once).count());
-    }
+    const auto son = Saat::now() + std::chrono::seconds(30);
+    while (!liste.davet_isleri.empty() && Saat::now() < son) kare();
     EXPECT_TRUE(liste.davet_isleri.empty()) << "the card's job did not end";
-    return en_uzun;
   }
 
   // The invitation list holds `davet` twice (the same id) and one other invitation, to another
@@ -219,30 +213,36 @@ TEST(DavetKarti, KabulVeRetIstegiKareyiBeklemez) {
   s.davetleri_koy();
   s.kareler(2);
 
-  sunucu.ariza_ekle("davet_sil", Ariza::gecikme(std::chrono::milliseconds(1500)));
-  const auto once = std::chrono::steady_clock::now();
+  // The reply is held at the server's gate while the frames run: they return, and the request
+  // is still waiting there when they have (a frame that waited for it would never return, and
+  // the gate would be found empty).
+  sunucu.ariza_ekle("davet_sil", Ariza::kapida());
   s.tikla("Kabul et ve aç");
-  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::milliseconds(500));
   s.kare();
+  ASSERT_TRUE(sunucu.kapidakileri_bekle(1)) << "the request went out from the frame's job";
   ASSERT_TRUE(s.var_mi("Bekleyin…"));
   EXPECT_FALSE(s.bul("Bekleyin…")->etkin);
   EXPECT_FALSE(s.bul("Reddet")->etkin);
+  s.kare();
   EXPECT_TRUE(s.acilan_not().empty());
-  EXPECT_LT(s.islerin_bitmesini_bekle(), 0.3);
+  sunucu.kapiyi_ac();
+  s.islerin_bitmesini_bekle();
   EXPECT_FALSE(s.acilan_not().empty()) << "the note opens once the reply has come";
   EXPECT_EQ(s.liste.liste_nesli, 1u);
 
   s.davet.id = "d2";
   s.kareler(2);
-  sunucu.ariza_ekle("davet_sil", Ariza::gec_yanit(std::chrono::milliseconds(800), 500));
+  sunucu.ariza_ekle("davet_sil", Ariza::kapida(Ariza::yanit(500)));
   s.tikla("Reddet");
   s.kare();
+  ASSERT_TRUE(sunucu.kapidakileri_bekle(1));
   ASSERT_TRUE(s.var_mi("Bekleyin…"));
   EXPECT_FALSE(s.var_mi("Reddet")) << "the waiting word is on the button pressed";
   ASSERT_TRUE(s.var_mi("Kabul et ve aç"));
   EXPECT_FALSE(s.bul("Kabul et ve aç")->etkin);
   EXPECT_FALSE(s.bul("Bekleyin…")->etkin);
-  EXPECT_LT(s.islerin_bitmesini_bekle(), 0.3);
+  sunucu.kapiyi_ac();
+  s.islerin_bitmesini_bekle();
   const std::optional<std::string> t = durum_metni();
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rfind("Davet reddedilemedi: ", 0), 0u) << *t;

@@ -94,14 +94,13 @@ TEST_F(EsitlemeKesilmesi, OkumaBeklerkenKapatilanAnahtarlikKapaliKalir) {
   for (const Kapatma& k : KAPATMALAR) {
     SCOPED_TRACE(k.ad);
     oturumu_geri_ac();
-    const std::string kapi = k.ad;
-    sunucu.ariza_ekle("anahtarlik_al", Ariza::kapi(kapi));
+    sunucu.ariza_ekle("anahtarlik_al", Ariza::kapida());
     std::atomic<bool> degisti{true};
     std::thread esitleme([&] { degisti = esitleme_calistir(depo); });
     EXPECT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("anahtarlik_al") == 1; }));
     k.kapat(depo);
     EXPECT_EQ(anahtarlik_hali_oku(), k.sonra);
-    sunucu.kapiyi_ac(kapi);
+    sunucu.kapiyi_ac();
     esitleme.join();
     EXPECT_FALSE(degisti);
     yalniz_okuma_gitti();
@@ -155,13 +154,13 @@ TEST_F(EsitlemeKesilmesi, OturumKapaninceKalanPartilerGitmez) {
   }
   ASSERT_FALSE(belge_dosyasi_yaz(depo.klasor, n.kimlik, belge_json_yaz(belge)));
   sunucu.ariza_ekle("gonder", Ariza::gecikme(std::chrono::milliseconds(0)));
-  sunucu.ariza_ekle("gonder", Ariza::kapi("ikinci parti"));
+  sunucu.ariza_ekle("gonder", Ariza::kapida());  // the second batch
   std::thread esitleme([&] { (void)esitleme_calistir(depo); });
   // A guard only, long enough for a sanitizer build to seal the note.
   EXPECT_TRUE(
       bekle_ki([&] { return sunucu.istek_sayisi("gonder") == 2; }, std::chrono::minutes(2)));
   oturumu_kapat(depo);
-  sunucu.kapiyi_ac("ikinci parti");
+  sunucu.kapiyi_ac();
   esitleme.join();
   EXPECT_EQ(sunucu.istek_sayisi("gonder"), 2u);
   EXPECT_EQ(sunucu.istek_sayisi("al"), 0u);

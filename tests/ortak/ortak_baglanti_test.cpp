@@ -55,10 +55,8 @@ TEST(OrtakBaglantiYurut, UlasilamayanSunucudaDurunaDekDener) {
   EXPECT_TRUE(bekle_ki([&] { return durum_blogu_oku(*t.o).mesaj == "İnternet bağlantısı yok"; }));
   std::this_thread::sleep_for(400ms);  // into the long-polling phase and out again
   EXPECT_EQ(durum_blogu_oku(*t.o).baglanti, BaglantiDurumu::Kopuk);
-  const Saat::time_point once = Saat::now();
   ortak_durdur(*t.o);
-  is.join();
-  EXPECT_LT(Saat::now() - once, 2s);
+  is.join();  // without the flag it would try for good
   EXPECT_EQ(t.o.use_count(), 1);
 }
 

@@ -267,13 +267,18 @@ TEST(OrtakOturum, SessizlikOturumuBitirirPingYasatir) {
   EXPECT_EQ(d.metin, "Bağlantı zaman aşımı");
   EXPECT_GE(Saat::now() - once, 150ms);
 
+  // Pings 50 ms apart keep a session of two and a half silence limits alive; the limit is long
+  // beside them, so that a busy machine's pauses do not make a silence of their own.
   Oturum pingli;
-  pingli.sureler.sessizlik = 150ms;
+  pingli.sureler.sessizlik = 1s;
   const Saat::time_point basla = Saat::now();
-  pingli.b.okuma = [&](int n) -> SoketOkumasi {
+  Saat::time_point son_ping = basla;
+  pingli.b.okuma = [&](int) -> SoketOkumasi {
     std::this_thread::sleep_for(10ms);
-    if (Saat::now() - basla > 600ms) return KAPANDI;
-    return n % 5 == 0 ? SoketOkumasi{OkumaTuru::Diger, {}} : YOK;  // a ping about every 50 ms
+    if (Saat::now() - basla > 2500ms) return KAPANDI;
+    if (Saat::now() - son_ping < 50ms) return YOK;
+    son_ping = Saat::now();
+    return SoketOkumasi{OkumaTuru::Diger, {}};
   };
   EXPECT_EQ(pingli.calistir().tur, DonguSonucu::Tur::Bitti);
 }
@@ -283,9 +288,10 @@ TEST(OrtakOturum, VarlikAralikla) {
   s.sureler.varlik = 100ms;
   const Saat::time_point basla = Saat::now();
   std::vector<Saat::duration> zamanlar;
+  // The server goes once the third presence has gone out (or after a guard of a minute).
   s.b.okuma = [&](int) -> SoketOkumasi {
     std::this_thread::sleep_for(5ms);
-    return Saat::now() - basla > 450ms ? KAPANDI : YOK;
+    return zamanlar.size() >= 3 || Saat::now() - basla > 60s ? KAPANDI : YOK;
   };
   s.b.gonderim = [&](const json& m) {
     if (m["islem"] == "varlik") {
@@ -295,8 +301,7 @@ TEST(OrtakOturum, VarlikAralikla) {
     return true;
   };
   s.calistir();
-  ASSERT_GE(zamanlar.size(), 3u);
-  EXPECT_LE(zamanlar.size(), 4u);
+  ASSERT_EQ(zamanlar.size(), 3u);
   EXPECT_GE(zamanlar[0], 100ms);
   for (size_t i = 1; i < zamanlar.size(); ++i) EXPECT_GE(zamanlar[i] - zamanlar[i - 1], 100ms);
 }

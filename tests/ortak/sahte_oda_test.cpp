@@ -122,6 +122,16 @@ class WsIstemci {
   }
   bool kapandi() const { return kapandi_; }
   int pingler() const { return pingler_; }
+  // Waits until `n` pings have come (a guard of `sure`); false when they did not.
+  bool pingleri_bekle(int n, std::chrono::milliseconds sure = 20s) {
+    calistir([&] { return pingler_ >= n || kapandi_; }, sure);
+    return pingler_ >= n;
+  }
+  // Reads what has already arrived, without waiting for more.
+  void gelenleri_oku() {
+    do baglam_.restart();
+    while (baglam_.poll() > 0);
+  }
 
  private:
   void oku() {
@@ -327,9 +337,10 @@ TEST_F(SahteOdaTesti, SayfalarDevamIleGelir) {
 // with their age.
 TEST_F(SahteOdaTesti, VarlikVeImlecler) {
   OdaAyari ayar = sunucu.oda_ayari();
-  // Lifetime and pauses leave over a second for each request, as a sanitizer on a busy machine
-  // needs: the first presence is older than the lifetime at the end whatever the requests took.
-  ayar.varlik_omru = 3s;
+  // The server's clock is moved on past the lifetime in two halves: a request may take seconds on
+  // a busy machine and still leaves the first presence older than the lifetime at the end and the
+  // refreshed one younger.
+  ayar.varlik_omru = 30s;
   sunucu.oda_ayari_yaz(ayar);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000001"}, {"varlik", "V1"}}).durum, 200);
   const auto imlec_zamani = std::chrono::steady_clock::now();
@@ -348,9 +359,9 @@ TEST_F(SahteOdaTesti, VarlikVeImlecler) {
   EXPECT_LE(yas, gecen.count());
   imlec.erase("yas");
   EXPECT_EQ(imlec, json({{"k", "kisi00000001"}, {"d", "I1"}}));
-  std::this_thread::sleep_for(1600ms);
+  sunucu.saati_ilerlet(16s);
   ASSERT_EQ(al(0, {{"kisi", "kisi00000002"}}).durum, 200);  // a poll without presence keeps it
-  std::this_thread::sleep_for(1600ms);
+  sunucu.saati_ilerlet(16s);
   y = al(0);
   EXPECT_EQ(y.govde["varlik"], json({{{"k", "kisi00000002"}, {"d", "V2"}}}));
   EXPECT_EQ(y.govde["imlecler"], json::array());
@@ -477,15 +488,18 @@ TEST_F(SahteOdaTesti, PinglerVeSessizlik) {
   ayar.ping_araligi = 50ms;
   sunucu.oda_ayari_yaz(ayar);
   auto a = katilan("kisiAAAAAAAA");
-  a->metin_al(300ms);
-  EXPECT_GE(a->pingler(), 3);
+  EXPECT_TRUE(a->pingleri_bekle(3));
   sunucu.ariza_ekle("ws:gonder", Ariza::yaniti_yut());
   a->yaz({{"islem", "gonder"}, {"ogeler", {oge("x", 1, 0, "X")}}});
-  a->metin_al(100ms);
+  // The session stores the push and goes silent in one step of its thread, so once the room
+  // holds the push no ping can start; one already written is read here.
+  const auto son = std::chrono::steady_clock::now() + 20s;
+  while (sunucu.oda(oda_adi)->seq != 1 && std::chrono::steady_clock::now() < son) a->gelenleri_oku();
+  ASSERT_EQ(sunucu.oda(oda_adi)->seq, 1);  // the push itself was stored
+  a->gelenleri_oku();
   int pingler = a->pingler();
-  EXPECT_FALSE(a->metin_al(300ms));  // no "onay"
+  EXPECT_FALSE(a->metin_al(300ms));  // no "onay", and no ping in a span of six
   EXPECT_EQ(a->pingler(), pingler);
-  EXPECT_EQ(sunucu.oda(oda_adi)->seq, 1);  // the push itself was stored
   EXPECT_FALSE(a->kapandi());
 
   // The test's way to kill the connection.

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,10 +59,10 @@ TEST(WebSoket, YukseltmeYanitiylaGelenCerceveOkunur) {
   });
   auto soket = websocket_baglan(sunucu.adres());
   ASSERT_TRUE(soket) << soket.hata().aciklama;
-  SoketOkumasi o = websocket_oku(**soket, 2s);
+  SoketOkumasi o = websocket_oku(**soket, 20s);
   EXPECT_EQ(o.tur, OkumaTuru::Metin);
   EXPECT_EQ(o.metin, "hemen");
-  o = websocket_oku(**soket, 2s);
+  o = websocket_oku(**soket, 20s);
   EXPECT_EQ(o.tur, OkumaTuru::Metin);
   EXPECT_EQ(o.metin, "sonra");
 }
@@ -77,10 +79,10 @@ TEST(WebSoket, MetinGiderGelirYalnizGerekliBasliklarla) {
   auto soket = websocket_baglan(sunucu.adres());
   ASSERT_TRUE(soket) << soket.hata().aciklama;
   ASSERT_TRUE(websocket_gonder(**soket, "{\"islem\":\"katil\"}"));
-  SoketOkumasi o = websocket_oku(**soket, 2s);
+  SoketOkumasi o = websocket_oku(**soket, 20s);
   EXPECT_EQ(o.tur, OkumaTuru::Metin);
   EXPECT_EQ(o.metin, "yanıt: {\"islem\":\"katil\"}");
-  EXPECT_EQ(websocket_oku(**soket, 2s).tur, OkumaTuru::Kapandi);
+  EXPECT_EQ(websocket_oku(**soket, 20s).tur, OkumaTuru::Kapandi);
   EXPECT_FALSE(websocket_gonder(**soket, "x"));
 
   const std::string& istek = sunucu.istek;
@@ -95,23 +97,28 @@ TEST(WebSoket, MetinGiderGelirYalnizGerekliBasliklarla) {
 TEST(WebSoket, ParcaParcaGelenCerceveKaybolmaz) {
   std::string buyuk(3'000'000, 'a');
   for (size_t i = 0; i < buyuk.size(); i += 997) buyuk[i] = static_cast<char>('b' + i % 20);
+  // Each piece goes out only after the client's wait has ended empty since the last one.
+  std::atomic<int> bos = 0;
   HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
     if (!s.el_sikis(fd)) return;
     const std::string cerceve = HamWsSunucu::cerceve(0x1, buyuk);
     for (size_t i = 0; i < cerceve.size(); i += 100'000) {
+      const int once = bos.load();
       if (!HamWsSunucu::yaz(fd, cerceve.substr(i, 100'000))) return;
-      std::this_thread::sleep_for(25ms);
+      if (i + 100'000 >= cerceve.size()) break;
+      const auto son = std::chrono::steady_clock::now() + 20s;  // a guard
+      while (bos.load() == once && std::chrono::steady_clock::now() < son)
+        std::this_thread::sleep_for(1ms);
     }
     HamWsSunucu::cerceve_oku(fd);  // until the client goes
   });
   auto soket = websocket_baglan(sunucu.adres());
   ASSERT_TRUE(soket) << soket.hata().aciklama;
-  int bos = 0;
   SoketOkumasi o;
-  const auto son = std::chrono::steady_clock::now() + 20s;
+  const auto son = std::chrono::steady_clock::now() + 60s;
   while ((o = websocket_oku(**soket, 60ms)).tur == OkumaTuru::Yok && std::chrono::steady_clock::now() < son) ++bos;
   ASSERT_EQ(o.tur, OkumaTuru::Metin);
-  EXPECT_GT(bos, 3);
+  EXPECT_GE(bos, 29);
   EXPECT_TRUE(o.metin == buyuk);
 }
 
@@ -125,9 +132,9 @@ TEST(WebSoket, SinirdanBuyukMesajOkumayiBitirir) {
   });
   auto soket = websocket_baglan(sunucu.adres());
   ASSERT_TRUE(soket) << soket.hata().aciklama;
-  const auto once = std::chrono::steady_clock::now();
-  EXPECT_EQ(websocket_oku(**soket, 5s).tur, OkumaTuru::Hata);
-  EXPECT_LT(std::chrono::steady_clock::now() - once, 2s);
+  // The server never drops the connection: a read that waited for it would end empty-handed
+  // (Yok) when its long guard runs out, not with the error.
+  EXPECT_EQ(websocket_oku(**soket, 60s).tur, OkumaTuru::Hata);
   EXPECT_EQ(websocket_oku(**soket, 10ms).tur, OkumaTuru::Hata);
 }
 
@@ -143,8 +150,8 @@ TEST(WebSoket, PingCerceveSayilirVeYanitlanir) {
   });
   auto soket = websocket_baglan(sunucu.adres());
   ASSERT_TRUE(soket) << soket.hata().aciklama;
-  EXPECT_EQ(websocket_oku(**soket, 2s).tur, OkumaTuru::Diger);
-  SoketOkumasi o = websocket_oku(**soket, 2s);
+  EXPECT_EQ(websocket_oku(**soket, 20s).tur, OkumaTuru::Diger);
+  SoketOkumasi o = websocket_oku(**soket, 20s);
   EXPECT_EQ(o.tur, OkumaTuru::Metin);
   EXPECT_EQ(o.metin, "sonra");
   soket->reset();
@@ -155,16 +162,17 @@ TEST(WebSoket, PingCerceveSayilirVeYanitlanir) {
 
 TEST(WebSoket, KapatmaCercevesiDurumKodsuzGider) {
   std::optional<std::pair<uint8_t, std::string>> kapanis;
-  HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+  std::promise<void> birak;
+  HamWsSunucu sunucu([&, gidebilir = birak.get_future().share()](HamWsSunucu& s, int fd) {
     if (!s.el_sikis(fd)) return;
     kapanis = HamWsSunucu::cerceve_oku(fd);
+    gidebilir.wait();  // neither answers the close nor drops the connection until told
   });
   auto soket = websocket_baglan(sunucu.adres());
   ASSERT_TRUE(soket) << soket.hata().aciklama;
   EXPECT_EQ(websocket_oku(**soket, 60ms).tur, OkumaTuru::Yok);  // a read pending meanwhile
-  const auto once = std::chrono::steady_clock::now();
-  websocket_kapat(**soket);
-  EXPECT_LT(std::chrono::steady_clock::now() - once, 2s);
+  websocket_kapat(**soket);  // returns while the server still holds the connection
+  birak.set_value();
   soket->reset();
   sunucu.is.join();
   sunucu.is = std::thread();
@@ -199,7 +207,7 @@ TEST(WebSoket, BozukUtf8MetinBaglantiyiBozar) {
     });
     auto soket = websocket_baglan(sunucu.adres());
     ASSERT_TRUE(soket) << soket.hata().aciklama;
-    const SoketOkumasi o = websocket_oku(**soket, 5s);
+    const SoketOkumasi o = websocket_oku(**soket, 20s);
     EXPECT_EQ(o.tur, d.tur);
     if (d.tur == OkumaTuru::Metin) {
       EXPECT_EQ(o.metin, "\xC3\x80");
@@ -261,11 +269,11 @@ TEST(WebSoket, TlsUzerindenMetinGiderGelirKapanisBildirilir) {
   auto soket = websocket_baglan(tls.adres());
   ASSERT_TRUE(soket) << soket.hata().aciklama;
   ASSERT_TRUE(websocket_gonder(**soket, uzun));
-  SoketOkumasi o = websocket_oku(**soket, 2s);
+  SoketOkumasi o = websocket_oku(**soket, 30s);
   EXPECT_EQ(o.tur, OkumaTuru::Metin);
   EXPECT_EQ(o.metin.size(), uzun.size() + 8);
   EXPECT_TRUE(o.metin == "yanıt: " + uzun);
-  EXPECT_EQ(websocket_oku(**soket, 2s).tur, OkumaTuru::Kapandi);
+  EXPECT_EQ(websocket_oku(**soket, 30s).tur, OkumaTuru::Kapandi);
   EXPECT_TRUE(tls.kapanis_bildirimi_geldi());
   EXPECT_NE(sunucu.istek.find("Host: " + tls.adres().substr(8) + "\r\n"), std::string::npos);
 }
@@ -284,7 +292,8 @@ TEST(WebSoket, BaglantiVeElSikismaHatalari) {
     auto s = websocket_baglan(sessiz.adres(), kisa);
     ASSERT_FALSE(s);
     EXPECT_TRUE(s.hata().el_sikisma);
-    EXPECT_LT(std::chrono::steady_clock::now() - once, 5s);
+    // The short limit, not the default one, ended it (a margin of 30 times for a busy machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - once, SoketSureleri{}.el_sikisma);
   }
   // Answers with something other than 101; the second also announces a body of about 2^62 bytes
   // and sends its first bytes with the head.

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include "arayuz/dugmeler.h"
+#include "arayuz/pencere_yardimcisi.h"
 #include "arayuz/sahte_baglam.h"
 #include "arayuz/soluk_metin.h"
 
@@ -60,6 +62,62 @@ Boya dugme_boyasi(ImGuiSurucu& s, ImVec2 fare, const std::function<void()>& ciz)
   return b;
 }
 
+// What the screen shows at `p` from the fills of the draw data, painted in order over `zemin`
+// (the colour the window is cleared with), up to the first glyph vertex of colour `yazi_rengi`:
+// the background that text is read against. A fill's colour is taken at `p` within its triangle.
+ImVec4 yazinin_arkasi(ImVec2 p, ImVec4 zemin, ImU32 yazi_rengi) {
+  const ImDrawData* veri = ImGui::GetDrawData();
+  const ImVec2 beyaz = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  ImVec4 renk = zemin;
+  for (int l = 0; l < veri->CmdListsCount; ++l) {
+    const ImDrawList& d = *veri->CmdLists[l];
+    for (const ImDrawCmd& k : d.CmdBuffer) {
+      if (k.UserCallback || p.x < k.ClipRect.x || p.y < k.ClipRect.y || p.x >= k.ClipRect.z ||
+          p.y >= k.ClipRect.w)
+        continue;
+      for (unsigned i = 0; i + 2 < k.ElemCount; i += 3) {
+        const ImDrawVert* v[3];
+        for (int j = 0; j < 3; ++j) v[j] = &d.VtxBuffer[k.VtxOffset + d.IdxBuffer[k.IdxOffset + i + j]];
+        const bool dolgu = v[0]->uv.x == beyaz.x && v[0]->uv.y == beyaz.y;
+        if (!dolgu && v[0]->col == yazi_rengi) return renk;
+        if (!dolgu) continue;
+        // Barycentric weights of `p`; outside when one is negative.
+        const ImVec2 a = v[0]->pos, b = v[1]->pos, c = v[2]->pos;
+        const float alan = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (alan == 0) continue;
+        const float wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / alan;
+        const float wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / alan;
+        const float wa = 1 - wb - wc;
+        if (wa < 0 || wb < 0 || wc < 0) continue;
+        const ImVec4 ca = ImGui::ColorConvertU32ToFloat4(v[0]->col);
+        const ImVec4 cb = ImGui::ColorConvertU32ToFloat4(v[1]->col);
+        const ImVec4 cc = ImGui::ColorConvertU32ToFloat4(v[2]->col);
+        renk = ustune(ImVec4(wa * ca.x + wb * cb.x + wc * cc.x, wa * ca.y + wb * cb.y + wc * cc.y,
+                             wa * ca.z + wb * cb.z + wc * cc.z, wa * ca.w + wb * cb.w + wc * cc.w),
+                      renk);
+      }
+    }
+  }
+  ADD_FAILURE() << "no glyph of the text's colour was drawn";
+  return renk;
+}
+
+// The first glyph of colour `yazi_rengi` in the draw data: its quad's centre.
+std::optional<ImVec2> ilk_harf(ImU32 yazi_rengi) {
+  const ImDrawData* veri = ImGui::GetDrawData();
+  const ImVec2 beyaz = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  for (int l = 0; l < veri->CmdListsCount; ++l) {
+    const ImDrawList& d = *veri->CmdLists[l];
+    for (int i = 0; i + 3 < d.VtxBuffer.Size; ++i) {
+      const ImDrawVert& v = d.VtxBuffer[i];
+      if (v.col != yazi_rengi || (v.uv.x == beyaz.x && v.uv.y == beyaz.y)) continue;
+      const ImVec2 karsi = d.VtxBuffer[i + 2].pos;  // glyph quads are corners 0..3
+      return ImVec2((v.pos.x + karsi.x) / 2, (v.pos.y + karsi.y) / 2);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // "Sil" and "Kaldır" are readable in both themes, also under the pointer: at least 4.5:1 between
@@ -89,6 +147,39 @@ TEST(HataKirmizisi, IkiTemadaOkunur) {
     EXPECT_GE(karsitlik_orani(kirmizi, stil.Colors[ImGuiCol_PopupBg]), 4.5) << koyu;
     EXPECT_GT(kirmizi.x, 2 * kirmizi.y) << koyu;
     EXPECT_FLOAT_EQ(kirmizi.y, kirmizi.z) << koyu;
+  }
+}
+
+// An error line in a dialog, as the program draws it: the dialog opened from a screen's drawing,
+// over its dimmed backdrop once that has faded in, the line in the dialog's body. The red is read
+// against what is painted behind it there (a see-through dialog or a backdrop over it would
+// show), in both themes.
+TEST(HataKirmizisi, DiyalogdaArkasindakineGoreOkunur) {
+  for (bool koyu : {true, false}) {
+    SCOPED_TRACE(koyu ? "dark" : "light");
+    SayacBaglami ui;
+    ImGuiSurucu s;
+    gorunum_renklerini_kur(koyu);
+    const ImVec4 kirmizi = SIL_KIRMIZISI;
+    const auto ciz = [&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+      ImGui::Begin("ana", nullptr, ImGuiWindowFlags_NoDecoration);
+      ImGui::TextUnformatted("Notlar");
+      ImGui::BeginChild("liste", ImVec2(0, 0), true);
+      modal_pencere_goster(ui, "hata", "Anahtarlık", 360,
+                           [] { renkli_etiket_ciz({"Şifre yanlış", SIL_KIRMIZISI}); });
+      ImGui::EndChild();
+      ImGui::End();
+    };
+    for (int kare = 0; kare < 60; ++kare) s.kare(ciz);  // a second: the backdrop is in
+    const ImU32 yazi = ImGui::ColorConvertFloat4ToU32(kirmizi);
+    const std::optional<ImVec2> harf = ilk_harf(yazi);
+    ASSERT_TRUE(harf);
+    const ImVec4 arka =
+        yazinin_arkasi(*harf, ImGui::GetStyle().Colors[ImGuiCol_WindowBg], yazi);
+    EXPECT_GE(karsitlik_orani(ImGui::ColorConvertU32ToFloat4(yazi), arka), 4.5)
+        << "behind it: " << arka.x << " " << arka.y << " " << arka.z;
   }
 }
 

@@ -23,6 +23,15 @@ export HOME="$gecici" XDG_DATA_HOME="$gecici/veri" XDG_RUNTIME_DIR="$gecici/cali
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # One empty line is the empty password: the login keyring is created unlocked, with no prompt.
 echo | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+# The daemon goes on setting up after that command returns: the tests start once it owns its name
+# on the bus (a guard of about a minute for a loaded machine).
+n=0
+until gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null | grep -q true; do
+  n=$((n + 1))
+  [ "$n" -le 600 ] || break
+  sleep 0.1
+done
 export VELMOR_TEST_GIZLI_SERVIS=1
 set +e
 "$@"

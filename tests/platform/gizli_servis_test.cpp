@@ -261,8 +261,7 @@ struct GercekServisli {
   VeriKorumaAyarlari ayarlar = [] {
     VeriKorumaAyarlari a;  // no key file: the Secret Service alone
     a.gizli_servis_amaci = "test-" + rastgele_metin_uret(12);
-    a.gizli_servis_suresi = 500ms;
-    return a;
+    return a;  // the program's own limit: the real daemon on a busy machine may take a while
   }();
   GeciciKlasor g;
   std::shared_ptr<Depo> depo = depo_olustur(g.yol / "notlar", {}, veri_koruma_olustur(ayarlar));

@@ -46,16 +46,27 @@ void ArizaListesi::durdur() {
   uyandir_.notify_all();
 }
 
-bool ArizaListesi::kapida_bekle(const std::string& ad) {
+void ArizaListesi::kapida_bekle() {
   std::unique_lock kilit(kilit_);
-  uyandir_.wait(kilit, [&] { return durdu_ || acik_kapilar_.count(ad) > 0; });
-  return !durdu_;
+  const uint64_t gelis = kapi_acilisi_;
+  ++kapidakiler_;
+  uyandir_.notify_all();
+  // A guard, not a timing: a client that waits for the held reply itself (the fault a gate
+  // shows) gets it after a minute, and the test sees the gate empty.
+  uyandir_.wait_for(kilit, std::chrono::minutes(1),
+                    [&] { return durdu_ || kapi_acilisi_ != gelis; });
+  --kapidakiler_;
 }
 
-void ArizaListesi::kapiyi_ac(const std::string& ad) {
+void ArizaListesi::kapiyi_ac() {
   {
     std::lock_guard kilit(kilit_);
-    acik_kapilar_.insert(ad);
+    ++kapi_acilisi_;
   }
   uyandir_.notify_all();
+}
+
+bool ArizaListesi::kapidakileri_bekle(size_t n, std::chrono::milliseconds sure) {
+  std::unique_lock kilit(kilit_);
+  return uyandir_.wait_for(kilit, sure, [&] { return durdu_ || kapidakiler_ >= n; }) && !durdu_;
 }

@@ -6,6 +6,11 @@
 // target are used in the order they were added, each for its count of requests, then dropped; a
 // request meets at most one rule.
 //
+// The gate (HTTP only): a request whose rule is made with kapida() waits at the server's gate
+// before the rule acts, until the test opens it (SahteSunucu::kapiyi_ac) or the server stops (a
+// minute at most, so a client that waits for the reply fails its test rather than hangs it). A
+// test holds a reply exactly as long as it looks at what happens meanwhile, whatever the load.
+//
 // On the live channel the kinds mean:
 //   upgrade "ws": Durum answers the upgrade with `durum` (no WebSocket); Sessizlik never answers;
 //     Gecikme answers after `sure`; Kopar completes the upgrade and drops the connection at once.
@@ -19,11 +24,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -48,7 +53,6 @@ enum class ArizaTuru {
                  // after the write landed. HTTP only (the live channel handles normally).
   BosDevam,      // "al" over HTTP: answer 200 with an empty page whose "seq" is one past the
                  // request's "sonra" and "devam" true, without handling (pages that never end)
-  Kapi,          // HTTP: hold the request until the test opens the gate named `konum`
                  // (SahteSunucu::kapiyi_ac) or the server stops, then handle it normally
 };
 
@@ -59,6 +63,7 @@ struct Ariza {
   std::chrono::milliseconds sure{0};
   std::string konum;
   size_t parca = 0;  // YavasCerceve: bytes per piece
+  bool kapi_once = false;  // wait at the gate first (HTTP only)
 
   static Ariza gecikme(std::chrono::milliseconds s) { return {ArizaTuru::Gecikme, 200, {}, s, {}}; }
   static Ariza sessizlik() { return {ArizaTuru::Sessizlik, 0, {}, {}, {}}; }
@@ -95,8 +100,11 @@ struct Ariza {
     return a;
   }
   static Ariza bos_devam() { return {ArizaTuru::BosDevam, 200, {}, {}, {}}; }
-  // Held at the gate `ad` until the test opens it: the test acts while the program waits.
-  static Ariza kapi(std::string ad) { return {ArizaTuru::Kapi, 200, {}, {}, std::move(ad)}; }
+  // `a` once the gate has let its request through; kapida() alone handles it normally.
+  static Ariza kapida(Ariza a = gecikme(std::chrono::milliseconds(0))) {
+    a.kapi_once = true;
+    return a;
+  }
 };
 
 class ArizaListesi {
@@ -111,10 +119,12 @@ class ArizaListesi {
   bool bekle(std::chrono::milliseconds sure);
   void durdur();
 
-  // Waits until the gate `ad` is opened or durdur(); false when stopped. An opened gate stays
-  // open.
-  bool kapida_bekle(const std::string& ad);
-  void kapiyi_ac(const std::string& ad);
+  // The gate: kapida_bekle() holds its caller until the next kapiyi_ac() or durdur(), a minute
+  // at most.
+  void kapida_bekle();
+  void kapiyi_ac();
+  // Waits until `n` requests wait at the gate, at most `sure`; false when they did not come.
+  bool kapidakileri_bekle(size_t n, std::chrono::milliseconds sure);
 
  private:
   struct Kural {
@@ -125,6 +135,7 @@ class ArizaListesi {
   std::mutex kilit_;
   std::condition_variable uyandir_;
   std::deque<Kural> kurallar_;
-  std::set<std::string> acik_kapilar_;
   bool durdu_ = false;
+  size_t kapidakiler_ = 0;
+  uint64_t kapi_acilisi_ = 0;  // counts kapiyi_ac(): a waiter leaves when it moves on
 };

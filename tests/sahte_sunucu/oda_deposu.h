@@ -4,6 +4,7 @@
 // through the functions below; the caller holds HesapDeposu::kilit for every one of them.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -16,7 +17,21 @@
 
 #include <nlohmann/json.hpp>
 
-using SahteSaat = std::chrono::steady_clock;
+// The clock of presences, cursors and silences: the steady clock, moved on by
+// SahteSunucu::saati_ilerlet, so that a test ages them without waiting (a busy machine stretches
+// a wait, not this).
+struct SahteSaat {
+  using duration = std::chrono::steady_clock::duration;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::steady_clock::time_point;
+  static constexpr bool is_steady = true;
+  static time_point now() { return std::chrono::steady_clock::now() + duration(ileri()); }
+  static std::atomic<rep>& ileri() {
+    static std::atomic<rep> d{0};
+    return d;
+  }
+};
 
 // One live channel (a WebSocket session) as the rooms see it. Its functions only queue work for
 // the channel's own thread, so they may be called with the store's lock held.

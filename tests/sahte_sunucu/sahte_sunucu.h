@@ -103,10 +103,18 @@ class SahteSunucu {
   // Sends a text frame as it is to every channel joined to the room (malformed or huge messages).
   void kanala_yaz(const std::string& oda, std::string metin);
 
+  // Moves the clock of presences, cursors and silences on by `sure` (for every fake server of the
+  // process; a new server starts it from the steady clock again).
+  void saati_ilerlet(std::chrono::milliseconds sure);
+
   // The next `adet` requests of `hedef` meet `ariza` (see ariza.h).
   void ariza_ekle(std::string hedef, Ariza ariza, int adet = 1);
-  // Lets every request held at the gate `ad` (Ariza::kapi) go on, and those that come later.
-  void kapiyi_ac(const std::string& ad);
+  // Lets through every request waiting at the gate now (rules made with Ariza::kapida); later
+  // ones wait for the next opening.
+  void kapiyi_ac();
+  // Waits until `n` requests wait at the gate: true once they do, false after `sure` (a guard
+  // against a request that never comes, generous for a loaded machine).
+  bool kapidakileri_bekle(size_t n, std::chrono::milliseconds sure = std::chrono::seconds(30));
 
   std::vector<IstekKaydi> kayitlar() const;
   // Requests of one target so far.

@@ -79,6 +79,7 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
   kaydet(ic, hedef, istek, govde);
   std::optional<Ariza> ariza = ic.arizalar.al(hedef);
   if (!ariza) return cevabi_yaz(isle(), yanit);
+  if (ariza->kapi_once) ic.arizalar.kapida_bekle();
   switch (ariza->tur) {
     case ArizaTuru::Gecikme:
       if (ariza->sure.count() > 0) ic.arizalar.bekle(ariza->sure);
@@ -121,16 +122,11 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
       return cevabi_yaz(Cevap::ham_govde(ariza->durum, "", "application/json"), yanit);
     case ArizaTuru::BosDevam:
       return cevabi_yaz(bos_devam_sayfasi(govde), yanit);
-    case ArizaTuru::Kapi:
-      if (!ic.arizalar.kapida_bekle(ariza->konum)) {
-        yanit.status = 500;
-        return;
-      }
-      return cevabi_yaz(isle(), yanit);
   }
 }
 
 SahteSunucu::SahteSunucu() : ic_(std::make_unique<SahteSunucuIci>()) {
+  SahteSaat::ileri() = 0;  // an earlier test's moves do not carry over
   // Silent and delayed handlers hold a worker each; leave room for the requests that follow them.
   ic_->sunucu.new_task_queue = [] { return new httplib::ThreadPool(16); };
   hesap_yollarini_kur(*ic_);
@@ -185,10 +181,18 @@ void SahteSunucu::jeton_iptal(const std::string& jeton) {
   ic_->depo.jetonlar.erase(jeton);
 }
 
-void SahteSunucu::kapiyi_ac(const std::string& ad) { ic_->arizalar.kapiyi_ac(ad); }
-
 void SahteSunucu::ariza_ekle(std::string hedef, Ariza ariza, int adet) {
   ic_->arizalar.ekle(std::move(hedef), std::move(ariza), adet);
+}
+
+void SahteSunucu::kapiyi_ac() { ic_->arizalar.kapiyi_ac(); }
+
+void SahteSunucu::saati_ilerlet(std::chrono::milliseconds sure) {
+  SahteSaat::ileri() += std::chrono::duration_cast<SahteSaat::duration>(sure).count();
+}
+
+bool SahteSunucu::kapidakileri_bekle(size_t n, std::chrono::milliseconds sure) {
+  return ic_->arizalar.kapidakileri_bekle(n, sure);
 }
 
 std::vector<IstekKaydi> SahteSunucu::kayitlar() const {

@@ -39,7 +39,7 @@ google_ile_oturum_ac kurulmamis
 sifre_olustur
 dtikla 492 463  # "Kaydettim"
 modal_kapandi_bekle "Kaydettim"
-son=$((SECONDS + 30))
+son=$((SECONDS + 60))
 until grep -q '^davet ' "$gecici/sunucu.out" || [ "$SECONDS" -gt "$son" ]; do sleep 0.2; done
 grep -q '^davet ' "$gecici/sunucu.out" || basarisiz "davet bırakılamadı: $(cat "$gecici/sunucu.err")"
 
@@ -71,5 +71,5 @@ editor_bekle "$w" acildi
 veri_dogru_mu "len(notlar) == 1 and notlar[0].get('oda') == '$ODA' and notlar[0].get('b') == 'Davetli çizim'" \
   || basarisiz "davetin notu oluşmadı: $(veri_degeri notlar)"
 kapat_ve_bekle "$w"
-sunucu_bekle "'davet_sil' in s['istekler']" 10 || basarisiz "davet_sil gönderilmedi: $(sunucu_ozeti)"
+sunucu_bekle "'davet_sil' in s['istekler']" 60 || basarisiz "davet_sil gönderilmedi: $(sunucu_ozeti)"
 echo "tamam: yanıt beklenirken pencere yanıt verdi, yanıt gelince davetin notu açıldı"

@@ -67,7 +67,7 @@ veri_bekle 'ayarlar["arac"].startswith("YAZI|")' || basarisiz "yazı aracı seç
 xdotool mousemove --window "$w" 950 200 click 1
 # Keys typed before the window shows would be lost: wait for its white field in the middle.
 acik=""
-son=$((SECONDS + 10))
+son=$((SECONDS + 60))
 while [ "$SECONDS" -le "$son" ]; do
   ekran_goruntusu "$w" editor_yazi_penceresi
   if buyuk_mu "$(goruntu oran "$gecici/editor_yazi_penceresi.png" 400 370 400 40 FFFFFF 3)" 0.8
@@ -91,7 +91,7 @@ except (OSError, ValueError, KeyError, TypeError, AttributeError):
     sys.exit(1)
 PY
 }
-son=$((SECONDS + 10))
+son=$((SECONDS + 60))
 until yazi_kayitli; do
   [ "$SECONDS" -le "$son" ] || { ekran_goruntusu "$w" editor; basarisiz "yazı kutusu kaydedilmedi (editor.png)"; }
   sleep 0.25
@@ -100,7 +100,7 @@ done
 xclip -quiet -selection clipboard -t image/png -i "$gecici/resim.png" \
   >"$gecici/xclip.log" 2>&1 &
 xclip_pid=$!
-son=$((SECONDS + 10))
+son=$((SECONDS + 60))
 until xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q image/png; do
   [ "$SECONDS" -le "$son" ] && kill -0 "$xclip_pid" 2>/dev/null \
     || basarisiz "xclip panoya koyamadı: $(cat "$gecici/xclip.log")"
@@ -130,7 +130,7 @@ PY
 }
 
 # Autosave, with the window still open.
-son=$((SECONDS + 10))
+son=$((SECONDS + 60))
 until ogeler_tamam >"$gecici/ogeler.txt"; do
   if [ "$SECONDS" -gt "$son" ]; then
     ekran_goruntusu "$w" editor

@@ -46,7 +46,7 @@ editor_bekle "$w" a_editor
 kalem_ciz "$w" "150 150" "400 300" "650 150" "900 300" "1050 200"
 kalem_ciz "$w" "150 450" "400 600" "650 450" "900 600" "1050 500"
 # Autosave writes both strokes before the list is shown again.
-veri_bekle "len([o for o in json.load(open(os.path.join(veri, 'notlar', '$kimlik.json')))['ogeler'] if o.get('t') == 'k']) == 2" 20 \
+veri_bekle "len([o for o in json.load(open(os.path.join(veri, 'notlar', '$kimlik.json')))['ogeler'] if o.get('t') == 'k']) == 2" 60 \
   || basarisiz "A'nın çizgileri kaydedilmedi"
 xdotool key Escape
 liste_bekle "$w" a_liste_donus
@@ -56,7 +56,7 @@ ayarlari_ac
 dugme_bekle 392 535 a_esitle
 alimlar="$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["istekler"].count("anahtarlik_al"))' "$(sunucu_ozeti)")"
 dtikla 430 535  # "Şimdi eşitle"
-sunucu_bekle "s['istekler'].count('anahtarlik_al') > $alimlar" 30 \
+sunucu_bekle "s['istekler'].count('anahtarlik_al') > $alimlar" 60 \
   || basarisiz "\"Şimdi eşitle\" eşitleme başlatmadı: $(sunucu_ozeti)"
 
 # The sync gave the note a room of the keyring's, and pushed both strokes into it.
@@ -73,12 +73,12 @@ ayarlari_ac
 google_ile_oturum_ac kilitli
 sifreyle_ac
 
-veri_bekle "[k['i'] for k in notlar] == ['$kimlik'] and notlar[0].get('oda') == '$oda'" 30 \
+veri_bekle "[k['i'] for k in notlar] == ['$kimlik'] and notlar[0].get('oda') == '$oda'" 60 \
   || basarisiz "B'nin not listesi: $(veri_degeri notlar)"
 b_ogeleri() {
   veri_degeri "sorted(o['i'] for o in json.load(open(os.path.join(veri, 'notlar', '$kimlik.json')))['ogeler'])"
 }
-veri_bekle "sorted(o['i'] for o in json.load(open(os.path.join(veri, 'notlar', '$kimlik.json')))['ogeler']) == $a_ogeleri" 30 \
+veri_bekle "sorted(o['i'] for o in json.load(open(os.path.join(veri, 'notlar', '$kimlik.json')))['ogeler']) == $a_ogeleri" 60 \
   || basarisiz "B'nin not dosyası A'nın öğelerini tutmuyor: $(b_ogeleri); A: $a_ogeleri"
 # The card's small picture, in the first slot, shows the ink.
 ekran_bekle "$w" b_kart ">" 0.002 12 90 220 160 1E1E1E 40 \

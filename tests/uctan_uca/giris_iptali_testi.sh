@@ -55,7 +55,7 @@ liste_bekle "$w"
 ayarlari_ac
 dugme_bekle 392 515 hesap_oturumsuz
 dtikla 454 515  # "Google ile oturum aç"
-son=$((SECONDS + 20))
+son=$((SECONDS + 60))
 until [ -s "$gecici/ilk_adres" ] || [ "$SECONDS" -gt "$son" ]; do sleep 0.2; done
 [ -s "$gecici/ilk_adres" ] || basarisiz "tarayıcı açılmadı"
 ilk_port_acik_mi || basarisiz "ilk oturum açma yerel portu dinlemiyor"
@@ -66,7 +66,7 @@ sleep 1
 ekran_goruntusu "$w" bekliyor
 kayma="$(goruntu kayma "$gecici/bekliyor.png")"
 dtikla 410 515  # "Girişi iptal et"
-son=$((SECONDS + 10))
+son=$((SECONDS + 60))
 while ilk_port_acik_mi && [ "$SECONDS" -le "$son" ]; do sleep 0.2; done
 ilk_port_acik_mi && basarisiz "vazgeçilen oturum açma portu kapanmadı (bekliyor.png)"
 
@@ -75,7 +75,7 @@ ilk_port_acik_mi && basarisiz "vazgeçilen oturum açma portu kapanmadı (bekliy
 xdotool mousemove --window "$w" 1100 780
 dugme_bekle 392 515 hesap_yeniden
 dtikla 454 515  # "Google ile oturum aç"
-veri_bekle "$oturumlu" 30 || basarisiz "yeniden oturum açılmadı: $(veri_degeri ayarlar)"
+veri_bekle "$oturumlu" 60 || basarisiz "yeniden oturum açılmadı: $(veri_degeri ayarlar)"
 sil_bekle 496 557 hesap_kurulmamis
 
 kapat_ve_bekle "$w"

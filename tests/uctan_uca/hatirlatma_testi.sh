@@ -30,7 +30,7 @@ if [ "$(date +%s)" -lt $((vade - 1)) ]; then
   [ "$gitti" = True ] && [ "$(date +%s)" -lt "$vade" ] && basarisiz "hatırlatma erken geldi"
 fi
 
-veri_bekle 'kayit["n0000000hatirlat1"]["h"] == 0 and kayit["n0000000hatirlat1"]["t"] == "YOK"' 40 \
+veri_bekle 'kayit["n0000000hatirlat1"]["h"] == 0 and kayit["n0000000hatirlat1"]["t"] == "YOK"' 60 \
   || basarisiz "vadesi gelen hatırlatma kaldırılmadı"
 veri_dogru_mu "kayit['n0000000hatirlat1']['m'] == $m_once" \
   || basarisiz "hatırlatma üst veri zamanını değiştirdi"

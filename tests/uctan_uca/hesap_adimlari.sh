@@ -70,7 +70,7 @@ oturumlu='ayarlar.get("hesap_eposta") == "deneme@ornek.com" and len(ayarlar.get(
 google_ile_oturum_ac() {
   dugme_bekle 392 515 hesap_oturumsuz
   dtikla 454 515  # "Google ile oturum aç"
-  veri_bekle "$oturumlu" 30 \
+  veri_bekle "$oturumlu" 60 \
     || basarisiz "oturum açılmadı: $(veri_degeri ayarlar); $(cat "$cikti.err")"
   sil_bekle 496 557 "hesap_$1"
 }

@@ -45,7 +45,7 @@ modal_kapandi_bekle "Kaydettim"
 ayarlari_ac
 dugme_bekle 392 560 hesap_acik
 dtikla 438 560  # "Oturumu kapat"
-veri_bekle '"hesap_jeton" not in ayarlar and "anahtarlik_m" not in ayarlar' 10 \
+veri_bekle '"hesap_jeton" not in ayarlar and "anahtarlik_m" not in ayarlar' 60 \
   || basarisiz "oturum kapanmadı: $(veri_degeri ayarlar)"
 
 # 4. Sign in again; the keyring exists: open it with the password.

@@ -81,7 +81,7 @@ cizgi_aktarilir() {
 
   # B shows the ink where A does (the same default view of an empty note in both).
   sec b
-  son=$((SECONDS + 30))
+  son=$((SECONDS + 60))
   while [ "$SECONDS" -le "$son" ]; do
     ekran_goruntusu "$w" b_cizgi
     b_kutu="$(goruntu kutu "$gecici/b_cizgi.png" $bolge $murekkep)"
@@ -92,11 +92,11 @@ cizgi_aktarilir() {
     || basarisiz "B'de çizgi A'daki yerinde görünmedi: A $a_kutu, B '$b_kutu' (b_cizgi.png)"
 
   # A autosaves its stroke; B saves the stroke it received while it is open.
-  son=$((SECONDS + 30))
+  son=$((SECONDS + 60))
   until oge_kimligi="$(kalem_ogeleri_ayni "$a_dosya" "$b_dosya")"; do
     [ "$SECONDS" -le "$son" ] || basarisiz "not dosyalarında aynı kalem öğesi yok: $oge_kimligi"
     sleep 0.25
   done
-  sunucu_bekle "list($odada['ogeler']) == ['$oge_kimligi']" 10 \
+  sunucu_bekle "list($odada['ogeler']) == ['$oge_kimligi']" 60 \
     || basarisiz "sunucunun odası öğeyi tutmuyor: $(sunucu_ozeti)"
 }

@@ -38,7 +38,7 @@ veri_bekle 'any(k["b"].startswith("Not ") for k in notlar)' \
   || basarisiz "Ctrl+N yeni not oluşturmadı"
 # Pen and first width, typed again until the editor (opening after Ctrl+N) has taken them.
 secildi=""
-son=$((SECONDS + 20))
+son=$((SECONDS + 60))
 while [ "$SECONDS" -le "$son" ]; do
   xdotool key p 1
   if veri_bekle 'ayarlar["arac"].startswith("KALEM|") and ayarlar["arac"].endswith("|0")' 1

@@ -64,14 +64,14 @@ program_baslat "$velmor"
 w="$(pencere_bul)"
 [ -n "$w" ] || basarisiz "yeniden başlatılan pencere açılmadı; stderr: $(cat "$cikti.err")"
 dugme_bekle 456 463 kurtarma_yeniden
-veri_bekle '"anahtarlik_m" in ayarlar' 30 || basarisiz "kurulum bitirilmedi: $(veri_degeri 'sorted(ayarlar)')"
+veri_bekle '"anahtarlik_m" in ayarlar' 60 || basarisiz "kurulum bitirilmedi: $(veri_degeri 'sorted(ayarlar)')"
 dtikla 420 463  # "Kopyala"
 sleep 0.5
 kod="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
 [[ "$kod" =~ ^[A-HJ-NP-Z2-9]{4}(-[A-HJ-NP-Z2-9]{4}){5}$ ]] || basarisiz "panoda kod yok: '$kod'"
 dtikla 492 463  # "Kaydettim"
 modal_kapandi_bekle "Kaydettim"
-veri_bekle '"kurulacak_anahtarlik" not in ayarlar' 10 \
+veri_bekle '"kurulacak_anahtarlik" not in ayarlar' 60 \
   || basarisiz "görülen kodun kurulumu silinmedi: $(veri_degeri 'sorted(ayarlar)')"
 kapat_ve_bekle "$w"
 for dosya in "$veri/ayarlar.json" "$cikti.out" "$cikti.err"; do

@@ -28,7 +28,7 @@ satir2_kart4="740 345 200 140"
 
 # Thumbnails are made on workers; wait for the first card's picture item (green) to show.
 resimli=""
-son=$((SECONDS + 20))
+son=$((SECONDS + 60))
 while [ "$SECONDS" -le "$son" ]; do
   ekran_goruntusu "$w" liste
   if buyuk_mu "$(goruntu oran "$gecici/liste.png" $kart1 2F9E44)" 0.01; then resimli=1; break; fi

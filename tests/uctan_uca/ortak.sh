@@ -77,7 +77,7 @@ xvfb_baslat() {
   xvfb_pid=$!
   xvfb_pidleri+=("$xvfb_pid")
   exec {ekran_fd}>&-
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ -s "$gecici/ekran$n" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || atla "Xvfb başlamadı: $(tail -n 3 "$gecici/xvfb$n.log")"
     sleep 0.1
@@ -104,7 +104,7 @@ sahte_sunucu_baslat() {
   "$sahte_sunucu" "$@" >"$gecici/sunucu.out" 2>"$gecici/sunucu.err" &
   sunucu_pid=$!
   local satir=$((1 + $(printf '%s\n' "$@" | grep -c '^--hesap$')))
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(wc -l <"$gecici/sunucu.out")" -ge "$satir" ] && break
     kill -0 "$sunucu_pid" 2>/dev/null || break
     sleep 0.1
@@ -128,7 +128,7 @@ sunucu_ozeti() {
   local once
   once="$(wc -l <"$gecici/sunucu.out")"
   kill -USR1 "$sunucu_pid" 2>/dev/null || basarisiz "sahte sunucu çalışmıyor"
-  for _ in $(seq 100); do
+  for _ in $(seq 1200); do
     if [ "$(wc -l <"$gecici/sunucu.out")" -gt "$once" ]; then
       tail -n 1 "$gecici/sunucu.out"
       return 0
@@ -151,12 +151,13 @@ sys.exit(0 if eval(sys.argv[2]) else 1)' "$(sunucu_ozeti)" "$1" 2>/dev/null && r
   return 1
 }
 
-# The window id of the visible window titled $1 ("Velmor" when not given), waiting up to 20 s.
+# The window id of the visible window titled $1 ("Velmor" when not given), waiting up to 60 s (a
+# deadline: a program starting on a loaded machine can be that slow).
 # Each look is a search of its own, so a search that ends early (xdotool ends at once when it
 # cannot connect) is tried again until the time is up. On a timeout xdotool's last message goes
 # to stderr.
 pencere_bul() {
-  local ad="${1:-Velmor}" son=$((SECONDS + 20)) pencere
+  local ad="${1:-Velmor}" son=$((SECONDS + 60)) pencere
   while [ "$SECONDS" -le "$son" ]; do
     pencere="$(xdotool search --onlyvisible --name "^$ad\$" 2>"$gecici/pencere_bul.err" \
       | head -n 1)"
@@ -280,9 +281,9 @@ sys.exit(0 if sys.argv[3] == "yaz" or sonuc else 1)
 PY
 }
 
-# Waits up to $2 seconds (default 10) for veri_dogru_mu "$1".
+# Waits up to $2 seconds (default 60, a deadline for a loaded machine) for veri_dogru_mu "$1".
 veri_bekle() {
-  local son=$((SECONDS + ${2:-10}))
+  local son=$((SECONDS + ${2:-60}))
   while [ "$SECONDS" -le "$son" ]; do
     veri_dogru_mu "$1" && return 0
     sleep 0.1
@@ -312,10 +313,8 @@ kalem_ciz() {
 # Closes window $1 the way a window manager does and expects status 0.
 kapat_ve_bekle() {
   "$pencere_kapat" "$1" || basarisiz "WM_DELETE_WINDOW gönderilemedi"
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local son=$((SECONDS + 60))
+  while [ "$SECONDS" -le "$son" ] && kill -0 "$program_pid" 2>/dev/null; do sleep 0.1; done
   kill -0 "$program_pid" 2>/dev/null && basarisiz "pencere kapatılınca program sona ermedi"
   wait "$program_pid"
   local durum=$?

@@ -61,7 +61,7 @@ notu_ac a
 notu_ac b
 
 odada="s['odalar']['$oda']"
-sunucu_bekle "$odada['kanallar'] == 2" 40 \
+sunucu_bekle "$odada['kanallar'] == 2" 60 \
   || basarisiz "iki program da odanın canlı kanalına katılmadı: $(sunucu_ozeti)"
 
 a_dosya="$gecici/a/veri/notlar/$NOT_KIMLIGI.json"

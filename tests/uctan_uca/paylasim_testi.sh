@@ -64,7 +64,7 @@ tikla 1128 27  # the header's sharing button, left of the menu
 editor_modal_bekle a_paylasim
 dugme_bekle 370 536 a_paylasim_dugmesi
 dtikla 425 536  # "Paylaşmaya başla", mode "Bağlantıyla" as the window opens
-veri_bekle "kayit['$NOT_KIMLIGI'].get('p') == 'b' and len(kayit['$NOT_KIMLIGI'].get('k', '')) == 43" 20 \
+veri_bekle "kayit['$NOT_KIMLIGI'].get('p') == 'b' and len(kayit['$NOT_KIMLIGI'].get('k', '')) == 43" 60 \
   || basarisiz "paylaşım başlamadı: $(veri_degeri "kayit['$NOT_KIMLIGI']") (a_paylasim_dugmesi.png)"
 oda="$(veri_degeri "kayit['$NOT_KIMLIGI']['oda']")"
 oda_anahtari="$(veri_degeri "kayit['$NOT_KIMLIGI']['k']")"
@@ -73,7 +73,7 @@ dtikla 398 467  # "Kopyala" of the link row
 
 # The link on A's clipboard: the server's base address, "/#", the room id, ".", the room key.
 baglanti=""
-son=$((SECONDS + 20))
+son=$((SECONDS + 60))
 while [ "$SECONDS" -le "$son" ]; do
   baglanti="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
   [[ "$baglanti" == *"/#$oda.$oda_anahtari" ]] && break
@@ -91,12 +91,12 @@ sec b
 modal_bekle "$w"
 dugme_bekle 380 459 b_katil  # "Katıl" enabled at once: the field holds the link
 dtikla 399 459
-veri_bekle "len(notlar) == 1 and notlar[0].get('oda') == '$oda' and notlar[0].get('k') == '$oda_anahtari'" 20 \
+veri_bekle "len(notlar) == 1 and notlar[0].get('oda') == '$oda' and notlar[0].get('k') == '$oda_anahtari'" 60 \
   || basarisiz "B'de ortak not oluşmadı: $(veri_degeri notlar)"
 b_not="$(veri_degeri "notlar[0]['i']")"
 editor_bekle "$w" b_editor
 
-sunucu_bekle "s['odalar']['$oda']['kanallar'] == 2" 40 \
+sunucu_bekle "s['odalar']['$oda']['kanallar'] == 2" 60 \
   || basarisiz "iki program da odanın canlı kanalına katılmadı: $(sunucu_ozeti)"
 cizgi_aktarilir "$gecici/a/veri/notlar/$NOT_KIMLIGI.json" "$gecici/b/veri/notlar/$b_not.json" "$oda"
 

@@ -42,9 +42,9 @@ ek_baslat() {
   ek_pid=$!
 }
 
-# Waits up to 30 s for the process $1 to end; its status in `ek_durum`.
+# Waits up to 60 s for the process $1 to end; its status in `ek_durum`.
 ek_bekle() {
-  local son=$((SECONDS + 30))
+  local son=$((SECONDS + 60))
   while kill -0 "$1" 2>/dev/null; do
     [ "$SECONDS" -le "$son" ] || { kill -KILL "$1"; basarisiz "ikinci başlatma bitmedi ($2)"; }
     sleep 0.1

@@ -87,7 +87,7 @@ notu_ac a
 notu_ac b
 
 odada="s['odalar']['$oda']"
-sunucu_bekle "$odada['kanallar'] == 2" 40 \
+sunucu_bekle "$odada['kanallar'] == 2" 60 \
   || basarisiz "iki program da odanın canlı kanalına katılmadı: $(sunucu_ozeti)"
 a_dosya="$gecici/a/veri/notlar/$NOT_KIMLIGI.json"
 b_dosya="$gecici/b/veri/notlar/$NOT_KIMLIGI.json"
@@ -104,9 +104,9 @@ sec b
 EKRAN_SURESI=20 ekran_bekle "$w" b_erisim_yok "<" 0.8 450 600 300 60 FFFDF7 4 \
   || basarisiz "B'de erişimin bittiği söylenmedi (b_erisim_yok.png)"
 bilgisayar b
-veri_bekle "ayarlar.get('erisimsiz_odalar', {}).get('$oda') == '$(sed -n 3p "$gecici/sunucu.out" | cut -d' ' -f2)'" 20 \
+veri_bekle "ayarlar.get('erisimsiz_odalar', {}).get('$oda') == '$(sed -n 3p "$gecici/sunucu.out" | cut -d' ' -f2)'" 60 \
   || basarisiz "B odanın erişimi kestiğini kaydetmedi: $(veri_degeri ayarlar)"
-sunucu_bekle "$odada['kanallar'] == 1" 20 \
+sunucu_bekle "$odada['kanallar'] == 1" 60 \
   || basarisiz "B odanın canlı kanalından çıkmadı: $(sunucu_ozeti)"
 
 # [B draws on: the stroke stays in B's note file, unsent]
@@ -115,7 +115,7 @@ kalem_ciz "$w" "200 450" "260 480" "320 450" "380 420"
 sleep 0.1
 xdotool mousemove --window "$w" 900 550
 yeni_dolu_mu="import json; d = json.load(open('$b_dosya')); y = [o['i'] for o in d['ogeler'] if o.get('t') == 'k' and o['i'] != '$ilk_oge']; print(len(y) == 1 and y[0] in d['kirli'] and y[0])"
-son=$((SECONDS + 30))
+son=$((SECONDS + 60))
 yeni_oge="False"
 while [ "$SECONDS" -le "$son" ]; do
   yeni_oge="$(python3 -c "$yeni_dolu_mu" 2>/dev/null)"
@@ -125,7 +125,7 @@ done
 [ -n "$yeni_oge" ] && [ "$yeni_oge" != "False" ] \
   || basarisiz "B'nin yeni çizgisi not dosyasında gönderilmemiş olarak yok: $(cat "$b_dosya")"
 sleep 2
-sunucu_bekle "list($odada['ogeler']) == ['$ilk_oge']" 5 \
+sunucu_bekle "list($odada['ogeler']) == ['$ilk_oge']" 60 \
   || basarisiz "B'nin çizgisi odaya gitti: $(sunucu_ozeti)"
 
 for b in b a; do

@@ -74,7 +74,7 @@ print(yazilar)
 sys.exit(0 if "xyz" in yazilar else 1)
 PY
 }
-son=$((SECONDS + 20))
+son=$((SECONDS + 60))
 until yazi_kayitli >"$gecici/yazilar.txt"; do
   if [ "$SECONDS" -gt "$son" ]; then
     ekran_goruntusu "$w" yazi_son
@@ -90,10 +90,10 @@ for cocuk in $(pgrep -P "$program_pid"); do
 done
 [ -n "$velmor_pid" ] || basarisiz "programın süreci bulunamadı"
 # Autosave, the last frames and, on a busy machine, a late thumbnail or file write can still wake
-# the thread for a while: an idle program has a quiet 2 s window within 30 s, a busy one never.
+# the thread for a while: an idle program has a quiet 2 s window within 60 s, a busy one never.
 gecis() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$velmor_pid/task/$velmor_pid/status"; }
 sessiz=""
-son=$((SECONDS + 30))
+son=$((SECONDS + 60))
 while [ "$SECONDS" -le "$son" ]; do
   once="$(gecis)"
   sleep 2

@@ -144,10 +144,9 @@ TEST(RenkSemasi, VeriyoluYoksaCevapYok) {
 
 TEST_F(RenkSemasiPortali, PortalYoksaCevapYok) {
   const auto once = std::chrono::steady_clock::now();
-  EXPECT_EQ(renk_semasi_sor(adres(), 10000ms), std::nullopt);
-  // The bus answers at once that nobody owns the name; nothing waits for the time limit (the
-  // margin is wide: a sanitizer on a loaded machine makes the answer take seconds).
-  EXPECT_LT(std::chrono::steady_clock::now() - once, 8000ms);
+  EXPECT_EQ(renk_semasi_sor(adres(), 120s), std::nullopt);
+  // The bus answers that nobody owns the name: the answer, not the time limit, ends the wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - once, 120s);
 }
 
 TEST_F(RenkSemasiPortali, ReadOneVeEskiRead) {
