@@ -45,3 +45,17 @@ void ArizaListesi::durdur() {
   }
   uyandir_.notify_all();
 }
+
+nlohmann::json ilk_ogeyi_tekrarla(nlohmann::json mesaj, size_t kez) {
+  if (!mesaj.is_object() || !mesaj.contains("ogeler") || !mesaj["ogeler"].is_array() ||
+      mesaj["ogeler"].empty()) {
+    return mesaj;
+  }
+  nlohmann::json& ogeler = mesaj["ogeler"];
+  const nlohmann::json ilk = ogeler[0];
+  nlohmann::json yeni = nlohmann::json::array();
+  for (size_t i = 0; i < kez; ++i) yeni.push_back(ilk);
+  for (size_t i = 1; i < ogeler.size(); ++i) yeni.push_back(std::move(ogeler[i]));
+  ogeler = std::move(yeni);
+  return mesaj;
+}
