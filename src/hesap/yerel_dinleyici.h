@@ -74,7 +74,8 @@ class YerelDinleyici {
   uint16_t port() const { return port_; }
 
   // Serves the connections that come, several at once, handing each request line to `isle` as
-  // soon as it is whole, in the order the lines become whole; the connection is closed after it.
+  // soon as it is whole (lines that became whole together in the order their connections came);
+  // the connection is closed after it.
   // Each connection has `satir_suresi` from its acceptance to send its line: an idle or slow one
   // delays no other. True when `isle` ended the wait; false when `sure` passed or `iptal` is or
   // becomes set (a cancel ends the wait at once); an accept or wait failure as its system text.
