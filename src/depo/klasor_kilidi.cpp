@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <optional>
+#include <vector>
 #include <thread>
 
 #include "depo/depo.h"
@@ -80,33 +82,20 @@ bool cevap_yaz(int fd, bool kabul) {
   return n == 1;
 }
 
-// One connection, on the listener's thread: the message up to the sender's end of writing,
-// bounded in size and time, then the answer.
-void baglanti_isle(int fd, int durdur_oku, const IletiAlici& alici,
-                   const DinleyiciAyarlari& ayar) {
-  if (karsi_kullanici(fd) != ayar.kullanici) return;
-  const auto son = Saat::now() + ayar.zaman_asimi;
+// The most connections read at once: one more closes the connection that came first.
+constexpr size_t EN_COK_BAGLANTI = 64;
+
+// A connection whose message is being read, with the end of the time it has to send it.
+struct OkunanIleti {
+  int fd;
   std::string metin;
-  char tampon[1024];
-  for (;;) {
-    pollfd p[2] = {{fd, POLLIN, 0}, {durdur_oku, POLLIN, 0}};
-    const int r = ::poll(p, 2, kalan_ms(son));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0 || p[1].revents != 0) return;  // too slow, or the holder is stopping
-    // One byte over the limit is enough to know the message is too long.
-    const size_t istenen = std::min(sizeof tampon, ayar.en_cok_bayt + 1 - metin.size());
-    const ssize_t n = ::recv(fd, tampon, istenen, MSG_DONTWAIT);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n < 0) return;
-    if (n == 0) break;  // the sender shut its side down: the message is whole
-    metin.append(tampon, static_cast<size_t>(n));
-    if (metin.size() > ayar.en_cok_bayt) {
-      cevap_yaz(fd, false);
-      return;
-    }
-  }
+  Saat::time_point son;
+};
+
+// The answer to a whole message: an empty one only asks whether the holder is there.
+void iletiyi_yanitla(int fd, std::string metin, const IletiAlici& alici) {
   if (metin.empty()) {
-    cevap_yaz(fd, true);  // only asked whether the holder is there
+    cevap_yaz(fd, true);
     return;
   }
   if (!alici.denetle(metin)) {
@@ -118,25 +107,86 @@ void baglanti_isle(int fd, int durdur_oku, const IletiAlici& alici,
   if (cevap_yaz(fd, true)) alici.al(std::move(metin));
 }
 
-void dinle(int soket_fd, int durdur_oku, IletiAlici alici, DinleyiciAyarlari ayar) {
+// Reads what the sender has written so far, without waiting. True when the connection is done
+// with: the sender shut its side down and the message was answered, it was refused as too long,
+// or the connection failed.
+bool okumayi_surdur(OkunanIleti& o, const IletiAlici& alici, const DinleyiciAyarlari& ayar) {
+  char tampon[1024];
   for (;;) {
-    pollfd p[2] = {{soket_fd, POLLIN, 0}, {durdur_oku, POLLIN, 0}};
-    const int r = ::poll(p, 2, -1);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0 || p[1].revents != 0) return;
-    int fd = ::accept4(soket_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    // One byte over the limit is enough to know the message is too long.
+    const size_t istenen = std::min(sizeof tampon, ayar.en_cok_bayt + 1 - o.metin.size());
+    const ssize_t n = ::recv(o.fd, tampon, istenen, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+    if (n == 0) {
+      iletiyi_yanitla(o.fd, std::move(o.metin), alici);
+      return true;
+    }
+    o.metin.append(tampon, static_cast<size_t>(n));
+    if (o.metin.size() > ayar.en_cok_bayt) {
+      cevap_yaz(o.fd, false);
+      return true;
+    }
+  }
+}
+
+// Takes every connection waiting: one of another user is closed unanswered. False when accepting
+// fails for want of descriptors or memory (the waiting peers stay queued).
+bool baglantilari_kabul_et(int soket_fd, std::deque<OkunanIleti>& acik,
+                           const DinleyiciAyarlari& ayar) {
+  for (;;) {
+    const int fd = ::accept4(soket_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
-      // Out of descriptors or memory: the waiting peer stays queued; try again shortly instead
-      // of spinning on a socket that keeps reporting it.
-      if (errno != EINTR && errno != ECONNABORTED) {
-        pollfd d{durdur_oku, POLLIN, 0};
-        if (::poll(&d, 1, 100) > 0) return;
-      }
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+    if (karsi_kullanici(fd) != ayar.kullanici) {
+      ::close(fd);
       continue;
     }
-    baglanti_isle(fd, durdur_oku, alici, ayar);
-    ::close(fd);
+    if (acik.size() >= EN_COK_BAGLANTI) {
+      ::close(acik.front().fd);
+      acik.pop_front();
+    }
+    acik.push_back({fd, {}, Saat::now() + ayar.zaman_asimi});
   }
+}
+
+// The listener's thread: the connections are read side by side, each within its own time from
+// its acceptance, so a peer that connects and sends nothing holds no other sender. A connection
+// whose time ran out is dropped unanswered.
+void dinle(int soket_fd, int durdur_oku, IletiAlici alici, DinleyiciAyarlari ayar) {
+  std::deque<OkunanIleti> acik;  // in the order they came
+  std::vector<pollfd> p;
+  for (;;) {
+    const Saat::time_point simdi = Saat::now();
+    std::erase_if(acik, [&](const OkunanIleti& o) {
+      if (simdi < o.son) return false;
+      ::close(o.fd);
+      return true;
+    });
+    p.assign({{soket_fd, POLLIN, 0}, {durdur_oku, POLLIN, 0}});
+    Saat::time_point uyanis = Saat::time_point::max();
+    for (const OkunanIleti& o : acik) {
+      p.push_back({o.fd, POLLIN, 0});
+      uyanis = std::min(uyanis, o.son);
+    }
+    const int r = ::poll(p.data(), p.size(), acik.empty() ? -1 : kalan_ms(uyanis));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || p[1].revents != 0) break;
+    for (size_t i = p.size(); i-- > 2;) {
+      if (p[i].revents == 0 || !okumayi_surdur(acik[i - 2], alici, ayar)) continue;
+      ::close(acik[i - 2].fd);
+      acik.erase(acik.begin() + static_cast<ptrdiff_t>(i - 2));
+    }
+    if (p[0].revents != 0 && !baglantilari_kabul_et(soket_fd, acik, ayar)) {
+      // Out of descriptors or memory: try again shortly instead of spinning on a socket that
+      // keeps reporting it.
+      pollfd d{durdur_oku, POLLIN, 0};
+      if (::poll(&d, 1, 100) > 0) break;
+    }
+  }
+  for (const OkunanIleti& o : acik) ::close(o.fd);
 }
 
 // The holder's one-byte answer, waited for until `son`. Giving up, the reading side is shut
@@ -247,7 +297,8 @@ std::error_code dinleyici_baslat(KlasorKilidi& kilit, IletiAlici alici, Dinleyic
   if (!soket_adresi(k.klasor, k.klasor_fd, adres)) {
     return std::make_error_code(std::errc::filename_too_long);
   }
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: the listener takes every waiting connection until none is left.
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return kilit_hatasi();
   // Only a holder binds, and this process holds the lock: a socket file there is a dead
   // holder's.

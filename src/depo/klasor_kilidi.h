@@ -87,9 +87,9 @@ struct DinleyiciAyarlari {
 };
 
 // Replaces a socket file left by an earlier holder, binds "velmor.soket" (mode 0600) and serves
-// it on a thread of its own until the lock is destroyed. Connections are served one after the
-// other: one of another user is closed unanswered; a message over `en_cok_bayt` is refused
-// without calling `alici`.
+// it on a thread of its own until the lock is destroyed. Connections are read side by side, so a
+// peer that connects and sends nothing holds no other: one of another user is closed unanswered;
+// a message over `en_cok_bayt` is refused without calling `alici`.
 std::error_code dinleyici_baslat(KlasorKilidi& kilit, IletiAlici alici,
                                  DinleyiciAyarlari ayar = {});
 

@@ -105,28 +105,28 @@ std::string sorgu_ayikla(const std::string& satir) {
 }
 
 // Waits for the browser's request with the right state and answers it with the page (other
-// requests get the refusal and the wait goes on). Its query, or the error text.
-// A cancel ends the wait at once with an empty query.
+// requests get the refusal and the wait goes on). Connections are served several at once, so a
+// local client that connects and sends nothing holds none of the others. Its query, or the error
+// text. A cancel ends the wait at once with an empty query.
 Sonuc<std::string> tarayiciyi_bekle(YerelDinleyici& dinleyici, const std::string& durum,
                                     const IptalIsareti* iptal) {
-  GirisSureleri s = giris_sureleri_oku();
-  auto son = std::chrono::steady_clock::now() + s.tarayici;
-  while (true) {
-    if (iptal && iptal->iptal_edildi_mi()) return std::string();
-    if (std::chrono::steady_clock::now() > son) return Hata("Google girişi zaman aşımına uğradı");
-    // Each look waits up to `uyku` for a connection, so the deadline is checked that often.
-    auto kabul = dinleyici.kabul_et(s.uyku, iptal);
-    if (!kabul) return Hata(kabul.hata());
-    if (!*kabul) continue;
-    YerelBaglanti& baglanti = **kabul;
-    std::string sorgu = sorgu_ayikla(baglanti.ilk_satir_oku(s.okuma, iptal));
-    if (iptal && iptal->iptal_edildi_mi()) return std::string();
-    if (sorgu_degeri_bul(sorgu, "state") == durum) {
-      baglanti.yaz(giris_sayfasi_yaz(sorgu_degeri_bul(sorgu, "code").has_value()));
-      return sorgu;
+  const GirisSureleri s = giris_sureleri_oku();
+  std::string bulunan;
+  auto isle = [&](const std::string& satir, YerelBaglanti& baglanti) {
+    std::string sorgu = sorgu_ayikla(satir);
+    if (sorgu_degeri_bul(sorgu, "state") != durum) {
+      baglanti.yaz(GIRIS_REDDI);
+      return false;
     }
-    baglanti.yaz(GIRIS_REDDI);
-  }
+    baglanti.yaz(giris_sayfasi_yaz(sorgu_degeri_bul(sorgu, "code").has_value()));
+    bulunan = std::move(sorgu);
+    return true;
+  };
+  auto sonuc = dinleyici.istekleri_karsila(s.tarayici, s.okuma, iptal, isle);
+  if (!sonuc) return Hata(sonuc.hata());
+  if (iptal && iptal->iptal_edildi_mi()) return std::string();
+  if (!*sonuc) return Hata("Google girişi zaman aşımına uğradı");
+  return bulunan;
 }
 
 std::string form_yaz(std::initializer_list<std::pair<const char*, std::string>> alanlar) {

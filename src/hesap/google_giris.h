@@ -22,7 +22,6 @@ inline constexpr const char* GOOGLE_AYARSIZ_METNI =
 struct GirisSureleri {
   std::chrono::milliseconds tarayici{300'000};  // for the browser to come back
   std::chrono::milliseconds okuma{10'000};      // for a loopback connection's request line
-  std::chrono::milliseconds uyku{150};          // between looks for a new connection
 };
 GirisSureleri giris_sureleri_oku();
 void giris_sureleri_yaz(const GirisSureleri& sureler);

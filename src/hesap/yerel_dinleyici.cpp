@@ -11,33 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 namespace {
 
-constexpr size_t SATIR_SINIRI = 8192;
+using Saat = std::chrono::steady_clock;
 
 std::string sistem_hatasi(int hata) { return std::strerror(hata); }
-
-// Waits up to `sure` for `fd` to be readable, or for the cancel. 1: readable; 0: the time ran out
-// or the wait was cancelled; -1: poll failed. EINTR is retried with the time that is left.
-int okunur_bekle(int fd, std::chrono::milliseconds sure, const IptalIsareti* iptal) {
-  auto son = std::chrono::steady_clock::now() + sure;
-  while (true) {
-    if (iptal && iptal->iptal_edildi_mi()) return 0;
-    auto kalan = std::chrono::ceil<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
-    if (kalan.count() < 0) kalan = std::chrono::milliseconds(0);
-    pollfd p[2] = {{fd, POLLIN, 0}, {iptal ? iptal->fd() : -1, POLLIN, 0}};
-    // Without an eventfd the cancel is still seen, at the latest after a slice of 100 ms.
-    const bool dilimli = iptal && iptal->fd() < 0;
-    const int bekleme = static_cast<int>(dilimli ? std::min<int64_t>(kalan.count(), 100) : kalan.count());
-    int r = ::poll(p, 2, bekleme);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (iptal && iptal->iptal_edildi_mi()) return 0;
-    if (p[0].revents != 0) return 1;
-    if (std::chrono::steady_clock::now() >= son) return 0;
-  }
-}
 
 }  // namespace
 
@@ -59,26 +40,12 @@ YerelBaglanti::~YerelBaglanti() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::string YerelBaglanti::ilk_satir_oku(std::chrono::milliseconds zaman_asimi,
-                                        const IptalIsareti* iptal) {
-  std::string satir;
-  auto son = std::chrono::steady_clock::now() + zaman_asimi;
-  char tampon[512];
-  while (satir.size() < SATIR_SINIRI) {
-    auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
-    if (kalan.count() <= 0) break;
-    if (okunur_bekle(fd_, kalan, iptal) != 1) break;
-    // Peek first, so no byte after the line feed is taken from the socket.
-    ssize_t n = ::recv(fd_, tampon, std::min(sizeof tampon, SATIR_SINIRI - satir.size()), MSG_PEEK);
-    if (n <= 0) break;
-    const char* lf = static_cast<const char*>(std::memchr(tampon, '\n', static_cast<size_t>(n)));
-    size_t al = lf ? static_cast<size_t>(lf - tampon) + 1 : static_cast<size_t>(n);
-    n = ::recv(fd_, tampon, al, 0);
-    if (n <= 0) break;
-    satir.append(tampon, static_cast<size_t>(n));
-    if (lf) break;
+YerelBaglanti& YerelBaglanti::operator=(YerelBaglanti&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(o.fd_, -1);
   }
-  return satir;
+  return *this;
 }
 
 void YerelBaglanti::yaz(std::string_view veri) {
@@ -115,21 +82,86 @@ YerelDinleyici::~YerelDinleyici() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Sonuc<std::optional<YerelBaglanti>> YerelDinleyici::kabul_et(std::chrono::milliseconds bekleme,
-                                                             const IptalIsareti* iptal) {
-  if (iptal && iptal->iptal_edildi_mi()) return std::optional<YerelBaglanti>();
-  if (bekleme.count() > 0) {
-    const int r = okunur_bekle(fd_, bekleme, iptal);
-    if (r < 0) return Hata(sistem_hatasi(errno));
-    if (r == 0) return std::optional<YerelBaglanti>();
-  }
-  int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) {
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) {
-      return std::optional<YerelBaglanti>();
+namespace {
+
+// A connection whose request line is being read.
+struct OkunanBaglanti {
+  YerelBaglanti baglanti;
+  std::string satir;
+  Saat::time_point son;  // its time to send the line ends here
+  bool bitti = false;    // the line is whole, or the connection ended
+};
+
+// One read of what the connection has sent, taking no byte after the line feed (the peek looks
+// first). True when the line is done: it ended with a line feed, reached YEREL_SATIR_SINIRI, or
+// the connection ended or failed.
+bool satira_ekle(int fd, std::string& satir) {
+  char tampon[512];
+  const size_t istenen = std::min(sizeof tampon, YEREL_SATIR_SINIRI - satir.size());
+  ssize_t n = ::recv(fd, tampon, istenen, MSG_PEEK | MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+  if (n <= 0) return true;
+  const char* lf = static_cast<const char*>(std::memchr(tampon, '\n', static_cast<size_t>(n)));
+  const size_t al = lf ? static_cast<size_t>(lf - tampon) + 1 : static_cast<size_t>(n);
+  n = ::recv(fd, tampon, al, MSG_DONTWAIT);
+  if (n <= 0) return true;
+  satir.append(tampon, static_cast<size_t>(n));
+  return lf || satir.size() >= YEREL_SATIR_SINIRI;
+}
+
+// Milliseconds until `son` for poll, rounded up, never negative; in slices of 100 ms when the
+// cancel has no descriptor to wake the wait.
+int bekleme_ms(Saat::time_point son, const IptalIsareti* iptal) {
+  const auto kalan = std::chrono::ceil<std::chrono::milliseconds>(son - Saat::now()).count();
+  const int64_t ust = iptal && iptal->fd() < 0 ? 100 : 60'000;
+  return static_cast<int>(std::clamp<int64_t>(kalan, 0, ust));
+}
+
+bool gecici_kabul_hatasi(int hata) {
+  return hata == EAGAIN || hata == EWOULDBLOCK || hata == EINTR || hata == ECONNABORTED;
+}
+
+}  // namespace
+
+Sonuc<bool> YerelDinleyici::istekleri_karsila(std::chrono::milliseconds sure,
+                                              std::chrono::milliseconds satir_suresi,
+                                              const IptalIsareti* iptal, const IstekIsleyici& isle) {
+  const Saat::time_point son = Saat::now() + sure;
+  std::deque<OkunanBaglanti> acik;  // in the order they came
+  std::vector<pollfd> p;
+  for (;;) {
+    if (iptal && iptal->iptal_edildi_mi()) return false;
+    const Saat::time_point simdi = Saat::now();
+    for (auto it = acik.begin(); it != acik.end();) {
+      if (!it->bitti && simdi < it->son) {
+        ++it;
+        continue;
+      }
+      if (isle(it->satir, it->baglanti)) return true;
+      it = acik.erase(it);
     }
-    return Hata(sistem_hatasi(errno));
+    if (simdi >= son) return false;
+    Saat::time_point uyanis = son;
+    for (const OkunanBaglanti& a : acik) uyanis = std::min(uyanis, a.son);
+    p.assign({{fd_, POLLIN, 0}, {iptal ? iptal->fd() : -1, POLLIN, 0}});
+    for (const OkunanBaglanti& a : acik) p.push_back({a.baglanti.fd(), POLLIN, 0});
+    const int r = ::poll(p.data(), p.size(), bekleme_ms(uyanis, iptal));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Hata(sistem_hatasi(errno));
+    for (size_t i = 2; i < p.size(); ++i) {
+      if (p[i].revents != 0) acik[i - 2].bitti = satira_ekle(p[i].fd, acik[i - 2].satir);
+    }
+    if (p[0].revents == 0) continue;
+    // Every connection waiting is taken now; accept4 without SOCK_NONBLOCK gives a blocking
+    // socket whatever the listener is, so the answer's write goes out whole.
+    for (;;) {
+      const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (gecici_kabul_hatasi(errno)) break;
+        return Hata(sistem_hatasi(errno));
+      }
+      if (acik.size() >= YEREL_BAGLANTI_SINIRI) acik.pop_front();
+      acik.push_back({YerelBaglanti(fd), {}, Saat::now() + satir_suresi, false});
+    }
   }
-  // accept4 without SOCK_NONBLOCK gives a blocking socket whatever the listener is.
-  return std::optional<YerelBaglanti>(YerelBaglanti(fd));
 }

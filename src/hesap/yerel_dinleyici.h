@@ -1,10 +1,12 @@
 // The loopback listener of the sign-in: one TCP socket on 127.0.0.1 with a port the system
-// chooses, and the few blocking steps the sign-in takes on each connection. POSIX sockets.
+// chooses, serving the connections that come to it several at once, so that a local client that
+// connects and sends nothing cannot keep the browser's redirect waiting. POSIX sockets.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +14,8 @@
 
 #include "model/sonuc.h"
 
-// The cancel of one sign-in's waits: set from any thread, it ends a wait of kabul_et or
-// ilk_satir_oku at once (an eventfd the waits poll beside their socket) and every later wait
+// The cancel of one sign-in's waits: set from any thread, it ends a wait of istekleri_karsila at
+// once (an eventfd the waits poll beside their socket) and every later wait
 // before it starts.
 class IptalIsareti {
  public:
@@ -36,21 +38,28 @@ class YerelBaglanti {
   explicit YerelBaglanti(int fd) : fd_(fd) {}
   ~YerelBaglanti();
   YerelBaglanti(YerelBaglanti&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  YerelBaglanti& operator=(YerelBaglanti&& o) noexcept;
   YerelBaglanti(const YerelBaglanti&) = delete;
   YerelBaglanti& operator=(const YerelBaglanti&) = delete;
-
-  // The request's first line up to and including its line feed, each read waiting at most
-  // `zaman_asimi` and the whole at most `zaman_asimi` too. A read that fails or times out gives
-  // the line as far as it came; at most 8 KiB are read. A cancel ends the read at once.
-  std::string ilk_satir_oku(std::chrono::milliseconds zaman_asimi,
-                            const IptalIsareti* iptal = nullptr);
 
   // Writes all of `veri`; errors are ignored (the browser may have gone).
   void yaz(std::string_view veri);
 
+  int fd() const { return fd_; }
+
  private:
   int fd_;
 };
+
+// The longest request line read, and the most connections served at once: one more closes the
+// connection that came first, so connections left open cannot keep a new one out.
+inline constexpr size_t YEREL_SATIR_SINIRI = 8192;
+inline constexpr size_t YEREL_BAGLANTI_SINIRI = 64;
+
+// A request's first line up to and including its line feed (at most YEREL_SATIR_SINIRI bytes; as
+// far as it came when the connection ended or its time ran out), with the connection to answer
+// on. True ends the wait.
+using IstekIsleyici = std::function<bool(const std::string& satir, YerelBaglanti& baglanti)>;
 
 class YerelDinleyici {
  public:
@@ -64,10 +73,15 @@ class YerelDinleyici {
 
   uint16_t port() const { return port_; }
 
-  // A connection, made blocking, waiting at most `bekleme` for one to come; "none yet" (also
-  // when `iptal` is or becomes set) as an empty optional; an accept failure as its system text.
-  Sonuc<std::optional<YerelBaglanti>> kabul_et(std::chrono::milliseconds bekleme = {},
-                                               const IptalIsareti* iptal = nullptr);
+  // Serves the connections that come, several at once, handing each request line to `isle` as
+  // soon as it is whole (lines that became whole together in the order their connections came);
+  // the connection is closed after it.
+  // Each connection has `satir_suresi` from its acceptance to send its line: an idle or slow one
+  // delays no other. True when `isle` ended the wait; false when `sure` passed or `iptal` is or
+  // becomes set (a cancel ends the wait at once); an accept or wait failure as its system text.
+  Sonuc<bool> istekleri_karsila(std::chrono::milliseconds sure,
+                                std::chrono::milliseconds satir_suresi, const IptalIsareti* iptal,
+                                const IstekIsleyici& isle);
 
  private:
   YerelDinleyici(int fd, uint16_t port) : fd_(fd), port_(port) {}

@@ -18,6 +18,7 @@
 #include "hesap/hesap_durumu.h"
 #include "hesap/korunan_deger.h"
 #include "model/metin.h"
+#include "ortak/eksik_ogeler.h"
 #include "ortak/erisim_kaydi.h"
 #include "ortak/gecis_belgesi.h"
 #include "ortak/giden_parti.h"
@@ -193,17 +194,28 @@ Gonderim kirlileri_gonder(const std::vector<MuhurluOge>& girisler, const OdaAnah
 // False when the room turned this account away.
 bool yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
                  const GecisSinirlari& sinir, GecisSonucu& sonuc) {
+  std::optional<size_t> en_cok;  // items a reply, once one was cut by its budget
   for (int sayfa = 1;; ++sayfa) {
     const int64_t sonra = seq;
-    auto yanit = oda_istegi(oda, jeton,
-                            json{{"islem", "al"}, {"sonra", sonra}, {"istemci", ISTEMCI_ADI}});
+    json istek{{"islem", "al"}, {"sonra", sonra}, {"istemci", ISTEMCI_ADI}};
+    if (en_cok) istek["en_cok"] = *en_cok;
+    auto yanit = oda_istegi(oda, jeton, std::move(istek));
     if (!yanit) return true;
     if (!basarili_mi(*yanit)) return !erisim_reddi_mi(metin_alani_oku(yanit->govde, "hata"));
     const json& govde = yanit->govde;
     AcmaButcesi butce{.kalan = sinir.yanit};
     const std::vector<Oge> ogeler = oda_ogeleri_coz(oda, govde, butce);
-    sonuc.butce_reddi += butce.reddedilen;
     sonuc.not_reddi += gelen_ogeler_sinirli_birlestir(sonuc.alinan, ogeler, sinir.belge).reddedilen;
+    // What the reply could not take is asked for again in smaller parts, "seq" staying before it.
+    const json* liste = json_alani(govde, "ogeler");
+    const size_t adet = liste && liste->is_array() ? liste->size() : 0;
+    if (auto kalan = yeniden_sorulacak(butce.ilk_kesik, adet, en_cok)) {
+      en_cok = *kalan;
+      if (sayfa >= GECIS_SAYFA_SINIRI) return true;
+      continue;
+    }
+    if (en_cok) en_cok = std::min(*en_cok * 2, EKSIK_EN_COK);
+    sonuc.butce_reddi += butce.reddedilen;
     if (auto yeni = int64_oku(json_alani(govde, "seq"))) {
       seq = *yeni;
       sonuc.seq = seq;

@@ -19,9 +19,10 @@
 // them dirty as well, and the next pass offers them again.
 //
 // Received items are refused at the gate as the live client refuses them: a reply's payloads past
-// its inflate budget are not opened, and items that would grow the note past its size cap are not
-// merged. Nothing stored is touched, "seq" still moves past them (they will not come again), and
-// the pass tells which notes lost what (AlinmayanNot).
+// its inflate budget are not opened but asked for again in smaller parts ("en_cok"), and items
+// that would grow the note past its size cap are not merged. What is refused for good leaves
+// nothing stored touched, "seq" moves past it (it will not come again), and the pass tells which
+// notes lost what (AlinmayanNot).
 //
 // Index entries change field by field, each by a fresh read-change-write under the notes lock, so
 // a rename or a reminder set while the pass runs is kept.

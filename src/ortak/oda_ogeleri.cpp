@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "belge/belge_dosyasi.h"
@@ -94,6 +96,34 @@ std::optional<Oge> oda_ogesi_oku(const OdaAnahtari& oda, const OdaOgesiGirisi& g
   if (!giris.nesne) return std::nullopt;
   return oda_ogesi_oku(oda, giris.d ? &*giris.d : nullptr, giris.i ? &*giris.i : nullptr, giris.v,
                        butce);
+}
+
+const std::string* muhurlu_metin(const json& giris) {
+  return giris.is_object() ? metin_degeri(json_alani(giris, "d")) : nullptr;
+}
+const std::string* muhurlu_metin(const OdaOgesiGirisi& giris) {
+  return giris.nesne && giris.d ? &*giris.d : nullptr;
+}
+
+// The entries of a list opened in order. A sealed text that came earlier in the list is not
+// opened again: a server repeating one item thousands of times would otherwise spend the
+// message's budget on it and starve the items behind it. The first entry refused for want of
+// budget is noted in the budget.
+template <typename Liste>
+std::vector<Oge> girisleri_ac(const OdaAnahtari& oda, const Liste& liste, AcmaButcesi& butce) {
+  std::vector<Oge> ogeler;
+  std::unordered_set<std::string_view> gorulen;
+  size_t sira = 0;
+  for (const auto& giris : liste) {
+    const std::string* d = muhurlu_metin(giris);
+    const size_t once = butce.reddedilen;
+    if (!d || gorulen.insert(*d).second) {
+      if (auto oge = oda_ogesi_oku(oda, giris, butce)) ogeler.push_back(std::move(*oge));
+    }
+    if (butce.reddedilen > once && !butce.ilk_kesik) butce.ilk_kesik = sira;
+    ++sira;
+  }
+  return ogeler;
 }
 
 // A received coordinate: any JSON number as a 32-bit float; anything else, and a number that is
@@ -221,13 +251,9 @@ std::string varlik_paketi_olustur(OrtakDurum& ortak) {
 }
 
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj, AcmaButcesi& butce) {
-  std::vector<Oge> ogeler;
   const json* liste = mesaj.is_object() ? json_alani(mesaj, "ogeler") : nullptr;
-  if (!liste || !liste->is_array()) return ogeler;
-  for (const json& giris : *liste) {
-    if (auto oge = oda_ogesi_oku(oda, giris, butce)) ogeler.push_back(std::move(*oge));
-  }
-  return ogeler;
+  if (!liste || !liste->is_array()) return {};
+  return girisleri_ac(oda, *liste, butce);
 }
 
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
@@ -237,11 +263,14 @@ std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
 
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const std::vector<OdaOgesiGirisi>& girisler,
                                  AcmaButcesi& butce) {
-  std::vector<Oge> ogeler;
-  for (const OdaOgesiGirisi& giris : girisler) {
-    if (auto oge = oda_ogesi_oku(oda, giris, butce)) ogeler.push_back(std::move(*oge));
-  }
-  return ogeler;
+  return girisleri_ac(oda, girisler, butce);
+}
+
+std::optional<size_t> yeniden_sorulacak(std::optional<size_t> ilk_kesik, size_t adet,
+                                        std::optional<size_t> istenen) {
+  if (!ilk_kesik || adet <= 1) return std::nullopt;
+  if (istenen && adet > *istenen) return std::nullopt;
+  return std::max<size_t>(*ilk_kesik, 1);
 }
 
 void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj, AcmaButcesi* butce) {
@@ -275,32 +304,37 @@ void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj, AcmaButcesi* butc
 
 namespace {
 
-// gelen_veri_isle with the message's items opened by `coz` (from the budget it is given).
+// gelen_veri_isle with the message's items opened by `coz` (from the budget it is given); `adet`:
+// the entries of the message's item list.
 template <typename Coz>
-void gelen_veri_uygula(OrtakDurum& ortak, const json& mesaj, const Coz& coz, int64_t simdi,
-                       AcmaButcesi* butce) {
+GelenSonucu gelen_veri_uygula(OrtakDurum& ortak, const json& mesaj, const Coz& coz, size_t adet,
+                              int64_t simdi, AcmaButcesi* butce, std::optional<size_t> istenen) {
   AcmaButcesi kendi;
   AcmaButcesi& acma = butce ? *butce : kendi;
-  const size_t once_reddedilen = acma.reddedilen;
+  acma.ilk_kesik.reset();
   std::vector<Oge> ogeler = coz(acma);
-  const bool mesaj_asildi = acma.reddedilen > once_reddedilen;
+  GelenSonucu sonuc{yeniden_sorulacak(acma.ilk_kesik, adet, istenen)};
+  // Refused for good only when it is not asked for again.
+  const bool mesaj_asildi = acma.ilk_kesik && !sonuc.yeniden_sor;
   std::optional<std::map<std::string, UzakImlec>> imlecler =
       uzak_imlecleri_oku(ortak, mesaj, simdi, acma);
-  const std::optional<int64_t> seq =
+  std::optional<int64_t> seq =
       mesaj.is_object() ? int64_oku(json_alani(mesaj, "seq")) : std::nullopt;
+  // The sequence number stays before what is to be asked for again, so that it comes.
+  if (sonuc.yeniden_sor) seq.reset();
   size_t not_reddi = 0;
   {
     std::lock_guard kilit(ortak.belge->kilit);
     // Once stopped, the note may already belong to another room: its items, cursors and
     // sequence number are that room's now.
-    if (ortak.durdur.load()) return;
+    if (ortak.durdur.load()) return {};
     Belge& b = ortak.belge->belge;
     if (!ogeler.empty())
       not_reddi = gelen_ogeler_sinirli_birlestir(b, ogeler, ortak.belge_siniri).reddedilen;
     if (imlecler) b.imlecler = std::move(*imlecler);
     if (seq) b.seq = *seq;
   }
-  // Refused items are not asked for again (the sequence number went past them): the status says
+  // Items refused are not asked for again (the sequence number went past them): the status says
   // so for as long as the collaboration runs.
   if (not_reddi > 0) {
     gelen_ret_yaz(ortak, NOT_SINIRI_METNI);
@@ -308,26 +342,38 @@ void gelen_veri_uygula(OrtakDurum& ortak, const json& mesaj, const Coz& coz, int
     gelen_ret_yaz(ortak, MESAJ_SINIRI_METNI);
   }
   yenile(ortak);
+  return sonuc;
+}
+
+size_t liste_boyu(const json& mesaj) {
+  const json* liste = mesaj.is_object() ? json_alani(mesaj, "ogeler") : nullptr;
+  return liste && liste->is_array() ? liste->size() : 0;
 }
 
 }  // namespace
 
-void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi, AcmaButcesi* butce) {
-  gelen_veri_uygula(
+GelenSonucu gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi,
+                            AcmaButcesi* butce, std::optional<size_t> istenen) {
+  return gelen_veri_uygula(
       ortak, mesaj, [&](AcmaButcesi& b) { return oda_ogeleri_coz(ortak.oda_anahtari, mesaj, b); },
-      simdi, butce);
+      liste_boyu(mesaj), simdi, butce, istenen);
 }
 
-void gelen_veri_isle(OrtakDurum& ortak, const json& mesaj,
-                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce,
-                     bool ogeler_sigmadi) {
-  gelen_veri_uygula(
+GelenSonucu gelen_veri_isle(OrtakDurum& ortak, const json& mesaj,
+                            const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi,
+                            AcmaButcesi* butce, bool ogeler_sigmadi) {
+  // A list left out unread is cut before its first entry, whatever it held.
+  const size_t adet = ogeler_sigmadi ? SIZE_MAX : ogeler ? ogeler->size() : 0;
+  return gelen_veri_uygula(
       ortak, mesaj,
       [&](AcmaButcesi& b) {
-        if (ogeler_sigmadi) ++b.reddedilen;  // the whole list, refused unread
+        if (ogeler_sigmadi) {
+          ++b.reddedilen;  // the whole list, refused unread
+          b.ilk_kesik = 0;
+        }
         return ogeler ? oda_ogeleri_coz(ortak.oda_anahtari, *ogeler, b) : std::vector<Oge>();
       },
-      simdi, butce);
+      adet, simdi, butce, std::nullopt);
 }
 
 int64_t imlec_zamani_hesapla(int64_t simdi, int64_t yas) {

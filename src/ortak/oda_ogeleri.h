@@ -50,11 +50,31 @@ inline constexpr const char* NOT_SINIRI_METNI =
 // What is left of one received message's inflate budget. Each payload opened takes its inflated
 // size from `kalan` (one refused at a cap takes all it inflated); once a payload is refused
 // because the budget ran out, `asildi` is set and no later payload of the message is opened.
+// The budget bounds what one message costs, not which items arrive: the items it could not take
+// are asked for again in smaller parts (ortak/eksik_ogeler.h).
 struct AcmaButcesi {
   size_t kalan = MESAJ_ACMA_SINIRI;
   bool asildi = false;
   size_t reddedilen = 0;  // payloads refused for want of budget
+  // The position in its "ogeler" list of the first item refused for want of budget: the items
+  // before it were opened.
+  std::optional<size_t> ilk_kesik = std::nullopt;
 };
+
+// What a received message's items came to, for a caller that can ask the room for the rest.
+struct GelenSonucu {
+  // The message's budget ran out before its items did, and its "seq" was not stored: the rest
+  // is to be asked for again, at most this many items a reply.
+  std::optional<size_t> yeniden_sor;
+};
+
+// Whether a message whose items were cut at `ilk_kesik` (none: not cut) of its `adet` entries is
+// to be asked for again, and with which limit: as many items as it took, at least one. Not when
+// its only entry did not fit (that item is refused on its own), nor when it held more entries
+// than the `istenen` limit it was asked with (a server that does not keep to the limit would send
+// the same again): it is then taken as it came, the rest refused.
+std::optional<size_t> yeniden_sorulacak(std::optional<size_t> ilk_kesik, size_t adet,
+                                        std::optional<size_t> istenen);
 
 // A room payload: compact JSON text, zlib, then sealed under the room's payload key with a fresh
 // nonce. The opposite of oda_verisi_coz.
@@ -87,7 +107,8 @@ std::string varlik_paketi_olustur(OrtakDurum& ortak);
 // The items of a received message's "ogeler", in list order. An entry is kept only when it
 // opens under the room's key, within `butce`, into an item that the item reader accepts and whose
 // id and version equal the entry's "i" and "v" ("n" is not compared). Entries past the budget
-// are refused and counted in butce.reddedilen.
+// are refused and counted in butce.reddedilen. An entry whose sealed text came earlier in the
+// list is passed over unopened: an item repeated costs once.
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj,
                                  AcmaButcesi& butce);
 // The same with a budget of its own: the message is the whole of what it opens.
@@ -113,19 +134,24 @@ void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
                          AcmaButcesi* butce = nullptr);
 
 // Merges the message's items, replaces the remote cursors when it has an "imlecler" list (an
-// empty one clears them; of a longer one the UZAK_IMLEC_SINIRI newest are kept) and stores its "seq" when that is a signed 64-bit integer (a lower one
-// too). Payloads are opened before the document lock is taken. `simdi`: ms since 1970, the
-// receive time a cursor's age "yas" (seconds) is counted back from. Items are refused past the
-// message's inflate budget (`butce`, or one of its own) and past the note's size cap
-// (OrtakDurum::belge_siniri); either refusal is written with gelen_ret_yaz, naming why.
-void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj, int64_t simdi = simdi_ms(),
-                     AcmaButcesi* butce = nullptr);
+// empty one clears them; of a longer one the UZAK_IMLEC_SINIRI newest are kept) and stores its
+// "seq" when that is a signed 64-bit integer (a lower one too). Payloads are opened before the
+// document lock is taken. `simdi`: ms since 1970, the receive time a cursor's age "yas" (seconds)
+// is counted back from. When the message's inflate budget (`butce`, or one of its own) runs out
+// before its items do, the items before that are merged, "seq" is not stored and the result says
+// what to ask for again (yeniden_sorulacak; `istenen`: the "en_cok" the message was asked with);
+// only a message that is not to be asked for again has the rest refused. Items past the note's
+// size cap (OrtakDurum::belge_siniri) are refused. A refusal is written with gelen_ret_yaz,
+// naming why.
+GelenSonucu gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
+                            int64_t simdi = simdi_ms(), AcmaButcesi* butce = nullptr,
+                            std::optional<size_t> istenen = std::nullopt);
 // The same for a message whose item list was read apart: the items are those of `ogeler` (none
 // when null); "ogeler" in `mesaj` is not looked at. `ogeler_sigmadi`: the message's list was left
-// out for its size (ortak/oturum_mesaji.h), which is refused like items past the inflate budget.
-void gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
-                     const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi, AcmaButcesi* butce,
-                     bool ogeler_sigmadi = false);
+// out for its size (ortak/oturum_mesaji.h), which counts as cut before its first item.
+GelenSonucu gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
+                            const std::vector<OdaOgesiGirisi>* ogeler, int64_t simdi,
+                            AcmaButcesi* butce, bool ogeler_sigmadi = false);
 
 // The time a remote cursor was last reported: simdi - yas * 1000, saturated at the ends of the
 // signed 64-bit range instead of overflowing.

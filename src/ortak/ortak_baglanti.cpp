@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/metin.h"
+#include "ortak/eksik_ogeler.h"
 #include "ortak/erisim_kaydi.h"
 #include "ortak/giden_parti.h"
 #include "ortak/oda_api.h"
@@ -105,11 +106,17 @@ bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
   auto yanit = oda_api_cagir(ortak, std::move(govde), s.yoklama);
   if (!yanit) return yoklama_hatasi(ortak, y, yanit.hata(), s);
   const milliseconds sure = std::chrono::duration_cast<milliseconds>(Saat::now() - basla);
-  AcmaButcesi butce;  // one for the whole reply
+  AcmaButcesi butce{.kalan = s.mesaj_acma};  // one for the whole reply
   varlik_listesi_isle(ortak, *yanit, &butce);
   baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
-  gelen_veri_isle(ortak, *yanit, simdi_ms(), &butce);
+  const GelenSonucu gelen = gelen_veri_isle(ortak, *yanit, simdi_ms(), &butce);
   const std::optional<int64_t> seq = yanit->is_object() ? int64_oku(json_alani(*yanit, "seq")) : std::nullopt;
+  // What the reply could not take within its budget is asked for in smaller parts now, up to
+  // the reply's "seq"; the next poll goes on from there.
+  if (gelen.yeniden_sor) {
+    if (auto hata = eksik_ogeleri_al(ortak, *gelen.yeniden_sor, seq, s.yoklama, s.mesaj_acma))
+      return yoklama_hatasi(ortak, y, *hata, s);
+  }
   const bool yeni = seq && *seq != sonra;
   // "devam" is followed only while the room's sequence number moves forward: a server that keeps
   // saying there is more without handing any of it out is then paced like any idle reply.

@@ -6,6 +6,8 @@
 #include "hesap/hesap_api.h"
 #include "hesap/istek.h"
 #include "model/json_metni.h"
+#include "model/metin.h"
+#include "ortak/eksik_ogeler.h"
 #include "ortak/oda_api.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak/oturum_mesaji.h"
@@ -58,6 +60,29 @@ Son hata_isle(OrtakDurum& ortak, std::string_view kelime, std::deque<PartiIzi>& 
   return std::nullopt;
 }
 
+// What a failed request of the room API ends the session with.
+DonguSonucu oda_hatasi_sonucu(const OdaHatasi& hata) {
+  if (hata.kapali) return {DonguSonucu::Tur::Kapali, {}};
+  if (erisim_reddi_mi(hata.kelime)) return {DonguSonucu::Tur::Erisimsiz, hata.metin};
+  return metin_sonucu(hata.metin);
+}
+
+// A "veri" message: the items it could not take within its budget are asked for over the room
+// API before any later frame is read, so no later "seq" goes past them. When that fails the
+// session ends: the next join asks from the document's "seq", which stayed before them.
+Son veri_isle(OrtakDurum& ortak, const OturumMesaji& mesaj, AcmaButcesi& butce,
+              const OrtakSureleri& sureler) {
+  const std::vector<OdaOgesiGirisi>* ogeler = mesaj.ogeler ? &*mesaj.ogeler : nullptr;
+  const GelenSonucu gelen =
+      gelen_veri_isle(ortak, mesaj.zarf, ogeler, simdi_ms(), &butce, mesaj.ogeler_sigmadi);
+  if (!gelen.yeniden_sor) return std::nullopt;
+  const std::optional<int64_t> hedef = int64_oku(json_alani(mesaj.zarf, "seq"));
+  if (auto hata = eksik_ogeleri_al(ortak, *gelen.yeniden_sor, hedef, sureler.yoklama,
+                                   sureler.mesaj_acma))
+    return oda_hatasi_sonucu(*hata);
+  return std::nullopt;
+}
+
 // A text frame from the server; anything malformed or unknown is ignored.
 Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& bekleyen,
                const OrtakSureleri& sureler) {
@@ -65,11 +90,10 @@ Son mesaj_isle(OrtakDurum& ortak, std::string_view metin, std::deque<PartiIzi>& 
   if (!mesaj) return std::nullopt;
   const std::string& tip = mesaj->tip;
   if (tip == "varlik" || tip == "veri") {
-    AcmaButcesi butce;  // one for the whole message
+    AcmaButcesi butce{.kalan = sureler.mesaj_acma};  // one for the whole message
     varlik_listesi_isle(ortak, mesaj->zarf, &butce);
     if (tip == "veri") {
-      const std::vector<OdaOgesiGirisi>* ogeler = mesaj->ogeler ? &*mesaj->ogeler : nullptr;
-      gelen_veri_isle(ortak, mesaj->zarf, ogeler, simdi_ms(), &butce, mesaj->ogeler_sigmadi);
+      if (Son s = veri_isle(ortak, *mesaj, butce, sureler)) return s;
     }
     baglanti_durumu_yaz(ortak, BaglantiDurumu::Bagli, std::nullopt);
   } else if (tip == "onay") {
@@ -109,9 +133,13 @@ Son cerceve_oku(OturumBaglantisi& baglanti, OrtakDurum& ortak, std::deque<PartiI
     case OkumaTuru::Kapandi: return DonguSonucu{DonguSonucu::Tur::Bitti, {}};
     case OkumaTuru::Hata: return metin_sonucu(BAGLANTI_YOK_METNI);
     case OkumaTuru::Diger: son_alim = Saat::now(); return std::nullopt;
-    case OkumaTuru::Metin:
+    case OkumaTuru::Metin: {
+      Son s = mesaj_isle(ortak, okunan.metin, bekleyen, sureler);
+      // Counted from the end of its handling: asking for what a message could not take may
+      // outlast the silence limit, while the frames the server sent meanwhile wait to be read.
       son_alim = Saat::now();
-      return mesaj_isle(ortak, okunan.metin, bekleyen, sureler);
+      return s;
+    }
   }
   return std::nullopt;
 }

@@ -14,12 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ortak/giden_parti.h"
+#include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_durum.h"
 #include "ortak/websocket.h"
 
 inline constexpr const char* ZAMAN_ASIMI_METNI = "Bağlantı zaman aşımı";
 
-// The waits of the live collaboration. The production values are the defaults; tests shorten
+// The waits of the live collaboration, and its budget for a received message. The production values are the defaults; tests shorten
 // them. Read and written under a lock of their own, from any thread.
 struct OrtakSureleri {
   SoketSureleri soket;                          // connect, handshake and write waits
@@ -35,6 +36,8 @@ struct OrtakSureleri {
   // After a refusal ("dolu", "sinir") the wait before items are offered again starts at
   // `taban_bekleme` and doubles up to this.
   std::chrono::milliseconds en_uzun_dolu{60'000};
+  // The inflate budget of one received message (AcmaButcesi).
+  size_t mesaj_acma = MESAJ_ACMA_SINIRI;
 };
 OrtakSureleri ortak_sureleri_oku();
 void ortak_sureleri_yaz(const OrtakSureleri& sureler);

@@ -100,14 +100,24 @@ struct Alinanlar {
   std::condition_variable geldi;
   std::vector<std::string> metinler;
   std::atomic<bool> kabul = true;
+  bool tutuluyor = false;  // while set, the check waits: a holder busy or stopped answers late
 
   IletiAlici alici() {
-    return {[this](const std::string&) { return kabul.load(); },
+    return {[this](const std::string&) {
+              std::unique_lock k(kilit);
+              geldi.wait(k, [&] { return !tutuluyor; });
+              return kabul.load();
+            },
             [this](std::string m) {
               std::lock_guard k(kilit);
               metinler.push_back(std::move(m));
               geldi.notify_all();
             }};
+  }
+  void tut(bool t) {
+    std::lock_guard k(kilit);
+    tutuluyor = t;
+    geldi.notify_all();
   }
   // What was taken once at least `en_az` messages were (or 10 s passed): the holder takes a
   // message only after its answer went out, so a sender may hear "taken" a moment before.
@@ -298,16 +308,34 @@ TEST(BaglantiDevri, YavasYaziciAtilir) {
   EXPECT_EQ(d.alinan.al(1), std::vector<std::string>{"sonraki"});
 }
 
-// A holder that answers only after the sender gave up (it was stopped, or busy with a slow peer)
-// takes nothing: the sender reported the hand-over as failed, and so it is.
-TEST(BaglantiDevri, VazgecenGondericininIletisiAlinmaz) {
+// Peers that connect and send nothing hold no other sender: with eight of them open, each allowed
+// far longer than the sender waits (served one after the other, the first alone would outlast
+// it, and the rest fill the queue the sender's connection needs), a message is taken, and the
+// idle ones are still open.
+TEST(BaglantiDevri, BosBaglantilarDevriBekletmez) {
   DinleyiciAyarlari ayar;
-  ayar.zaman_asimi = 20s;
+  ayar.zaman_asimi = 60s;
   Dinleyen d(ayar);
   ASSERT_TRUE(d.kilit);
-  const int tikac = ham_baglan(d.taban);  // the listener waits for its message meanwhile
+  std::vector<int> bos;
+  for (int i = 0; i < 8; ++i) bos.push_back(ham_baglan(d.taban));
+  EXPECT_EQ(ileti_gonder(d.taban, "https://velmor.example/#oda.anahtar", 10s), IletimSonucu::KABUL);
+  EXPECT_EQ(d.alinan.al(1), std::vector<std::string>{"https://velmor.example/#oda.anahtar"});
+  for (int fd : bos) {
+    char c = 'x';
+    EXPECT_EQ(::recv(fd, &c, 1, MSG_DONTWAIT), -1);  // nothing said, not closed
+    ::close(fd);
+  }
+}
+
+// A holder that answers only after the sender gave up (it was stopped, or busy) takes nothing:
+// the sender reported the hand-over as failed, and so it is.
+TEST(BaglantiDevri, VazgecenGondericininIletisiAlinmaz) {
+  Dinleyen d;
+  ASSERT_TRUE(d.kilit);
+  d.alinan.tut(true);  // the check waits meanwhile
   EXPECT_EQ(ileti_gonder(d.taban, "geç kalan", 300ms), IletimSonucu::ULASILAMADI);
-  ::close(tikac);  // the listener goes on to the message queued behind it
+  d.alinan.tut(false);
   EXPECT_EQ(ileti_gonder(d.taban, "sonraki", 10s), IletimSonucu::KABUL);
   EXPECT_EQ(d.alinan.al(1), std::vector<std::string>{"sonraki"});
 }

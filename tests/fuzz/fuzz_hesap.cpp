@@ -120,7 +120,6 @@ void giris_surelerini_kisalt() {
   GirisSureleri s;
   s.tarayici = std::chrono::milliseconds(5'000);
   s.okuma = std::chrono::milliseconds(3'000);
-  s.uyku = std::chrono::milliseconds(1);
   giris_sureleri_yaz(s);
 }
 

@@ -36,8 +36,7 @@ class GirisIptali : public HesapTesti {
     ayar_yaz(depo, GOOGLE_ISTEMCI_KIMLIGI_AYARI, sunucu.google().istemci_kimligi);
     ayar_yaz(depo, GOOGLE_ISTEMCI_SIRRI_AYARI, sunucu.google().istemci_sirri);
     // The browser's own deadline stays long: only the cancel may end these waits.
-    giris_sureleri_yaz({std::chrono::seconds(60), std::chrono::seconds(10),
-                        std::chrono::milliseconds(150)});
+    giris_sureleri_yaz({std::chrono::seconds(60), std::chrono::seconds(10)});
     sifirla();
   }
   ~GirisIptali() override {

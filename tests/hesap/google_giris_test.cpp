@@ -1,13 +1,18 @@
 // Google sign-in end to end against the fake Google and the fake server, with the fake browser.
 #include "hesap/google_giris.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 #include <thread>
 
 #include "destek/ortam_degiskeni.h"
+#include "hesap/giris_test_ortak.h"
 #include "hesap/hesap_test_ortak.h"
 #include "hesap/sorgu.h"
 #include "hesap/sunucu.h"
@@ -73,8 +78,7 @@ class GirisTesti : public HesapTesti {
   GirisTesti() {
     ayar_yaz(depo, GOOGLE_ISTEMCI_KIMLIGI_AYARI, sunucu.google().istemci_kimligi);
     ayar_yaz(depo, GOOGLE_ISTEMCI_SIRRI_AYARI, sunucu.google().istemci_sirri);
-    giris_sureleri_yaz({std::chrono::seconds(5), std::chrono::milliseconds(300),
-                        std::chrono::milliseconds(20)});
+    giris_sureleri_yaz({std::chrono::seconds(5), std::chrono::milliseconds(300)});
   }
   ~GirisTesti() override { giris_sureleri_yaz({}); }
 
@@ -148,6 +152,35 @@ TEST_F(GirisTesti, YanlisDurumReddedilirBeklemeSurer) {
   EXPECT_EQ(y[4], giris_sayfasi_yaz(true));
 }
 
+// Local clients that connect to the loopback port and send nothing hold no other connection: the
+// browser's redirect that comes after twelve of them (within the listen backlog: they are all
+// connected before the sign-in starts to wait), all still open, is served. Each of them may
+// take longer than the whole sign-in to send its line, so served one at a time the first alone
+// would outlast it.
+TEST_F(GirisTesti, BosBaglantilarYonlendirmeyiBekletmez) {
+  giris_sureleri_yaz({std::chrono::seconds(10), std::chrono::seconds(30)});
+  std::vector<int> bos;
+  TarayiciAcici bos_baglantili = [&](const std::string& adres) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(yonlendirme_portu(adres)));
+    for (int i = 0; i < 12; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      bos.push_back(fd);
+    }
+    return tarayici.ac(adres);
+  };
+  auto r = google_ile_giris_yap(depo, bos_baglantili);
+  tarayici.bekle();
+  for (int fd : bos) ::close(fd);
+  ASSERT_TRUE(r) << r.hata();
+  EXPECT_EQ(*r, "deneme@ornek.com");
+  ASSERT_EQ(tarayici.yanitlar().size(), 1u);
+  EXPECT_EQ(tarayici.yanitlar()[0], giris_sayfasi_yaz(true));
+}
+
 TEST_F(GirisTesti, DurumYuzdeKodluGelseDeEslesir) {
   tarayici.durumu_yuzdele = true;
   auto r = giris_yap();
@@ -203,8 +236,7 @@ TEST_F(GirisTesti, TarayiciAcilamazsaVeyaDonmezse) {
   });
   EXPECT_EQ(r.hata(), "tarayıcı açılamadı: xdg-open başlatılamadı");
 
-  giris_sureleri_yaz({std::chrono::milliseconds(400), std::chrono::milliseconds(300),
-                      std::chrono::milliseconds(20)});
+  giris_sureleri_yaz({std::chrono::milliseconds(400), std::chrono::milliseconds(300)});
   tarayici.geri_donme = true;
   auto z = giris_yap();
   ASSERT_FALSE(z);

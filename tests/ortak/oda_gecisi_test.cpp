@@ -803,6 +803,35 @@ TEST_F(OdaGecisiTesti, SinirdakiOgelerReddedilirNotuAdiylaBildirilir) {
   }
 }
 
+// A reply cut by its inflate budget is asked for again in smaller parts ("en_cok"): twenty strokes
+// that inflate to several replies' budgets, and an ordinary stroke behind them, all reach the
+// note, its "seq" reaches the room's, and nothing is reported refused.
+TEST_F(OdaGecisiTesti, ButceyiAsanYanitParcaParcaAlinir) {
+  OdaliNot a = not_ekle(Belge{}, "Uzun");
+  std::vector<Oge> ogeler;
+  for (int i = 0; i < 20; ++i) {
+    std::vector<float> v;
+    for (int n = 0; n < 20000; ++n) v.insert(v.end(), {5.0f, 5.0f, 0.5f});
+    ogeler.push_back(oge_olustur("aaaa" + std::to_string(1000 + i), OgeTuru::Kalem, 0xFF000000u, 2,
+                                 nokta_listesi_olustur(std::move(v)), ""));
+  }
+  ogeler.push_back(test_ogesi("zzzz00000001"));
+  sunucuya_koy(a, ogeler);
+  GecisSinirlari sinir;
+  sinir.yanit = json_metni_yaz(oge_json_yaz(ogeler[0])).size() * 7 / 2;  // three fit a reply
+  oda_gecisi_sinirlari_yaz(sinir);
+
+  std::vector<AlinmayanNot> alinmayanlar;
+  auto sonuc = odalar_esitle(depo, &alinmayanlar);
+  ASSERT_TRUE(sonuc) << sonuc.hata();
+  EXPECT_TRUE(*sonuc);
+  const Belge son = dosya(a);
+  EXPECT_EQ(son.ogeler.size(), 21u);
+  EXPECT_EQ(son.ogeler.count("zzzz00000001"), 1u);
+  EXPECT_EQ(son.seq, sunucu.oda(a.oda.oda)->seq);
+  EXPECT_TRUE(alinmayanlar.empty());
+}
+
 // The line names every note under each reason it lost items for, note-cap refusals first.
 TEST(AlinmayanlarMetni, NedenBasinaNotlariSayar) {
   const std::string dolu = NOT_SINIRI_METNI;

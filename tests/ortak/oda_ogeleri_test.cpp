@@ -47,7 +47,9 @@ TEST(OdaOgeleriCoz, YalnizKimligiVeSurumuTutanlarAlinir) {
   json mesaj = {{"ogeler", json::array()}};
   for (const json& b : bozuklar) {
     mesaj["ogeler"].push_back(b);
-    mesaj["ogeler"].push_back(degistir("n", 12345));  // tie-break in clear is not compared
+    json iyi = oda_ogesi_yaz(oda, oge);  // sealed afresh: a repeated sealed text is opened once
+    iyi["n"] = 12345;                    // tie-break in clear is not compared
+    mesaj["ogeler"].push_back(std::move(iyi));
   }
   const std::vector<Oge> ogeler = oda_ogeleri_coz(oda, mesaj);
   ASSERT_EQ(ogeler.size(), bozuklar.size());

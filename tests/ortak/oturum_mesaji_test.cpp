@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "ortak/oda_api.h"
+#include "destek/ortam_degiskeni.h"
 #include "hesap/hesap_api.h"
+#include "hesap/sunucu.h"
+#include "ortak/oda_api.h"
 #include "hesap/istek.h"
 #include "model/json_metni.h"
 #include "model/metin.h"
 #include "ortak/ortak_oturum.h"
 #include "ortak/oturum_mesaji.h"
 #include "ortak_test_ortak.h"
+#include "sahte_sunucu/sahte_sunucu.h"
 
 using nlohmann::json;
 
@@ -278,15 +281,18 @@ std::string sifirlar(size_t n) {
 }  // namespace
 
 // "ogeler" is counted against the same budget, after "tip", "hata" and "seq": a list past it is
-// refused whole (the status says that items were not taken), and the presence and cursor lists
-// share what it leaves.
+// left out unread and asked for again over the room API, one item a reply at first, from the
+// document's "seq" (the message's "seq" is not stored); the presence and cursor lists share what
+// it leaves. Here the room the asking reaches is empty: its "seq" 0 and its empty cursor list
+// are what is left.
 TEST(OturumMesaji, OgeListesiDegerButcesineSayilir) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
   // [$OGE,0,...]: the array, the entry's object and its four members, and the zeros; "tip" takes
   // one value before it.
   const size_t oge_degerleri = 6 + 1;
   const std::string REDDEDILDI_12 =
-      "0: bekleyen=1 ogeler=aaaaaaaa01, seq=12 imlecler=eski, digerleri=0 baglanti=2 dolu=0 mesaj=" +
-      std::string(MESAJ_SINIRI_METNI);
+      "0: bekleyen=1 ogeler=aaaaaaaa01, seq=0 imlecler= digerleri=0 baglanti=1 dolu=0 mesaj=-";
   const std::vector<OmDurumu> durumlar = {
       {"tam butce", R"({"tip":"veri","ogeler":[$OGE)" +
                         sifirlar(YANIT_DEGER_SINIRI - oge_degerleri) + "]}",
@@ -313,6 +319,12 @@ TEST(OturumMesaji, OgeListesiDegerButcesineSayilir) {
        OGE_GELDI},
   };
   for (const OmDurumu& d : durumlar) EXPECT_EQ(om_etkisi(d.mesaj), d.etki) << d.ad;
+  const std::vector<json> istekler = sunucu.govdeler("al");
+  ASSERT_EQ(istekler.size(), 2u);  // one for each list left out
+  for (const json& g : istekler) {
+    EXPECT_EQ(g["sonra"], 3);
+    EXPECT_EQ(g["en_cok"], 1);
+  }
 
   // A 64 MiB list of zeros: no entry is made (each would take about a hundred bytes, gigabytes in
   // all); the rest of the message is read.

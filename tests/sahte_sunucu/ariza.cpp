@@ -70,3 +70,17 @@ bool ArizaListesi::kapidakileri_bekle(size_t n, std::chrono::milliseconds sure) 
   std::unique_lock kilit(kilit_);
   return uyandir_.wait_for(kilit, sure, [&] { return durdu_ || kapidakiler_ >= n; }) && !durdu_;
 }
+
+nlohmann::json ilk_ogeyi_tekrarla(nlohmann::json mesaj, size_t kez) {
+  if (!mesaj.is_object() || !mesaj.contains("ogeler") || !mesaj["ogeler"].is_array() ||
+      mesaj["ogeler"].empty()) {
+    return mesaj;
+  }
+  nlohmann::json& ogeler = mesaj["ogeler"];
+  const nlohmann::json ilk = ogeler[0];
+  nlohmann::json yeni = nlohmann::json::array();
+  for (size_t i = 0; i < kez; ++i) yeni.push_back(ilk);
+  for (size_t i = 1; i < ogeler.size(); ++i) yeni.push_back(std::move(ogeler[i]));
+  ogeler = std::move(yeni);
+  return mesaj;
+}

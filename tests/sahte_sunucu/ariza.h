@@ -20,7 +20,8 @@
 //     YanitiYut handles it, then goes silent the same way; Gecikme handles it after `sure`;
 //     Kopar drops the connection without handling it.
 //   server message: YavasCerceve writes its one frame in pieces of `parca` bytes with `sure`
-//     between them; Kopar drops the connection in its place; Sessizlik drops it and goes silent.
+//     between them; Kopar drops the connection in its place; Sessizlik drops it and goes silent;
+//     OgeTekrari sends it with its first item repeated as over HTTP.
 #pragma once
 
 #include <chrono>
@@ -53,7 +54,8 @@ enum class ArizaTuru {
                  // after the write landed. HTTP only (the live channel handles normally).
   BosDevam,      // "al" over HTTP: answer 200 with an empty page whose "seq" is one past the
                  // request's "sonra" and "devam" true, without handling (pages that never end)
-                 // (SahteSunucu::kapiyi_ac) or the server stops, then handle it normally
+  OgeTekrari,    // "al" over HTTP and "ws>veri": handle normally, then send the reply with the
+                 // first entry of its "ogeler" standing `parca` times in its place
 };
 
 struct Ariza {
@@ -62,7 +64,7 @@ struct Ariza {
   std::optional<nlohmann::json> govde;
   std::chrono::milliseconds sure{0};
   std::string konum;
-  size_t parca = 0;  // YavasCerceve: bytes per piece
+  size_t parca = 0;  // YavasCerceve: bytes per piece; OgeTekrari: times the entry stands
   bool kapi_once = false;  // wait at the gate first (HTTP only)
 
   static Ariza gecikme(std::chrono::milliseconds s) { return {ArizaTuru::Gecikme, 200, {}, s, {}}; }
@@ -105,6 +107,11 @@ struct Ariza {
     a.kapi_once = true;
     return a;
   }
+  static Ariza oge_tekrari(size_t kez) {
+    Ariza a{ArizaTuru::OgeTekrari, 200, {}, {}, {}};
+    a.parca = kez;
+    return a;
+  }
 };
 
 class ArizaListesi {
@@ -139,3 +146,7 @@ class ArizaListesi {
   size_t kapidakiler_ = 0;
   uint64_t kapi_acilisi_ = 0;  // counts kapiyi_ac(): a waiter leaves when it moves on
 };
+
+// The reply `mesaj` with the first entry of its "ogeler" list standing `kez` times in its place
+// (OgeTekrari); a reply without entries as it is.
+nlohmann::json ilk_ogeyi_tekrarla(nlohmann::json mesaj, size_t kez);

@@ -193,6 +193,9 @@ class Oturum : public KanalKaydi, public std::enable_shared_from_this<Oturum> {
     }
     if (ariza && ariza->tur == ArizaTuru::Kopar) return kes();
     if (ariza && ariza->tur == ArizaTuru::Sessizlik) return sustur(ariza->sure);
+    if (ariza && ariza->tur == ArizaTuru::OgeTekrari) {
+      metin = ilk_ogeyi_tekrarla(nlohmann::json::parse(metin, nullptr, false), ariza->parca).dump();
+    }
     kuyruga_ekle({Giden::Metin, std::move(metin), 0, {}});
   }
 

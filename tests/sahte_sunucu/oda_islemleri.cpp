@@ -1,7 +1,9 @@
-// The room API, POST /api: "al" (pull, held as a long poll when it asks to wait), "gonder" (push)
+// The room API, POST /api: "al" (pull, held as a long poll when it asks to wait, at most "en_cok"
+// items a reply when it names that number, the reply's "seq" then that of its last item), "gonder" (push)
 // and "kapat" (close). As strict as the account API about the request's shape: a field an
 // operation does not take, one of the wrong type, an "istemci" other than "windows", or a
 // "gonder" batch that goes on past the clients' batch limit is answered 400 {"hata": "istek"}.
+#include <algorithm>
 #include <set>
 
 #include "model/metin.h"
@@ -33,8 +35,15 @@ std::variant<SahteOda*, Cevap> oda_ac(HesapDeposu& d, const json& g, bool olustu
 
 // [BOLUM] al
 
+// "en_cok", when given, is the most items the reply may hand out: a positive integer.
+bool en_cok_gecerli_mi(const json& g) {
+  if (!g.contains("en_cok")) return true;
+  const std::optional<int64_t> n = int64_oku(json_alani(g, "en_cok"));
+  return n && *n >= 1;
+}
+
 bool al_gecerli_mi(const json& g) {
-  return int64_oku(json_alani(g, "sonra")) && (!g.contains("kisi") || metin_mi(g, "kisi")) &&
+  return int64_oku(json_alani(g, "sonra")) && en_cok_gecerli_mi(g) && (!g.contains("kisi") || metin_mi(g, "kisi")) &&
          (!g.contains("istemci") || g["istemci"] == "windows") &&
          (!g.contains("bekle") || g["bekle"].is_boolean()) &&
          (!g.contains("varlik") || metin_mi(g, "varlik"));
@@ -66,7 +75,12 @@ Cevap al(HesapDeposu& d, const json& g) {
   if (g.value("bekle", false) && o.seq <= sonra) degisimi_bekle(d, kilit, o);
   if (o.kapali) return ret(410, "kapali");
   const OdaAyari& ayar = d.oda_ayari;
-  OdaSayfasi s = oda_sayfasi(o, sonra, ayar.sayfa_ogesi, ayar.sayfa_baytlari);
+  size_t en_cok = ayar.sayfa_ogesi;
+  if (g.contains("en_cok")) {
+    const auto istenen = static_cast<size_t>(*int64_oku(json_alani(g, "en_cok")));
+    en_cok = en_cok == 0 ? istenen : std::min(en_cok, istenen);
+  }
+  OdaSayfasi s = oda_sayfasi(o, sonra, en_cok, ayar.sayfa_baytlari);
   simdi = SahteSaat::now();
   return Cevap(200, json{{"ogeler", std::move(s.ogeler)},
                          {"seq", s.seq},
@@ -116,7 +130,7 @@ Cevap kapat(HesapDeposu& d, const json& g) {
 
 const std::map<std::string, OdaIslemi>& islemler() {
   static const std::map<std::string, OdaIslemi> tablo = {
-      {"al", {{"hesap", "sonra", "kisi", "istemci", "bekle", "varlik"}, al}},
+      {"al", {{"hesap", "sonra", "kisi", "istemci", "bekle", "varlik", "en_cok"}, al}},
       {"gonder", {{"hesap", "ogeler", "imlec"}, gonder}},
       {"kapat", {{}, kapat}},  // closing takes the access value alone, never an account
   };

@@ -122,6 +122,11 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
       return cevabi_yaz(Cevap::ham_govde(ariza->durum, "", "application/json"), yanit);
     case ArizaTuru::BosDevam:
       return cevabi_yaz(bos_devam_sayfasi(govde), yanit);
+    case ArizaTuru::OgeTekrari: {
+      Cevap c = isle();
+      c.govde = ilk_ogeyi_tekrarla(std::move(c.govde), ariza->parca);
+      return cevabi_yaz(c, yanit);
+    }
   }
 }
 

@@ -6,11 +6,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <fstream>
 #include <optional>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "destek/gecici_klasor.h"
 #include "editor/editor_acma.h"
@@ -118,27 +121,59 @@ TEST_F(TekProgram, CevapsizTutucuBeklenir) {
 // start says the link did not reach it, and when the program answers again the link does not
 // open after all. What the message says is what happens.
 TEST_F(TekProgram, YanitsizProgramaVerilemeyenBaglantiSonradanAcilmaz) {
-  BaslangicSonucu ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
-  ASSERT_EQ(ilk.karar, BaslangicKarari::BASLA);
-  // A peer that connected first and sends nothing holds the listener, as a stopped process would
-  // leave every connection waiting in the queue.
-  const int tikac = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  const std::string yol = (taban / SOKET_DOSYASI).string();
-  std::memcpy(a.sun_path, yol.c_str(), yol.size() + 1);
-  ASSERT_EQ(::connect(tikac, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+  // The running program's listener with its check held at a gate, as a stopped or busy program
+  // leaves a message waiting for its answer.
+  std::mutex kilit;
+  std::condition_variable acildi;
+  bool kapali = true;
+  KilitSonucu tutucu = klasor_kilidi_al(taban);
+  ASSERT_TRUE(tutucu.kilit);
+  IletiAlici alici{[&](const std::string& m) {
+                     std::unique_lock k(kilit);
+                     acildi.wait(k, [&] { return !kapali; });
+                     return gelen_baglanti_mi(m);
+                   },
+                   [](std::string m) { (void)gelen_baglanti_birak(std::move(m)); }};
+  ASSERT_FALSE(dinleyici_baslat(*tutucu.kilit, std::move(alici)));
 
   const BaslangicSonucu ikinci = baslangic_karari_ver(taban, ADRES, 500ms);
   EXPECT_EQ(ikinci.karar, BaslangicKarari::ILETILEMEDI);
   EXPECT_NE(baslangic_mesaji(ikinci.karar, taban).find("Bağlantı ona iletilemedi"),
             std::string::npos);
 
-  ::close(tikac);  // the program answers again and works through what waited
+  {
+    std::lock_guard k(kilit);
+    kapali = false;  // the program answers again and works through what waited
+  }
+  acildi.notify_all();
   EXPECT_EQ(ileti_gonder(taban, "", 10s), IletimSonucu::KABUL);
   kare();
   EXPECT_FALSE(app.acik_pencere);
   EXPECT_FALSE(gelen_baglanti_al());
+}
+
+// Local peers that connect to the running program and send nothing do not hold a second start:
+// with eight of them connected (served one after the other, 2 s each, they would outlast the
+// start's wait and fill the queue its connection needs), the link is handed over.
+TEST_F(TekProgram, BosBaglantilarIkinciBaslangiciBekletmez) {
+  BaslangicSonucu ilk = baslangic_karari_ver(taban, std::nullopt, 5s);
+  ASSERT_EQ(ilk.karar, BaslangicKarari::BASLA);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  const std::string yol = (taban / SOKET_DOSYASI).string();
+  std::memcpy(a.sun_path, yol.c_str(), yol.size() + 1);
+  std::vector<int> bos;
+  for (int i = 0; i < 8; ++i) {
+    bos.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    EXPECT_EQ(::connect(bos.back(), reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+  }
+  const BaslangicSonucu ikinci = baslangic_karari_ver(taban, ADRES, DEVIR_BEKLEMESI);
+  for (int fd : bos) ::close(fd);
+  EXPECT_EQ(ikinci.karar, BaslangicKarari::ILETILDI);
+  // The holder takes the link once its answer went out.
+  std::optional<std::string> alinan;
+  for (int i = 0; i < 1000 && !(alinan = gelen_baglanti_al()); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(alinan, ADRES);
 }
 
 // A link handed over while the user is busy in another dialog waits for it to close; over an
