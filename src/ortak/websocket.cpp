@@ -175,6 +175,13 @@ struct Baglanti final : WebSoket {
   SoketOkumasi kapanisi_bitir() {
     const OkumaTuru tur = kapanis_geldi ? OkumaTuru::Kapandi : OkumaTuru::Hata;
     bitti = true;
+    // After the server's close frame, Beast answers it and then ends TLS with close_notify; the
+    // read finishes once that is done. A slice of the wait may end between the two, so the end
+    // gets its own short wait before the connection is cut.
+    if (kapanis_geldi) {
+      calistir(ioc, Saat::now() + std::chrono::seconds(1), [&] { return !okuma_bekliyor; },
+               [&] { return okuma_bekliyor; });
+    }
     soketi_kapat();
     calistir(ioc, Saat::now() + std::chrono::seconds(1), [] { return false; },
              [&] { return okuma_bekliyor; });

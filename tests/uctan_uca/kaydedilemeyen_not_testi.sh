@@ -27,28 +27,6 @@ kaydedilemeyen_temizle() {
 }
 trap kaydedilemeyen_temizle EXIT
 
-# The pen strokes ("k", not deleted) in the note file $1, or -1 when it cannot be read.
-cizgi_sayisi() {
-  python3 - "$1" <<'PY'
-import json, sys
-try:
-    with open(sys.argv[1], encoding="utf-8") as f:
-        print(sum(1 for o in json.load(f)["ogeler"] if o.get("t") == "k" and o.get("s", 0) != 1))
-except (OSError, ValueError, KeyError, TypeError):
-    print(-1)
-PY
-}
-
-# Waits up to $3 seconds for the note file $1 to hold $2 strokes.
-cizgi_bekle() {
-  local son=$((SECONDS + $3))
-  while [ "$SECONDS" -le "$son" ]; do
-    [ "$(cizgi_sayisi "$1")" = "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # The program ends by itself within $1 seconds with status 0.
 kendiliginden_biter() {
   local son=$((SECONDS + $1))

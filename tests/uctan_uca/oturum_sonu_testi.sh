@@ -13,28 +13,6 @@ pencere_kapat="$2"
 
 araclar_gerekli Xvfb xdotool import convert dbus-run-session python3 pgrep
 
-# The pen strokes in the note file $1, or -1 when it cannot be read.
-cizgi_sayisi() {
-  python3 - "$1" <<'PY'
-import json, sys
-try:
-    with open(sys.argv[1], encoding="utf-8") as f:
-        print(sum(1 for o in json.load(f)["ogeler"] if o.get("t") == "k" and o.get("s", 0) != 1))
-except (OSError, ValueError, KeyError, TypeError):
-    print(-1)
-PY
-}
-
-# Waits up to $3 seconds for the note file $1 to hold $2 strokes.
-cizgi_bekle() {
-  local son=$((SECONDS + $3))
-  while [ "$SECONDS" -le "$son" ]; do
-    [ "$(cizgi_sayisi "$1")" = "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # A new note in the program just started, with one stroke saved; sets `w` and `not_dosyasi`.
 yeni_not_ve_cizgi() {
   w="$(pencere_bul)" || basarisiz "pencere açılmadı; stderr: $(cat "$cikti.err")"
