@@ -104,16 +104,23 @@ Sonuc<std::monostate> anahtarlik_ac(Depo& depo, const Anahtar& ana) {
   if (!kayit) return Hata(kayit.hata());
   auto icerik = anahtarlik_icerigi_coz(ana, metin_alani_oku(*kayit, "veri"));
   if (!icerik) return Hata(icerik.hata());
-  favorileri_yukle(*icerik);
-  std::error_code yazma;
-  (void)ana_anahtar_yaz(depo, ana, &yazma);
-  // Kept for this run all the same (the account panel says so); the next start asks again.
-  if (yazma) kanca_durum_goster("Kaydedilemedi: " + yazma.message());
   if (auto kasa = kasa_metni_coz(*kayit)) {
     const json* acik = kasa->is_object() ? json_alani(*kasa, "acik") : nullptr;
-    (void)hesap_api_cagir(depo, "acik_yaz", json{{"acik", acik ? *acik : json()}});
+    auto yayin = hesap_api_cagir(depo, "acik_yaz", json{{"acik", acik ? *acik : json()}});
+    if (!yayin && yayin.hata() == HESAP_DEGISTI_METNI) return Hata(HESAP_DEGISTI_METNI);
   }
-  anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+  // Wrapped first: the key store may keep us waiting, and sign-out waits for the guarded writes.
+  // Once the account the job began for has ended, its key is neither kept nor shown as open.
+  const std::optional<Baytlar> blob = ana_anahtar_sar(depo, ana);
+  std::error_code yazma;
+  const bool surdu = hesap_surerken(depo, [&] {
+    favorileri_yukle(*icerik);
+    (void)ana_anahtar_sarilmisi_yaz(depo, ana, blob, &yazma);
+    anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
+  });
+  if (!surdu) return Hata(HESAP_DEGISTI_METNI);
+  // Kept for this run all the same (the account panel says so); the next start asks again.
+  if (yazma) kanca_durum_goster("Kaydedilemedi: " + yazma.message());
   return std::monostate{};
 }
 

@@ -233,6 +233,27 @@ TEST_F(AnahtarlikTesti, AnahtarlaAcmaIcerikAcilmazsaHicbirSeyYazmaz) {
   EXPECT_EQ(sunucu.istek_sayisi("acik_yaz"), 0u);
 }
 
+// The key opens the keyring while the public key's publication is held at the server, and the
+// user signs out meanwhile: the job's account has ended, so its key is neither kept nor shown
+// as open.
+TEST_F(AnahtarlikTesti, AcarkenOturumKapanincaAnahtarSaklanmaz) {
+  baska_bilgisayarda_kur();
+  sunucu.ariza_ekle("acik_yaz", Ariza::kapida());
+  std::optional<Sonuc<std::monostate>> sonuc;
+  std::thread is([&] {
+    const HesapIsi bagli(depo);
+    sonuc.emplace(anahtarlik_ac(depo, *ana));
+  });
+  EXPECT_TRUE(sunucu.kapidakileri_bekle(1));
+  oturumu_kapat(depo);
+  sunucu.kapiyi_ac();
+  is.join();
+  ASSERT_TRUE(sonuc && !*sonuc);
+  EXPECT_EQ(sonuc->hata(), HESAP_DEGISTI_METNI);
+  EXPECT_FALSE(ayar_oku(depo, "anahtarlik_m"));
+  EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::OturumYok);
+}
+
 TEST_F(AnahtarlikTesti, BasariliAcmaninSonucuEsitlemeBitinceGelir) {
   baska_bilgisayarda_kur("doğru şifre 9");
   std::atomic<bool> esitleme_bitti{false};

@@ -146,15 +146,16 @@ TEST_F(KesilenKurulum, BitirilirkenHesapBitincePayiYok) {
     anahtarlik_durumu_sifirla();
     sunucu.kayitlari_sil();
     auto s = sonraki_klasor(ayarlar);
-    sunucu.ariza_ekle("acik_yaz", Ariza::gecikme(std::chrono::milliseconds(1500)));
+    sunucu.ariza_ekle("acik_yaz", Ariza::kapida());
     std::thread baslangic([&] { hesap_yenile_isi(s->depo); });
-    while (sunucu.istek_sayisi("acik_yaz") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(sunucu.kapidakileri_bekle(1));
     oturumu_kapat(*s->depo);
     if (baskasi_girdi) {
       giris_kaydet(*s->depo, veli->jeton);
       ASSERT_TRUE(ana_anahtar_yaz(*s->depo, veli->ana));
       anahtarlik_durumu_yaz(AnahtarlikHali::Acik);
     }
+    sunucu.kapiyi_ac();
     baslangic.join();
 
     EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
