@@ -343,3 +343,15 @@ cizgi_bekle() {
   done
   return 1
 }
+
+# A new note in the program just started; sets `w` and `not_dosyasi`.
+yeni_not() {
+  w="$(pencere_bul)" || basarisiz "pencere açılmadı; stderr: $(cat "$cikti.err")"
+  liste_bekle "$w" "$1_liste"
+  xdotool key ctrl+n
+  veri_bekle 'any(k["b"].startswith("Not ") for k in notlar)' || basarisiz "Ctrl+N not açmadı"
+  local kimlik
+  kimlik="$(veri_degeri '[k["i"] for k in notlar if k["b"].startswith("Not ")][0]')"
+  not_dosyasi="$veri/notlar/$kimlik.json"
+  editor_bekle "$w" "$1_editor"
+}

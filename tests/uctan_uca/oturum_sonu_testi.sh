@@ -15,14 +15,7 @@ araclar_gerekli Xvfb xdotool import convert dbus-run-session python3 pgrep
 
 # A new note in the program just started, with one stroke saved; sets `w` and `not_dosyasi`.
 yeni_not_ve_cizgi() {
-  w="$(pencere_bul)" || basarisiz "pencere açılmadı; stderr: $(cat "$cikti.err")"
-  liste_bekle "$w" "$1_liste"
-  xdotool key ctrl+n
-  veri_bekle 'any(k["b"].startswith("Not ") for k in notlar)' || basarisiz "Ctrl+N not açmadı"
-  local kimlik
-  kimlik="$(veri_degeri '[k["i"] for k in notlar if k["b"].startswith("Not ")][0]')"
-  not_dosyasi="$veri/notlar/$kimlik.json"
-  editor_bekle "$w" "$1_editor"
+  yeni_not "$1"
   kalem_ciz "$w" "200 150" "260 150" "320 150"
   cizgi_bekle "$not_dosyasi" 1 20 || basarisiz "ilk çizgi kaydedilmedi"
 }
