@@ -51,9 +51,10 @@ ResimIsiSonucu coz_ve_sigdir(std::string_view veri) {
   return resim_sigdir(*resim);
 }
 
+// The limit in whole megapixels, rounded down: a picture the text allows is always taken.
 std::string pano_cok_buyuk_metni() {
-  const std::string kenar = std::to_string(RESIM_EN_BUYUK_KENAR);
-  return "Panodaki resim çok büyük (en çok " + kenar + " × " + kenar + " piksel)";
+  const std::string mp = std::to_string(RESIM_EN_COK_BAYT / 4 / 1'000'000);
+  return "Panodaki resim çok büyük (en çok " + mp + " megapiksel)";
 }
 
 // The clipboard job: the clipboard is read here, off the UI thread. No picture, or one that does
