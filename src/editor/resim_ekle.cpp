@@ -44,8 +44,11 @@ Sonuc<std::string> dosyayi_oku(const std::filesystem::path& yol) {
   return veri;
 }
 
-ResimIsiSonucu coz_ve_sigdir(std::string_view veri) {
+// The file's bytes are let go once decoded: a large uncompressed picture is not held twice while
+// it is fitted.
+ResimIsiSonucu coz_ve_sigdir(std::string veri) {
   auto resim = resim_coz(veri);
+  std::string().swap(veri);
   if (!resim) return Hata(resim.hata() == ResimHatasi::Acilamadi ? "Resim açılamadı"
                                                                   : BICIM_TANINMADI);
   return resim_sigdir(*resim);
@@ -67,6 +70,7 @@ void pano_okuma_isi(const std::function<std::optional<PanoResmi>()>& okuyucu, bo
   bool cok_buyuk = pano && pano->cok_buyuk;
   if (pano && !cok_buyuk) {
     auto cozulen = resim_coz(std::span<const uint8_t>(pano->veri));
+    pano.reset();  // as with a file: not held beside the pixels while they are fitted
     if (cozulen) resim = std::move(*cozulen);
     else cok_buyuk = cozulen.hata() == ResimHatasi::CokBuyuk;
   }
@@ -83,7 +87,8 @@ void pano_okuma_isi(const std::function<std::optional<PanoResmi>()>& okuyucu, bo
 
 void resim_dosyasi_isi(std::filesystem::path yol, YuvaTutamagi<ResimIsiSonucu> yuva) {
   Sonuc<std::string> veri = dosyayi_oku(yol);
-  ResimIsiSonucu sonuc = veri ? coz_ve_sigdir(*veri) : ResimIsiSonucu(Hata(veri.hata()));
+  ResimIsiSonucu sonuc =
+      veri ? coz_ve_sigdir(std::move(*veri)) : ResimIsiSonucu(Hata(veri.hata()));
   sonucu_koy(std::move(yuva), std::move(sonuc));
 }
 
