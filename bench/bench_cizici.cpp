@@ -9,6 +9,11 @@
 //                               resim_sigdir)
 //   Taban_JpegKucult            libjpeg decode + stb triangle resize to 1600 x 1200 + libjpeg
 //                               encode at quality 85, called directly
+//   ResimTepesi_8256x5504/<yol> the peak resident memory (tepe_MiB, above what the process held
+//                               before) of a 45-megapixel camera JPEG fitted as a file or the
+//                               clipboard is (yol 0: resim_coz + resim_sigdir), or drawn from a
+//                               picture item's base64 text (yol 1: resim_metni_coz, the
+//                               picture cache's decoder)
 // <size> 2400 is the PNG export (longer side 2400), 400 the 400 x 300 thumbnail.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -16,6 +21,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -27,11 +34,13 @@
 
 #include "cizici/kodlayicilar.h"
 #include "cizici/not_resmi.h"
+#include "cizici/resim_onbellegi.h"
 #include "cizici/resim_coz.h"
 #include "cizici/resim_sigdir.h"
 #include "cizim/kalem_cevresi.h"
 #include "cizim/sayi.h"
 #include "model/oge_geometri.h"
+#include "model/taban64.h"
 
 namespace {
 
@@ -160,25 +169,26 @@ BENCHMARK(BM_NotResmi)->Apply(not_argumanlari);
 BENCHMARK(BM_NotResmi_Sik)->Apply(not_argumanlari);
 BENCHMARK(BM_Taban_Cokgen)->Apply(not_argumanlari);
 
-// [BOLUM] fitting a 4000 x 3000 JPEG
+// [BOLUM] fitting a 4000 x 3000 JPEG, and the memory of a 45-megapixel one
 
 // A photo-like picture: smooth colour fields with fine grain, JPEG at quality 92.
+std::string foto_jpeg(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  uint32_t t = 99;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      const double gren = (birim(t) - 0.5) * 24;
+      const double k[3] = {128 + 100 * std::sin(x / 300.0), 128 + 100 * std::cos(y / 250.0),
+                           128 + 90 * std::sin((x + y) / 400.0)};
+      for (int i = 0; i < 3; ++i)
+        p[i] = tamsayiya_cevir<uint8_t>(std::clamp(k[i] + gren, 0.0, 255.0));
+    }
+  return *jpeg_kodla(rgb, w, h, 92);
+}
+
 const std::string& buyuk_jpeg() {
-  static const std::string jpeg = [] {
-    const uint32_t w = 4000, h = 3000;
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-    uint32_t t = 99;
-    for (uint32_t y = 0; y < h; ++y)
-      for (uint32_t x = 0; x < w; ++x) {
-        uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-        const double gren = (birim(t) - 0.5) * 24;
-        const double k[3] = {128 + 100 * std::sin(x / 300.0), 128 + 100 * std::cos(y / 250.0),
-                             128 + 90 * std::sin((x + y) / 400.0)};
-        for (int i = 0; i < 3; ++i)
-          p[i] = tamsayiya_cevir<uint8_t>(std::clamp(k[i] + gren, 0.0, 255.0));
-      }
-    return *jpeg_kodla(rgb, w, h, 92);
-  }();
+  static const std::string jpeg = foto_jpeg(4000, 3000);
   return jpeg;
 }
 
@@ -194,6 +204,42 @@ void BM_ResimSigdir_4000x3000(benchmark::State& s) {
   s.counters["base64_bayt"] = static_cast<double>(bayt);
 }
 BENCHMARK(BM_ResimSigdir_4000x3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A field of /proc/self/status in KiB.
+double durum_kib(const char* alan) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  char satir[256];
+  double kib = 0;
+  while (f && std::fgets(satir, sizeof satir, f))
+    if (std::strncmp(satir, alan, std::strlen(alan)) == 0) kib = std::atof(satir + std::strlen(alan));
+  if (f) std::fclose(f);
+  return kib;
+}
+
+void BM_ResimTepesi_8256x5504(benchmark::State& s) {
+  static const std::string jpeg = foto_jpeg(8256, 5504);
+  static const std::string metin = taban64_yaz(jpeg);
+  double tepe = 0;
+  for (auto _ : s) {
+    const double once = durum_kib("VmRSS:");
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // VmHWM starts again
+      std::fputs("5", f);
+      std::fclose(f);
+    }
+    if (s.range(0) == 0) {
+      auto r = resim_coz(jpeg);
+      auto sonuc = resim_sigdir(*r);
+      benchmark::DoNotOptimize(sonuc);
+    } else {
+      auto r = resim_metni_coz(metin, nullptr);
+      benchmark::DoNotOptimize(r);
+    }
+    tepe = std::max(tepe, (durum_kib("VmHWM:") - once) / 1024);
+  }
+  s.counters["tepe_MiB"] = tepe;
+}
+BENCHMARK(BM_ResimTepesi_8256x5504)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 struct JpegHatasi {
   jpeg_error_mgr m;

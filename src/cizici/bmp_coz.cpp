@@ -143,12 +143,12 @@ void bos_alfayi_duzelt(RgbaResim& r) {
 }
 
 CozumSonucu dib_pikselleri_coz(std::span<const uint8_t> d, const DibBasligi& b, size_t konum,
-                               uint32_t en_buyuk_kenar) {
+                               uint64_t en_cok_bayt) {
   if (b.genislik <= 0 || b.yukseklik == 0 || b.yukseklik == INT32_MIN)
     return Hata{ResimHatasi::BaslikOkunamadi};
   const uint32_t w = static_cast<uint32_t>(b.genislik);
   const uint32_t h = static_cast<uint32_t>(b.yukseklik < 0 ? -b.yukseklik : b.yukseklik);
-  if (auto hata = boyut_denetle(w, h, en_buyuk_kenar)) return Hata{*hata};
+  if (auto hata = boyut_denetle(w, h, en_cok_bayt)) return Hata{*hata};
   const uint64_t adim = (uint64_t{w} * b.bit + 31) / 32 * 4;
   if (konum > d.size() || (d.size() - konum) / adim < h) return Hata{ResimHatasi::Acilamadi};
   RgbaResim r;
@@ -167,20 +167,20 @@ CozumSonucu dib_pikselleri_coz(std::span<const uint8_t> d, const DibBasligi& b, 
 
 }  // namespace
 
-CozumSonucu bmp_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
+CozumSonucu bmp_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt) {
   if (veri.size() < 14) return Hata{ResimHatasi::BaslikOkunamadi};
   const uint32_t konum = u32_oku(veri, 10);
   auto dib = veri.subspan(14);
   auto b = dib_basligi_oku(dib);
   if (!b || konum < 14 + b->piksel_konumu) return Hata{ResimHatasi::BaslikOkunamadi};
-  return dib_pikselleri_coz(dib, *b, konum - 14, en_buyuk_kenar);
+  return dib_pikselleri_coz(dib, *b, konum - 14, en_cok_bayt);
 }
 
-Sonuc<RgbaResim, ResimHatasi> dib_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
+Sonuc<RgbaResim, ResimHatasi> dib_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt) {
   auto b = dib_basligi_oku(veri);
   if (!b) return Hata{ResimHatasi::BaslikOkunamadi};
   try {
-    return dib_pikselleri_coz(veri, *b, b->piksel_konumu, en_buyuk_kenar);
+    return dib_pikselleri_coz(veri, *b, b->piksel_konumu, en_cok_bayt);
   } catch (const std::bad_alloc&) {
     return Hata{ResimHatasi::Acilamadi};
   }

@@ -9,11 +9,12 @@
 
 using CozumSonucu = Sonuc<RgbaResim, ResimHatasi>;
 
-// Nothing when the size is acceptable; else the error to report.
+// Nothing when the size is acceptable: both sides above 0, and the RGBA pixels within
+// en_cok_bayt. Else the error to report.
 inline std::optional<ResimHatasi> boyut_denetle(uint64_t genislik, uint64_t yukseklik,
-                                                uint32_t en_buyuk_kenar) {
+                                                uint64_t en_cok_bayt) {
   if (genislik == 0 || yukseklik == 0) return ResimHatasi::BaslikOkunamadi;
-  if (genislik > en_buyuk_kenar || yukseklik > en_buyuk_kenar) return ResimHatasi::CokBuyuk;
+  if (genislik > en_cok_bayt / 4 / yukseklik) return ResimHatasi::CokBuyuk;  // no overflow
   return std::nullopt;
 }
 
@@ -21,10 +22,10 @@ inline bool vazgecildi_mi(const VazgecmeIsareti* v) {
   return v && v->load(std::memory_order_relaxed);
 }
 
-CozumSonucu png_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
-CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+CozumSonucu png_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt);
+CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt,
                      const VazgecmeIsareti* vazgecildi = nullptr);
-CozumSonucu webp_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
-CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+CozumSonucu webp_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt);
+CozumSonucu gif_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt,
                     const VazgecmeIsareti* vazgecildi = nullptr);
-CozumSonucu bmp_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar);
+CozumSonucu bmp_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt);

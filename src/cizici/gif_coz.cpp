@@ -86,7 +86,7 @@ std::optional<ResimHatasi> kareyi_oku(GifFileType* g, int saydam, RgbaResim& r,
 
 }  // namespace
 
-CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+CozumSonucu gif_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt,
                     const VazgecmeIsareti* vazgecildi) {
   GifKaynagi kaynak{veri};
   int hata = 0;
@@ -95,7 +95,7 @@ CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
   GifKapatici kapatici{g};
   if (g->SWidth < 0 || g->SHeight < 0) return Hata{ResimHatasi::BaslikOkunamadi};
   if (auto h = boyut_denetle(static_cast<uint32_t>(g->SWidth), static_cast<uint32_t>(g->SHeight),
-                             en_buyuk_kenar))
+                             en_cok_bayt))
     return Hata{*h};
   if (uint64_t(g->SWidth) * uint64_t(g->SHeight) > veri.size() * LZW_PIKSEL_PER_BAYT)
     return Hata{ResimHatasi::Acilamadi};
@@ -115,7 +115,7 @@ CozumSonucu gif_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
       // its sides and in what its data can code.
       const uint64_t kw = uint64_t(std::max(g->Image.Width, 0));
       const uint64_t kh = uint64_t(std::max(g->Image.Height, 0));
-      if (boyut_denetle(kw, kh, en_buyuk_kenar) || kw * kh > veri.size() * LZW_PIKSEL_PER_BAYT)
+      if (boyut_denetle(kw, kh, en_cok_bayt) || kw * kh > veri.size() * LZW_PIKSEL_PER_BAYT)
         return Hata{ResimHatasi::Acilamadi};
       if (auto h = kareyi_oku(g, saydam, r, vazgecildi)) return Hata{*h};
       return r;

@@ -95,11 +95,11 @@ struct JpegIsi {
 };
 
 // Reads the header and checks the size; false with is.sonuc set on failure.
-bool basligi_oku(JpegIsi& is, std::span<const uint8_t> veri, uint32_t en_buyuk_kenar) {
+bool basligi_oku(JpegIsi& is, std::span<const uint8_t> veri, uint64_t en_cok_bayt) {
   if (setjmp(is.hata.atlama)) return false;
   jpeg_mem_src(&is.c, veri.data(), static_cast<unsigned long>(veri.size()));
   if (jpeg_read_header(&is.c, TRUE) != JPEG_HEADER_OK) return false;
-  if (auto h = boyut_denetle(is.c.image_width, is.c.image_height, en_buyuk_kenar)) {
+  if (auto h = boyut_denetle(is.c.image_width, is.c.image_height, en_cok_bayt)) {
     is.sonuc = *h;
     return false;
   }
@@ -143,7 +143,7 @@ bool pikselleri_oku(JpegIsi& is, uint8_t* cikti) {
 
 }  // namespace
 
-CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt,
                      const VazgecmeIsareti* vazgecildi) {
   JpegIsi is{};
   is.c.err = jpeg_std_error(&is.hata.yonetici);
@@ -156,7 +156,7 @@ CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
   // The codecs' usual ceiling for one picture; progressive files keep every coefficient.
   is.c.mem->max_memory_to_use = 512L * 1024 * 1024;
   RgbaResim sonuc;
-  bool tamam = basligi_oku(is, veri, en_buyuk_kenar) && cozmeye_basla(is);
+  bool tamam = basligi_oku(is, veri, en_cok_bayt) && cozmeye_basla(is);
   if (tamam) {
     sonuc.genislik = is.c.image_width;
     sonuc.yukseklik = is.c.image_height;

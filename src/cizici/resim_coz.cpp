@@ -23,17 +23,17 @@ ResimBicimi resim_bicimi_bul(std::span<const uint8_t> veri) {
   return ResimBicimi::Bilinmiyor;
 }
 
-Sonuc<RgbaResim, ResimHatasi> resim_coz(std::span<const uint8_t> veri, uint32_t en_buyuk_kenar,
+Sonuc<RgbaResim, ResimHatasi> resim_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt,
                                          const VazgecmeIsareti* vazgecildi) {
   // A buffer the limit allowed can still be too much for this process; that is not a crash.
   try {
     if (vazgecildi_mi(vazgecildi)) return Hata{ResimHatasi::Vazgecildi};
     switch (resim_bicimi_bul(veri)) {
-      case ResimBicimi::Png: return png_coz(veri, en_buyuk_kenar);
-      case ResimBicimi::Jpeg: return jpeg_coz(veri, en_buyuk_kenar, vazgecildi);
-      case ResimBicimi::Webp: return webp_coz(veri, en_buyuk_kenar);
-      case ResimBicimi::Gif: return gif_coz(veri, en_buyuk_kenar, vazgecildi);
-      case ResimBicimi::Bmp: return bmp_coz(veri, en_buyuk_kenar);
+      case ResimBicimi::Png: return png_coz(veri, en_cok_bayt);
+      case ResimBicimi::Jpeg: return jpeg_coz(veri, en_cok_bayt, vazgecildi);
+      case ResimBicimi::Webp: return webp_coz(veri, en_cok_bayt);
+      case ResimBicimi::Gif: return gif_coz(veri, en_cok_bayt, vazgecildi);
+      case ResimBicimi::Bmp: return bmp_coz(veri, en_cok_bayt);
       case ResimBicimi::Bilinmiyor: break;
     }
   } catch (const std::bad_alloc&) {
@@ -42,8 +42,8 @@ Sonuc<RgbaResim, ResimHatasi> resim_coz(std::span<const uint8_t> veri, uint32_t 
   return Hata{ResimHatasi::Taninmadi};
 }
 
-Sonuc<RgbaResim, ResimHatasi> resim_coz(std::string_view veri, uint32_t en_buyuk_kenar,
+Sonuc<RgbaResim, ResimHatasi> resim_coz(std::string_view veri, uint64_t en_cok_bayt,
                                          const VazgecmeIsareti* vazgecildi) {
   return resim_coz(std::span(reinterpret_cast<const uint8_t*>(veri.data()), veri.size()),
-                   en_buyuk_kenar, vazgecildi);
+                   en_cok_bayt, vazgecildi);
 }

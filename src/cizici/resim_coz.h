@@ -2,8 +2,8 @@
 // told by the first bytes of the data and never by a file name.
 //
 // Pictures come from note files, from peers of a shared room, from files and from the clipboard,
-// so none is trusted: the width and height are read from the header first, and a picture wider
-// or taller than the limit is refused before any pixel buffer is allocated.
+// so none is trusted: the width and height are read from the header first, and a picture whose
+// pixels would pass the limit is refused before any pixel buffer is allocated.
 #pragma once
 
 #include <atomic>
@@ -28,8 +28,11 @@ enum class ResimHatasi : uint8_t { Taninmadi, BaslikOkunamadi, CokBuyuk, Acilama
 // of the other formats (whose work is bounded by their size alone).
 using VazgecmeIsareti = std::atomic<bool>;
 
-// The longest side accepted from outside. The program's own pictures are at most 1600 pixels.
-inline constexpr uint32_t RESIM_EN_BUYUK_KENAR = 8192;
+// The codecs' memory limit for one picture: the bytes of its decoded RGBA pixels, 4 a pixel
+// (134,217,728 pixels, such as 16384 x 8192). No side is limited by itself: a panorama as wide as
+// its format allows is taken when its pixels fit. The program's own pictures are at most 1600
+// pixels on a side.
+inline constexpr uint64_t RESIM_EN_COK_BAYT = uint64_t{512} << 20;
 
 ResimBicimi resim_bicimi_bul(std::span<const uint8_t> veri);
 
@@ -45,16 +48,17 @@ inline constexpr int JPEG_EN_COK_TARAMA = 500;
 inline constexpr uint64_t JPEG_EN_COK_GECIS = 8;
 inline constexpr uint64_t JPEG_BLOK_PAYI = uint64_t{1} << 20;
 
-// Decodes to RGBA with 8 bits per channel. A picture of width or height 0, or one with a side
-// above en_buyuk_kenar, is refused. `vazgecildi`, when given, is polled while decoding.
+// Decodes to RGBA with 8 bits per channel. A picture of width or height 0, or one whose RGBA
+// pixels would take more than en_cok_bayt bytes, is refused. `vazgecildi`, when given, is polled
+// while decoding.
 Sonuc<RgbaResim, ResimHatasi> resim_coz(std::span<const uint8_t> veri,
-                                         uint32_t en_buyuk_kenar = RESIM_EN_BUYUK_KENAR,
+                                         uint64_t en_cok_bayt = RESIM_EN_COK_BAYT,
                                          const VazgecmeIsareti* vazgecildi = nullptr);
 Sonuc<RgbaResim, ResimHatasi> resim_coz(std::string_view veri,
-                                         uint32_t en_buyuk_kenar = RESIM_EN_BUYUK_KENAR,
+                                         uint64_t en_cok_bayt = RESIM_EN_COK_BAYT,
                                          const VazgecmeIsareti* vazgecildi = nullptr);
 
 // A device-independent bitmap without the "BM" file header (the clipboard's bitmap format):
 // an info header of 40, 52, 56, 108 or 124 bytes, then masks and palette, then the pixels.
 Sonuc<RgbaResim, ResimHatasi> dib_coz(std::span<const uint8_t> veri,
-                                       uint32_t en_buyuk_kenar = RESIM_EN_BUYUK_KENAR);
+                                       uint64_t en_cok_bayt = RESIM_EN_COK_BAYT);

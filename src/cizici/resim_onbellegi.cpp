@@ -104,7 +104,7 @@ std::optional<OrtakResim> resim_metni_coz(const std::string& metin,
                                           const VazgecmeIsareti* vazgecildi) {
   auto baytlar = taban64_coz(metin);
   if (!baytlar) return OrtakResim{};
-  auto resim = resim_coz(*baytlar, RESIM_EN_BUYUK_KENAR, vazgecildi);
+  auto resim = resim_coz(*baytlar, RESIM_EN_COK_BAYT, vazgecildi);
   if (!resim && resim.hata() == ResimHatasi::Vazgecildi) return std::nullopt;
   if (!resim) return OrtakResim{};
   std::optional<PikselHaritasi> harita;

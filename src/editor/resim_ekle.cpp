@@ -44,16 +44,20 @@ Sonuc<std::string> dosyayi_oku(const std::filesystem::path& yol) {
   return veri;
 }
 
-ResimIsiSonucu coz_ve_sigdir(std::string_view veri) {
+// The file's bytes are let go once decoded: a large uncompressed picture is not held twice while
+// it is fitted.
+ResimIsiSonucu coz_ve_sigdir(std::string veri) {
   auto resim = resim_coz(veri);
+  std::string().swap(veri);
   if (!resim) return Hata(resim.hata() == ResimHatasi::Acilamadi ? "Resim açılamadı"
                                                                   : BICIM_TANINMADI);
   return resim_sigdir(*resim);
 }
 
+// The limit in whole megapixels, rounded down: a picture the text allows is always taken.
 std::string pano_cok_buyuk_metni() {
-  const std::string kenar = std::to_string(RESIM_EN_BUYUK_KENAR);
-  return "Panodaki resim çok büyük (en çok " + kenar + " × " + kenar + " piksel)";
+  const std::string mp = std::to_string(RESIM_EN_COK_BAYT / 4 / 1'000'000);
+  return "Panodaki resim çok büyük (en çok " + mp + " megapiksel)";
 }
 
 // The clipboard job: the clipboard is read here, off the UI thread. No picture, or one that does
@@ -66,6 +70,7 @@ void pano_okuma_isi(const std::function<std::optional<PanoResmi>()>& okuyucu, bo
   bool cok_buyuk = pano && pano->cok_buyuk;
   if (pano && !cok_buyuk) {
     auto cozulen = resim_coz(std::span<const uint8_t>(pano->veri));
+    pano.reset();  // as with a file: not held beside the pixels while they are fitted
     if (cozulen) resim = std::move(*cozulen);
     else cok_buyuk = cozulen.hata() == ResimHatasi::CokBuyuk;
   }
@@ -82,7 +87,8 @@ void pano_okuma_isi(const std::function<std::optional<PanoResmi>()>& okuyucu, bo
 
 void resim_dosyasi_isi(std::filesystem::path yol, YuvaTutamagi<ResimIsiSonucu> yuva) {
   Sonuc<std::string> veri = dosyayi_oku(yol);
-  ResimIsiSonucu sonuc = veri ? coz_ve_sigdir(*veri) : ResimIsiSonucu(Hata(veri.hata()));
+  ResimIsiSonucu sonuc =
+      veri ? coz_ve_sigdir(std::move(*veri)) : ResimIsiSonucu(Hata(veri.hata()));
   sonucu_koy(std::move(yuva), std::move(sonuc));
 }
 

@@ -30,9 +30,9 @@ struct PanoResmi {
   bool cok_buyuk = false;
 };
 
-// A transfer larger than this is refused: the largest picture the decoders accept (8192 x 8192
+// A transfer larger than this is refused: the largest picture the decoders accept (512 MiB of
 // 32-bit pixels, as an uncompressed bitmap) with room for its headers.
-inline constexpr size_t PANO_EN_BUYUK_BAYT = (size_t{256} << 20) + (size_t{1} << 20);
+inline constexpr size_t PANO_EN_BUYUK_BAYT = (size_t{512} << 20) + (size_t{1} << 20);
 
 // Asks the CLIPBOARD owner for its TARGETS, then for image/png when offered, else image/bmp,
 // following INCR transfers. Opens its own X connection and blocks for up to `zaman_asimi` per

@@ -58,6 +58,85 @@ inline std::string webp_yap(const RgbaResim& r) {
   return s;
 }
 
+// A 16-bit PNG written by libpng's own writer, `ornekler` holding every channel of every pixel
+// row by row. Colour information is written only when asked: an sRGB chunk, or a gAMA of 1.0
+// (linear samples).
+enum class PngRengi : uint8_t { Yok, Srgb, Dogrusal };
+
+inline std::string png16_yap(uint32_t w, uint32_t h, int renk_turu,
+                             const std::vector<uint16_t>& ornekler, PngRengi renk) {
+  std::string s;
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop i = png_create_info_struct(p);
+  png_set_write_fn(
+      p, &s,
+      [](png_structp pp, png_bytep veri, size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(pp))->append(reinterpret_cast<char*>(veri), n);
+      },
+      nullptr);
+  png_set_IHDR(p, i, w, h, 16, renk_turu, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (renk == PngRengi::Srgb) png_set_sRGB(p, i, PNG_sRGB_INTENT_PERCEPTUAL);
+  if (renk == PngRengi::Dogrusal) png_set_gAMA(p, i, 1.0);
+  png_write_info(p, i);
+  const size_t satir_ornegi = ornekler.size() / h;
+  std::vector<uint8_t> satir(satir_ornegi * 2);
+  for (uint32_t y = 0; y < h; ++y) {
+    for (size_t k = 0; k < satir_ornegi; ++k) {  // big-endian samples
+      satir[2 * k] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k] >> 8);
+      satir[2 * k + 1] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k]);
+    }
+    png_write_row(p, satir.data());
+  }
+  png_write_end(p, i);
+  png_destroy_write_struct(&p, &i);
+  return s;
+}
+
+// RIFF chunks of a WebP file: the type, the size, the payload and a pad byte to an even size.
+inline std::string riff_parcasi(const std::string& tur, const std::string& veri) {
+  std::string s = tur;
+  for (int k = 0; k < 4; ++k) s += static_cast<char>(veri.size() >> (8 * k));
+  s += veri;
+  if (veri.size() % 2) s += '\0';
+  return s;
+}
+
+inline std::string u24_yap(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16)};
+}
+
+struct WebpKaresi {
+  uint32_t sol = 0, ust = 0;  // even, as the format stores half of them
+  RgbaResim resim;
+  bool karistirma = true;     // alpha-blended onto what is below, else written over it
+};
+
+// An animated WebP as an encoder writes it: a VP8X header with the animation flag, ANIM, then
+// one ANMF chunk per frame, each frame a lossless bitstream.
+inline std::string animasyonlu_webp_yap(uint32_t w, uint32_t h,
+                                        const std::vector<WebpKaresi>& kareler) {
+  std::string govde = "WEBP";
+  govde += riff_parcasi("VP8X", std::string("\x12\0\0\0", 4) + u24_yap(w - 1) + u24_yap(h - 1));
+  govde += riff_parcasi("ANIM", std::string(6, '\0'));  // transparent background, loop forever
+  for (const WebpKaresi& k : kareler) {
+    uint8_t* cikti = nullptr;
+    const size_t boy = WebPEncodeLosslessRGBA(
+        k.resim.pikseller.data(), static_cast<int>(k.resim.genislik),
+        static_cast<int>(k.resim.yukseklik), static_cast<int>(k.resim.genislik * 4), &cikti);
+    const std::string tek(reinterpret_cast<const char*>(cikti), boy);
+    WebPFree(cikti);
+    std::string anmf = u24_yap(k.sol / 2) + u24_yap(k.ust / 2) + u24_yap(k.resim.genislik - 1) +
+                       u24_yap(k.resim.yukseklik - 1) + u24_yap(100) +
+                       static_cast<char>(k.karistirma ? 0 : 2);
+    anmf += tek.substr(12);  // the VP8L chunk of the still file
+    govde += riff_parcasi("ANMF", anmf);
+  }
+  std::string s = "RIFF";
+  for (int k = 0; k < 4; ++k) s += static_cast<char>(govde.size() >> (8 * k));
+  return s + govde;
+}
+
 struct GifKaresi {
   int sol = 0, ust = 0, genislik = 0, yukseklik = 0;
   bool serpistirilmis = false;

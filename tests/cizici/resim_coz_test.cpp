@@ -191,39 +191,74 @@ TEST(ResimCoz, SerpistirilmisGifSatirlariYerineOturur) {
   for (uint32_t y = 0; y < 11; ++y) EXPECT_EQ(rgba_piksel(*r, 0, y), renkler[y % 3]) << y;
 }
 
-// The limit comes from the header alone: each fixture is cut right after its header (or
-// halfway), so any attempt to decode would fail differently.
+void be32_yaz(std::string& s, size_t i, uint32_t v) {
+  for (int k = 0; k < 4; ++k) s[i + k] = static_cast<char>(v >> (24 - 8 * k));
+}
+
+// Headers that claim w x h over a few dozen or hundred bytes of data.
+std::vector<std::pair<const char*, std::string>> dev_basliklar(uint32_t w, uint32_t h) {
+  std::vector<std::pair<const char*, std::string>> t;
+  {  // a real PNG's IHDR made to claim the size, its CRC made right again
+    std::string p = png_yap(rgba_yap(4, 4, std::vector<uint32_t>(16, 0xFF102030)));
+    be32_yaz(p, 16, w), be32_yaz(p, 20, h);
+    be32_yaz(p, 29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(&p[12]), 17)));
+    t.emplace_back("png", p);
+  }
+  {  // a real JPEG's frame header (SOF0) made to claim the size
+    std::string j = jpeg_yap(16, 16);
+    const size_t sof = j.find("\xFF\xC0");
+    j[sof + 5] = static_cast<char>(h >> 8), j[sof + 6] = static_cast<char>(h);
+    j[sof + 7] = static_cast<char>(w >> 8), j[sof + 8] = static_cast<char>(w);
+    t.emplace_back("jpeg", j);
+  }
+  {  // a real lossy WebP whose key frame header claims the size
+    uint8_t* cikti = nullptr;
+    std::vector<uint8_t> px(16 * 16 * 3, 200);  // opaque: a plain VP8 file, no VP8X canvas
+    const size_t n = WebPEncodeRGB(px.data(), 16, 16, 48, 50, &cikti);
+    std::string v(reinterpret_cast<char*>(cikti), n);
+    WebPFree(cikti);
+    const size_t bas = v.find("\x9d\x01\x2a") + 3;
+    v[bas] = static_cast<char>(w), v[bas + 1] = static_cast<char>(w >> 8);
+    v[bas + 2] = static_cast<char>(h), v[bas + 3] = static_cast<char>(h >> 8);
+    t.emplace_back("webp", v);
+  }
+  t.emplace_back("gif", gif_yap(static_cast<int>(w), static_cast<int>(h), {gif_karesi()}));  // a 2 x 2 frame on the screen
+  return t;
+}
+
+// The limit is the bytes of the decoded pixels, read from the header alone: each fixture claims a
+// size over a few dozen or hundred bytes of data, so any attempt to decode would fail
+// differently. No side is limited by itself.
 TEST(ResimCoz, SiniriAsanResimBaslikOkununcaReddedilir) {
-  const RgbaResim genis = rgba_yap(8193, 1, std::vector<uint32_t>(8193, 0xFF336699));
-  std::string bmp;
-  {
-    DibTarifi t;
-    t.genislik = 100000, t.yukseklik = -100000, t.bit = 32;
-    bmp = bmp_yap(t);
+  // 16383 x 8193 pixels are just over 512 MiB; 16383 x 8192 are under it.
+  ASSERT_GT(uint64_t{16383} * 8193 * 4, RESIM_EN_COK_BAYT);
+  ASSERT_LE(uint64_t{16383} * 8192 * 4, RESIM_EN_COK_BAYT);
+  for (uint32_t yukseklik : {8193u, 8192u}) {
+    const bool sinirda = yukseklik == 8192;
+    auto tablo = dev_basliklar(16383, yukseklik);
+    {
+      DibTarifi t;
+      t.genislik = 16383, t.yukseklik = -static_cast<int32_t>(yukseklik), t.bit = 32;
+      tablo.emplace_back("bmp", bmp_yap(t));
+    }
+    tablo.emplace_back("webp animasyonlu",
+                       animasyonlu_webp_yap(16383, yukseklik, {{0, 0, rgba_yap(3, 2, ORNEK)}}));
+    for (const auto& [ad, veri] : tablo) {
+      if (sinirda && std::string_view(ad) == "webp animasyonlu") continue;  // genuine: 512 MiB
+      ASSERT_LT(veri.size(), 1000u) << ad;
+      en_buyuk_ayirma = 0;
+      auto r = resim_coz(veri);
+      ASSERT_FALSE(r) << ad;
+      // Under the limit the data is what is wrong with them.
+      EXPECT_EQ(r.hata(), sinirda ? ResimHatasi::Acilamadi : ResimHatasi::CokBuyuk) << ad;
+      EXPECT_LT(en_buyuk_ayirma.load(), size_t{4} << 20) << ad;
+    }
   }
-  const std::string tablo[] = {
-      [&] {  // libpng reads up to the first IDAT chunk before it reports the size
-        const std::string p = png_yap(genis);
-        return p.substr(0, p.find("IDAT") + 6);
-      }(),
-      [] {  // the header with its tables, and half of the body
-        const std::string j = jpeg_yap(8193, 8);
-        return j.substr(0, j.size() / 2);
-      }(),
-      webp_yap(genis).substr(0, 40),
-      gif_yap(8193, 1, {}).substr(0, 25),  // header, screen descriptor and global palette
-      bmp,
-  };
-  for (size_t i = 0; i < std::size(tablo); ++i) {
-    auto r = resim_coz(tablo[i]);
-    ASSERT_FALSE(r) << i;
-    EXPECT_EQ(r.hata(), ResimHatasi::CokBuyuk) << i;
-  }
-  // 8192 is still accepted; a caller's own smaller limit is honoured.
-  auto sinirda = resim_coz(png_yap(rgba_yap(8192, 1, std::vector<uint32_t>(8192, 0xFF000000))));
-  ASSERT_TRUE(sinirda);
-  EXPECT_EQ(sinirda->genislik, 8192u);
-  auto kucuk_sinir = resim_coz(png_yap(rgba_yap(3, 2, ORNEK)), 2);
+  // A caller's own limit is honoured, to the byte.
+  const std::string png = png_yap(rgba_yap(3, 2, ORNEK));
+  const auto bayt = std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  EXPECT_TRUE(resim_coz(bayt, 3 * 2 * 4));
+  auto kucuk_sinir = resim_coz(bayt, 3 * 2 * 4 - 1);
   ASSERT_FALSE(kucuk_sinir);
   EXPECT_EQ(kucuk_sinir.hata(), ResimHatasi::CokBuyuk);
 }
@@ -238,6 +273,7 @@ TEST(ResimCoz, KesikVeriHicbirYerdenKabulEdilmez) {
   } tablo[] = {
       {png, png.size() - 12},  // libpng does not need the closing IEND chunk
       {jpeg_yap(16, 16), 0}, {webp_yap(ornek), 0}, {bmp24_yap(), 0},
+      {animasyonlu_webp_yap(3, 2, {{0, 0, ornek}, {0, 0, ornek}}), 0},
       {gif, gif.size() - 1},  // nor giflib the trailer after the first frame
   };
   for (const auto& s : tablo) {
@@ -281,41 +317,9 @@ std::string tek_renk_webp_yap(uint32_t w, uint32_t h) {
   return s + "WEBP" + parca + veri;
 }
 
-void be32_yaz(std::string& s, size_t i, uint32_t v) {
-  for (int k = 0; k < 4; ++k) s[i + k] = static_cast<char>(v >> (24 - 8 * k));
-}
-
-// Headers that claim 8192 x 8192 over a few dozen or hundred bytes of data.
-std::vector<std::pair<const char*, std::string>> dev_basliklar() {
-  std::vector<std::pair<const char*, std::string>> t;
-  {  // a real PNG's IHDR made to claim the size, its CRC made right again
-    std::string p = png_yap(rgba_yap(4, 4, std::vector<uint32_t>(16, 0xFF102030)));
-    be32_yaz(p, 16, 8192), be32_yaz(p, 20, 8192);
-    be32_yaz(p, 29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(&p[12]), 17)));
-    t.emplace_back("png", p);
-  }
-  {  // a real JPEG's frame header (SOF0) made to claim the size
-    std::string j = jpeg_yap(16, 16);
-    const size_t sof = j.find("\xFF\xC0");
-    j[sof + 5] = j[sof + 7] = '\x20', j[sof + 6] = j[sof + 8] = '\0';
-    t.emplace_back("jpeg", j);
-  }
-  {  // a real lossy WebP whose key frame header claims the size
-    uint8_t* cikti = nullptr;
-    std::vector<uint8_t> px(16 * 16 * 3, 200);  // opaque: a plain VP8 file, no VP8X canvas
-    const size_t n = WebPEncodeRGB(px.data(), 16, 16, 48, 50, &cikti);
-    std::string w(reinterpret_cast<char*>(cikti), n);
-    WebPFree(cikti);
-    const size_t bas = w.find("\x9d\x01\x2a") + 3;
-    w[bas] = w[bas + 2] = '\0', w[bas + 1] = w[bas + 3] = '\x20';
-    t.emplace_back("webp", w);
-  }
-  t.emplace_back("gif", gif_yap(8192, 8192, {gif_karesi()}));  // a 2 x 2 frame on the screen
-  return t;
-}
 
 TEST(ResimCoz, VerisininTasiyamayacagiBaslikAyirmadanReddedilir) {
-  for (const auto& [ad, veri] : dev_basliklar()) {
+  for (const auto& [ad, veri] : dev_basliklar(8192, 8192)) {
     ASSERT_LT(veri.size(), 1000u) << ad;
     en_buyuk_ayirma = 0;
     auto r = resim_coz(veri);
@@ -325,10 +329,68 @@ TEST(ResimCoz, VerisininTasiyamayacagiBaslikAyirmadanReddedilir) {
   }
 }
 
-// Flat colour is what each format compresses best; made by the codecs themselves at the widest
-// size, every one still decodes. A lossless WebP or an arithmetic-coded JPEG has no floor at all.
+// An animated WebP gives its first frame placed on its canvas, which starts transparent, as an
+// animated GIF does; a frame written over what is below, or one that fills the canvas, alike.
+TEST(ResimCoz, AnimasyonluWebpIlkKareyiVerir) {
+  const RgbaResim ilk = rgba_yap(2, 2, {0xFFFF0000, 0xFF00FF00, 0x800000FF, 0xFFFFFFFF});
+  const RgbaResim ikinci = rgba_yap(4, 3, std::vector<uint32_t>(12, 0xFF000000));
+  for (bool karistirma : {true, false}) {
+    auto r = resim_coz(animasyonlu_webp_yap(4, 3, {{2, 0, ilk, karistirma}, {0, 0, ikinci}}));
+    ASSERT_TRUE(r) << karistirma;
+    ASSERT_EQ(r->genislik, 4u);
+    ASSERT_EQ(r->yukseklik, 3u);
+    for (uint32_t y = 0; y < 3; ++y)
+      for (uint32_t x = 0; x < 4; ++x) {
+        const uint32_t g = rgba_piksel(*r, x, y);
+        if (x >= 2 && y < 2) EXPECT_EQ(g, rgba_piksel(ilk, x - 2, y)) << x << "," << y;
+        else EXPECT_EQ(g >> 24, 0u) << x << "," << y;
+      }
+  }
+  const RgbaResim siyah = rgba_yap(3, 2, std::vector<uint32_t>(6, 0xFF000000));
+  auto tam = resim_coz(animasyonlu_webp_yap(3, 2, {{0, 0, rgba_yap(3, 2, ORNEK)}, {0, 0, siyah}}));
+  ASSERT_TRUE(tam);
+  ornekle_karsilastir(*tam);
+}
+
+// A 16-bit PNG without colour information holds sRGB samples, as an 8-bit one does: each sample
+// comes out as its nearest 8-bit value in every colour type, as with an sRGB chunk. A gAMA chunk
+// is still obeyed: linear samples come out brighter.
+TEST(ResimCoz, OnAltiBitPngOrnekleriSrgbSayilir) {
+  const uint16_t ORNEKLER[] = {0x0000, 0x1234, 0x4040, 0x8080, 0xC0C0, 0xFFFF};
+  const auto bit8 = [&](size_t i) { return uint32_t{ORNEKLER[i % 6]} * 255 / 65535; };
+  const struct {
+    int tur, kanal;
+  } turler[] = {{PNG_COLOR_TYPE_GRAY, 1}, {PNG_COLOR_TYPE_GRAY_ALPHA, 2},
+                {PNG_COLOR_TYPE_RGB, 3}, {PNG_COLOR_TYPE_RGB_ALPHA, 4}};
+  for (const auto& t : turler)
+    for (PngRengi renk : {PngRengi::Yok, PngRengi::Srgb}) {
+      std::vector<uint16_t> ornekler;
+      for (size_t i = 0; i < 6; ++i) {
+        ornekler.push_back(ORNEKLER[i]);  // grey, or red with green and blue shifted along
+        if (t.kanal >= 3) ornekler.insert(ornekler.end(), {ORNEKLER[(i + 2) % 6], ORNEKLER[(i + 4) % 6]});
+        if (t.kanal % 2 == 0) ornekler.push_back(0xFFFF);
+      }
+      auto r = resim_coz(png16_yap(6, 1, t.tur, ornekler, renk));
+      ASSERT_TRUE(r);
+      for (uint32_t i = 0; i < 6; ++i) {
+        const uint32_t g = t.kanal >= 3 ? bit8(i + 2) : bit8(i), b = t.kanal >= 3 ? bit8(i + 4) : bit8(i);
+        EXPECT_TRUE(renk_yakin(rgba_piksel(*r, i, 0), 0xFF000000 | bit8(i) << 16 | g << 8 | b, 1))
+            << t.tur << " " << int(renk) << " " << i;
+      }
+    }
+  auto yari = resim_coz(png16_yap(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, {0x8080, 0x8080}, PngRengi::Yok));
+  ASSERT_TRUE(yari);
+  EXPECT_TRUE(renk_yakin(rgba_piksel(*yari, 0, 0), 0x80808080, 2));
+  auto dogrusal = resim_coz(png16_yap(1, 1, PNG_COLOR_TYPE_GRAY, {0x8080}, PngRengi::Dogrusal));
+  ASSERT_TRUE(dogrusal);
+  EXPECT_GT(rgba_piksel(*dogrusal, 0, 0) & 0xFF, 180u);
+}
+
+// Flat colour is what each format compresses best; made by the codecs themselves as a panorama
+// wider than any screen, every one still decodes. A lossless WebP or an arithmetic-coded JPEG has
+// no floor at all.
 TEST(ResimCoz, DuzRenkliGercekResimlerReddedilmez) {
-  const uint32_t w = 8192, h = 256;
+  const uint32_t w = 12000, h = 256;
   std::vector<std::pair<std::string, std::string>> tablo = {
       {"png sifir", sifir_png_yap(w, h)},
       {"png rgba", png_yap(rgba_yap(w, 64, std::vector<uint32_t>(size_t{w} * 64, 0xFF336699)))},
@@ -412,7 +474,7 @@ TEST(ResimCoz, VazgecilenCozumDurur) {
        {jpeg_yap(16, 16), duz_jpeg_yap(64, 64, false, true, true), gif_yap(4, 3, {gif_karesi()}),
         png_yap(ornek), webp_yap(ornek), bmp24_yap()}) {
     ASSERT_TRUE(resim_coz(veri));
-    auto r = resim_coz(veri, RESIM_EN_BUYUK_KENAR, &vazgecildi);
+    auto r = resim_coz(veri, RESIM_EN_COK_BAYT, &vazgecildi);
     ASSERT_FALSE(r) << veri.substr(0, 4);
     EXPECT_EQ(r.hata(), ResimHatasi::Vazgecildi);
   }
@@ -422,9 +484,9 @@ TEST(ResimCoz, VazgecilenCozumDurur) {
   };
   const std::string jpeg = duz_jpeg_yap(64, 64, false, true, true);
   const std::string gif = gif_yap(4, 3, {gif_karesi()});
-  EXPECT_EQ(jpeg_coz(bayt(jpeg), RESIM_EN_BUYUK_KENAR, &vazgecildi).hata(),
+  EXPECT_EQ(jpeg_coz(bayt(jpeg), RESIM_EN_COK_BAYT, &vazgecildi).hata(),
             ResimHatasi::Vazgecildi);
-  EXPECT_EQ(gif_coz(bayt(gif), RESIM_EN_BUYUK_KENAR, &vazgecildi).hata(),
+  EXPECT_EQ(gif_coz(bayt(gif), RESIM_EN_COK_BAYT, &vazgecildi).hata(),
             ResimHatasi::Vazgecildi);
 }
 
@@ -482,8 +544,8 @@ TEST(ResimCoz, SatirlarindanCokVeriTasiyanPngReddedilir) {
     int duzey;
     bool kabul;
   } tablo[] = {{300, false, 0, 0, true},        {300, true, 0, 0, true},
-               {1, false, 0, 0, true},          {1, false, 1 << 20, 9, false},
-               {64, true, 8 << 20, 9, false},   {300, false, 1 << 16, 0, false}};
+               {1, false, 0, 0, true},          {1, false, 2 << 20, 9, false},
+               {64, true, 16 << 20, 9, false},  {300, false, 1 << 16, 0, false}};
   for (const auto& s : tablo) {
     const size_t ham = gri_ham_bayt(s.kenar, s.kenar, s.serpistirilmis);
     auto r = resim_coz(gri_png_yap(s.kenar, s.kenar, s.serpistirilmis, ham + s.fazla, s.duzey));
@@ -494,6 +556,42 @@ TEST(ResimCoz, SatirlarindanCokVeriTasiyanPngReddedilir) {
       EXPECT_EQ(r.hata(), ResimHatasi::Acilamadi);
     }
   }
+}
+
+// A black w x h grey PNG deflated row by row at zlib level `duzey`, each row followed by the
+// flush `bosaltma`, as streaming encoders write: every flush adds an empty block, after a
+// stored block of the row at level 0.
+std::string satir_satir_png_yap(uint32_t w, uint32_t h, int duzey, int bosaltma) {
+  std::string ihdr;
+  be32_ekle(ihdr, w), be32_ekle(ihdr, h);
+  ihdr += std::string("\x08\x00\x00\x00\x00", 5);
+  z_stream z{};
+  deflateInit(&z, duzey);
+  std::vector<uint8_t> satir(1 + w, 0), cikti(1 << 16);
+  std::string idat;
+  for (uint32_t y = 0; y < h; ++y) {
+    z.next_in = satir.data(), z.avail_in = uInt(satir.size());
+    do {
+      z.next_out = cikti.data(), z.avail_out = uInt(cikti.size());
+      deflate(&z, y + 1 == h ? Z_FINISH : bosaltma);
+      idat.append(reinterpret_cast<char*>(cikti.data()), cikti.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return "\x89PNG\r\n\x1a\n"s + png_parcasi("IHDR", ihdr) + png_parcasi("IDAT", idat) +
+         png_parcasi("IEND", "");
+}
+
+// A narrow picture flushed at every row carries several times its pixels in deflate's framing;
+// every such encoding decodes.
+TEST(ResimCoz, SatirSatirBosaltilanPngAcilir) {
+  for (uint32_t w : {1u, 3u})
+    for (int duzey : {0, 1, 9})
+      for (int bosaltma : {Z_PARTIAL_FLUSH, Z_SYNC_FLUSH, Z_FULL_FLUSH}) {
+        auto r = resim_coz(satir_satir_png_yap(w, 3000, duzey, bosaltma));
+        ASSERT_TRUE(r) << w << " " << duzey << " " << bosaltma;
+        EXPECT_EQ(rgba_piksel(*r, w - 1, 2999), 0xFF000000u);
+      }
 }
 
 TEST(ResimCoz, GovdesiBozukResimAcilamaz) {

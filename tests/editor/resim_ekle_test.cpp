@@ -50,12 +50,18 @@ TEST(ResimDosyasiIsi, BicimIcerikten) {
   EXPECT_EQ(png->genislik, 40u);
   EXPECT_EQ(png->yukseklik, 30u);
   EXPECT_FALSE(png->gorsel.empty());
+  // A side wider than any screen is fitted like any large picture.
+  ResimIsiSonucu panorama = d.oku(d.yaz("panorama.png", png_yap(duz_resim(12000, 300))));
+  ASSERT_TRUE(panorama) << panorama.hata();
+  EXPECT_EQ(panorama->genislik, 1600u);
+  EXPECT_EQ(panorama->yukseklik, 40u);
 
   const std::string tiff = std::string("II*\0", 4) + std::string(60, '\0');
   const std::pair<std::string, std::string> hatalar[] = {
       {d.yaz("metin.png", "bu bir resim değil"), "Resim biçimi tanınmadı"},
       {d.yaz("tiff.png", tiff), "Resim biçimi tanınmadı"},
-      {d.yaz("genis.png", png_yap(duz_resim(9000, 1))), "Resim biçimi tanınmadı"},
+      // 140 million pixels: over the codecs' 512 MiB
+      {d.yaz("dev.png", sifir_png_yap(200000, 700)), "Resim biçimi tanınmadı"},
   };
   for (const auto& [yol, metin] : hatalar) {
     ResimIsiSonucu s = d.oku(yol);
@@ -173,10 +179,11 @@ TEST(ResimEkleme, PanodaResimYoksaCtrlVSessizMenuBildirir) {
 }
 
 // A picture that is on the clipboard but too large says so, from the menu and from Ctrl+V: one
-// whose header is beyond the side limit, and one whose transfer the reader gave up on.
+// whose header claims more pixels than the codecs take, and one whose transfer the reader gave
+// up on. A picture with a long side but fewer pixels is taken.
 TEST(ResimEkleme, PanodakiCokBuyukResimBildirilir) {
   ResimliNot n;
-  const std::string metin = "Panodaki resim çok büyük (en çok 8192 × 8192 piksel)";
+  const std::string metin = "Panodaki resim çok büyük (en çok 134 megapiksel)";
   for (const PanoResmi& pano : {PanoResmi{PanoBicimi::PNG, baytlar(sifir_png_yap(20000, 20000))},
                                 PanoResmi{PanoBicimi::BMP, {}, true}}) {
     n.servis.pano = pano;
@@ -190,6 +197,13 @@ TEST(ResimEkleme, PanodakiCokBuyukResimBildirilir) {
     }
   }
   EXPECT_TRUE(n.resimler().empty());
+  n.servis.pano = PanoResmi{PanoBicimi::PNG, baytlar(sifir_png_yap(9000, 300))};
+  SahteServisler::durum_temizle();
+  panodan_resim_yapistir(*n.e, true);
+  n.servis.isleri_calistir();
+  n.al();
+  EXPECT_FALSE(durum_metni());
+  EXPECT_EQ(n.resimler().size(), 1u);
 }
 
 TEST(ResimEkleme, DosyaHatasiBildirilirOgeEklenmez) {

@@ -127,6 +127,30 @@ for hasat, dosyalar in resimler.items():
         yaz(hasat, ad, veri)
         yaz(hasat, "kesik_" + ad, veri[: len(veri) * 2 // 3])
         yaz("resim", ad, veri)
+
+
+def animasyonlu_webp(tek, genislik, yukseklik):
+    """An animated WebP of two frames, each the VP8L chunk of the still lossless file `tek`: the
+    first at (0, 0), the second at (2, 2) and written over what is below."""
+    def parca(tur, veri):
+        return tur + struct.pack("<I", len(veri)) + veri + b"\0" * (len(veri) % 2)
+
+    def u24(v):
+        return struct.pack("<I", v)[:3]
+
+    kare_w, kare_h = 4, 4  # the size of SAYDAM
+    govde = b"WEBP" + parca(b"VP8X", b"\x12\0\0\0" + u24(genislik - 1) + u24(yukseklik - 1))
+    govde += parca(b"ANIM", b"\0" * 6)
+    for x, y, bayrak in ((0, 0, 0), (2, 2, 2)):
+        govde += parca(b"ANMF", u24(x // 2) + u24(y // 2) + u24(kare_w - 1) + u24(kare_h - 1) +
+                       u24(100) + bytes([bayrak]) + tek[12:])
+    return b"RIFF" + struct.pack("<I", len(govde)) + govde
+
+
+ANIMASYON = animasyonlu_webp(resimler["webp"]["kayipsiz.webp"], 6, 6)
+for hasat in ("webp", "resim"):
+    yaz(hasat, "animasyonlu.webp", ANIMASYON)
+yaz("webp", "kesik_animasyonlu.webp", ANIMASYON[: len(ANIMASYON) * 2 // 3])
 yaz("bmp", "dib_24bit.bin", resimler["bmp"]["24bit.bmp"][14:])
 yaz("resim", "dib_32bit.bin", resimler["bmp"]["32bit.bmp"][14:])
 yaz("resim", "taninmayan.bin", b"\x00\x01\x02\x03")
