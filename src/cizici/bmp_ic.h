@@ -24,8 +24,8 @@ inline bool palet_rengi_yaz(const BmpPaleti& p, uint32_t i, uint8_t* hedef) {
 }
 
 // Decodes a bottom-up BI_RLE8 (bit 8) or BI_RLE4 (bit 4) body of a w x h picture whose size the
-// caller has already checked. Pixels no code sets stay transparent. Acilamadi when a code would
-// write outside the picture, names a colour past the table, or the body ends before the last row
-// is done and no end-of-bitmap code came.
+// caller has already checked. Pixels no code sets stay transparent; pixels of a run past the end
+// of its row are dropped. Acilamadi when a delta leaves the picture, a drawn pixel names a colour
+// past the table, or the body ends before the last row is done and no end-of-bitmap code came.
 CozumSonucu rle_coz(std::span<const uint8_t> govde, uint32_t w, uint32_t h, uint16_t bit,
                     const BmpPaleti& palet);

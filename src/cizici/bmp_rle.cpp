@@ -2,8 +2,11 @@
 // for 8 bits; two alternating indices, high nibble first, for 4 bits), or a zero and an escape:
 // 0 end of line, 1 end of bitmap, 2 a delta (two more bytes: columns right, rows up), and 3 to
 // 255 an absolute run of that many indices stored as they are, padded to a 16-bit boundary.
-// Rows run from the bottom of the picture up.
+// Rows run from the bottom of the picture up. Encoders commonly code each row's padding bytes
+// as pixels too, so a run may pass the end of its row: those pixels are dropped.
 #include "cizici/bmp_ic.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,10 +31,11 @@ uint32_t dizi_indisi(uint8_t c, uint32_t k, uint16_t bit) {
   return k % 2 == 0 ? c >> 4 : c & 0x0F;
 }
 
-// The n pixels of a run at the current place, each index taken from `indis(k)`.
+// The n pixels of a run at the current place, each index taken from `indis(k)`, as far as the
+// row reaches.
 template <typename F>
 bool piksel_dizisi_yaz(RgbaResim& r, const BmpPaleti& palet, RleKonumu& k, uint32_t n, F indis) {
-  if (n > r.genislik - k.x) return false;
+  n = std::min(n, r.genislik - k.x);
   const size_t satir = r.yukseklik - 1 - k.satir;
   uint8_t* hedef = &r.pikseller[(satir * r.genislik + k.x) * 4];
   for (uint32_t j = 0; j < n; ++j)

@@ -181,6 +181,12 @@ TEST(BmpCoz, RleSekizVeDortBit) {
        {BEYAZ, BEYAZ}},
       {"erken biter", rle_tarifi(4, 2, 2, std::string("\x01\x20\x00\x01", 4)),
        {SAYDAM, SAYDAM, MAVI, SAYDAM}},
+      // Encoders code the padding of each row too: runs past the row's end lose those pixels.
+      {"satiri asan dizi",
+       rle_tarifi(8, 2, 2, std::string("\x04\x03\x00\x00" "\x00\x03\x01\x01\x00\x00" "\x00\x01", 12)),
+       {YESIL, YESIL, BEYAZ, BEYAZ}},
+      {"satiri asan RLE4", rle_tarifi(4, 3, 1, std::string("\x04\x12\x00\x01", 4)),
+       {YESIL, MAVI, YESIL}},
   };
   for (const auto& s : tablo) {
     SCOPED_TRACE(s.ad);
@@ -233,7 +239,7 @@ TEST(BmpCoz, Os2Bitmapleri) {
 }
 
 // Run-length and OS/2 bodies that break their rules: a header that cannot hold is refused as
-// unreadable, codes that would write outside the picture or read past the data as damaged.
+// unreadable, codes that move outside the picture or read past the data as damaged.
 TEST(BmpCoz, BozukRleVeOs2Reddedilir) {
   auto rle8 = [](int32_t w, int32_t h, const char* kodlar, size_t n) {
     return bmp_yap(rle_tarifi(8, w, h, std::string(kodlar, n)));
@@ -257,12 +263,9 @@ TEST(BmpCoz, BozukRleVeOs2Reddedilir) {
        ResimHatasi::BaslikOkunamadi},
       {"OS/2 kisa palet", dosya_basligi_ekle(os2_dib(1, 1, 1, std::string(5, '\0'), ""), 17),
        ResimHatasi::BaslikOkunamadi},
-      {"satiri asan dizi", rle8(2, 1, "\x03\x00\x00\x01", 4), ResimHatasi::Acilamadi},
-      {"satiri asan mutlak", rle8(2, 1, "\x00\x03\x00\x00\x00\x00\x00\x01", 8),
-       ResimHatasi::Acilamadi},
-      {"satir sonundan sonra dizi", rle8(2, 1, "\x00\x02\x02\x00\x01\x00\x00\x01", 8),
-       ResimHatasi::Acilamadi},
       {"resmi asan kayma", rle8(2, 2, "\x00\x02\x00\x03\x00\x01", 6), ResimHatasi::Acilamadi},
+      {"satiri asan kayma", rle8(2, 2, "\x00\x02\x03\x00\x00\x01", 6),
+       ResimHatasi::Acilamadi},
       {"sonu yok", rle8(2, 2, "\x02\x00\x00\x00", 4), ResimHatasi::Acilamadi},
       {"kesik kod", rle8(2, 2, "\x02", 1), ResimHatasi::Acilamadi},
       {"kesik kayma", rle8(2, 2, "\x00\x02\x01", 3), ResimHatasi::Acilamadi},
