@@ -36,6 +36,7 @@ uint32_t dizi_indisi(uint8_t c, uint32_t k, uint16_t bit) {
 template <typename F>
 bool piksel_dizisi_yaz(RgbaResim& r, const BmpPaleti& palet, RleKonumu& k, uint32_t n, F indis) {
   n = std::min(n, r.genislik - k.x);
+  if (n == 0) return true;
   const size_t satir = r.yukseklik - 1 - k.satir;
   uint8_t* hedef = &r.pikseller[(satir * r.genislik + k.x) * 4];
   for (uint32_t j = 0; j < n; ++j)

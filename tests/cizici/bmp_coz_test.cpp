@@ -187,6 +187,9 @@ TEST(BmpCoz, RleSekizVeDortBit) {
        {YESIL, YESIL, BEYAZ, BEYAZ}},
       {"satiri asan RLE4", rle_tarifi(4, 3, 1, std::string("\x04\x12\x00\x01", 4)),
        {YESIL, MAVI, YESIL}},
+      {"satir sonunda dizi",  // a delta to the end of the last row in memory, then a run
+       rle_tarifi(8, 2, 1, std::string("\x00\x02\x02\x00" "\x01\x03" "\x00\x01", 8)),
+       {SAYDAM, SAYDAM}},
   };
   for (const auto& s : tablo) {
     SCOPED_TRACE(s.ad);
