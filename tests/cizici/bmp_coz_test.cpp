@@ -122,7 +122,7 @@ TEST(BmpCoz, DesteklenmeyenVeBozukBaslikReddedilir) {
   }
 }
 
-// Palette of the run-length and OS/2 fixtures, as B, G, R bytes.
+// The palette colours of the run-length and OS/2 fixtures as decoded pixels (0xAARRGGBB).
 constexpr uint32_t KIRMIZI = 0xFFFF0000, YESIL = 0xFF00FF00, MAVI = 0xFF0000FF,
                    BEYAZ = 0xFFFFFFFF, SAYDAM = 0;
 
