@@ -120,8 +120,24 @@ resimler = {
     "gif": {"tek.gif": convert(KARE, "GIF"), "saydam.gif": convert(SAYDAM, "GIF"),
             "iki_kare.gif": convert(KARE + KARE, "GIF")},
     "bmp": {"24bit.bmp": convert(KARE, "BMP3"), "32bit.bmp": convert(SAYDAM, "BMP"),
-            "paletli.bmp": convert(KARE + ["-type", "Palette"], "BMP3")},
+            "paletli.bmp": convert(KARE + ["-type", "Palette"], "BMP3"),
+            "rle8.bmp": convert(KARE + ["-type", "Palette", "-compress", "RLE"], "BMP3"),
+            "os2.bmp": convert(KARE + ["-type", "Palette"], "BMP2")},
 }
+
+
+def bmp_yap(genislik, yukseklik, bit, sikistirma, palet, govde):
+    """A BMP with a 40-byte info header, for the forms convert does not write."""
+    dib = struct.pack("<IiiHHIIiiII", 40, genislik, yukseklik, 1, bit, sikistirma, len(govde),
+                      2835, 2835, len(palet) // 4, 0) + palet + govde
+    return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40 + len(palet)) + dib
+
+
+# RLE4 with every escape: an absolute run with its padding, end of line, a run, a delta, end of
+# bitmap. Palette red, green, blue, white.
+resimler["bmp"]["rle4.bmp"] = bmp_yap(
+    5, 2, 4, 2, bytes.fromhex("0000ff00" "00ff0000" "ff000000" "ffffff00"),
+    bytes.fromhex("000501230000" "0000" "0321" "00020100" "0130" "0001"))
 for hasat, dosyalar in resimler.items():
     for ad, veri in dosyalar.items():
         yaz(hasat, ad, veri)
@@ -152,6 +168,8 @@ for hasat in ("webp", "resim"):
     yaz(hasat, "animasyonlu.webp", ANIMASYON)
 yaz("webp", "kesik_animasyonlu.webp", ANIMASYON[: len(ANIMASYON) * 2 // 3])
 yaz("bmp", "dib_24bit.bin", resimler["bmp"]["24bit.bmp"][14:])
+yaz("bmp", "dib_rle8.bin", resimler["bmp"]["rle8.bmp"][14:])
+yaz("bmp", "dib_os2.bin", resimler["bmp"]["os2.bmp"][14:])
 yaz("resim", "dib_32bit.bin", resimler["bmp"]["32bit.bmp"][14:])
 yaz("resim", "taninmayan.bin", b"\x00\x01\x02\x03")
 
