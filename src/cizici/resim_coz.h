@@ -59,6 +59,7 @@ Sonuc<RgbaResim, ResimHatasi> resim_coz(std::string_view veri,
                                          const VazgecmeIsareti* vazgecildi = nullptr);
 
 // A device-independent bitmap without the "BM" file header (the clipboard's bitmap format):
-// an info header of 40, 52, 56, 108 or 124 bytes, then masks and palette, then the pixels.
+// an OS/2 core header of 12 bytes or an info header of 40, 52, 56, 108 or 124 bytes, then masks
+// and palette, then the pixels, uncompressed or run-length coded (RLE8, RLE4).
 Sonuc<RgbaResim, ResimHatasi> dib_coz(std::span<const uint8_t> veri,
                                        uint64_t en_cok_bayt = RESIM_EN_COK_BAYT);
