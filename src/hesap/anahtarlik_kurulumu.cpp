@@ -295,7 +295,7 @@ void sahipsiz_kurulumu_bitir(Depo& depo, const HesapKimligi& hesap) {
   if (okuma.durum != SunucudakiKasa::Bu) return;
   for (KurulacakAnahtarlik& k : sahipsizler) {
     if (!ayni_kasa_mi(okuma.kasa, k.yeni.kasa)) continue;
-    (void)kurulacak_anahtarligi_sahiplen(depo, k, hesap);
+    kurulacak_anahtarligi_sahiplen(depo, k, hesap);
     k.yeni.kasa = std::move(okuma.kasa);
     if (kurulumu_bitir(depo, k.yeni, true)) kanca_ekrani_yenile();
     return;

@@ -101,16 +101,6 @@ bool hesap_belli_mi(const HesapKimligi& hesap) {
          (hesap.eposta && !bosluk_kirp(*hesap.eposta).empty());
 }
 
-// Drops the entries whose blob is in `silinecek` (the rest keep their place).
-void girdileri_cikar(json& deger, const std::vector<std::string>& silinecek) {
-  json kalan = json::array();
-  for (json& g : girdiler(deger)) {
-    const std::string b = blob_metni(g);
-    if (std::find(silinecek.begin(), silinecek.end(), b) == silinecek.end()) kalan.push_back(std::move(g));
-  }
-  deger = kalan.empty() ? json() : std::move(kalan);
-}
-
 // Drops the entries whose blob is in `silinecek` and puts each entry whose blob is a key of
 // `yerine` in its place as given there (the rest keep their place).
 void girdileri_yenile(json& deger, const std::vector<std::string>& silinecek,
@@ -124,6 +114,10 @@ void girdileri_yenile(json& deger, const std::vector<std::string>& silinecek,
     kalan.push_back(yeni != yerine.end() ? yeni->second : std::move(g));
   }
   deger = kalan.empty() ? json() : std::move(kalan);
+}
+
+void girdileri_cikar(json& deger, const std::vector<std::string>& silinecek) {
+  girdileri_yenile(deger, silinecek, {});
 }
 
 enum class Acilis { Acildi, Sonra, Bozuk };
@@ -308,14 +302,12 @@ std::vector<KurulacakAnahtarlik> sahipsiz_kurulumlari_oku(Depo& depo, const Hesa
   return sonuc;
 }
 
-std::string kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
-                                           const HesapKimligi& hesap) {
+void kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
+                                    const HesapKimligi& hesap) {
   const std::optional<std::string> yeni = blob_olustur(depo, hesap, sahipsiz.yeni);
-  if (!yeni) return sahipsiz.blob;
-  bool bulundu = false;
+  if (!yeni) return;
+  // An entry dropped meanwhile is not brought back.
   (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI, [&](json& d) {
-    for (const json& g : girdiler(d)) bulundu = bulundu || blob_metni(g) == sahipsiz.blob;
-    if (bulundu) girdileri_yenile(d, {}, {{sahipsiz.blob, etiketli_girdi(*yeni, hesap)}});
+    girdileri_yenile(d, {}, {{sahipsiz.blob, etiketli_girdi(*yeni, hesap)}});
   });
-  return bulundu ? *yeni : sahipsiz.blob;
 }

@@ -92,7 +92,7 @@ void kurulacak_anahtarliklari_bagla(Depo& depo);
 // none while the key store cannot be asked. Worker threads only.
 std::vector<KurulacakAnahtarlik> sahipsiz_kurulumlari_oku(Depo& depo, const HesapKimligi& hesap);
 
-// Binds the ownerless entry `sahipsiz` to `hesap`, whose server holds its keyring. Returns the
-// entry's blob as kept now (the old one when it could not be bound). Worker threads only.
-std::string kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
-                                           const HesapKimligi& hesap);
+// Binds the ownerless entry `sahipsiz` to `hesap`, whose server holds its keyring (when the
+// protection fails it stays ownerless, and is offered again). Worker threads only.
+void kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
+                                    const HesapKimligi& hesap);
