@@ -71,6 +71,10 @@ Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre,
 // forgotten; when the account has none yet it is kept for the next set-up, which sends it again;
 // when the server does not answer, the next keyring check of this run tries again
 // (kurulacak_anahtarlik_yeniden_denenecek_mi). Set-ups of other accounts stay kept for them.
+// A kept set-up that names no account (the older form holds only its session's token) is bound
+// first when that session is the one stored; one whose session has ended goes to the account
+// signed in only when its server holds the keyring that set-up wrote, and is then finished for
+// it in the same way (kurulacak_anahtarliklari_bagla).
 // The keyring check runs it first. Worker threads only.
 void kurulacak_anahtarligi_surdur(Depo& depo);
 

@@ -85,20 +85,34 @@ struct KasaOkumasi {
   json kasa;  // the server's vault when `Bu`
 };
 
-// Whether the server holds the keyring of `kasa` now. A keyring is known by its recovery fields
-// ("ktuz", "km"): they are fresh random values at set-up and never change afterwards, while the
-// password fields may have been sealed anew since.
-KasaOkumasi sunucudaki_kasa(Depo& depo, const json& kasa) {
+// The account's keyring as the server holds it now: `Bu` with its vault (which may be anything
+// the server sent) when there is one.
+KasaOkumasi sunucu_kasasi_oku(Depo& depo) {
   auto kayit = hesap_api_sonucu_al(depo, "anahtarlik_al", json::object());
   if (!kayit && kayit.hata() == HESAP_DEGISTI_METNI) return {SunucudakiKasa::HesapDegisti, {}};
   if (!kayit) return {SunucudakiKasa::Bilinmiyor, {}};
   if (surum_oku(*kayit) == 0) return {SunucudakiKasa::Yok, {}};
-  json sunucudaki = sunucu_json_ayristir(metin_alani_oku(*kayit, "kasa")).value_or(json());
-  const bool bu = sunucudaki.is_object() && json_alani(sunucudaki, "ktuz") &&
-                  *json_alani(sunucudaki, "ktuz") == kasa.at("ktuz") &&
-                  json_alani(sunucudaki, "km") && *json_alani(sunucudaki, "km") == kasa.at("km");
-  if (!bu) return {SunucudakiKasa::Baska, {}};
-  return {SunucudakiKasa::Bu, std::move(sunucudaki)};
+  return {SunucudakiKasa::Bu,
+          sunucu_json_ayristir(metin_alani_oku(*kayit, "kasa")).value_or(json())};
+}
+
+// Whether the vault `sunucudaki` is of the keyring that `kasa` set up. A keyring is known by its
+// recovery fields ("ktuz", "km"): they are fresh random values at set-up and never change
+// afterwards, while the password fields may have been sealed anew since. Neither is a secret the
+// server lacks: it holds both.
+bool ayni_kasa_mi(const json& sunucudaki, const json& kasa) {
+  return sunucudaki.is_object() && json_alani(sunucudaki, "ktuz") &&
+         *json_alani(sunucudaki, "ktuz") == kasa.at("ktuz") && json_alani(sunucudaki, "km") &&
+         *json_alani(sunucudaki, "km") == kasa.at("km");
+}
+
+// Whether the server holds the keyring of `kasa` now.
+KasaOkumasi sunucudaki_kasa(Depo& depo, const json& kasa) {
+  KasaOkumasi okuma = sunucu_kasasi_oku(depo);
+  if (okuma.durum == SunucudakiKasa::Bu && !ayni_kasa_mi(okuma.kasa, kasa)) {
+    return {SunucudakiKasa::Baska, {}};
+  }
+  return okuma;
 }
 
 // The account the set-up was made for has ended here (signed out, or another signed in): the
@@ -269,6 +283,25 @@ Sonuc<std::string> bekleyeni_yeniden_yaz(Depo& depo, BekleyenKurulum onceki,
   return kasayi_yaz(depo, std::move(onceki), sifre, true, belirsiz_kod);
 }
 
+// A set-up kept here that names no account and whose session has ended: the keyring it wrote
+// tells its account. When the server of `hesap`, signed in now, holds that keyring, the set-up
+// is bound to `hesap` and finished for it as a kept set-up of its own. Otherwise it is not this
+// account's: it stays for its own, and nothing of it reaches this one.
+void sahipsiz_kurulumu_bitir(Depo& depo, const HesapKimligi& hesap) {
+  std::vector<KurulacakAnahtarlik> sahipsizler = sahipsiz_kurulumlari_oku(depo, hesap);
+  if (sahipsizler.empty()) return;
+  KasaOkumasi okuma = sunucu_kasasi_oku(depo);
+  if (okuma.durum == SunucudakiKasa::Bilinmiyor) YENIDEN_DENENECEK = true;
+  if (okuma.durum != SunucudakiKasa::Bu) return;
+  for (KurulacakAnahtarlik& k : sahipsizler) {
+    if (!ayni_kasa_mi(okuma.kasa, k.yeni.kasa)) continue;
+    kurulacak_anahtarligi_sahiplen(depo, k, hesap);
+    k.yeni.kasa = std::move(okuma.kasa);
+    if (kurulumu_bitir(depo, k.yeni, true)) kanca_ekrani_yenile();
+    return;
+  }
+}
+
 }  // namespace
 
 Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre, std::string* belirsiz_kod) {
@@ -295,9 +328,11 @@ void kurulacak_anahtarligi_surdur(Depo& depo) {
   }
   YENIDEN_DENENECEK = false;
   if (!hesap) return;
+  kurulacak_anahtarliklari_bagla(depo);
   KurulacakAnahtarlik kayitli = kurulacak_anahtarligi_oku(depo, *hesap);
   using Durum = KurulacakAnahtarlik::Durum;
   YENIDEN_DENENECEK = kayitli.durum == Durum::Sonra;
+  if (kayitli.durum == Durum::Yok) return sahipsiz_kurulumu_bitir(depo, *hesap);
   if (kayitli.durum != Durum::Var) return;
   KasaOkumasi okuma = sunucudaki_kasa(depo, kayitli.yeni.kasa);
   switch (okuma.durum) {

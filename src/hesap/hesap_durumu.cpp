@@ -10,6 +10,7 @@
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
 #include "hesap/kancalar.h"
+#include "hesap/kurulacak_anahtarlik.h"
 
 using nlohmann::json;
 
@@ -130,6 +131,9 @@ void hesap_durumu_yenile(Depo& depo) {
 }
 
 void hesap_yenile_isi(std::shared_ptr<Depo> depo) {
+  // Before the status check, which may end the session: a set-up kept with only its token is
+  // bound to its account while that token is still stored with the account's id and e-mail.
+  kurulacak_anahtarliklari_bagla(*depo);
   hesap_durumu_yenile(*depo);
   {
     // The keyring jobs belong to the account that is left after the status check.

@@ -72,8 +72,9 @@ void anahtarligi_burada_kapat(Depo& depo);
 // session or bring back the id of one that ended.
 void hesap_durumu_yenile(Depo& depo);
 
-// The start-up worker: the account check, a keyring set-up left waiting by an earlier run, the
-// keyring check, the room closer (sync hook), then a repaint.
+// The start-up worker: keyring set-ups kept by an earlier run bound to their account while its
+// session is still stored, the account check, a set-up left waiting finished, the keyring check,
+// the room closer (sync hook), then a repaint.
 void hesap_yenile_isi(std::shared_ptr<Depo> depo);
 
 // Tells the server that the session of `jeton` ends ("cikis"); the outcome is ignored.

@@ -23,6 +23,16 @@ json kayit_olustur(const HesapKimligi& hesap, const YeniKasa& yeni) {
   return kayit;
 }
 
+// The entry's protected blob (base64) for `hesap` and `yeni`; none when the protection fails.
+std::optional<std::string> blob_olustur(Depo& depo, const HesapKimligi& hesap, const YeniKasa& yeni) {
+  std::string metin = kayit_olustur(hesap, yeni).dump();
+  std::optional<Baytlar> blob;
+  if (depo.veri_koruma.koru) blob = depo.veri_koruma.koru(bayt_gorunumu(metin));
+  std::fill(metin.begin(), metin.end(), '\0');
+  if (!blob) return std::nullopt;
+  return taban64_yaz(*blob);
+}
+
 std::optional<std::string> metin_oku(const json& nesne, const char* ad) {
   const json* alan = json_alani(nesne, ad);
   if (!alan || !alan->is_string()) return std::nullopt;
@@ -65,14 +75,49 @@ std::string blob_metni(const json& girdi) {
   return girdi.is_object() ? metin_oku(girdi, "b").value_or("") : "";
 }
 
-// Drops the entries whose blob is in `silinecek` (the rest keep their place).
-void girdileri_cikar(json& deger, const std::vector<std::string>& silinecek) {
+// An entry in the list form, labelled with its account as far as `hesap` knows it.
+json etiketli_girdi(const std::string& blob, const HesapKimligi& hesap) {
+  json girdi{{"b", blob}};
+  if (hesap.kimlik) girdi["h"] = *hesap.kimlik;
+  if (hesap.eposta) girdi["e"] = *hesap.eposta;
+  return girdi;
+}
+
+bool etiketli_mi(const json& girdi) {
+  return girdi.is_object() && (json_alani(girdi, "h") || json_alani(girdi, "e"));
+}
+
+// "s" of an entry that names no account and whose session has ended: ms since 1970 when this
+// computer first found it so. In the clear: a time, nothing of the set-up.
+std::optional<int64_t> sahipsiz_zamani(const json& girdi) {
+  const json* s = girdi.is_object() ? json_alani(girdi, "s") : nullptr;
+  if (!s || !s->is_number_integer()) return std::nullopt;
+  return s->get<int64_t>();
+}
+
+// Whether `hesap` names its account by more than a session's token.
+bool hesap_belli_mi(const HesapKimligi& hesap) {
+  return (hesap.kimlik && !hesap.kimlik->empty()) ||
+         (hesap.eposta && !bosluk_kirp(*hesap.eposta).empty());
+}
+
+// Drops the entries whose blob is in `silinecek` and puts each entry whose blob is a key of
+// `yerine` in its place as given there (the rest keep their place).
+void girdileri_yenile(json& deger, const std::vector<std::string>& silinecek,
+                      const std::vector<std::pair<std::string, json>>& yerine) {
   json kalan = json::array();
   for (json& g : girdiler(deger)) {
     const std::string b = blob_metni(g);
-    if (std::find(silinecek.begin(), silinecek.end(), b) == silinecek.end()) kalan.push_back(std::move(g));
+    if (std::find(silinecek.begin(), silinecek.end(), b) != silinecek.end()) continue;
+    const auto yeni = std::find_if(yerine.begin(), yerine.end(),
+                                   [&](const auto& y) { return y.first == b; });
+    kalan.push_back(yeni != yerine.end() ? yeni->second : std::move(g));
   }
   deger = kalan.empty() ? json() : std::move(kalan);
+}
+
+void girdileri_cikar(json& deger, const std::vector<std::string>& silinecek) {
+  girdileri_yenile(deger, silinecek, {});
 }
 
 enum class Acilis { Acildi, Sonra, Bozuk };
@@ -124,6 +169,16 @@ bool eposta_ayni_mi(const std::optional<std::string>& a, const std::optional<std
          kucuk_harfe_cevir(bosluk_kirp(*a)) == kucuk_harfe_cevir(bosluk_kirp(*b));
 }
 
+// The session stored now, whatever job the calling thread has: an entry made with its token is
+// that session's, and so of the account stored with it.
+std::optional<HesapKimligi> kayitli_oturum(Depo& depo) {
+  std::lock_guard kilit(depo.ayar_kilidi);
+  std::optional<std::string> jeton = metin_oku(depo.ayarlar, "hesap_jeton");
+  if (!jeton) return std::nullopt;
+  return HesapKimligi{*jeton, metin_oku(depo.ayarlar, "hesap_kimlik"),
+                      metin_oku(depo.ayarlar, "hesap_eposta")};
+}
+
 }  // namespace
 
 std::optional<HesapKimligi> hesap_kimligi_oku(Depo& depo) {
@@ -144,25 +199,19 @@ bool ayni_hesap_mi(const HesapKimligi& a, const HesapKimligi& b) {
 
 KurulumSaklama kurulacak_anahtarligi_sakla(Depo& depo, const HesapKimligi& hesap,
                                            const YeniKasa& yeni) {
-  std::string metin = kayit_olustur(hesap, yeni).dump();
-  std::optional<Baytlar> blob;
-  if (depo.veri_koruma.koru) blob = depo.veri_koruma.koru(bayt_gorunumu(metin));
-  std::fill(metin.begin(), metin.end(), '\0');
-  if (!blob) return {};
+  const std::optional<std::string> b = blob_olustur(depo, hesap, yeni);
+  if (!b) return {};
   const Tarama t = girdileri_tara(depo, hesap);
   std::vector<std::string> silinecek = t.ayni;
   silinecek.insert(silinecek.end(), t.bozuk.begin(), t.bozuk.end());
-  json girdi{{"b", taban64_yaz(*blob)}};
-  if (hesap.kimlik) girdi["h"] = *hesap.kimlik;
-  if (hesap.eposta) girdi["e"] = *hesap.eposta;
-  const std::string b = girdi["b"];
+  const json girdi = etiketli_girdi(*b, hesap);
   std::error_code hata = ayar_kesin_degistir(depo, KURULACAK_ANAHTARLIK_AYARI, [&](json& deger) {
     girdileri_cikar(deger, silinecek);
     if (deger.is_null()) deger = json::array();
     deger.push_back(girdi);
   });
   if (hata) return {"", hata};
-  return {b, {}};
+  return {*b, {}};
 }
 
 KurulacakAnahtarlik kurulacak_anahtarligi_oku(Depo& depo, const HesapKimligi& hesap) {
@@ -192,11 +241,73 @@ void kurulacak_anahtarligi_hesaptan_sil(Depo& depo) {
   for (const json& g : girdiler(*deger)) {
     const HesapKimligi etiket{"", g.is_object() ? metin_oku(g, "h") : std::nullopt,
                               g.is_object() ? metin_oku(g, "e") : std::nullopt};
-    const bool etiketsiz = !etiket.kimlik && !etiket.eposta;
+    const bool etiketsiz = !etiket.kimlik && !etiket.eposta && !sahipsiz_zamani(g);
     if (etiketsiz || ayni_hesap_mi(etiket, simdiki)) {
       silinecek.push_back(blob_metni(g));
     }
   }
   (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI,
                       [&](json& d) { girdileri_cikar(d, silinecek); });
+}
+
+void kurulacak_anahtarliklari_bagla(Depo& depo) {
+  const std::optional<json> deger = ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI);
+  if (!deger) return;
+  const std::optional<HesapKimligi> simdiki = kayitli_oturum(depo);
+  const int64_t simdi = depo.saat();
+  std::vector<std::string> silinecek;
+  std::vector<std::pair<std::string, json>> yerine;
+  for (const json& g : girdiler(*deger)) {
+    if (etiketli_mi(g)) continue;
+    const std::string b = blob_metni(g);
+    KurulacakAnahtarlik k;
+    const Acilis acilis = girdi_ac(depo, b, k);
+    if (acilis == Acilis::Sonra) continue;
+    if (acilis == Acilis::Bozuk) {
+      silinecek.push_back(b);
+    } else if (hesap_belli_mi(k.hesap)) {
+      yerine.emplace_back(b, etiketli_girdi(b, k.hesap));  // only its labels were missing
+    } else if (simdiki && k.hesap.jeton == simdiki->jeton) {
+      // Its session is the one stored: the account id and e-mail stored with it are its own.
+      if (!hesap_belli_mi(*simdiki)) continue;
+      if (auto yeni = blob_olustur(depo, *simdiki, k.yeni)) {
+        yerine.emplace_back(b, etiketli_girdi(*yeni, *simdiki));
+      }
+    } else if (const auto ilk = sahipsiz_zamani(g); !ilk) {
+      json isaretli = g;
+      isaretli["s"] = simdi;
+      yerine.emplace_back(b, std::move(isaretli));
+    } else if (simdi - *ilk >= SAHIPSIZ_KURULUM_OMRU_MS) {
+      silinecek.push_back(b);
+    }
+  }
+  if (silinecek.empty() && yerine.empty()) return;
+  (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI,
+                      [&](json& d) { girdileri_yenile(d, silinecek, yerine); });
+}
+
+std::vector<KurulacakAnahtarlik> sahipsiz_kurulumlari_oku(Depo& depo, const HesapKimligi& hesap) {
+  std::vector<KurulacakAnahtarlik> sonuc;
+  for (const json& g : girdiler(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI).value_or(json()))) {
+    if (etiketli_mi(g)) continue;
+    KurulacakAnahtarlik k;
+    k.blob = blob_metni(g);
+    if (girdi_ac(depo, k.blob, k) != Acilis::Acildi || hesap_belli_mi(k.hesap) ||
+        k.hesap.jeton == hesap.jeton) {
+      continue;
+    }
+    k.durum = KurulacakAnahtarlik::Durum::Var;
+    sonuc.push_back(std::move(k));
+  }
+  return sonuc;
+}
+
+void kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
+                                    const HesapKimligi& hesap) {
+  const std::optional<std::string> yeni = blob_olustur(depo, hesap, sahipsiz.yeni);
+  if (!yeni) return;
+  // An entry dropped meanwhile is not brought back.
+  (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI, [&](json& d) {
+    girdileri_yenile(d, {}, {{sahipsiz.blob, etiketli_girdi(*yeni, hesap)}});
+  });
 }

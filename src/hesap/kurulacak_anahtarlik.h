@@ -7,9 +7,11 @@
 // account never gets it. Internal to the account layer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "depo/depo.h"
 #include "hesap/kasa.h"
@@ -63,6 +65,34 @@ KurulacakAnahtarlik kurulacak_anahtarligi_oku(Depo& depo, const HesapKimligi& he
 // Forgets the entry `blob` (no key store is asked: any thread).
 void kurulacak_anahtarligi_sil(Depo& depo, const std::string& blob);
 
-// Forgets the entries of the account signed in now, as far as their labels tell, and entries of
-// the older form, which has none (no key store is asked: any thread).
+// Forgets the entries of the account signed in now, as far as their labels tell, and the
+// entries that name no account, except those found ownerless, which wait for an account whose
+// keyring is theirs (no key store is asked: any thread).
 void kurulacak_anahtarligi_hesaptan_sil(Depo& depo);
+
+// [BOLUM] entries that name no account
+//
+// An entry of the older form holds only the token of its session, as does one of a session that
+// knew neither its account id nor its e-mail: once that session ends (signed out, or refused by
+// the server), the token tells nothing. Such an entry is bound to its account while its token is
+// still the one stored here, with the account id and e-mail stored with it. One whose session has
+// ended before that is ownerless: it goes to the first account signed in here whose server holds
+// the keyring it wrote (kurulacak_anahtarligi_sahiplen), another account never gets it, and it is
+// dropped once it has stayed ownerless for SAHIPSIZ_KURULUM_OMRU_MS (its owner has not come back
+// to this computer; its keyring still opens with its password).
+
+inline constexpr int64_t SAHIPSIZ_KURULUM_OMRU_MS = 90LL * 24 * 60 * 60 * 1000;
+
+// Binds the entries that name no account to the session stored now when they are its own, marks
+// the others ownerless (from the store's clock), and drops those ownerless for too long, or that
+// never open. Opens only entries without labels. May wait for the key store: worker threads only.
+void kurulacak_anahtarliklari_bagla(Depo& depo);
+
+// The entries that name no account and are not of `hesap`'s session, opened (each with its blob);
+// none while the key store cannot be asked. Worker threads only.
+std::vector<KurulacakAnahtarlik> sahipsiz_kurulumlari_oku(Depo& depo, const HesapKimligi& hesap);
+
+// Binds the ownerless entry `sahipsiz` to `hesap`, whose server holds its keyring (when the
+// protection fails it stays ownerless, and is offered again). Worker threads only.
+void kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
+                                    const HesapKimligi& hesap);

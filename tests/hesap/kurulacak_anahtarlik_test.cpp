@@ -10,6 +10,7 @@
 #include "hesap/hesap_api.h"
 #include "hesap/hesap_durumu.h"
 #include "hesap/kurulacak_anahtarlik.h"
+#include "model/taban64.h"
 
 using nlohmann::json;
 
@@ -198,4 +199,111 @@ TEST_F(KesilenKurulum, DiskDoluykenSoylenir) {
   const auto durumlar = kancalar->durumlari_al();
   ASSERT_FALSE(durumlar.empty());
   EXPECT_EQ(durumlar.back().rfind("Kaydedilemedi: ", 0), 0u) << durumlar.back();
+}
+
+namespace {
+
+// A data folder as the previous version left it when it was killed while its set-up's write
+// waited: the server stored the keyring, and "kurulacak_anahtarlik" is one protected text whose
+// record holds the master key, the session's token ("j"), the recovery code and the vault sent;
+// no account id or e-mail anywhere in it.
+class EskiSurumunKurulumu : public KesilenKurulum {
+ protected:
+  YeniKasa yeni = *kasa_olustur("şifrem 1234");
+
+  std::unique_ptr<GeciciDepo> eski_klasor(bool oturum_kayitli) {
+    anahtarlik_koy(sunucu.depo(), hesap,
+                   SahteAnahtarlik{1, yeni.kasa.dump(),
+                                   anahtarlik_icerigi_sifrele(
+                                       yeni.ana, json{{"f", json::array()}, {"n", json::array()}}),
+                                   json::array()});
+    const std::string kayit =
+        json{{"a", taban64_yaz(yeni.ana)}, {"j", jeton}, {"k", yeni.kod}, {"kasa", yeni.kasa}}.dump();
+    auto s = std::make_unique<GeciciDepo>(sahte_veri_koruma());
+    if (oturum_kayitli) giris_kaydet(*s->depo, jeton);
+    ayar_yaz(*s->depo, KURULACAK_ANAHTARLIK_AYARI,
+             taban64_yaz(*sahte_veri_koruma().koru(bayt_gorunumu(kayit))));
+    return s;
+  }
+
+  // The code of that set-up is shown here now, and opens the keyring on the server.
+  void kodu_gosterildi(Depo& d) {
+    const std::optional<std::string> kod = gosterilecek_kurtarma_kodu_al();
+    ASSERT_TRUE(kod) << "the recovery code is shown";
+    EXPECT_EQ(kurtarma_kodu_temizle(*kod), yeni.kod);
+    kod_anahtari_acar(d, kod);
+  }
+};
+
+}  // namespace
+
+// The previous version's set-up outlives its session: the server refuses the token at the first
+// start of this version, or that version had signed out already. Another account may sign in
+// here first, set up its own keyring and see its code; the set-up is never offered to it and
+// survives it. The account that made it signs in again after a restart and gets its code.
+TEST_F(EskiSurumunKurulumu, HesabinaBaglanirBaskasinaGitmez) {
+  struct Durum {
+    const char* ad;
+    bool oturum_kayitli;
+    bool baskasi_once;
+  };
+  for (const Durum d : {Durum{"session stored, refused at start", true, false},
+                        Durum{"refused at start, another account first", true, true},
+                        Durum{"signed out before the upgrade, another account first", false, true}}) {
+    SCOPED_TRACE(d.ad);
+    anahtarlik_durumu_sifirla();
+    sunucu.kayitlari_sil();
+    auto eski = eski_klasor(d.oturum_kayitli);
+    if (d.oturum_kayitli) (void)hesap_api_jetonsuz_cagir(json{{"islem", "cikis"}, {"jeton", jeton}});
+    hesap_yenile_isi(eski->depo);
+    EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::OturumYok);
+    EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+    auto s = sonraki_klasor(dosya_metni(eski->ayar_dosyasi()));  // a restart
+
+    if (d.baskasi_once) {
+      giris_kaydet(*s->depo, sunucu.hesap_ac(std::string("veli") + d.ad + "@ornek.com"));
+      anahtarlik_denetle(*s->depo);
+      EXPECT_EQ(anahtarlik_hali_oku(), AnahtarlikHali::Kurulmamis);
+      EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+      auto veli_kodu = anahtarlik_kur(*s->depo, "veli şifresi 1");
+      ASSERT_TRUE(veli_kodu) << veli_kodu.hata();
+      EXPECT_NE(kurtarma_kodu_temizle(*veli_kodu), yeni.kod);
+      kurulacak_anahtarligi_birak(*s->depo);  // Veli's "Kaydettim"
+      EXPECT_TRUE(ayar_oku(*s->depo, KURULACAK_ANAHTARLIK_AYARI)) << "kept for its own account";
+      oturumu_kapat(*s->depo);
+    }
+
+    sunucu.kayitlari_sil();
+    giris_kaydet(*s->depo, sunucu.hesap_ac("ali@ornek.com"));
+    anahtarlik_denetle(*s->depo);  // as the sign-in job does
+    kodu_gosterildi(*s->depo);
+    EXPECT_EQ(sunucu.istek_sayisi("anahtarlik_yaz"), 0u);
+    kurulacak_anahtarligi_birak(*s->depo);
+    EXPECT_FALSE(ayar_oku(*s->depo, KURULACAK_ANAHTARLIK_AYARI));
+  }
+}
+
+// While its session still holds, the previous version's set-up is finished at the first start.
+TEST_F(EskiSurumunKurulumu, OturumSurerkenBaslangictaBiter) {
+  auto eski = eski_klasor(true);
+  hesap_yenile_isi(eski->depo);
+  kodu_gosterildi(*eski->depo);
+  kurulacak_anahtarligi_birak(*eski->depo);
+  EXPECT_FALSE(ayar_oku(*eski->depo, KURULACAK_ANAHTARLIK_AYARI));
+}
+
+// A set-up that no account can be tied to (its session ended under the previous version, and
+// its account has not signed in here since) is dropped once it has waited that long; until then
+// every start keeps it.
+TEST_F(EskiSurumunKurulumu, SahipsizKalanSonundaBirakilir) {
+  auto eski = eski_klasor(false);
+  int64_t simdi = 1'800'000'000'000;
+  eski->depo->saat = [&] { return simdi; };
+  hesap_yenile_isi(eski->depo);
+  simdi += SAHIPSIZ_KURULUM_OMRU_MS - 1;
+  hesap_yenile_isi(eski->depo);
+  ASSERT_TRUE(ayar_oku(*eski->depo, KURULACAK_ANAHTARLIK_AYARI));
+  simdi += 1;
+  hesap_yenile_isi(eski->depo);
+  EXPECT_FALSE(ayar_oku(*eski->depo, KURULACAK_ANAHTARLIK_AYARI));
 }
