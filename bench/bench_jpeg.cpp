@@ -9,6 +9,8 @@
 //                            coefficient on its own from bit 6)
 //   Renkli_<w>x<h>_<script>  the same in colour (4:2:0), the script applied to every component
 //   *_Aritmetik              arithmetic-coded instead of Huffman
+//   Duz_8192x8192_*          the script of the most scans over a flat picture, as a small
+//                            crafted file can ask it
 //   Tekrar_<w>_<scans>       a flat arithmetic-coded (or Huffman, _Huffman) progressive grey
 //                            picture whose last two scans are repeated to <scans> scans
 #include <benchmark/benchmark.h>
@@ -150,10 +152,10 @@ void coz(benchmark::State& s, const std::string& veri) {
 }
 
 void kaydet(const std::string& ad, uint32_t w, uint32_t h, int bilesenler, const std::string& betik,
-            bool aritmetik) {
+            bool aritmetik, bool duz = false) {
   benchmark::RegisterBenchmark(ad.c_str(), [=](benchmark::State& s) {
     const std::string veri =
-        jpeg_yaz(w, h, bilesenler, betik_yap(betik, bilesenler), aritmetik, false);
+        jpeg_yaz(w, h, bilesenler, betik_yap(betik, bilesenler), aritmetik, duz);
     coz(s, veri);
   })->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }
@@ -180,6 +182,9 @@ int main(int argc, char** argv) {
       kaydet(std::string("Renkli_8000x6000_") + betik + son, 8000, 6000, 3, betik, aritmetik);
     kaydet("Renkli_4000x3000_tekli" + son, 4000, 3000, 3, "tekli", aritmetik);
   }
+  // The most scans a script in order may have, over a flat picture: the most a small file asks.
+  kaydet("Duz_8192x8192_cok_tarama_Aritmetik", 8192, 8192, 1, "cok_tarama", true, true);
+  kaydet("Duz_8192x8192_cok_tarama", 8192, 8192, 1, "cok_tarama", false, true);
   for (bool aritmetik : {true, false}) {
     tekrar_kaydet(8192, 13980, aritmetik);
     tekrar_kaydet(8192, 500, aritmetik);

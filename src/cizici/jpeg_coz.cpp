@@ -24,15 +24,14 @@ struct JpegHatasi {
 // the work it asks. Successive approximation codes a coefficient first with Ah = 0 and then once
 // per bit it refines, Ah being the Al of the coding before (libjpeg itself refuses Al other than
 // Ah - 1 or above 13): at most 14 codings of each coefficient, whatever the script. Codings in
-// that order are therefore bounded by the format and the scan count; every other coding (a scan
-// repeated, a bit refined twice, a refinement of a coefficient never coded) is work the format
-// does not bound, and it is counted against JPEG_EN_COK_GECIS, with the visit of each block a
-// scan makes that codes any.
+// that order are therefore bounded by the format and cost nothing here; what is counted against
+// the bound is every other coding (a scan repeated, a bit refined twice, a refinement of a
+// coefficient never coded) and the walk over its component's blocks that every scan makes.
 struct JpegIlerlemesi {
   jpeg_progress_mgr yonetici;  // first member: libjpeg hands back a pointer to it
   const VazgecmeIsareti* vazgecildi = nullptr;
   int son_tarama = 0;  // input_scan_number when the monitor last counted
-  uint64_t is = 0;     // work of the out-of-order codings so far, in coefficients
+  uint64_t is = 0;     // work counted so far, in coefficients
   uint64_t sinir = 0;  // work allowed; 0 until the first scan is seen
   // Per component (by component_index) and coefficient (in zigzag order, as Ss and Se count):
   // 0 before its first coding, else 1 + the Al of its last coding in order.
@@ -69,9 +68,8 @@ void taramayi_say(JpegIlerlemesi& i, const jpeg_decompress_struct& d) {
     const jpeg_component_info& b = *d.cur_comp_info[k];
     if (b.component_index < 0 || b.component_index >= MAX_COMPONENTS) continue;
     const int sira_disi = sira_disi_kodlamalar(d, i.kodlanan_bit[b.component_index]);
-    if (sira_disi > 0)
-      i.is += uint64_t{b.width_in_blocks} * b.height_in_blocks *
-              (JPEG_BLOK_ZIYARETI + static_cast<uint64_t>(sira_disi));
+    i.is += uint64_t{b.width_in_blocks} * b.height_in_blocks *
+            (JPEG_BLOK_ZIYARETI + static_cast<uint64_t>(sira_disi));
   }
 }
 

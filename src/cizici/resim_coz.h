@@ -37,18 +37,20 @@ ResimBicimi resim_bicimi_bul(std::span<const uint8_t> veri);
 // the components it codes (an 8192 x 8192 picture of 13,980 scans in 210 KB takes more than ten
 // minutes of CPU). Successive approximation codes each coefficient at most 14 times when its
 // scans keep their order (first with Ah = 0, then each bit once), so those codings are bounded by
-// the format: any encoder's script decodes, however it splits the bands and bits. A JPEG is
-// refused (Acilamadi) once it has more scans than JPEG_EN_COK_TARAMA, or once the codings out of
-// that order (a scan repeated, a bit refined again) have cost more than JPEG_EN_COK_GECIS passes
-// over all its coefficients, plus JPEG_KATSAYI_PAYI coefficients so that small pictures are held
-// to the scan count alone. Such a coding costs one coefficient in each block of its component,
-// and a scan that makes any also costs JPEG_BLOK_ZIYARETI coefficients a block for walking them
-// (a DC scan, or an AC scan of one coefficient, still visits every block; arithmetic coding has
-// no run of empty blocks to skip them). A refinement pass costs up to about 2 ns a coefficient,
-// so the bound is about a second of decoding beyond the picture's own for the largest picture.
+// the format and not counted: an encoder may split the bands and bits as it likes. Counted are
+// the codings out of that order (a scan repeated, a bit refined again), one coefficient in each
+// block of the component, and the walk over the blocks that every scan makes, JPEG_BLOK_ZIYARETI
+// coefficients a block (a DC scan or an AC scan of one coefficient still visits every block;
+// arithmetic coding has no run of empty blocks to skip them). A JPEG is refused (Acilamadi) once
+// it has more scans than JPEG_EN_COK_TARAMA, or once what is counted exceeds JPEG_EN_COK_GECIS
+// passes over all its coefficients, plus JPEG_KATSAYI_PAYI coefficients so that small pictures
+// are held to the scan count alone. That admits 80 scans over each component, where encoders
+// write at most 64 (a scan for every coefficient), or a few repeats. A block visit costs up to
+// about 40 ns and a coding out of order 2 ns, so the bound is a few seconds of decoding for the
+// largest picture.
 inline constexpr int JPEG_EN_COK_TARAMA = 500;
-inline constexpr uint64_t JPEG_EN_COK_GECIS = 8;
-inline constexpr uint64_t JPEG_BLOK_ZIYARETI = 4;
+inline constexpr uint64_t JPEG_EN_COK_GECIS = 10;
+inline constexpr uint64_t JPEG_BLOK_ZIYARETI = 8;
 inline constexpr uint64_t JPEG_KATSAYI_PAYI = uint64_t{1} << 22;
 
 // Decodes to RGBA with 8 bits per channel. A picture of width or height 0, or one with a side

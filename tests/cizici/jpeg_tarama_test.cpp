@@ -39,7 +39,8 @@ void ac_taramalari(TaramaBetigi& b, int bilesenler, int ss, int se, int ah, int 
 // "onbir": the same with the first refinement split in two (11 scans);
 // "tekli": every coefficient in a scan of its own at full precision (64 scans);
 // "cok_bit": DC, then AC, each from bit 10 down, one bit a scan (22 scans);
-// "cok_tarama": every AC coefficient in scans of its own, from bit 6 down (452 scans).
+// "cok_tarama": every AC coefficient in scans of its own, from bit 6 down (452 scans, more than
+// any encoder writes).
 TaramaBetigi tarama_betigi(const std::string& ad, int n) {
   TaramaBetigi b;
   if (ad == "on" || ad == "onbir") {
@@ -132,7 +133,6 @@ TEST(JpegTarama, KodlayicininBetikleriCozulur) {
       {6000, 4000, false, "onbir", true},  {2560, 2048, true, "on", false},
       {2000, 1500, false, "tekli", false}, {1280, 1024, true, "tekli", true},
       {2560, 2048, false, "cok_bit", false}, {2560, 2048, true, "cok_bit", true},
-      {1024, 1024, false, "cok_tarama", true},
   };
   for (const auto& s : tablo) {
     const std::string veri = betikli_jpeg_yaz(s.w, s.h, s.renkli, s.betik, s.aritmetik);
@@ -153,23 +153,27 @@ TEST(JpegTarama, KodlayicininBetikleriCozulur) {
 
 // Scans that code again what was coded already are refused before they are decoded, however
 // they are dressed: a full-precision scan repeated, a bit refined twice, and a first scan with
-// its refinements repeated (each repeat starting the bits over, as if never coded).
+// its refinements repeated (each repeat starting the bits over, as if never coded). So is a
+// script in order that walks the blocks far more often than any encoder's (452 scans).
 TEST(JpegTarama, YinelenenTaramalarReddedilir) {
   const struct {
+    uint32_t kenar;
     const char* betik;
     size_t son;
     int kez;
     bool aritmetik;
   } tablo[] = {
-      {"tekli", 1, 300, false},   {"tekli", 1, 300, true},   {"on", 2, 100, false},
-      {"cok_bit", 11, 4, true},   {"cok_bit", 11, 4, false},
+      {2048, "tekli", 1, 300, false},  {2048, "tekli", 1, 300, true},
+      {2048, "on", 2, 100, false},     {2048, "cok_bit", 11, 4, true},
+      {2048, "cok_bit", 11, 4, false}, {1024, "cok_tarama", 1, 0, true},
   };
   for (const auto& s : tablo) {
-    const std::string veri =
-        son_taramalari_yinele(betikli_jpeg_yaz(2048, 2048, false, s.betik, s.aritmetik), s.son, s.kez);
-    auto r = resim_coz(veri);
-    ASSERT_FALSE(r) << s.betik << " " << s.son << " x" << s.kez << " " << s.aritmetik;
-    EXPECT_EQ(r.hata(), ResimHatasi::Acilamadi);
+    const std::string jpeg = betikli_jpeg_yaz(s.kenar, s.kenar, false, s.betik, s.aritmetik);
+    auto r = resim_coz(son_taramalari_yinele(jpeg, s.son, s.kez));
+    EXPECT_FALSE(r) << s.betik << " " << s.son << " x" << s.kez << " " << s.aritmetik;
+    if (!r) {
+      EXPECT_EQ(r.hata(), ResimHatasi::Acilamadi);
+    }
   }
 }
 
