@@ -9,8 +9,9 @@
 //                            coefficient on its own from bit 6)
 //   Renkli_<w>x<h>_<script>  the same in colour (4:2:0), the script applied to every component
 //   *_Aritmetik              arithmetic-coded instead of Huffman
-//   Duz_8192x8192_*          the script of the most scans over a flat picture, as a small
-//                            crafted file can ask it
+//   Duz_8192x8192_*          scripts over a flat picture, as a small crafted file can ask
+//                            them: the most block visits and the most codings that are taken,
+//                            and the script of the most scans
 //   Tekrar_<w>_<scans>       a flat arithmetic-coded (or Huffman, _Huffman) progressive grey
 //                            picture whose last two scans are repeated to <scans> scans
 #include <benchmark/benchmark.h>
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
     kaydet("Renkli_4000x3000_tekli" + son, 4000, 3000, 3, "tekli", aritmetik);
   }
   // The most scans a script in order may have, over a flat picture: the most a small file asks.
+  for (const char* betik : {"tekli", "cok_bit"})
+    kaydet(std::string("Duz_8192x8192_") + betik + "_Aritmetik", 8192, 8192, 1, betik, true, true);
   kaydet("Duz_8192x8192_cok_tarama_Aritmetik", 8192, 8192, 1, "cok_tarama", true, true);
   kaydet("Duz_8192x8192_cok_tarama", 8192, 8192, 1, "cok_tarama", false, true);
   for (bool aritmetik : {true, false}) {

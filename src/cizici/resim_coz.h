@@ -44,10 +44,10 @@ ResimBicimi resim_bicimi_bul(std::span<const uint8_t> veri);
 // arithmetic coding has no run of empty blocks to skip them). A JPEG is refused (Acilamadi) once
 // it has more scans than JPEG_EN_COK_TARAMA, or once what is counted exceeds JPEG_EN_COK_GECIS
 // passes over all its coefficients, plus JPEG_KATSAYI_PAYI coefficients so that small pictures
-// are held to the scan count alone. That admits 80 scans over each component, where encoders
-// write at most 64 (a scan for every coefficient), or a few repeats. A block visit costs up to
-// about 40 ns and a coding out of order 2 ns, so the bound is a few seconds of decoding for the
-// largest picture.
+// are held to the scan count alone. That admits 80 scans over each component (a script with a
+// scan for every coefficient, the most an encoder writes, has 64), or a few repeats. A block
+// visit costs up to about 40 ns and a coding about 2 ns, so the bound, with the codings in order,
+// is a few seconds of decoding for the largest picture.
 inline constexpr int JPEG_EN_COK_TARAMA = 500;
 inline constexpr uint64_t JPEG_EN_COK_GECIS = 10;
 inline constexpr uint64_t JPEG_BLOK_ZIYARETI = 8;
