@@ -1,6 +1,7 @@
 // JPEG through libjpeg-turbo. libjpeg reports fatal errors through a callback that must not
 // return, so it leaves by longjmp; the frame that calls setjmp holds only trivially destructible
 // objects (everything with a destructor lives in the caller), which keeps the jump defined.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -19,21 +20,57 @@ struct JpegHatasi {
 };
 
 // libjpeg calls the progress monitor before every row of coefficients it reads and every row it
-// outputs, so a scan is seen before its data is decoded. The work of a scan is the 8 x 8 blocks
-// of the components it codes; a scan that codes no block still costs its markers.
+// outputs, so a scan is seen (its band, bits and components set, its data not yet decoded) before
+// the work it asks. Successive approximation codes a coefficient first with Ah = 0 and then once
+// per bit it refines, Ah being the Al of the coding before (libjpeg itself refuses Al other than
+// Ah - 1 or above 13): at most 14 codings of each coefficient, whatever the script. Codings in
+// that order are therefore bounded by the format and cost nothing here; what is counted against
+// the bound is every other coding (a scan repeated, a bit refined twice, a refinement of a
+// coefficient never coded) and the walk over its component's blocks that every scan makes.
 struct JpegIlerlemesi {
   jpeg_progress_mgr yonetici;  // first member: libjpeg hands back a pointer to it
   const VazgecmeIsareti* vazgecildi = nullptr;
   int son_tarama = 0;  // input_scan_number when the monitor last counted
-  uint64_t bloklar = 0;  // blocks of the scans counted so far
-  uint64_t sinir = 0;    // blocks allowed; 0 until the first scan is seen
+  uint64_t is = 0;     // work counted so far, in coefficients
+  uint64_t sinir = 0;  // work allowed; 0 until the first scan is seen
+  // Per component (by component_index) and coefficient (in zigzag order, as Ss and Se count):
+  // 0 before its first coding, else 1 + the Al of its last coding in order.
+  uint8_t kodlanan_bit[MAX_COMPONENTS][DCTSIZE2] = {};
 };
 
-uint64_t blok_siniri(const jpeg_decompress_struct& d) {
-  uint64_t resim = 0;
+uint64_t is_siniri(const jpeg_decompress_struct& d) {
+  uint64_t bloklar = 0;
   for (int k = 0; k < d.num_components; ++k)
-    resim += uint64_t{d.comp_info[k].width_in_blocks} * d.comp_info[k].height_in_blocks;
-  return resim * JPEG_EN_COK_GECIS + JPEG_BLOK_PAYI;
+    bloklar += uint64_t{d.comp_info[k].width_in_blocks} * d.comp_info[k].height_in_blocks;
+  return bloklar * DCTSIZE2 * JPEG_EN_COK_GECIS + JPEG_KATSAYI_PAYI;
+}
+
+// The coefficients of the band the scan codes that are out of order for one component; the
+// others move its state on. A sequential scan codes all 64 at full precision, whatever its
+// header says.
+int sira_disi_kodlamalar(const jpeg_decompress_struct& d, uint8_t (&bit)[DCTSIZE2]) {
+  const bool asamali = d.progressive_mode;
+  const int ss = asamali ? std::clamp(d.Ss, 0, DCTSIZE2 - 1) : 0;
+  const int se = asamali ? std::clamp(d.Se, ss, DCTSIZE2 - 1) : DCTSIZE2 - 1;
+  const int ah = asamali ? d.Ah : 0, al = asamali ? d.Al : 0;
+  int sira_disi = 0;
+  for (int i = ss; i <= se; ++i) {
+    if (bit[i] == 0 ? ah == 0 : ah > 0 && ah == bit[i] - 1)
+      bit[i] = static_cast<uint8_t>(al + 1);
+    else
+      ++sira_disi;
+  }
+  return sira_disi;
+}
+
+void taramayi_say(JpegIlerlemesi& i, const jpeg_decompress_struct& d) {
+  for (int k = 0; k < d.comps_in_scan; ++k) {
+    const jpeg_component_info& b = *d.cur_comp_info[k];
+    if (b.component_index < 0 || b.component_index >= MAX_COMPONENTS) continue;
+    const int sira_disi = sira_disi_kodlamalar(d, i.kodlanan_bit[b.component_index]);
+    i.is += uint64_t{b.width_in_blocks} * b.height_in_blocks *
+            (JPEG_BLOK_ZIYARETI + static_cast<uint64_t>(sira_disi));
+  }
 }
 
 [[noreturn]] void hata_ile_cik(j_common_ptr c) {
@@ -57,11 +94,9 @@ void ilerlemeyi_denetle(j_common_ptr c) {
   const auto* d = reinterpret_cast<j_decompress_ptr>(c);
   if (d->input_scan_number == i->son_tarama) return;
   i->son_tarama = d->input_scan_number;
-  if (i->sinir == 0) i->sinir = blok_siniri(*d);
-  for (int k = 0; k < d->comps_in_scan; ++k)
-    i->bloklar += uint64_t{d->cur_comp_info[k]->width_in_blocks} *
-                  d->cur_comp_info[k]->height_in_blocks;
-  if (d->input_scan_number > JPEG_EN_COK_TARAMA || i->bloklar > i->sinir)
+  if (i->sinir == 0) i->sinir = is_siniri(*d);
+  taramayi_say(*i, *d);
+  if (d->input_scan_number > JPEG_EN_COK_TARAMA || i->is > i->sinir)
     isten_cik(c, ResimHatasi::Acilamadi);
 }
 

@@ -38,15 +38,23 @@ ResimBicimi resim_bicimi_bul(std::span<const uint8_t> veri);
 
 // A progressive JPEG may repeat its scans without end, each one a pass over the coefficients of
 // the components it codes (an 8192 x 8192 picture of 13,980 scans in 210 KB takes more than ten
-// minutes of CPU). A JPEG is refused (Acilamadi) once it has more scans than JPEG_EN_COK_TARAMA,
-// or once its scans together have covered more 8 x 8 blocks than JPEG_EN_COK_GECIS times the
-// blocks of all its components, plus JPEG_BLOK_PAYI so that small pictures are held to the scan
-// count alone. Real progressive files make five or six such passes; an arithmetic-coded
-// refinement scan costs up to about 0.2 microseconds a block, so the bound is some four seconds
-// of decoding for the largest picture, and a fraction of a second for a small one.
+// minutes of CPU). Successive approximation codes each coefficient at most 14 times when its
+// scans keep their order (first with Ah = 0, then each bit once), so those codings are bounded by
+// the format and not counted: an encoder may split the bands and bits as it likes. Counted are
+// the codings out of that order (a scan repeated, a bit refined again), one coefficient in each
+// block of the component, and the walk over the blocks that every scan makes, JPEG_BLOK_ZIYARETI
+// coefficients a block (a DC scan or an AC scan of one coefficient still visits every block;
+// arithmetic coding has no run of empty blocks to skip them). A JPEG is refused (Acilamadi) once
+// it has more scans than JPEG_EN_COK_TARAMA, or once what is counted exceeds JPEG_EN_COK_GECIS
+// passes over all its coefficients, plus JPEG_KATSAYI_PAYI coefficients so that small pictures
+// are held to the scan count alone. That admits 80 scans over each component (a script with a
+// scan for every coefficient, the most an encoder writes, has 64), or a few repeats. A block
+// visit costs up to about 40 ns and a coding about 2 ns, so the bound, with the codings in order,
+// is a few seconds of decoding for the largest picture.
 inline constexpr int JPEG_EN_COK_TARAMA = 500;
-inline constexpr uint64_t JPEG_EN_COK_GECIS = 8;
-inline constexpr uint64_t JPEG_BLOK_PAYI = uint64_t{1} << 20;
+inline constexpr uint64_t JPEG_EN_COK_GECIS = 10;
+inline constexpr uint64_t JPEG_BLOK_ZIYARETI = 8;
+inline constexpr uint64_t JPEG_KATSAYI_PAYI = uint64_t{1} << 22;
 
 // Decodes to RGBA with 8 bits per channel. A picture of width or height 0, or one whose RGBA
 // pixels would take more than en_cok_bayt bytes, is refused. `vazgecildi`, when given, is polled
