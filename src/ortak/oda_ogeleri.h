@@ -31,7 +31,8 @@ inline constexpr std::chrono::seconds VARLIK_ARALIGI{4};
 
 // The most the payloads of one received message (items, cursors and presence together) may
 // inflate to: the order of the largest message the channel takes, far above what the server's
-// pages hold. Each payload still has its own cap, GENISLETME_SINIRI.
+// pages hold. Each payload still has its own cap, GENISLETME_SINIRI. A message whose items are
+// opened one at a time (AcmaButcesi::tek_tek) holds at most this much of them at once instead.
 inline constexpr size_t MESAJ_ACMA_SINIRI = size_t{64} << 20;
 
 // The first size a presence or cursor payload may not inflate to: a few times the largest such
