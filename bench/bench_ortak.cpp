@@ -7,7 +7,8 @@
 //   and inflating the same items);
 // - what messages made to cost the receiver cost it: a live message with megabytes of zeros as its
 //   item list, a flooding member's cursors sealed around megabytes, one cursor replayed under
-//   124,000 person ids (with the cursors kept).
+//   124,000 person ids (with the cursors kept), a page of 400 strokes that inflate to 100 MB from a
+//   server that ignores "en_cok".
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -25,6 +26,8 @@
 
 #include "belge/belge.h"
 #include "depo/depo.h"
+#include "hesap/istek.h"
+#include "model/oge.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_baglanti.h"
 #include "ortak/ortak_durum.h"
@@ -292,6 +295,47 @@ void BM_KalabalikImlecListesi(benchmark::State& durum) {
   durum.counters["tutulan"] = static_cast<double>(k.o->belge->belge.imlecler.size());
 }
 BENCHMARK(BM_KalabalikImlecListesi)->Arg(124'000)->Unit(benchmark::kMillisecond);
+
+// One page from a server that ignores "en_cok": 400 strokes of 20,000 points each (about 100 MB
+// of item text, under a megabyte sealed) and an ordinary stroke, more items than were asked for, so
+// the receiver opens and merges it item by item within the message budget. The receiver's work on
+// it into an empty note, and its peak resident size beside the text the items inflate to.
+void BM_EnCokBilmeyenSayfa(benchmark::State& durum) {
+  const OdaAnahtari oda = oda_anahtari_uret();
+  Katilimci k(oda, "kaan" + oda.oda.substr(0, 8));
+  std::vector<float> v;
+  for (int n = 0; n < 20000; ++n) v.insert(v.end(), {5.25f, 5.25f, 0.5f});
+  nlohmann::json ogeler = nlohmann::json::array();
+  size_t metin_bayt = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Oge o = oge_olustur("aaaa" + std::to_string(1000 + i), OgeTuru::Kalem, 0xFF000000u, 2,
+                              nokta_listesi_olustur(v), "");
+    metin_bayt += json_metni_yaz(oge_json_yaz(o)).size();
+    ogeler.push_back(oda_ogesi_yaz(oda, o));
+  }
+  ogeler.push_back(oda_ogesi_yaz(oda, oge_olustur("zzzz00000001", OgeTuru::Kalem, 0xFF000000u, 2,
+                                                  nokta_listesi_olustur({1, 1, 0.5f, 2, 2, 0.5f}),
+                                                  "")));
+  const nlohmann::json mesaj = {{"ogeler", ogeler}, {"seq", 401}, {"devam", false}};
+  size_t alinan = 0;
+  for (auto _ : durum) {
+    durum.PauseTiming();
+    {
+      std::lock_guard kilit(k.o->belge->kilit);
+      k.o->belge->belge = Belge{};
+    }
+    durum.ResumeTiming();
+    AcmaButcesi butce;
+    gelen_veri_isle(*k.o, mesaj, simdi_ms(), &butce, size_t{1});
+    std::lock_guard kilit(k.o->belge->kilit);
+    alinan = k.o->belge->belge.ogeler.size();
+  }
+  durum.counters["alinan"] = static_cast<double>(alinan);
+  durum.counters["oge_metni_mb"] = static_cast<double>(metin_bayt) / (1 << 20);
+  durum.counters["muhurlu_kb"] = static_cast<double>(mesaj.dump().size()) / 1024;
+  durum.counters["en_cok_rss_mb"] = en_cok_rss_mb();
+}
+BENCHMARK(BM_EnCokBilmeyenSayfa)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -203,12 +203,19 @@ bool yenileri_al(int64_t seq, const OdaAnahtari& oda, const std::string& jeton,
     if (!yanit) return true;
     if (!basarili_mi(*yanit)) return !erisim_reddi_mi(metin_alani_oku(yanit->govde, "hata"));
     const json& govde = yanit->govde;
-    AcmaButcesi butce{.kalan = sinir.yanit};
-    const std::vector<Oge> ogeler = oda_ogeleri_coz(oda, govde, butce);
-    sonuc.not_reddi += gelen_ogeler_sinirli_birlestir(sonuc.alinan, ogeler, sinir.belge).reddedilen;
-    // What the reply could not take is asked for again in smaller parts, "seq" staying before it.
     const json* liste = json_alani(govde, "ogeler");
     const size_t adet = liste && liste->is_array() ? liste->size() : 0;
+    // A reply that cannot be asked for again in smaller parts (a server that pages by its own
+    // size) is taken item by item, each part merged before the next is opened.
+    AcmaButcesi butce{.kalan = sinir.yanit, .tek_tek = !yeniden_sorulabilir(adet, en_cok)};
+    const OgeTeslimi birlestir = [&](std::vector<Oge>& ogeler) {
+      sonuc.not_reddi +=
+          gelen_ogeler_sinirli_birlestir(sonuc.alinan, ogeler, sinir.belge).reddedilen;
+      return true;
+    };
+    std::vector<Oge> ogeler = oda_ogeleri_coz(oda, govde, butce, birlestir);
+    birlestir(ogeler);
+    // What the reply could not take is asked for again in smaller parts, "seq" staying before it.
     if (auto kalan = yeniden_sorulacak(butce.ilk_kesik, adet, en_cok)) {
       en_cok = *kalan;
       if (sayfa >= GECIS_SAYFA_SINIRI) return true;

@@ -19,8 +19,10 @@
 // them dirty as well, and the next pass offers them again.
 //
 // Received items are refused at the gate as the live client refuses them: a reply's payloads past
-// its inflate budget are not opened but asked for again in smaller parts ("en_cok"), and items
-// that would grow the note past its size cap are not merged. What is refused for good leaves
+// its inflate budget are not opened but asked for again in smaller parts ("en_cok"); a reply that
+// holds more items than asked for (a server that pages by its own size) is opened item by item,
+// each within the budget on its own; and items that would grow the note past its size cap are
+// not merged. What is refused for good leaves
 // nothing stored touched, "seq" moves past it (it will not come again), and the pass tells which
 // notes lost what (AlinmayanNot).
 //

@@ -105,20 +105,45 @@ const std::string* muhurlu_metin(const OdaOgesiGirisi& giris) {
   return giris.nesne && giris.d ? &*giris.d : nullptr;
 }
 
+// One entry opened within a budget of `tavan` bytes of its own (AcmaButcesi::tek_tek); `grup`
+// grows by what it inflated to. An entry that alone passes `tavan` is counted in `butce`.
+template <typename Giris>
+std::optional<Oge> tek_basina_ac(const OdaAnahtari& oda, const Giris& giris, size_t tavan,
+                                 AcmaButcesi& butce, size_t& grup) {
+  AcmaButcesi kendi{.kalan = tavan};
+  std::optional<Oge> oge = oda_ogesi_oku(oda, giris, kendi);
+  butce.reddedilen += kendi.reddedilen;
+  if (oge) grup += tavan - kendi.kalan;
+  return oge;
+}
+
 // The entries of a list opened in order. A sealed text that came earlier in the list is not
 // opened again: a server repeating one item thousands of times would otherwise spend the
 // message's budget on it and starve the items behind it. The first entry refused for want of
-// budget is noted in the budget.
+// budget is noted in the budget. Opened one at a time (butce.tek_tek), the items go to `teslim`
+// in parts that each inflated to at most the budget; the last part is the result.
 template <typename Liste>
-std::vector<Oge> girisleri_ac(const OdaAnahtari& oda, const Liste& liste, AcmaButcesi& butce) {
+std::vector<Oge> girisleri_ac(const OdaAnahtari& oda, const Liste& liste, AcmaButcesi& butce,
+                              const OgeTeslimi& teslim) {
   std::vector<Oge> ogeler;
   std::unordered_set<std::string_view> gorulen;
+  const size_t tavan = butce.kalan;
+  size_t grup = 0;  // what the items in `ogeler` inflated to, when opened one at a time
   size_t sira = 0;
   for (const auto& giris : liste) {
     const std::string* d = muhurlu_metin(giris);
     const size_t once = butce.reddedilen;
     if (!d || gorulen.insert(*d).second) {
-      if (auto oge = oda_ogesi_oku(oda, giris, butce)) ogeler.push_back(std::move(*oge));
+      const size_t grup_once = grup;
+      std::optional<Oge> oge = butce.tek_tek ? tek_basina_ac(oda, giris, tavan, butce, grup)
+                                             : oda_ogesi_oku(oda, giris, butce);
+      // The part so far goes on before this item would take it past the budget.
+      if (oge && grup > tavan && teslim) {
+        if (!teslim(ogeler)) return {};
+        ogeler.clear();
+        grup -= grup_once;
+      }
+      if (oge) ogeler.push_back(std::move(*oge));
     }
     if (butce.reddedilen > once && !butce.ilk_kesik) butce.ilk_kesik = sira;
     ++sira;
@@ -250,10 +275,15 @@ std::string varlik_paketi_olustur(OrtakDurum& ortak) {
   return oda_verisi_muhurle(ortak.oda_anahtari, json_metni_yaz(varlik));
 }
 
-std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj, AcmaButcesi& butce) {
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj, AcmaButcesi& butce,
+                                 const OgeTeslimi& teslim) {
   const json* liste = mesaj.is_object() ? json_alani(mesaj, "ogeler") : nullptr;
   if (!liste || !liste->is_array()) return {};
-  return girisleri_ac(oda, *liste, butce);
+  return girisleri_ac(oda, *liste, butce, teslim);
+}
+
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj, AcmaButcesi& butce) {
+  return oda_ogeleri_coz(oda, mesaj, butce, OgeTeslimi());
 }
 
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
@@ -262,14 +292,17 @@ std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const json& mesaj) {
 }
 
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const std::vector<OdaOgesiGirisi>& girisler,
-                                 AcmaButcesi& butce) {
-  return girisleri_ac(oda, girisler, butce);
+                                 AcmaButcesi& butce, const OgeTeslimi& teslim) {
+  return girisleri_ac(oda, girisler, butce, teslim);
+}
+
+bool yeniden_sorulabilir(size_t adet, std::optional<size_t> istenen) {
+  return adet > 1 && (!istenen || adet <= *istenen);
 }
 
 std::optional<size_t> yeniden_sorulacak(std::optional<size_t> ilk_kesik, size_t adet,
                                         std::optional<size_t> istenen) {
-  if (!ilk_kesik || adet <= 1) return std::nullopt;
-  if (istenen && adet > *istenen) return std::nullopt;
+  if (!ilk_kesik || !yeniden_sorulabilir(adet, istenen)) return std::nullopt;
   return std::max<size_t>(*ilk_kesik, 1);
 }
 
@@ -304,15 +337,36 @@ void varlik_listesi_isle(OrtakDurum& ortak, const json& mesaj, AcmaButcesi* butc
 
 namespace {
 
-// gelen_veri_isle with the message's items opened by `coz` (from the budget it is given); `adet`:
-// the entries of the message's item list.
+// gelen_veri_isle with the message's items opened by `coz` (from the budget it is given, handing
+// the parts of a list opened one at a time to the teslim it is given); `adet`: the entries of the
+// message's item list.
 template <typename Coz>
 GelenSonucu gelen_veri_uygula(OrtakDurum& ortak, const json& mesaj, const Coz& coz, size_t adet,
                               int64_t simdi, AcmaButcesi* butce, std::optional<size_t> istenen) {
   AcmaButcesi kendi;
   AcmaButcesi& acma = butce ? *butce : kendi;
   acma.ilk_kesik.reset();
-  std::vector<Oge> ogeler = coz(acma);
+  // A message that cannot be asked for again in smaller parts is taken item by item.
+  acma.tek_tek = !yeniden_sorulabilir(adet, istenen);
+  size_t not_reddi = 0;
+  bool durdu = false;
+  // Under the document lock, so the items merged so far are the note's. Once stopped, the note
+  // may already belong to another room: its items, cursors and sequence number are that room's.
+  auto birlestir = [&](Belge& b, std::vector<Oge>& ogeler) {
+    if (!ogeler.empty())
+      not_reddi += gelen_ogeler_sinirli_birlestir(b, ogeler, ortak.belge_siniri).reddedilen;
+  };
+  const OgeTeslimi teslim = [&](std::vector<Oge>& ogeler) {
+    std::lock_guard kilit(ortak.belge->kilit);
+    if (ortak.durdur.load()) {
+      durdu = true;
+      return false;
+    }
+    birlestir(ortak.belge->belge, ogeler);
+    return true;
+  };
+  std::vector<Oge> ogeler = coz(acma, teslim);
+  if (durdu) return {};
   GelenSonucu sonuc{yeniden_sorulacak(acma.ilk_kesik, adet, istenen)};
   // Refused for good only when it is not asked for again.
   const bool mesaj_asildi = acma.ilk_kesik && !sonuc.yeniden_sor;
@@ -322,15 +376,11 @@ GelenSonucu gelen_veri_uygula(OrtakDurum& ortak, const json& mesaj, const Coz& c
       mesaj.is_object() ? int64_oku(json_alani(mesaj, "seq")) : std::nullopt;
   // The sequence number stays before what is to be asked for again, so that it comes.
   if (sonuc.yeniden_sor) seq.reset();
-  size_t not_reddi = 0;
   {
     std::lock_guard kilit(ortak.belge->kilit);
-    // Once stopped, the note may already belong to another room: its items, cursors and
-    // sequence number are that room's now.
     if (ortak.durdur.load()) return {};
     Belge& b = ortak.belge->belge;
-    if (!ogeler.empty())
-      not_reddi = gelen_ogeler_sinirli_birlestir(b, ogeler, ortak.belge_siniri).reddedilen;
+    birlestir(b, ogeler);
     if (imlecler) b.imlecler = std::move(*imlecler);
     if (seq) b.seq = *seq;
   }
@@ -355,7 +405,10 @@ size_t liste_boyu(const json& mesaj) {
 GelenSonucu gelen_veri_isle(OrtakDurum& ortak, const json& mesaj, int64_t simdi,
                             AcmaButcesi* butce, std::optional<size_t> istenen) {
   return gelen_veri_uygula(
-      ortak, mesaj, [&](AcmaButcesi& b) { return oda_ogeleri_coz(ortak.oda_anahtari, mesaj, b); },
+      ortak, mesaj,
+      [&](AcmaButcesi& b, const OgeTeslimi& teslim) {
+        return oda_ogeleri_coz(ortak.oda_anahtari, mesaj, b, teslim);
+      },
       liste_boyu(mesaj), simdi, butce, istenen);
 }
 
@@ -366,12 +419,13 @@ GelenSonucu gelen_veri_isle(OrtakDurum& ortak, const json& mesaj,
   const size_t adet = ogeler_sigmadi ? SIZE_MAX : ogeler ? ogeler->size() : 0;
   return gelen_veri_uygula(
       ortak, mesaj,
-      [&](AcmaButcesi& b) {
+      [&](AcmaButcesi& b, const OgeTeslimi& teslim) {
         if (ogeler_sigmadi) {
           ++b.reddedilen;  // the whole list, refused unread
           b.ilk_kesik = 0;
         }
-        return ogeler ? oda_ogeleri_coz(ortak.oda_anahtari, *ogeler, b) : std::vector<Oge>();
+        return ogeler ? oda_ogeleri_coz(ortak.oda_anahtari, *ogeler, b, teslim)
+                      : std::vector<Oge>();
       },
       adet, simdi, butce, std::nullopt);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,7 +31,8 @@ inline constexpr std::chrono::seconds VARLIK_ARALIGI{4};
 
 // The most the payloads of one received message (items, cursors and presence together) may
 // inflate to: the order of the largest message the channel takes, far above what the server's
-// pages hold. Each payload still has its own cap, GENISLETME_SINIRI.
+// pages hold. Each payload still has its own cap, GENISLETME_SINIRI. A message whose items are
+// opened one at a time (AcmaButcesi::tek_tek) holds at most this much of them at once instead.
 inline constexpr size_t MESAJ_ACMA_SINIRI = size_t{64} << 20;
 
 // The first size a presence or cursor payload may not inflate to: a few times the largest such
@@ -51,7 +53,8 @@ inline constexpr const char* NOT_SINIRI_METNI =
 // size from `kalan` (one refused at a cap takes all it inflated); once a payload is refused
 // because the budget ran out, `asildi` is set and no later payload of the message is opened.
 // The budget bounds what one message costs, not which items arrive: the items it could not take
-// are asked for again in smaller parts (ortak/eksik_ogeler.h).
+// are asked for again in smaller parts (ortak/eksik_ogeler.h), or, from a server that does not
+// keep to the smaller parts, opened one at a time (`tek_tek`).
 struct AcmaButcesi {
   size_t kalan = MESAJ_ACMA_SINIRI;
   bool asildi = false;
@@ -59,7 +62,17 @@ struct AcmaButcesi {
   // The position in its "ogeler" list of the first item refused for want of budget: the items
   // before it were opened.
   std::optional<size_t> ilk_kesik = std::nullopt;
+  // The items are opened one at a time, each within `kalan` on its own, and leave `kalan` as it
+  // is: none is cut for the items beside it, only an item that alone passes `kalan` is refused
+  // (counted in `reddedilen`, the first in `ilk_kesik`). What they inflate to is handed on in
+  // parts of at most `kalan` (OgeTeslimi), so memory holds about one part at a time.
+  bool tek_tek = false;
 };
+
+// Takes the items opened so far of a list opened one at a time (AcmaButcesi::tek_tek) before the
+// next item would bring what they inflated to past the budget: merged, they need not stay in
+// memory. The items are those of the list in order; false stops the opening.
+using OgeTeslimi = std::function<bool(std::vector<Oge>&)>;
 
 // What a received message's items came to, for a caller that can ask the room for the rest.
 struct GelenSonucu {
@@ -68,11 +81,16 @@ struct GelenSonucu {
   std::optional<size_t> yeniden_sor;
 };
 
+// Whether a message of `adet` entries that was asked for with at most `istenen` items (none: no
+// limit) is asked for again in smaller parts when its budget runs out: when it held more than
+// one entry and no more than it was asked for. Otherwise (one entry, or a server that does not
+// keep to "en_cok" and would only send the same again) its items are opened one at a time
+// (AcmaButcesi::tek_tek) and every one that fits the budget alone is taken.
+bool yeniden_sorulabilir(size_t adet, std::optional<size_t> istenen);
+
 // Whether a message whose items were cut at `ilk_kesik` (none: not cut) of its `adet` entries is
-// to be asked for again, and with which limit: as many items as it took, at least one. Not when
-// its only entry did not fit (that item is refused on its own), nor when it held more entries
-// than the `istenen` limit it was asked with (a server that does not keep to the limit would send
-// the same again): it is then taken as it came, the rest refused.
+// to be asked for again, and with which limit: as many items as it took, at least one; none when
+// it is not yeniden_sorulabilir.
 std::optional<size_t> yeniden_sorulacak(std::optional<size_t> ilk_kesik, size_t adet,
                                         std::optional<size_t> istenen);
 
@@ -111,6 +129,10 @@ std::string varlik_paketi_olustur(OrtakDurum& ortak);
 // list is passed over unopened: an item repeated costs once.
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj,
                                  AcmaButcesi& butce);
+// The same, opened one at a time when butce.tek_tek: the parts that reached the budget go to
+// `teslim` on the way, the result is the last part (nothing once `teslim` said stop).
+std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj,
+                                 AcmaButcesi& butce, const OgeTeslimi& teslim);
 // The same with a budget of its own: the message is the whole of what it opens.
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const nlohmann::json& mesaj);
 
@@ -124,7 +146,7 @@ struct OdaOgesiGirisi {
 };
 // oda_ogeleri_coz for such entries, by the same rules.
 std::vector<Oge> oda_ogeleri_coz(const OdaAnahtari& oda, const std::vector<OdaOgesiGirisi>& girisler,
-                                 AcmaButcesi& butce);
+                                 AcmaButcesi& butce, const OgeTeslimi& teslim = {});
 
 // Counts the others present in the message's "varlik" list (not the own person id, not the same
 // account on another computer, only payloads that open within KISA_YUK_SINIRI) and stores the count in the status
@@ -139,10 +161,12 @@ void varlik_listesi_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
 // document lock is taken. `simdi`: ms since 1970, the receive time a cursor's age "yas" (seconds)
 // is counted back from. When the message's inflate budget (`butce`, or one of its own) runs out
 // before its items do, the items before that are merged, "seq" is not stored and the result says
-// what to ask for again (yeniden_sorulacak; `istenen`: the "en_cok" the message was asked with);
-// only a message that is not to be asked for again has the rest refused. Items past the note's
-// size cap (OrtakDurum::belge_siniri) are refused. A refusal is written with gelen_ret_yaz,
-// naming why.
+// what to ask for again (yeniden_sorulacak; `istenen`: the "en_cok" the message was asked with).
+// A message that is not to be asked for again (not yeniden_sorulabilir) has its items opened and
+// merged one part at a time, each item within the budget on its own; only an item that alone
+// passes the budget is refused, and "seq" is stored with the last part, once every item was
+// merged or refused on its own. Items past the note's size cap (OrtakDurum::belge_siniri) are
+// refused. A refusal is written with gelen_ret_yaz, naming why.
 GelenSonucu gelen_veri_isle(OrtakDurum& ortak, const nlohmann::json& mesaj,
                             int64_t simdi = simdi_ms(), AcmaButcesi* butce = nullptr,
                             std::optional<size_t> istenen = std::nullopt);

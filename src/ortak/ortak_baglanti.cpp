@@ -112,10 +112,13 @@ bool yokla(OrtakDurum& ortak, Yoklama& y, const OrtakSureleri& s) {
   const GelenSonucu gelen = gelen_veri_isle(ortak, *yanit, simdi_ms(), &butce);
   const std::optional<int64_t> seq = yanit->is_object() ? int64_oku(json_alani(*yanit, "seq")) : std::nullopt;
   // What the reply could not take within its budget is asked for in smaller parts now, up to
-  // the reply's "seq"; the next poll goes on from there.
+  // the reply's "seq"; the next poll goes on from the document's "seq", no sooner than the
+  // least time between polls after the last request of the asking (a round cut at its page
+  // limit is thus followed at the polls' pace, not at once).
   if (gelen.yeniden_sor) {
-    if (auto hata = eksik_ogeleri_al(ortak, *gelen.yeniden_sor, seq, s.yoklama, s.mesaj_acma))
-      return yoklama_hatasi(ortak, y, *hata, s);
+    const EksikAlimi alim = eksik_ogeleri_al(ortak, *gelen.yeniden_sor, seq, s.yoklama, s.mesaj_acma);
+    y.son_baslangic = Saat::now();
+    if (alim.hata) return yoklama_hatasi(ortak, y, *alim.hata, s);
   }
   const bool yeni = seq && *seq != sonra;
   // "devam" is followed only while the room's sequence number moves forward: a server that keeps

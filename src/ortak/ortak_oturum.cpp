@@ -68,8 +68,9 @@ DonguSonucu oda_hatasi_sonucu(const OdaHatasi& hata) {
 }
 
 // A "veri" message: the items it could not take within its budget are asked for over the room
-// API before any later frame is read, so no later "seq" goes past them. When that fails the
-// session ends: the next join asks from the document's "seq", which stayed before them.
+// API before any later frame is read, so no later "seq" goes past them. When that fails, or
+// stops at its page limit short of the message's "seq", the session ends: the next join, after
+// the thread's wait, asks from the document's "seq", which stayed before them.
 Son veri_isle(OrtakDurum& ortak, const OturumMesaji& mesaj, AcmaButcesi& butce,
               const OrtakSureleri& sureler) {
   const std::vector<OdaOgesiGirisi>* ogeler = mesaj.ogeler ? &*mesaj.ogeler : nullptr;
@@ -77,9 +78,11 @@ Son veri_isle(OrtakDurum& ortak, const OturumMesaji& mesaj, AcmaButcesi& butce,
       gelen_veri_isle(ortak, mesaj.zarf, ogeler, simdi_ms(), &butce, mesaj.ogeler_sigmadi);
   if (!gelen.yeniden_sor) return std::nullopt;
   const std::optional<int64_t> hedef = int64_oku(json_alani(mesaj.zarf, "seq"));
-  if (auto hata = eksik_ogeleri_al(ortak, *gelen.yeniden_sor, hedef, sureler.yoklama,
-                                   sureler.mesaj_acma))
-    return oda_hatasi_sonucu(*hata);
+  const EksikAlimi alim = eksik_ogeleri_al(ortak, *gelen.yeniden_sor, hedef, sureler.yoklama,
+                                           sureler.mesaj_acma);
+  if (alim.hata) return oda_hatasi_sonucu(*alim.hata);
+  // Later frames would carry a "seq" past what is still missing.
+  if (alim.yarim) return DonguSonucu{DonguSonucu::Tur::Bitti, {}};
   return std::nullopt;
 }
 

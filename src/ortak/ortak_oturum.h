@@ -52,7 +52,8 @@ struct OturumBaglantisi {
 
 struct DonguSonucu {
   enum class Tur : uint8_t {
-    Bitti,       // the server closed the connection
+    Bitti,       // the server closed the connection, or the asking for what a message could
+                 // not take stopped at its page limit (the next join asks from the note's "seq")
     Kapali,      // the room was closed by its sharer
     Durduruldu,  // the stop flag was set (a close frame went out)
     Metin,       // the connection failed or the room refused; `metin` is the user text

@@ -805,9 +805,9 @@ TEST_F(OdaGecisiTesti, SinirdakiOgelerReddedilirNotuAdiylaBildirilir) {
 
 // A reply cut by its inflate budget is asked for again in smaller parts ("en_cok"): twenty strokes
 // that inflate to several replies' budgets, and an ordinary stroke behind them, all reach the
-// note, its "seq" reaches the room's, and nothing is reported refused.
+// note, its "seq" reaches the room's, and nothing is reported refused. A server that ignores
+// "en_cok" and answers with its own page has that page taken item by item, with the same result.
 TEST_F(OdaGecisiTesti, ButceyiAsanYanitParcaParcaAlinir) {
-  OdaliNot a = not_ekle(Belge{}, "Uzun");
   std::vector<Oge> ogeler;
   for (int i = 0; i < 20; ++i) {
     std::vector<float> v;
@@ -816,20 +816,25 @@ TEST_F(OdaGecisiTesti, ButceyiAsanYanitParcaParcaAlinir) {
                                  nokta_listesi_olustur(std::move(v)), ""));
   }
   ogeler.push_back(test_ogesi("zzzz00000001"));
-  sunucuya_koy(a, ogeler);
   GecisSinirlari sinir;
   sinir.yanit = json_metni_yaz(oge_json_yaz(ogeler[0])).size() * 7 / 2;  // three fit a reply
   oda_gecisi_sinirlari_yaz(sinir);
+  for (const bool en_cok_yok : {false, true}) {
+    SCOPED_TRACE(en_cok_yok ? "en_cok bilinmiyor" : "en_cok");
+    OdaliNot a = not_ekle(Belge{}, "Uzun");
+    sunucuya_koy(a, ogeler);
+    if (en_cok_yok) sunucu.ariza_ekle("al", Ariza::en_cok_yok(), 1000);
 
-  std::vector<AlinmayanNot> alinmayanlar;
-  auto sonuc = odalar_esitle(depo, &alinmayanlar);
-  ASSERT_TRUE(sonuc) << sonuc.hata();
-  EXPECT_TRUE(*sonuc);
-  const Belge son = dosya(a);
-  EXPECT_EQ(son.ogeler.size(), 21u);
-  EXPECT_EQ(son.ogeler.count("zzzz00000001"), 1u);
-  EXPECT_EQ(son.seq, sunucu.oda(a.oda.oda)->seq);
-  EXPECT_TRUE(alinmayanlar.empty());
+    std::vector<AlinmayanNot> alinmayanlar;
+    auto sonuc = odalar_esitle(depo, &alinmayanlar);
+    ASSERT_TRUE(sonuc) << sonuc.hata();
+    EXPECT_TRUE(*sonuc);
+    const Belge son = dosya(a);
+    EXPECT_EQ(son.ogeler.size(), 21u);
+    EXPECT_EQ(son.ogeler.count("zzzz00000001"), 1u);
+    EXPECT_EQ(son.seq, sunucu.oda(a.oda.oda)->seq);
+    EXPECT_TRUE(alinmayanlar.empty());
+  }
 }
 
 // The line names every note under each reason it lost items for, note-cap refusals first.

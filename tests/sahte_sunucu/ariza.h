@@ -56,6 +56,8 @@ enum class ArizaTuru {
                  // request's "sonra" and "devam" true, without handling (pages that never end)
   OgeTekrari,    // "al" over HTTP and "ws>veri": handle normally, then send the reply with the
                  // first entry of its "ogeler" standing `parca` times in its place
+  EnCokYok,      // "al" over HTTP: handle as if the request had no "en_cok", as a server that
+                 // does not know it pages by its own size
 };
 
 struct Ariza {
@@ -107,6 +109,7 @@ struct Ariza {
     a.kapi_once = true;
     return a;
   }
+  static Ariza en_cok_yok() { return {ArizaTuru::EnCokYok, 200, {}, {}, {}}; }
   static Ariza oge_tekrari(size_t kez) {
     Ariza a{ArizaTuru::OgeTekrari, 200, {}, {}, {}};
     a.parca = kez;

@@ -161,6 +161,7 @@ void oda_yollarini_kur(SahteSunucuIci& ic) {
   ic.sunucu.Post("/api", [&ic](const httplib::Request& istek, httplib::Response& yanit) {
     const json govde = govde_ayristir(istek);
     istegi_karsila(ic, islem_hedefi(istek, govde), istek, govde, yanit,
-                   [&] { return oda_istegi(ic.depo, istek, govde); });
+                   [&] { return oda_istegi(ic.depo, istek, govde); },
+                   [&](const json& g) { return oda_istegi(ic.depo, istek, g); });
   });
 }

@@ -75,7 +75,8 @@ void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit) {
 
 void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
                     const nlohmann::json& govde, httplib::Response& yanit,
-                    const std::function<Cevap()>& isle) {
+                    const std::function<Cevap()>& isle,
+                    const std::function<Cevap(const nlohmann::json&)>& govdeyle_isle) {
   kaydet(ic, hedef, istek, govde);
   std::optional<Ariza> ariza = ic.arizalar.al(hedef);
   if (!ariza) return cevabi_yaz(isle(), yanit);
@@ -122,6 +123,12 @@ void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib:
       return cevabi_yaz(Cevap::ham_govde(ariza->durum, "", "application/json"), yanit);
     case ArizaTuru::BosDevam:
       return cevabi_yaz(bos_devam_sayfasi(govde), yanit);
+    case ArizaTuru::EnCokYok: {
+      if (!govdeyle_isle || !govde.is_object()) return cevabi_yaz(isle(), yanit);
+      nlohmann::json sade = govde;
+      sade.erase("en_cok");
+      return cevabi_yaz(govdeyle_isle(sade), yanit);
+    }
     case ArizaTuru::OgeTekrari: {
       Cevap c = isle();
       c.govde = ilk_ogeyi_tekrarla(std::move(c.govde), ariza->parca);

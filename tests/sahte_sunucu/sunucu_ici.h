@@ -80,10 +80,12 @@ std::string islem_hedefi(const httplib::Request& istek, const nlohmann::json& g)
 void kayit_ekle(SahteSunucuIci& ic, IstekKaydi kayit);
 
 // Logs the request under `hedef` with its parsed body `govde`, applies the fault rule it meets,
-// and otherwise answers with `isle`'s Cevap.
+// and otherwise answers with `isle`'s Cevap. `govdeyle_isle` handles the request with another
+// body, for the rules that change what was asked (EnCokYok); without it they handle it as it is.
 void istegi_karsila(SahteSunucuIci& ic, const std::string& hedef, const httplib::Request& istek,
                     const nlohmann::json& govde, httplib::Response& yanit,
-                    const std::function<Cevap()>& isle);
+                    const std::function<Cevap()>& isle,
+                    const std::function<Cevap(const nlohmann::json&)>& govdeyle_isle = {});
 
 // Routes of each part.
 void hesap_yollarini_kur(SahteSunucuIci& ic);
