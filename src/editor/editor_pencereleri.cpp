@@ -147,11 +147,20 @@ void yeni_oda_ver(EditorDurumu& e, Depo& depo, std::optional<std::string> mod) {
   tum_ogeleri_kirlet(e);
 }
 
+// The owner's room is closed for everyone: its close is queued before the index leaves it (so a
+// kill in between cannot lose it) and sent only once the index names it no more. When the close
+// cannot be queued the note stays shared; when the index cannot be written it is taken back.
 void paylasmayi_birak(EditorDurumu& e, const std::shared_ptr<Depo>& depo_tutamagi) {
   Depo& depo = *depo_tutamagi;
+  std::optional<AyrilanOdaKapatma> kapatma;
   if (e.not_kaydi.oda_sahibi)
     if (auto oda = oda_baglantisi_coz(e.not_kaydi.oda, e.not_kaydi.oda_anahtari))
-      oda_kapatma_planla(depo_tutamagi, *oda);
+      kapatma = oda_kapatmayi_ayir(depo, *oda);
+  if (kapatma && kapatma->hata) {
+    kaydedilemedi_goster(kapatma->hata);
+    return;
+  }
+  const std::optional<std::string> eski_oda = e.not_kaydi.oda;
   if (ana_anahtar_var_mi(depo) && anahtarlik_acik_mi()) {
     yeni_oda_ver(e, depo, std::nullopt);
   } else {
@@ -167,6 +176,11 @@ void paylasmayi_birak(EditorDurumu& e, const std::shared_ptr<Depo>& depo_tutamag
     e.belge->belge.seq = 0;
   }
   e.kayitli_sayac = KAYDI_ZORLA;
+  if (!kapatma) return;
+  if (e.not_kaydi.oda != eski_oda)  // the record changes only once the index is written
+    ayrilan_oda_kapatmayi_baslat(depo_tutamagi, *kapatma);
+  else
+    (void)ayrilan_oda_kapatmayi_geri_al(depo, *kapatma);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ortak/oda_kapatma.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <set>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "depo/ayarlar.h"
+#include "depo/not_listesi.h"
 #include "hesap/istek.h"
 #include "ortak/oda_api.h"
 
@@ -34,11 +36,6 @@ std::multiset<std::string>& tutulanlar() {
   return *s;
 }
 
-bool tutuluyor_mu(const std::string& giris) {
-  std::lock_guard kilit(tutulanlar_kilidi());
-  return tutulanlar().count(giris) != 0;
-}
-
 void tut(const std::string& giris) {
   std::lock_guard kilit(tutulanlar_kilidi());
   tutulanlar().insert(giris);
@@ -60,10 +57,42 @@ bool oda_kapatma_istegi_gonder(const OdaAnahtari& oda) {
   return yanit && yanit->durum >= 200 && yanit->durum <= 499;
 }
 
-// True when the entry is done with: it holds no room token, or its room's close was answered.
-bool kuyruk_girisi_isle(std::string_view giris) {
+// What a closer does with an entry that holds a room token, decided when it is its turn.
+enum class GirisKarari {
+  Gonder,     // no note in the index names the room: its close is sent
+  Bekle,      // held back, or the index cannot be read: stays queued, unsent
+  Birakildi,  // a note in the index still names the room: dropped from the queue, unsent
+};
+
+// Decided under the lock of the holds, so a deletion that holds the entry from now on finds it
+// either still queued or dropped before it queues it again; the index is read under its own lock
+// (the notes lock, then the settings lock to drop). Every change of this process that queues a
+// close ahead of the index write it goes with holds the entry until that write is settled, so an
+// entry that is not held while a note still names its room belongs to a change that will never
+// finish (cut short by a kill, or failed with its take-back unwritten): the note stays, so does
+// its room.
+GirisKarari girisi_tart(Depo& depo, const std::string& giris, const OdaAnahtari& oda) {
+  std::lock_guard kilit(tutulanlar_kilidi());
+  if (tutulanlar().count(giris) != 0) return GirisKarari::Bekle;
+  const NotListesiOkumasi dizin = not_listesi_oku(depo);
+  if (dizin.okunamadi) return GirisKarari::Bekle;
+  const bool adlandiriliyor = std::any_of(dizin.notlar.begin(), dizin.notlar.end(),
+                                          [&](const NotKaydi& k) { return k.oda == oda.oda; });
+  if (!adlandiriliyor) return GirisKarari::Gonder;
+  (void)kapatilacak_odalardan_cikar(depo, giris);
+  return GirisKarari::Birakildi;
+}
+
+// Works through one entry of the queue.
+void kuyruk_girisi_isle(Depo& depo, const std::string& giris) {
   const std::optional<OdaAnahtari> oda = oda_baglantisi_bul(giris);
-  return !oda || oda_kapatma_istegi_gonder(*oda);
+  if (!oda) {
+    (void)kapatilacak_odalardan_cikar(depo, giris);
+    return;
+  }
+  if (girisi_tart(depo, giris, *oda) != GirisKarari::Gonder) return;
+  // No lock is held while the request is in flight.
+  if (oda_kapatma_istegi_gonder(*oda)) (void)kapatilacak_odalardan_cikar(depo, giris);
 }
 
 }  // namespace
@@ -109,8 +138,5 @@ std::error_code ayrilan_oda_kapatmayi_geri_al(Depo& depo, const AyrilanOdaKapatm
 
 void oda_kapat_isi(std::shared_ptr<Depo> depo) {
   std::lock_guard kilit(ODA_KAPATMA_KILIDI);
-  for (const std::string& giris : kapatilacak_odalar_oku(*depo)) {
-    if (tutuluyor_mu(giris)) continue;
-    if (kuyruk_girisi_isle(giris)) (void)kapatilacak_odalardan_cikar(*depo, giris);
-  }
+  for (const std::string& giris : kapatilacak_odalar_oku(*depo)) kuyruk_girisi_isle(*depo, giris);
 }

@@ -3,8 +3,12 @@
 #include <limits>
 
 #include "depo/ayarlar.h"
+#include "destek/ortam_degiskeni.h"
 #include "editor/editor_pencereleri.h"
 #include "editor_test_ortak.h"
+#include "hesap/sunucu.h"
+#include "ortak/ortak_test_ortak.h"
+#include "sahte_sunucu/sahte_sunucu.h"
 
 namespace {
 
@@ -170,6 +174,41 @@ TEST(PaylasimSonucu, KatilanPaylasmayiBirakincaOdaKuyrugaGirmez) {
   n.uygula(paylasim::Birak{});
   EXPECT_TRUE(kapatilacak_odalar_oku(n.depo()).empty());
   EXPECT_FALSE(n.e->not_kaydi.oda);
+}
+
+// The owner leaving the room: its close is on disk before the index drops the room and goes
+// out only once the index no longer names it; when the index cannot be written the note keeps
+// its room and no close goes out.
+TEST(PaylasimSonucu, SahibinOdasiDizinOdayiBirakincaKapatilir) {
+  for (const bool yazilir : {true, false}) {
+    SahteSunucu sunucu;
+    OrtamDegiskeni adres{TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str()};
+    PaylasimNotu n;
+    n.odaya_bagla(true, "b");
+    const OdaAnahtari oda = *oda_baglantisi_coz(n.e->not_kaydi.oda, n.e->not_kaydi.oda_anahtari);
+    sunucu.oda_ac(oda.oda, oda.yetki);
+    const nlohmann::json giris = nlohmann::json::array({oda_jetonu_yaz(oda)});
+    // Closers hold a handle of the store until they end.
+    const long tutamaklar = n.depo_tutamagi().use_count();
+    bool kuyrukta = false, kapatici_vardi = false;
+    n.depo().liste_yazici = [&](const std::filesystem::path& h, std::string_view v,
+                                KlasorEsitleme k, DosyaKimligi* y) -> std::error_code {
+      const auto ayarlar = nlohmann::json::parse(dosya_metni(n.g.ayar_dosyasi()));
+      kuyrukta = ayarlar.value("kapatilacak_odalar", nlohmann::json()) == giris;
+      kapatici_vardi = n.depo_tutamagi().use_count() > tutamaklar;
+      if (!yazilir) return std::make_error_code(std::errc::no_space_on_device);
+      return dosya_guvenli_yaz(h, v, k, y);
+    };
+
+    n.uygula(paylasim::Birak{});
+    ASSERT_TRUE(bekle_ki([&] { return n.depo_tutamagi().use_count() == tutamaklar; }));
+
+    EXPECT_TRUE(kuyrukta) << yazilir;
+    EXPECT_FALSE(kapatici_vardi) << yazilir;
+    EXPECT_EQ(sunucu.istek_sayisi("kapat"), yazilir ? 1u : 0u);
+    EXPECT_EQ(n.diskteki_kayit().oda, yazilir ? std::nullopt : std::optional(oda.oda));
+    EXPECT_TRUE(kapatilacak_odalar_oku(n.depo()).empty()) << yazilir;
+  }
 }
 
 }  // namespace

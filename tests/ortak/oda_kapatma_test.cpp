@@ -8,6 +8,7 @@
 #include "depo/ayarlar.h"
 #include "depo/depo.h"
 #include "depo/gecici_depo.h"
+#include "depo/not_listesi.h"
 #include "destek/ortam_degiskeni.h"
 #include "hesap/sunucu.h"
 #include "ortak/oda_kapatma.h"
@@ -63,6 +64,13 @@ class OdaKapatma : public ::testing::Test {
   }
   Kuyruk kuyruk() { return kapatilacak_odalar_oku(*g.depo); }
 };
+
+// An entry of the notes index in the given room.
+NotKaydi odadaki_not(Depo& depo, const OdaAnahtari& oda) {
+  NotKaydi k = yeni_not_kaydi(depo, "Ortak not", NotOdasi{oda.oda, oda_anahtar_metni_yaz(oda)});
+  k.oda_sahibi = true;
+  return k;
+}
 
 // One entry per answer: 200 to 499 end it, no answer and 5xx keep it. The request carries the
 // access value alone, even while the user is signed in.
@@ -224,6 +232,78 @@ TEST_F(OdaKapatma, AyrilanKapatmaSonucaDekGonderilmez) {
   EXPECT_TRUE(kapali_mi(baslar));
   EXPECT_FALSE(kapali_mi(geri));
   EXPECT_EQ(kuyruk(), Kuyruk{once.giris});  // its close answered 500 once more
+}
+
+// A data folder as a kill leaves a change that queued a room's close ahead of its index write
+// (a deletion, or the owner leaving the room), opened by the next start: the close is sent only
+// when no note in the index names the room. A note still there keeps its room open for its
+// members, and the entry of the change that never finished leaves the queue.
+TEST_F(OdaKapatma, DizindeOdasiAdlananNotunOdasiKapatilmaz) {
+  enum class Dizin { NotOdada, NotSilindi, NotYeniOdada, Okunamaz };
+  struct Durum {
+    const char* ad;
+    Dizin dizin;
+    bool gonderilir;
+    bool kalir;
+  };
+  const Durum durumlar[] = {
+      {"silme, dizin yazilmadan kesildi", Dizin::NotOdada, false, false},
+      {"silme, dizin yazildiktan sonra kesildi", Dizin::NotSilindi, true, false},
+      {"odadan cikis, dizin yazildiktan sonra kesildi", Dizin::NotYeniOdada, true, false},
+      {"dizin okunamiyor", Dizin::Okunamaz, false, true},
+  };
+  for (const Durum& d : durumlar) {
+    GeciciDepo onceki;
+    const TestOdasi oda = acik_oda();
+    kapatilacak_odalar_yaz(*onceki.depo, {oda.giris});
+    ASSERT_FALSE(not_kaydi_guncelle(*onceki.depo, odadaki_not(*onceki.depo, oda_anahtari_uret())));
+    switch (d.dizin) {
+      case Dizin::NotOdada:
+        ASSERT_FALSE(not_kaydi_guncelle(*onceki.depo, odadaki_not(*onceki.depo, oda.anahtar)));
+        break;
+      case Dizin::NotYeniOdada: {
+        NotKaydi k = odadaki_not(*onceki.depo, oda.anahtar);
+        const OdaAnahtari yeni = oda_anahtari_uret();
+        k.oda = yeni.oda;
+        k.oda_anahtari = oda_anahtar_metni_yaz(yeni);
+        ASSERT_FALSE(not_kaydi_guncelle(*onceki.depo, k));
+        break;
+      }
+      case Dizin::Okunamaz:
+        std::filesystem::remove(onceki.liste_dosyasi());
+        std::filesystem::create_directory(onceki.liste_dosyasi());
+        break;
+      case Dizin::NotSilindi: break;
+    }
+    sunucu.kayitlari_sil();
+
+    oda_kapat_isi(depo_ac(onceki.taban));
+
+    EXPECT_EQ(sunucu.istek_sayisi("kapat"), d.gonderilir ? 1u : 0u) << d.ad;
+    EXPECT_EQ(kapali_mi(oda), d.gonderilir) << d.ad;
+    EXPECT_EQ(kapatilacak_odalar_oku(*depo_ac(onceki.taban)), d.kalir ? Kuyruk{oda.giris} : Kuyruk{})
+        << d.ad;
+  }
+}
+
+// A closer that runs while a deletion is under way (close queued and held, note still in the
+// index) leaves the entry queued: the deletion's own closer sends it once the note is gone.
+TEST_F(OdaKapatma, SilmeSurerkenCalisanKapaticiGirisiBirakmaz) {
+  const TestOdasi oda = acik_oda();
+  const NotKaydi k = odadaki_not(*g.depo, oda.anahtar);
+  ASSERT_FALSE(not_kaydi_guncelle(*g.depo, k));
+
+  const AyrilanOdaKapatma a = oda_kapatmayi_ayir(*g.depo, oda.anahtar);
+  ASSERT_FALSE(a.hata);
+  oda_kapat_isi(g.depo);
+  EXPECT_EQ(kuyruk(), Kuyruk{oda.giris});
+
+  ASSERT_TRUE(not_sil(*g.depo, k.kimlik, false));
+  ayrilan_oda_kapatmayi_baslat(g.depo, a);
+  kapaticilari_bekle(g.depo);
+  EXPECT_EQ(sunucu.istek_sayisi("kapat"), 1u);
+  EXPECT_TRUE(kapali_mi(oda));
+  EXPECT_EQ(kuyruk(), Kuyruk{});
 }
 
 }  // namespace
