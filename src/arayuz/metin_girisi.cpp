@@ -179,11 +179,27 @@ bool yapistirma_karesi() {
 struct EtkinAlan {
   ImGuiID kimlik = 0;
   YerTutucuEslemesi esleme;
+  std::string ilk_metin;  // the text when the field was activated
 };
 
 EtkinAlan& etkin_alan() {
   static EtkinAlan a;
   return a;
+}
+
+// On Escape ImGui 1.86 brings back the text the field had when it was activated, from its own
+// copy of the buffer then, whose stand-ins may have been given to other characters since. So
+// the copy is made afresh from the text before such a frame; when the text would need more
+// stand-ins than are free, Escape keeps the current text instead.
+void ilk_metni_tazele(ImGuiInputTextState& d, EtkinAlan& a) {
+  std::optional<std::string> ilk = a.esleme.tamamini_gizle(a.ilk_metin);
+  if (!ilk) {
+    ilk = std::string(static_cast<size_t>(d.CurLenW) * 3 + 1, '\0');
+    ilk->resize(static_cast<size_t>(ImTextStrToUtf8(ilk->data(), static_cast<int>(ilk->size()),
+                                                     d.TextW.Data, d.TextW.Data + d.CurLenW)));
+  }
+  d.InitialTextA.resize(static_cast<int>(ilk->size()) + 1);
+  std::memcpy(d.InitialTextA.Data, ilk->c_str(), ilk->size() + 1);
 }
 
 }  // namespace
@@ -335,6 +351,7 @@ bool metin_girisi(const MetinGirisi& giris, std::string& metin) {
   YerTutucuEslemesi yeni;
   YerTutucuEslemesi& esleme = surdu ? etkin.esleme : yeni;
   if (surdu) esleme.birak_disinda(tutulanlar(durum, 0, 0, true));
+  if (surdu && ImGui::IsKeyPressedMap(ImGuiKey_Escape)) ilk_metni_tazele(durum, etkin);
   YerTutucuEslemesi::Gizli gizli = esleme.gizle(metin);
   std::string& tampon = gizli.metin;
 
@@ -378,6 +395,7 @@ bool metin_girisi(const MetinGirisi& giris, std::string& metin) {
   if (!surdu && durum.ID == kimlik) {
     etkin.kimlik = kimlik;
     etkin.esleme = std::move(yeni);
+    etkin.ilk_metin = etkin.esleme.ac(durum.InitialTextA.Data ? durum.InitialTextA.Data : "");
     if (!gizli.tam) durum_goster(std::string(DUZENLENEMEZ));
   }
   return degisti;

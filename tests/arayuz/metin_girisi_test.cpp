@@ -262,6 +262,15 @@ TEST(MetinGirisi, YerTutucularYenidenKullanilirFazlasiReddedilir) {
     for (int i = 0; i < 4; ++i) a.tus('z', true);
     EXPECT_EQ(a.metin, "🎂🎉");
   }
+  {  // Escape brings back the text as it was, though its stand-in went to another character.
+    const std::string uzun = "🎂" + std::string(1000, 'a');
+    AlanSurucusu a(uzun, ImGuiInputTextFlags_Multiline);
+    a.sec(0, 1001);
+    a.yapistir("🎉");
+    ASSERT_EQ(a.metin, "🎉");
+    a.tus(imgui_tus_indeksi(TUS_ESC));
+    EXPECT_TRUE(ayni(a.metin, uzun));
+  }
   // A private-use character of the text's own is read as itself, also where it is the stand-in
   // of a replaced character that undo may still bring back.
   AlanSurucusu o(OZEL0 + "🎂", ImGuiInputTextFlags_Multiline);
