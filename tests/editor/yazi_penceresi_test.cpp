@@ -163,3 +163,72 @@ TEST_F(YaziPenceresiTesti, TemelAralikDisiKarakterlerDuzenlemedeKalir) {
   ASSERT_TRUE(e->yazi_penceresi);
   EXPECT_EQ(e->yazi_penceresi->metin, metin + "!");
 }
+
+namespace {
+
+std::string pano_metni;
+
+// Ctrl with `tus` (an ImGui key mapped to its lower-case letter) over two frames.
+void ctrl_ile(EditorImGui& imgui, ImGuiKey_ tus, char harf) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyMap[tus] = harf;
+  io.GetClipboardTextFn = [](void*) { return pano_metni.c_str(); };
+  io.KeyCtrl = true;
+  io.KeysDown[static_cast<unsigned char>(harf)] = true;
+  imgui.kare();
+  io.KeysDown[static_cast<unsigned char>(harf)] = false;
+  io.KeyCtrl = false;
+  imgui.kare();
+}
+
+void ctrl_enter(EditorImGui& imgui) {
+  ImGui::GetIO().KeyCtrl = true;
+  imgui.tus(TUS_GIRIS, true);
+  imgui.kare();
+  ImGui::GetIO().KeyCtrl = false;
+  imgui.tus(TUS_GIRIS, false);
+}
+
+std::string farkli_karakterler(char32_t ilk, size_t n) {
+  std::string s;
+  for (char32_t c = ilk; c < ilk + n; ++c) {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+}  // namespace
+
+// A table pasted into a new text box keeps its tabs into the stored item; the Tab key in the
+// field still types nothing.
+TEST_F(YaziPenceresiTesti, YapistirilanSekmelerSaklanir) {
+  const std::string tablo = "ad\tsoyad\tşehir\nAyşe\tYılmaz\tİzmir";
+  ac();
+  pano_metni = tablo;
+  ctrl_ile(imgui, ImGuiKey_V, 'v');
+  imgui.tus(TUS_SEKME, true);
+  imgui.kare();
+  imgui.tus(TUS_SEKME, false);
+  imgui.kare();
+  ctrl_enter(imgui);
+  ASSERT_EQ(yazilar(), 1u);
+  EXPECT_EQ(silinmemis_ogeler_al(belge())[0].yazi, tablo);
+}
+
+// A text box of 3300 distinct characters beyond U+FFFF, all replaced by a paste of 3300 others:
+// the field gives the stand-ins of the old ones again, and every character is stored.
+TEST_F(YaziPenceresiTesti, TumuYerineYapistirilanKarakterlerKaybolmaz) {
+  const Oge oge = yazi_ogesi("0000000010000001", farkli_karakterler(0x1F000, 3300));
+  ogeler_ekle(*e, {oge});
+  ac(oge);
+  ctrl_ile(imgui, ImGuiKey_A, 'a');
+  pano_metni = farkli_karakterler(0x20000, 3300);
+  ctrl_ile(imgui, ImGuiKey_V, 'v');
+  yaz("!");
+  ctrl_enter(imgui);
+  ASSERT_EQ(yazilar(), 1u);
+  EXPECT_TRUE(silinmemis_ogeler_al(belge())[0].yazi == pano_metni + "!");
+}
