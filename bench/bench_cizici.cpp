@@ -14,6 +14,7 @@
 //                               clipboard is (yol 0: resim_coz + resim_sigdir), or drawn from a
 //                               picture item's base64 text (yol 1: resim_metni_coz, the
 //                               picture cache's decoder)
+//   ResimTepesi_Serit           the same for a 16,000,000 x 1 strip fitted (resim_sigdir alone)
 // <size> 2400 is the PNG export (longer side 2400), 400 the 400 x 300 thumbnail.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -240,6 +241,25 @@ void BM_ResimTepesi_8256x5504(benchmark::State& s) {
 }
 BENCHMARK(BM_ResimTepesi_8256x5504)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same for a strip of 16,000,000 x 1 pixels (64 MiB of them) fitted to 1600 x 1: what the
+// fitting itself adds to the decoded pixels.
+void BM_ResimTepesi_Serit(benchmark::State& s) {
+  static const RgbaResim serit{16'000'000, 1, std::vector<uint8_t>(size_t{16'000'000} * 4, 200)};
+  double tepe = 0;
+  for (auto _ : s) {
+    const double once = durum_kib("VmRSS:");
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);
+      std::fclose(f);
+    }
+    auto sonuc = resim_sigdir(serit);
+    benchmark::DoNotOptimize(sonuc);
+    tepe = std::max(tepe, (durum_kib("VmHWM:") - once) / 1024);
+  }
+  s.counters["tepe_MiB"] = tepe;
+}
+BENCHMARK(BM_ResimTepesi_Serit)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct JpegHatasi {
   jpeg_error_mgr m;

@@ -53,16 +53,49 @@ Katki katki_hesapla(uint32_t i, uint32_t kaynak, uint32_t hedef) {
   return k;
 }
 
-std::vector<Katki> eksen_katkilari(uint32_t kaynak, uint32_t hedef) {
-  std::vector<Katki> k;
-  k.reserve(hedef);
-  for (uint32_t i = 0; i < hedef; ++i) k.push_back(katki_hesapla(i, kaynak, hedef));
-  return k;
-}
+// The most weights of one output pixel: a kept axis stores at most this many floats in all.
+// Along a side of ordinary proportions the weights take about two floats per input pixel; a
+// picture as thin as the pixel bound allows (millions of pixels long) would need gigabytes.
+constexpr uint64_t SAKLANAN_AGIRLIK_SINIRI = uint64_t{1} << 22;
+
+// The weights of every output pixel along one axis: kept for the whole axis when they fit
+// SAKLANAN_AGIRLIK_SINIRI, else worked out again for each output pixel as it is made, which a
+// thin strip, having few rows (or columns) to make, pays for only a few times.
+class EksenKatkilari {
+ public:
+  EksenKatkilari(uint32_t kaynak, uint32_t hedef) : kaynak_(kaynak), hedef_(hedef) {
+    if (uint64_t{kaynak} * 2 + uint64_t{hedef} * 4 > SAKLANAN_AGIRLIK_SINIRI) return;
+    saklanan_.reserve(hedef);
+    for (uint32_t i = 0; i < hedef; ++i) saklanan_.push_back(katki_hesapla(i, kaynak, hedef));
+  }
+
+  uint32_t boy() const { return hedef_; }
+
+  // Valid until the next call.
+  const Katki& al(uint32_t i) {
+    if (!saklanan_.empty()) return saklanan_[i];
+    gecici_ = katki_hesapla(i, kaynak_, hedef_);
+    return gecici_;
+  }
+
+  // At least the most inputs one output pixel reads: the tent's width and one at either end,
+  // with one to spare for rounding (the radius as katki_hesapla works it out).
+  size_t en_genis() const {
+    const double olcek = static_cast<double>(hedef_) / kaynak_;
+    const double yaricap = olcek < 1 ? 1 / olcek : 1;
+    return static_cast<size_t>(std::min<double>(kaynak_, std::ceil(2 * yaricap) + 3));
+  }
+
+ private:
+  uint32_t kaynak_, hedef_;
+  std::vector<Katki> saklanan_;
+  Katki gecici_;
+};
 
 // One input row resampled across, premultiplied, 4 floats per output pixel.
-void satiri_ornekle(const uint8_t* satir, const std::vector<Katki>& yatay, float* cikti) {
-  for (const Katki& k : yatay) {
+void satiri_ornekle(const uint8_t* satir, EksenKatkilari& yatay, float* cikti) {
+  for (uint32_t x = 0; x < yatay.boy(); ++x) {
+    const Katki& k = yatay.al(x);
     float r = 0, g = 0, b = 0, a = 0;
     const uint8_t* p = satir + size_t{k.ilk} * 4;
     for (float w : k.agirlik) {
@@ -90,8 +123,8 @@ void pikseli_yaz(const float* t, uint8_t* p) {
 // `halka` of them at once.
 class SatirHalkasi {
  public:
-  SatirHalkasi(const RgbaResim& kaynak, const std::vector<Katki>& yatay, size_t halka)
-      : kaynak_(kaynak), yatay_(yatay), genislik_(yatay.size() * 4),
+  SatirHalkasi(const RgbaResim& kaynak, EksenKatkilari& yatay, size_t halka)
+      : kaynak_(kaynak), yatay_(yatay), genislik_(size_t{yatay.boy()} * 4),
         satirlar_(halka * genislik_), hangi_(halka, UINT32_MAX) {}
 
   const float* al(uint32_t y) {
@@ -106,7 +139,7 @@ class SatirHalkasi {
 
  private:
   const RgbaResim& kaynak_;
-  const std::vector<Katki>& yatay_;
+  EksenKatkilari& yatay_;
   size_t genislik_;
   std::vector<float> satirlar_;
   std::vector<uint32_t> hangi_;
@@ -120,16 +153,15 @@ std::optional<RgbaResim> resim_yeniden_ornekle(const RgbaResim& kaynak, uint32_t
   if (adet == 0 || kaynak.pikseller.size() / 4 < adet || genislik == 0 || yukseklik == 0)
     return std::nullopt;
   try {
-    const std::vector<Katki> yatay = eksen_katkilari(kaynak.genislik, genislik);
-    const std::vector<Katki> dikey = eksen_katkilari(kaynak.yukseklik, yukseklik);
-    size_t halka = 1;
-    for (const Katki& k : dikey) halka = std::max(halka, k.agirlik.size());
-    SatirHalkasi satirlar(kaynak, yatay, halka);
+    EksenKatkilari yatay(kaynak.genislik, genislik);
+    EksenKatkilari dikey(kaynak.yukseklik, yukseklik);
+    SatirHalkasi satirlar(kaynak, yatay, dikey.en_genis());
     RgbaResim hedef{genislik, yukseklik,
                     std::vector<uint8_t>(static_cast<size_t>(genislik) * yukseklik * 4)};
     std::vector<float> toplam(size_t{genislik} * 4);
     uint8_t* cikti = hedef.pikseller.data();
-    for (const Katki& k : dikey) {
+    for (uint32_t y = 0; y < dikey.boy(); ++y) {
+      const Katki& k = dikey.al(y);
       std::fill(toplam.begin(), toplam.end(), 0.0f);
       for (size_t j = 0; j < k.agirlik.size(); ++j) {
         const float* s = satirlar.al(k.ilk + static_cast<uint32_t>(j));

@@ -160,6 +160,32 @@ TEST(YenidenOrnekle, SaydamKomsuRengiKarartmaz) {
   EXPECT_FALSE(resim_yeniden_ornekle(rgba_yap(1, 1, {0}), 0, 1));
 }
 
+// A strip millions of pixels long, red then blue, across and upright: its weights are worked out
+// per output pixel rather than kept (they would take gigabytes at the longest the pixel bound
+// allows). Both ends stay pure, the halves mirror each other, and the two orientations agree.
+TEST(YenidenOrnekle, CokUzunSeritIkiYondeAyniSonucuVerir) {
+  constexpr uint32_t UZUN = 2'100'000, KISA = 1600;
+  RgbaResim yatay{UZUN, 1, std::vector<uint8_t>(size_t{UZUN} * 4)};
+  for (uint32_t x = 0; x < UZUN; ++x) {
+    uint8_t* p = &yatay.pikseller[size_t{x} * 4];
+    p[x < UZUN / 2 ? 0 : 2] = 255, p[3] = 255;
+  }
+  RgbaResim dik = yatay;
+  std::swap(dik.genislik, dik.yukseklik);
+  auto a = resim_yeniden_ornekle(yatay, KISA, 1);
+  auto b = resim_yeniden_ornekle(dik, 1, KISA);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->pikseller, b->pikseller);
+  EXPECT_EQ(rgba_piksel(*a, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(rgba_piksel(*a, KISA - 1, 0), 0xFF0000FFu);
+  for (uint32_t x = 0; x < KISA; ++x) {
+    const uint8_t* sol = &a->pikseller[size_t{x} * 4];
+    const uint8_t* sag = &a->pikseller[size_t{KISA - 1 - x} * 4];
+    EXPECT_NEAR(sol[0], sag[2], 1) << x;
+  }
+  EXPECT_GT(a->pikseller[(KISA / 2 - 1) * 4], a->pikseller[(KISA / 2) * 4]);
+}
+
 // Sizes whose weight sums tripped the assertion of the resampler used before. Each output pixel's
 // weights sum to 1, so a flat colour (half transparent too) comes back exactly; enlarging as well.
 TEST(YenidenOrnekle, DuzRenkHerOlcekteAyniKalir) {
