@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 
 #include "arayuz/durum_mesaji.h"
+#include "destek/farkli_karakterler.h"
 #include "sahte_baglam.h"
 
 namespace {
@@ -182,18 +183,6 @@ struct AlanSurucusu {
     return durum_mesaji().deger ? durum_mesaji().deger->metin : "";
   }
 };
-
-// `n` distinct characters beyond U+FFFF from `ilk` on, as UTF-8.
-std::string farkli_karakterler(char32_t ilk, size_t n) {
-  std::string s;
-  for (char32_t c = ilk; c < ilk + n; ++c) {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // Equality of long texts, reported in a line: where they first differ.
 testing::AssertionResult ayni(const std::string& a, const std::string& b) {

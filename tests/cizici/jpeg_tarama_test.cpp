@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "cizici/resim_coz.h"
+#include "ornek_resimler.h"
 #include "yardimci.h"
 
 namespace {
@@ -82,30 +83,12 @@ std::string betikli_jpeg_yaz(uint32_t w, uint32_t h, bool renkli, const std::str
   for (uint32_t x = 0; x < w; ++x)
     for (int k = 0; k < n; ++k) satir[size_t{x} * n + k] = static_cast<uint8_t>((x * (k + 1)) % 256);
   const TaramaBetigi b = tarama_betigi(betik, n);
-  jpeg_compress_struct c;
-  jpeg_error_mgr hata;
-  c.err = jpeg_std_error(&hata);
-  jpeg_create_compress(&c);
-  unsigned char* cikti = nullptr;
-  unsigned long boy = 0;
-  jpeg_mem_dest(&c, &cikti, &boy);
-  c.image_width = w, c.image_height = h, c.input_components = n;
-  c.in_color_space = renkli ? JCS_RGB : JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  c.arith_code = aritmetik;
-  c.optimize_coding = !aritmetik;  // libjpeg refuses both at once
-  c.scan_info = b.data(), c.num_scans = static_cast<int>(b.size());
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < h) {
-    JSAMPROW p = satir.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string s(reinterpret_cast<char*>(cikti), boy);
-  std::free(cikti);
-  return s;
+  return jpeg_yaz(w, h, n, renkli ? JCS_RGB : JCS_GRAYSCALE, satir, [&](jpeg_compress_struct& c) {
+    jpeg_set_quality(&c, 90, TRUE);
+    c.arith_code = aritmetik;
+    c.optimize_coding = !aritmetik;  // libjpeg refuses both at once
+    c.scan_info = b.data(), c.num_scans = static_cast<int>(b.size());
+  });
 }
 
 // The file's last `son` scans (from that SOS marker to EOI: their tables and data) written

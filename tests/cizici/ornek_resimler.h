@@ -1,10 +1,12 @@
-// Picture files made in the test with the codec libraries (PNG, WebP, GIF) and by hand (BMP).
+// Picture files made in the test with the codec libraries (PNG, JPEG, WebP, GIF) and by hand (BMP).
 #pragma once
 
 #include <gif_lib.h>
+#include <jpeglib.h>
 #include <png.h>
 #include <webp/encode.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -229,4 +231,31 @@ inline std::string bmp_yap(const DibTarifi& t) {
   u32_ekle(s, 0);
   u32_ekle(s, static_cast<uint32_t>(14 + t.baslik_boyu + t.ek.size()));
   return s + dib;
+}
+
+// A JPEG written by libjpeg from `satir` repeated on every row; `ayarla` sets the encoder up
+// after its defaults.
+template <class Ayarla>
+inline std::string jpeg_yaz(uint32_t w, uint32_t h, int bilesen, J_COLOR_SPACE uzay,
+                     const std::vector<uint8_t>& satir, Ayarla ayarla) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr hata;
+  c.err = jpeg_std_error(&hata);
+  jpeg_create_compress(&c);
+  unsigned char* cikti = nullptr;
+  unsigned long boy = 0;
+  jpeg_mem_dest(&c, &cikti, &boy);
+  c.image_width = w, c.image_height = h, c.input_components = bilesen, c.in_color_space = uzay;
+  jpeg_set_defaults(&c);
+  ayarla(c);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < h) {
+    JSAMPROW p = const_cast<uint8_t*>(satir.data());
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string s(reinterpret_cast<char*>(cikti), boy);
+  std::free(cikti);
+  return s;
 }

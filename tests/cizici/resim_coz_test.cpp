@@ -126,33 +126,6 @@ TEST(ResimCoz, JpegRenkleriKorunur) {
   EXPECT_TRUE(renk_yakin(rgba_piksel(*r, 13, 8), 0xFF0000FF, 8));
 }
 
-// A JPEG written by libjpeg from `satir` repeated on every row; `ayarla` sets the encoder up
-// after its defaults.
-template <class Ayarla>
-std::string jpeg_yaz(uint32_t w, uint32_t h, int bilesen, J_COLOR_SPACE uzay,
-                     const std::vector<uint8_t>& satir, Ayarla ayarla) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr hata;
-  c.err = jpeg_std_error(&hata);
-  jpeg_create_compress(&c);
-  unsigned char* cikti = nullptr;
-  unsigned long boy = 0;
-  jpeg_mem_dest(&c, &cikti, &boy);
-  c.image_width = w, c.image_height = h, c.input_components = bilesen, c.in_color_space = uzay;
-  jpeg_set_defaults(&c);
-  ayarla(c);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < h) {
-    JSAMPROW p = const_cast<uint8_t*>(satir.data());
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string s(reinterpret_cast<char*>(cikti), boy);
-  std::free(cikti);
-  return s;
-}
-
 // A CMYK JPEG as print software writes it: libjpeg adds the Adobe marker, whose files store the
 // inks inverted (255 = no ink).
 std::string cmyk_jpeg_yap(const uint8_t murekkep[4]) {

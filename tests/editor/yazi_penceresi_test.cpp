@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "destek/farkli_karakterler.h"
 #include "editor/editor_pencereleri.h"
 #include "editor/yazi_penceresi.h"
 #include "editor_test_ortak.h"
@@ -187,17 +188,6 @@ void ctrl_enter(EditorImGui& imgui) {
   imgui.kare();
   ImGui::GetIO().KeyCtrl = false;
   imgui.tus(TUS_GIRIS, false);
-}
-
-std::string farkli_karakterler(char32_t ilk, size_t n) {
-  std::string s;
-  for (char32_t c = ilk; c < ilk + n; ++c) {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
 }
 
 }  // namespace
