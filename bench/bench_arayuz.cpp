@@ -10,19 +10,9 @@
 #include <string>
 
 #include "arayuz/metin_girisi.h"
+#include "destek/farkli_karakterler.h"
 
 namespace {
-
-std::string farkli_karakterler(char32_t ilk, size_t n) {
-  std::string s;
-  for (char32_t c = ilk; c < ilk + n; ++c) {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 void Eslesme_Gizle(benchmark::State& durum) {
   const std::string metin = farkli_karakterler(0x1F000, static_cast<size_t>(durum.range(0)));

@@ -189,7 +189,7 @@ CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt,
   is.ilerleme.vazgecildi = vazgecildi;
   is.c.progress = &is.ilerleme.yonetici;
   // The codecs' usual ceiling for one picture; progressive files keep every coefficient.
-  is.c.mem->max_memory_to_use = 512L * 1024 * 1024;
+  is.c.mem->max_memory_to_use = static_cast<long>(RESIM_EN_COK_BAYT);
   RgbaResim sonuc;
   bool tamam = basligi_oku(is, veri, en_cok_bayt) && cozmeye_basla(is);
   if (tamam) {

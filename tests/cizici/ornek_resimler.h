@@ -28,8 +28,11 @@ inline std::string png_yap(const RgbaResim& r) {
   return s;
 }
 
-// A one-bit grey PNG of zeros, the best case for deflate (written row by row with libpng).
-inline std::string sifir_png_yap(uint32_t w, uint32_t h) {
+// A PNG written row by row by libpng's own writer: `ayarla(p, i)` adds chunks after the header,
+// `satir_yaz(p, y)` writes row y with png_write_row.
+template <class Ayarla, class SatirYaz>
+inline std::string png_satirlarla_yap(uint32_t w, uint32_t h, int derinlik, int renk_turu,
+                                      Ayarla ayarla, SatirYaz satir_yaz) {
   std::string s;
   png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop i = png_create_info_struct(p);
@@ -39,15 +42,22 @@ inline std::string sifir_png_yap(uint32_t w, uint32_t h) {
         static_cast<std::string*>(png_get_io_ptr(pp))->append(reinterpret_cast<char*>(veri), n);
       },
       nullptr);
-  png_set_IHDR(p, i, w, h, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(p, 9);
+  png_set_IHDR(p, i, w, h, derinlik, renk_turu, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  ayarla(p, i);
   png_write_info(p, i);
-  std::vector<uint8_t> satir((w + 7) / 8, 0);
-  for (uint32_t y = 0; y < h; ++y) png_write_row(p, satir.data());
+  for (uint32_t y = 0; y < h; ++y) satir_yaz(p, y);
   png_write_end(p, i);
   png_destroy_write_struct(&p, &i);
   return s;
+}
+
+// A one-bit grey PNG of zeros, the best case for deflate.
+inline std::string sifir_png_yap(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> satir((w + 7) / 8, 0);
+  return png_satirlarla_yap(
+      w, h, 1, PNG_COLOR_TYPE_GRAY, [](png_structp p, png_infop) { png_set_compression_level(p, 9); },
+      [&](png_structp p, uint32_t) { png_write_row(p, satir.data()); });
 }
 
 inline std::string webp_yap(const RgbaResim& r) {
@@ -67,32 +77,21 @@ enum class PngRengi : uint8_t { Yok, Srgb, Dogrusal };
 
 inline std::string png16_yap(uint32_t w, uint32_t h, int renk_turu,
                              const std::vector<uint16_t>& ornekler, PngRengi renk) {
-  std::string s;
-  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop i = png_create_info_struct(p);
-  png_set_write_fn(
-      p, &s,
-      [](png_structp pp, png_bytep veri, size_t n) {
-        static_cast<std::string*>(png_get_io_ptr(pp))->append(reinterpret_cast<char*>(veri), n);
-      },
-      nullptr);
-  png_set_IHDR(p, i, w, h, 16, renk_turu, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (renk == PngRengi::Srgb) png_set_sRGB(p, i, PNG_sRGB_INTENT_PERCEPTUAL);
-  if (renk == PngRengi::Dogrusal) png_set_gAMA(p, i, 1.0);
-  png_write_info(p, i);
   const size_t satir_ornegi = ornekler.size() / h;
   std::vector<uint8_t> satir(satir_ornegi * 2);
-  for (uint32_t y = 0; y < h; ++y) {
-    for (size_t k = 0; k < satir_ornegi; ++k) {  // big-endian samples
-      satir[2 * k] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k] >> 8);
-      satir[2 * k + 1] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k]);
-    }
-    png_write_row(p, satir.data());
-  }
-  png_write_end(p, i);
-  png_destroy_write_struct(&p, &i);
-  return s;
+  return png_satirlarla_yap(
+      w, h, 16, renk_turu,
+      [&](png_structp p, png_infop i) {
+        if (renk == PngRengi::Srgb) png_set_sRGB(p, i, PNG_sRGB_INTENT_PERCEPTUAL);
+        if (renk == PngRengi::Dogrusal) png_set_gAMA(p, i, 1.0);
+      },
+      [&](png_structp p, uint32_t y) {
+        for (size_t k = 0; k < satir_ornegi; ++k) {  // big-endian samples
+          satir[2 * k] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k] >> 8);
+          satir[2 * k + 1] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k]);
+        }
+        png_write_row(p, satir.data());
+      });
 }
 
 // RIFF chunks of a WebP file: the type, the size, the payload and a pad byte to an even size.
