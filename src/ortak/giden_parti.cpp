@@ -13,7 +13,7 @@ namespace {
 
 // The batch is full before the next item: it holds one at least and their sealed lengths have
 // reached the limit.
-bool parti_dolu(size_t adet, size_t toplam) { return adet > 0 && toplam >= PARTI_SINIRI; }
+bool parti_dolu(size_t adet, size_t toplam, size_t sinir) { return adet > 0 && toplam >= sinir; }
 
 struct Imlec {
   float x = 0, y = 0;
@@ -28,9 +28,11 @@ bool dolu_bekliyor(const OrtakDurum& ortak, std::chrono::steady_clock::time_poin
 
 // The dirty items whose current version is not in flight already, recorded as in flight. Ids
 // without an item leave the dirty set: there is nothing to send for them.
-std::vector<Oge> gonderilecekleri_al(OrtakDurum& ortak, std::chrono::steady_clock::time_point simdi) {
+std::vector<Oge> gonderilecekleri_al(OrtakDurum& ortak, std::chrono::steady_clock::time_point simdi,
+                                    size_t& sinir) {
   std::vector<Oge> ogeler;
   std::lock_guard kilit(ortak.belge->kilit);
+  sinir = ortak.parti_siniri;
   if (ortak.durdur.load() || dolu_bekliyor(ortak, simdi)) return ogeler;
   Belge& b = ortak.belge->belge;
   for (auto it = b.kirli.begin(); it != b.kirli.end();) {
@@ -92,11 +94,11 @@ void kayitlari_sil(OrtakDurum& ortak, const std::vector<Oge>& ogeler, size_t ilk
 
 }  // namespace
 
-size_t parti_boyu(std::span<const size_t> d_uzunluklari) {
+size_t parti_boyu(std::span<const size_t> d_uzunluklari, size_t sinir) {
   size_t toplam = 0;
   size_t adet = 0;
   for (size_t uzunluk : d_uzunluklari) {
-    if (parti_dolu(adet, toplam)) break;
+    if (parti_dolu(adet, toplam, sinir)) break;
     toplam += uzunluk;
     ++adet;
   }
@@ -106,7 +108,8 @@ size_t parti_boyu(std::span<const size_t> d_uzunluklari) {
 std::optional<GidenParti> giden_parti_olustur(OrtakDurum& ortak,
                                               std::chrono::steady_clock::time_point simdi) {
   if (ortak.erisim_yok.load()) return std::nullopt;
-  std::vector<Oge> ogeler = gonderilecekleri_al(ortak, simdi);
+  size_t sinir = PARTI_SINIRI;
+  std::vector<Oge> ogeler = gonderilecekleri_al(ortak, simdi, sinir);
   std::optional<Imlec> imlec = imlec_al(ortak, simdi);
   if (ogeler.empty() && !imlec) return std::nullopt;
 
@@ -117,7 +120,7 @@ std::optional<GidenParti> giden_parti_olustur(OrtakDurum& ortak,
   size_t toplam = 0;
   size_t giren = 0;
   for (const Oge& oge : ogeler) {
-    if (parti_dolu(giren, toplam)) break;
+    if (parti_dolu(giren, toplam, sinir)) break;
     json giris = oda_ogesi_yaz(ortak.oda_anahtari, oge);
     toplam += giris["d"].get_ref<const std::string&>().size();
     liste.push_back(std::move(giris));
@@ -146,6 +149,7 @@ void parti_tamamlandi(OrtakDurum& ortak, const PartiIzi& iz) {
         b.kirli.erase(kimlik);
     }
     ortak.dolu_beklemesi = DoluBeklemesi{};
+    ortak.parti_siniri = std::min(ortak.parti_siniri + PARTI_SINIRI / 16, PARTI_SINIRI);
   }
   dolu_durumu_yaz(ortak, false);
 }
@@ -166,6 +170,13 @@ void parti_ertele(OrtakDurum& ortak, const PartiIzi& iz, std::optional<std::stri
 void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds taban,
                 std::chrono::milliseconds tavan, std::chrono::steady_clock::time_point simdi) {
   parti_ertele(ortak, iz, ODA_DOLU_DURUMU, taban, tavan, simdi);
+}
+
+void parti_kesildi(OrtakDurum& ortak, const PartiIzi& iz) {
+  parti_geri_koy(ortak, iz);
+  if (iz.kimlikler.empty()) return;  // a cursor alone is small: the size was not at fault
+  std::lock_guard kilit(ortak.belge->kilit);
+  ortak.parti_siniri = std::max(ortak.parti_siniri / 2, EN_KUCUK_PARTI_SINIRI);
 }
 
 void parti_geri_koy(OrtakDurum& ortak, const PartiIzi& iz) {

@@ -23,8 +23,6 @@
 
 #include "ortak/ortak_durum.h"
 
-// Sum of the sealed "d" lengths (bytes) at which a batch is closed.
-inline constexpr size_t PARTI_SINIRI = 1'000'000;
 // Least time between two own cursors sent.
 inline constexpr std::chrono::milliseconds IMLEC_ARALIGI{140};
 
@@ -43,10 +41,10 @@ struct GidenParti {
 // How many of the leading sealed lengths go into one batch: the batch closes before an item
 // once it holds at least one and their sum has reached PARTI_SINIRI, so the first item always
 // goes in and a batch can pass the limit by the size of its last item.
-size_t parti_boyu(std::span<const size_t> d_uzunluklari);
+size_t parti_boyu(std::span<const size_t> d_uzunluklari, size_t sinir = PARTI_SINIRI);
 
 // The next batch: the dirty items not already in flight in their current version (document
-// lock; none while the wait after a "dolu" runs), the own cursor when it is due (cursor lock:
+// lock; none while the wait after a "dolu" runs), closed at OrtakDurum::parti_siniri, the own cursor when it is due (cursor lock:
 // changed, and never sent or sent at least IMLEC_ARALIGI before `simdi`), sealed; the items that
 // do not fit wait for a later batch. None when there is neither an item nor a due cursor, when
 // the stop flag is set, or once the room turned the user away. The locks are taken one after the
@@ -73,6 +71,11 @@ void parti_ertele(OrtakDurum& ortak, const PartiIzi& iz, std::optional<std::stri
 void parti_dolu(OrtakDurum& ortak, const PartiIzi& iz, std::chrono::milliseconds taban,
                 std::chrono::milliseconds tavan,
                 std::chrono::steady_clock::time_point simdi = std::chrono::steady_clock::now());
+
+// The batch's message was cut on its way (the link stopped moving, the connection failed while
+// it went): parti_geri_koy, and later batches close at half the size they did
+// (OrtakDurum::parti_siniri; parti_tamamlandi raises it again step by step).
+void parti_kesildi(OrtakDurum& ortak, const PartiIzi& iz);
 
 // The batch is lost (a send failed, the connection ended): its records go, so the items,
 // still dirty, go out again with a later batch. Ids that left `kirli` meanwhile come back, and

@@ -194,7 +194,9 @@ GondericiSonu ortak_gonderici_yurut(std::shared_ptr<OrtakDurum> ortak, Saat::tim
       if (yanit.hata().kelime == "dolu") {
         parti_dolu(*ortak, parti->iz, s.taban_bekleme, s.en_uzun_dolu);
       } else {
-        parti_geri_koy(*ortak, parti->iz);
+        // No word from the room: the push did not get through, and a smaller one may.
+        if (yanit.hata().kelime.empty()) parti_kesildi(*ortak, parti->iz);
+        else parti_geri_koy(*ortak, parti->iz);
         baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, yanit.hata().metin);
       }
       bekle(*ortak, geri_cekilme);
@@ -226,7 +228,11 @@ void ortak_baglanti_yurut(std::shared_ptr<OrtakDurum> ortak) {
     const OturumSonucu sonuc = ortak_soket_baglan(*ortak);
     bool iyi = false;
     switch (sonuc.tur) {
-      case OturumSonucu::Tur::Kuruldu: iyi = Saat::now() - once > s.iyi_oturum; break;
+      // A session cut by a link that stopped moving is met with the back-off, not at once with
+      // the same upload again.
+      case OturumSonucu::Tur::Kuruldu:
+        iyi = Saat::now() - once > s.iyi_oturum && !sonuc.takildi;
+        break;
       case OturumSonucu::Tur::Hata:
         baglanti_durumu_yaz(*ortak, BaglantiDurumu::Kopuk, sonuc.metin);
         break;

@@ -71,6 +71,11 @@ struct YerelImlec {
   bool degisti = false;
 };
 
+// Sum of the sealed "d" lengths (bytes) at which a batch is closed.
+inline constexpr size_t PARTI_SINIRI = 1'000'000;
+// The least the size at which a batch closes comes down to after batches failed to leave.
+inline constexpr size_t EN_KUCUK_PARTI_SINIRI = PARTI_SINIRI / 64;
+
 // After the room refused items (as full, or for now), no item is offered to it before `sonraki`;
 // each refusal in a row doubles `sure`, so a room that keeps refusing is asked rarely, never in a
 // tight loop.
@@ -108,6 +113,11 @@ struct OrtakDurum {
   std::map<std::string, OgeIzi> yoldakiler;
   // Guarded by the document lock of `belge`, like `yoldakiler`.
   DoluBeklemesi dolu_beklemesi;
+  // The sealed size at which the next batch closes, under the document lock. A batch whose
+  // message was cut on its way halves it (down to EN_KUCUK_PARTI_SINIRI); each batch of items the
+  // room takes raises it by a sixteenth of PARTI_SINIRI, up to that. A link too slow or unsteady
+  // for a full batch thus carries smaller ones, each of which, once taken, is never sent again.
+  size_t parti_siniri = PARTI_SINIRI;
   // Set once the room turned this user away; nothing more is sent to it.
   std::atomic<bool> erisim_yok{false};
 };

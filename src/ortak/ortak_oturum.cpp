@@ -29,6 +29,23 @@ OrtakSureleri& sureler_ref() {
 using Son = std::optional<DonguSonucu>;
 
 DonguSonucu metin_sonucu(std::string metin) { return {DonguSonucu::Tur::Metin, std::move(metin)}; }
+DonguSonucu takilma_sonucu(std::string metin) {
+  return {DonguSonucu::Tur::Metin, std::move(metin), true};
+}
+
+// The session's connection as the passes use it: time spent in a send moves the last moment the
+// server was heard from on by as much, so a large message that takes long to leave is not taken
+// for the server's silence. A dead server still shows: a send then stops moving and fails.
+OturumBaglantisi sessizligi_gonderimde_durdur(OturumBaglantisi& baglanti, Saat::time_point& son_alim) {
+  OturumBaglantisi b = baglanti;
+  b.gonder = [&baglanti, &son_alim](std::string_view metin) {
+    const Saat::time_point once = Saat::now();
+    const bool gitti = baglanti.gonder(metin);
+    son_alim += Saat::now() - once;
+    return gitti;
+  };
+  return b;
+}
 
 // Removes the oldest unanswered batch; none when nothing waits.
 std::optional<PartiIzi> en_eskiyi_al(std::deque<PartiIzi>& bekleyen) {
@@ -111,7 +128,7 @@ Son varlik_gonder(OturumBaglantisi& baglanti, OrtakDurum& ortak, Saat::time_poin
                   const OrtakSureleri& sureler) {
   if (Saat::now() - son_varlik < sureler.varlik) return std::nullopt;
   const json mesaj = {{"islem", "varlik"}, {"varlik", varlik_paketi_olustur(ortak)}};
-  if (!baglanti.gonder(json_metni_yaz(mesaj))) return metin_sonucu(BAGLANTI_YOK_METNI);
+  if (!baglanti.gonder(json_metni_yaz(mesaj))) return takilma_sonucu(BAGLANTI_YOK_METNI);
   son_varlik = Saat::now();
   return std::nullopt;
 }
@@ -120,17 +137,19 @@ Son parti_gonder(OturumBaglantisi& baglanti, OrtakDurum& ortak, std::deque<Parti
   std::optional<GidenParti> parti = giden_parti_olustur(ortak);
   if (!parti) return std::nullopt;
   if (!baglanti.gonder(json_metni_yaz(parti->mesaj))) {
-    parti_geri_koy(ortak, parti->iz);
-    return metin_sonucu(BAGLANTI_YOK_METNI);
+    parti_kesildi(ortak, parti->iz);
+    return takilma_sonucu(BAGLANTI_YOK_METNI);
   }
   bekleyen.push_back(std::move(parti->iz));
   return std::nullopt;
 }
 
-// Reads one frame; `son_alim` moves with every frame, malformed ones included.
+// Reads one frame; `son_alim` moves with every byte that came, malformed frames and frames still
+// arriving included.
 Son cerceve_oku(OturumBaglantisi& baglanti, OrtakDurum& ortak, std::deque<PartiIzi>& bekleyen,
                 Saat::time_point& son_alim, const OrtakSureleri& sureler) {
   SoketOkumasi okunan = baglanti.oku(sureler.okuma);
+  if (okunan.ilerledi) son_alim = Saat::now();
   switch (okunan.tur) {
     case OkumaTuru::Yok: return std::nullopt;
     case OkumaTuru::Kapandi: return DonguSonucu{DonguSonucu::Tur::Bitti, {}};
@@ -162,17 +181,18 @@ void ortak_sureleri_yaz(const OrtakSureleri& sureler) {
 DonguSonucu ortak_oturum_surdur(OturumBaglantisi& baglanti, const json& katilma, OrtakDurum& ortak,
                                 Saat::time_point& son_varlik, std::deque<PartiIzi>& bekleyen,
                                 const OrtakSureleri& sureler) {
-  if (!baglanti.gonder(json_metni_yaz(katilma))) return metin_sonucu(BAGLANTI_YOK_METNI);
+  if (!baglanti.gonder(json_metni_yaz(katilma))) return takilma_sonucu(BAGLANTI_YOK_METNI);
   Saat::time_point son_alim = Saat::now();
+  OturumBaglantisi b = sessizligi_gonderimde_durdur(baglanti, son_alim);
   for (;;) {
     if (ortak.durdur.load()) {
-      baglanti.kapat();
+      b.kapat();
       return {DonguSonucu::Tur::Durduruldu, {}};
     }
-    if (Son s = varlik_gonder(baglanti, ortak, son_varlik, sureler)) return *s;
-    if (Son s = parti_gonder(baglanti, ortak, bekleyen)) return *s;
-    if (Son s = cerceve_oku(baglanti, ortak, bekleyen, son_alim, sureler)) return *s;
+    if (Son s = varlik_gonder(b, ortak, son_varlik, sureler)) return *s;
+    if (Son s = parti_gonder(b, ortak, bekleyen)) return *s;
+    if (Son s = cerceve_oku(b, ortak, bekleyen, son_alim, sureler)) return *s;
     // Exactly the limit still passes.
-    if (Saat::now() - son_alim > sureler.sessizlik) return metin_sonucu(ZAMAN_ASIMI_METNI);
+    if (Saat::now() - son_alim > sureler.sessizlik) return takilma_sonucu(ZAMAN_ASIMI_METNI);
   }
 }

@@ -25,7 +25,9 @@ inline constexpr const char* ZAMAN_ASIMI_METNI = "Bağlantı zaman aşımı";
 struct OrtakSureleri {
   SoketSureleri soket;                          // connect, handshake and write waits
   std::chrono::milliseconds okuma{60};          // one read wait; paces the session's passes
-  std::chrono::milliseconds sessizlik{15'000};  // no frame for longer than this ends a session
+  // No byte from the server for longer than this ends a session; the time spent handing a
+  // message to the link is not counted, as the server cannot answer it before it has it whole.
+  std::chrono::milliseconds sessizlik{15'000};
   std::chrono::milliseconds varlik{4'000};      // least time between two presence messages
   std::chrono::milliseconds iyi_oturum{10'000};  // an attempt that lasted longer was a good one
   std::chrono::milliseconds taban_bekleme{1'000};     // reconnect wait unit; first back-off
@@ -61,6 +63,9 @@ struct DonguSonucu {
   };
   Tur tur = Tur::Bitti;
   std::string metin;
+  // Metin: the link stopped moving (a message could not leave, or the server fell silent), so
+  // however long the session ran, it is not one to reconnect at once after.
+  bool takildi = false;
 };
 
 // Runs the session. `son_varlik` is when presence last went out (the join carries one) and is

@@ -34,7 +34,7 @@ OturumSonucu sonucu_cevir(OrtakDurum& ortak, DonguSonucu d) {
     case DonguSonucu::Tur::Metin: break;
   }
   baglanti_durumu_yaz(ortak, BaglantiDurumu::Kopuk, std::move(d.metin));
-  return {OturumSonucu::Tur::Kuruldu, {}};
+  return {OturumSonucu::Tur::Kuruldu, {}, d.takildi};
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ struct OturumSonucu {
   };
   Tur tur = Tur::Kuruldu;
   std::string metin;
+  // Kuruldu: the session ended because the link stopped moving (DonguSonucu::takildi); the
+  // attempt counts as failed however long it ran.
+  bool takildi = false;
 };
 
 // The join message: {"islem":"katil", "oda", "yetki", "kisi", "sonra": the document's `seq`,

@@ -107,6 +107,7 @@ struct Baglanti final : WebSoket {
   bool bitti = false;          // closed or failed: no further reads
   // The text message just read is not well-formed UTF-8: the connection is to be failed.
   bool bozuk_metin = false;
+  uint64_t bildirilen_bayt = 0;  // the layer's byte count when the last read returned
 
   ~Baglanti() override {
     if (!akis) return;
@@ -151,7 +152,17 @@ struct Baglanti final : WebSoket {
     return s;
   }
 
+  websocket_katmani::Katman& katman() { return akis->next_layer(); }
+
   SoketOkumasi oku(std::chrono::milliseconds en_cok) override {
+    SoketOkumasi s = cerceve_bekle(en_cok);
+    const uint64_t okunan_bayt = katman().okunan_bayt();
+    s.ilerledi = okunan_bayt != bildirilen_bayt;
+    bildirilen_bayt = okunan_bayt;
+    return s;
+  }
+
+  SoketOkumasi cerceve_bekle(std::chrono::milliseconds en_cok) {
     if (!okunan && !kontrol_geldi && !okuma_bekliyor && !bitti) okumayi_baslat();
     // In slices, so that a session that began to close is noticed within one of them.
     const Saat::time_point son = Saat::now() + en_cok;
@@ -202,7 +213,7 @@ struct Baglanti final : WebSoket {
       yazildi = true;
       ioc.stop();
     });
-    calistir(ioc, Saat::now() + sureler.yazma, [&] { return yazildi; }, [&] { return yaziyor; });
+    yazmayi_bekle(yazildi, yaziyor);
     if (yazildi && !sonuc) return true;
     // A write that failed or hung leaves the stream in no usable state: end it, and let the
     // aborted write finish while its captures are still alive.
@@ -210,6 +221,18 @@ struct Baglanti final : WebSoket {
     soketi_kapat();
     calistir(ioc, Saat::now() + std::chrono::seconds(1), [&] { return !yaziyor; }, [] { return true; });
     return false;
+  }
+
+  // Runs the write until it finishes, or until its bytes have not moved for the write wait: a
+  // slow link that keeps carrying a large message is given the time it needs.
+  void yazmayi_bekle(const bool& yazildi, const bool& yaziyor) {
+    const Saat::time_point basla = Saat::now();
+    for (;;) {
+      const Saat::time_point son = std::max(basla, katman().son_yazma()) + sureler.yazma;
+      if (Saat::now() >= son) return;
+      calistir(ioc, son, [&] { return yazildi; }, [&] { return yaziyor; });
+      if (yazildi || !yaziyor) return;
+    }
   }
 
   void kapat() override { kapat_kodla(ws::close_code::none); }
@@ -256,6 +279,7 @@ Sonuc<WebSoketTutucu, SoketBaglantiHatasi> yukselt(std::unique_ptr<Baglanti> b,
   if (ec) return websocket_katmani::el_sikisma_hatasi(ec);
   // From here on each call bounds its own wait.
   alt.sureyi_kaldir();
+  b->bildirilen_bayt = akis.next_layer().okunan_bayt();
   return WebSoketTutucu(b.release());
 }
 

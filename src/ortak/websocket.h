@@ -24,7 +24,11 @@ inline constexpr size_t WEBSOCKET_EN_BUYUK_MESAJ = size_t{64} << 20;
 struct SoketSureleri {
   std::chrono::milliseconds baglanti{10'000};    // the TCP connection
   std::chrono::milliseconds el_sikisma{10'000};  // TLS and the upgrade request, each
-  std::chrono::milliseconds yazma{10'000};       // one frame out
+  // A message out fails when its bytes stop moving for this long, however long it takes whole.
+  std::chrono::milliseconds yazma{10'000};
+  // SO_SNDBUF of the socket in bytes; 0 leaves the system's own. Tests hold it near a real link's
+  // buffer: on loopback the kernel would otherwise take megabytes of a message at once.
+  int gonderme_tamponu = 0;
 };
 
 // Where the channel of a base address goes. Host and port come from the base address itself:
@@ -59,8 +63,8 @@ using WebSoketTutucu = std::unique_ptr<WebSoket, WebSoketSilici>;
 Sonuc<WebSoketTutucu, SoketBaglantiHatasi> websocket_baglan(std::string_view taban_adres,
                                                             const SoketSureleri& sureler = {});
 
-// Sends one text frame; false when it could not be sent within the write wait (the connection is
-// then unusable).
+// Sends one text message; false when it failed or its bytes stopped moving for the write wait
+// (the connection is then unusable). A message whose bytes keep moving is sent to its end.
 bool websocket_gonder(WebSoket& soket, std::string_view metin);
 
 enum class OkumaTuru : uint8_t {
@@ -73,6 +77,9 @@ enum class OkumaTuru : uint8_t {
 struct SoketOkumasi {
   OkumaTuru tur = OkumaTuru::Yok;
   std::string metin;
+  // Bytes came from the server since the previous read returned (while a message was being sent
+  // too), whether or not they completed a frame: a message still arriving is not silence.
+  bool ilerledi = false;
 };
 
 // Waits at most `en_cok` for the next frame. After Kapandi or Hata the connection is finished.

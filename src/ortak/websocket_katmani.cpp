@@ -118,6 +118,8 @@ HataKodu tcp_baglan(net::io_context& ioc, beast::tcp_stream& tcp_akis, const tcp
   if (ec) return ec;
   HataKodu yok;
   tcp_akis.socket().set_option(tcp::no_delay(true), yok);  // a failure only costs latency
+  if (sureler.gonderme_tamponu > 0)
+    tcp_akis.socket().set_option(net::socket_base::send_buffer_size(sureler.gonderme_tamponu), yok);
   return {};
 }
 

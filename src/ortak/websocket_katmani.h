@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -122,16 +123,31 @@ class Katman {
 
   template <class Tamponlar, class Isleyici>
   void async_read_some(const Tamponlar& tamponlar, Isleyici&& h) {
-    alt_->oku(OkumaTamponlari(tamponlar), Tamamlama(std::forward<Isleyici>(h)));
+    alt_->oku(OkumaTamponlari(tamponlar),
+              Tamamlama([this, h = std::forward<Isleyici>(h)](HataKodu ec, size_t n) mutable {
+                okunan_ += n;
+                std::move(h)(ec, n);
+              }));
   }
   template <class Tamponlar, class Isleyici>
   void async_write_some(const Tamponlar& tamponlar, Isleyici&& h) {
-    alt_->yaz(YazmaTamponlari(tamponlar), Tamamlama(std::forward<Isleyici>(h)));
+    alt_->yaz(YazmaTamponlari(tamponlar),
+              Tamamlama([this, h = std::forward<Isleyici>(h)](HataKodu ec, size_t n) mutable {
+                if (n > 0) son_yazma_ = std::chrono::steady_clock::now();
+                std::move(h)(ec, n);
+              }));
   }
+
+  // Progress of the connection, for waits that end only when it stops moving: the bytes read
+  // so far (handshake included), and when a write last handed bytes on (TLS: a record).
+  uint64_t okunan_bayt() const { return okunan_; }
+  std::chrono::steady_clock::time_point son_yazma() const { return son_yazma_; }
 
  private:
   net::io_context& ioc_;
   std::unique_ptr<AltAkis> alt_;
+  uint64_t okunan_ = 0;
+  std::chrono::steady_clock::time_point son_yazma_{};
 };
 
 // Found by Beast through argument-dependent lookup: the end of a close, and closing the socket

@@ -97,6 +97,34 @@ TEST(CanliOrtak, YoldakiOgeNotDosyasindaKirliKalir) {
   EXPECT_EQ(a.belge().kirli.count("aaaaaaaa01"), 1u);
 }
 
+// Sessions that the server lets fall silent after the first batch end by the silence limit,
+// each after longer than a good session lasts: they count as failed all the same, so the thread
+// backs off and, after the third, turns to long polling instead of joining again at once.
+TEST(CanliOrtak, SessizlikleBitenOturumlarBasarisizSayilir) {
+  SahteSunucu sunucu;
+  OrtamDegiskeni adres(TEST_SUNUCU_DEGISKENI, sunucu.adres().c_str());
+  KisaSureler kisa;
+  OrtakSureleri s = ortak_sureleri_oku();
+  s.sessizlik = 300ms;
+  s.iyi_oturum = 100ms;
+  s.uzun_yoklama = std::chrono::seconds(20);
+  ortak_sureleri_yaz(s);
+  const OdaAnahtari oda = oda_anahtari_uret();
+  sunucu.oda_ac(oda.oda, oda.yetki);
+  sunucu.ariza_ekle("ws:gonder", Ariza::sessizlik(), 3);
+  TestOrtak a(oda);
+  {
+    std::lock_guard kilit(a.o->belge->kilit);
+    oge_uygula(a.belge(), test_ogesi("aaaaaaaa01"));
+  }
+  std::thread is(ortak_baglanti_yurut, a.o);
+  EXPECT_TRUE(bekle_ki([&] { return sunucu.istek_sayisi("al") >= 1; }, 30s));
+  EXPECT_EQ(sunucu.istek_sayisi("ws"), 3u);
+  EXPECT_TRUE(bekle_ki([&] { return sunucu.oda(oda.oda)->ogeler.count("aaaaaaaa01") == 1; }));
+  ortak_durdur(*a.o);
+  is.join();
+}
+
 // The upgrade is refused again and again: after three failed attempts both participants poll
 // over HTTP, and a stroke still travels, pushed by the sender thread and pulled by the poll.
 TEST(CanliOrtak, WebSoketOlmayincaUzunYoklamaylaTasinir) {

@@ -108,6 +108,36 @@ TEST(GidenParti, DurdurulmusOrtakKirliyeDokunmaz) {
   EXPECT_EQ(t.belge().kirli.size(), 2u);
 }
 
+// A batch cut on its way halves the size later batches close at, down to one item; each batch
+// the room takes raises it again by a sixteenth.
+TEST(GidenParti, KesilenPartidenSonrakilerKuculurOnaylaBuyur) {
+  TestOrtak t;
+  for (int i = 0; i < 5; ++i) {
+    Oge resim = oge_olustur("resim0000" + std::to_string(i), OgeTuru::Resim, 0xFF000000u, 1,
+                            nokta_listesi_olustur({0, 0, 0, 10, 10, 0}), "");
+    resim.gorsel = gorsel_veri_olustur(taban64_yaz(rastgele_bayt_uret(200'000)));
+    ciz(t, resim);
+  }
+  // About 280 KB each: 4 at the full size, then 2 (500 KB), 1 (250 KB) and 1 at the least.
+  const size_t beklenen[] = {4, 2, 1, 1, 1, 1, 1, 1};
+  for (size_t adet : beklenen) {
+    auto parti = giden_parti_olustur(*t.o);
+    ASSERT_TRUE(parti);
+    EXPECT_EQ(parti->iz.kimlikler.size(), adet);
+    parti_kesildi(*t.o, parti->iz);
+  }
+  EXPECT_EQ(t.o->parti_siniri, EN_KUCUK_PARTI_SINIRI);
+  EXPECT_EQ(t.belge().kirli.size(), 5u);
+  EXPECT_TRUE(t.o->yoldakiler.empty());
+
+  auto parti = giden_parti_olustur(*t.o);
+  ASSERT_TRUE(parti);
+  parti_tamamlandi(*t.o, parti->iz);
+  EXPECT_EQ(t.o->parti_siniri, EN_KUCUK_PARTI_SINIRI + PARTI_SINIRI / 16);
+  for (int i = 0; i < 20; ++i) parti_tamamlandi(*t.o, parti->iz);
+  EXPECT_EQ(t.o->parti_siniri, PARTI_SINIRI);
+}
+
 TEST(GidenParti, BuyukOgelerBirdenCokPartiyeBolunur) {
   TestOrtak t;
   // Random picture data barely compresses: each sealed item is about 280 KB.

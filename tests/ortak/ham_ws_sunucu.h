@@ -115,8 +115,25 @@ struct HamWsSunucu {
 
   // One client frame: its opcode and unmasked payload.
   static std::optional<std::pair<uint8_t, std::string>> cerceve_oku(int fd) {
+    bool son = false;
+    return cerceve_oku(fd, son);
+  }
+  // One client message, its frames joined: the first frame's opcode and the whole payload.
+  static std::optional<std::pair<uint8_t, std::string>> mesaj_oku(int fd) {
+    bool son = false;
+    auto mesaj = cerceve_oku(fd, son);
+    while (mesaj && !son) {
+      auto devam = cerceve_oku(fd, son);
+      if (!devam) return std::nullopt;
+      mesaj->second += devam->second;
+    }
+    return mesaj;
+  }
+  // `son`: the frame is the last of its message (FIN).
+  static std::optional<std::pair<uint8_t, std::string>> cerceve_oku(int fd, bool& son) {
     auto bas = oku(fd, 2);
     if (!bas) return std::nullopt;
+    son = (static_cast<uint8_t>((*bas)[0]) & 0x80) != 0;
     const uint8_t opkod = static_cast<uint8_t>((*bas)[0]) & 0x0F;
     uint64_t n = static_cast<uint8_t>((*bas)[1]) & 0x7F;
     const size_t ek = n == 126 ? 2 : n == 127 ? 8 : 0;

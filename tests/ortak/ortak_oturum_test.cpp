@@ -210,6 +210,7 @@ TEST(OrtakOturum, BitisSebepleri) {
     const DonguSonucu sonuc = s.calistir();
     EXPECT_EQ(sonuc.tur, d.tur) << d.okunan.metin;
     EXPECT_EQ(sonuc.metin, d.metin);
+    EXPECT_FALSE(sonuc.takildi);  // the link moved: an answer, or an end it reported
   }
 }
 
@@ -235,13 +236,49 @@ TEST(OrtakOturum, GonderilemeyenPartiGeriKonur) {
   s.b.gonderim = [](const json& m) { return m["islem"] != "gonder"; };
   const DonguSonucu d = s.calistir();
   EXPECT_EQ(d.metin, "İnternet bağlantısı yok");
+  EXPECT_TRUE(d.takildi);
   EXPECT_TRUE(s.bekleyen.empty());
   EXPECT_EQ(s.t.belge().kirli.count("aaaaaaaa01"), 1u);
   EXPECT_TRUE(s.t.o->yoldakiler.empty());  // goes out again with the next session
+  EXPECT_EQ(s.t.o->parti_siniri, PARTI_SINIRI / 2);  // and in a smaller batch
 
   Oturum katilamayan;
   katilamayan.b.gonderim = [](const json&) { return false; };
-  EXPECT_EQ(katilamayan.calistir().metin, "İnternet bağlantısı yok");
+  const DonguSonucu k = katilamayan.calistir();
+  EXPECT_EQ(k.metin, "İnternet bağlantısı yok");
+  EXPECT_TRUE(k.takildi);
+}
+
+// Silence is time without a byte: reads that saw part of a message keep the session, and so does
+// the time a message takes to leave; a server that sends nothing at all still ends it.
+TEST(OrtakOturum, GelenBaytVeGidenMesajSessizlikSayilmaz) {
+  Oturum s;
+  s.sureler.sessizlik = 150ms;
+  s.ciz("aaaaaaaa01");
+  int parca = 0;
+  s.b.okuma = [&](int) -> SoketOkumasi {
+    std::this_thread::sleep_for(10ms);
+    if (++parca < 60) return {OkumaTuru::Yok, {}, true};  // a message arriving for 600 ms
+    if (parca == 60) return metin({{"tip", "onay"}});
+    return KAPANDI;
+  };
+  s.b.gonderim = [](const json& m) {
+    if (m["islem"] == "gonder") std::this_thread::sleep_for(400ms);  // a batch leaving slowly
+    return true;
+  };
+  const DonguSonucu d = s.calistir();
+  EXPECT_EQ(d.tur, DonguSonucu::Tur::Bitti);
+  EXPECT_TRUE(s.t.belge().kirli.empty());  // the batch went and was acknowledged
+
+  Oturum sessiz;
+  sessiz.sureler.sessizlik = 150ms;
+  sessiz.b.okuma = [](int) {
+    std::this_thread::sleep_for(10ms);
+    return YOK;
+  };
+  const DonguSonucu t = sessiz.calistir();
+  EXPECT_EQ(t.metin, "Bağlantı zaman aşımı");
+  EXPECT_TRUE(t.takildi);
 }
 
 TEST(OrtakOturum, DurdurmaKapatmaCercevesiyleBiter) {

@@ -15,6 +15,7 @@
 #include "ham_ws_sunucu.h"
 #include "ortak/websocket.h"
 #include "sahte_sunucu/tls_sunucu.h"
+#include "sahte_sunucu/yavas_hat.h"
 
 using namespace std::chrono_literals;
 
@@ -276,6 +277,66 @@ TEST(WebSoket, TlsUzerindenMetinGiderGelirKapanisBildirilir) {
   EXPECT_EQ(websocket_oku(**soket, 30s).tur, OkumaTuru::Kapandi);
   EXPECT_TRUE(tls.kapanis_bildirimi_geldi());
   EXPECT_NE(sunucu.istek.find("Host: " + tls.adres().substr(8) + "\r\n"), std::string::npos);
+}
+
+// A link of 32 KB/s each way, the sender's buffer as small as a real link's: a message of 1 MB
+// takes half a minute to leave while one as large arrives, and both go whole, for their bytes keep
+// moving. Every read that ends before the arriving message is whole says whether bytes came.
+TEST(WebSoket, YavasHattaBuyukMesajlarKesilmez) {
+  std::string giden(1'000'000, 'g');
+  std::string gelen(1'000'000, 'v');
+  for (size_t i = 0; i < giden.size(); i += 101) giden[i] = gelen[i] = static_cast<char>('a' + i % 26);
+  std::string alinan;
+  HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd) || !HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x1, gelen))) return;
+    if (auto m = HamWsSunucu::mesaj_oku(fd)) alinan = m->second;
+    HamWsSunucu::cerceve_oku(fd);  // until the client goes
+  });
+  YavasHat hat(sunucu.port);
+  SoketSureleri sureler;
+  sureler.gonderme_tamponu = 64 * 1024;
+  auto soket = websocket_baglan(hat.adres(), sureler);
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+
+  ASSERT_EQ(websocket_oku(**soket, 0ms).tur, OkumaTuru::Yok);  // the read waits while we send
+  ASSERT_TRUE(websocket_gonder(**soket, giden));
+  EXPECT_GT(hat.tasinan(HatYonu::Asagi), 100'000u);  // much of the other message came meanwhile
+  // The gaps between reads that saw bytes stay far below the live session's 15 s of silence.
+  using Saat = std::chrono::steady_clock;
+  Saat::time_point son_ilerleme = Saat::now();
+  Saat::duration en_uzun_sessizlik{};
+  SoketOkumasi o;
+  while ((o = websocket_oku(**soket, 60ms)).tur == OkumaTuru::Yok) {
+    if (o.ilerledi) son_ilerleme = Saat::now();
+    en_uzun_sessizlik = std::max(en_uzun_sessizlik, Saat::now() - son_ilerleme);
+    ASSERT_LT(en_uzun_sessizlik, 15s);
+  }
+  ASSERT_EQ(o.tur, OkumaTuru::Metin);
+  EXPECT_TRUE(o.metin == gelen);
+  ASSERT_TRUE(hat.bekle([&] { return hat.tasinan(HatYonu::Yukari) > giden.size(); }));
+  websocket_kapat(**soket);
+  soket->reset();
+  sunucu.is.join();
+  EXPECT_TRUE(alinan == giden);
+}
+
+// A link that stops moving still fails the send after the write wait, and carries no more of it.
+TEST(WebSoket, DuranHattaGonderimYazmaBeklemesindeBiter) {
+  HamWsSunucu sunucu([](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    HamWsSunucu::mesaj_oku(fd);
+  });
+  YavasHat hat(sunucu.port, {.yukari_hizi = 256 * 1024, .asagi_hizi = 256 * 1024});
+  SoketSureleri sureler;
+  sureler.gonderme_tamponu = 64 * 1024;
+  sureler.yazma = 500ms;
+  auto soket = websocket_baglan(hat.adres(), sureler);
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  hat.sinir_koy(HatYonu::Yukari, hat.tasinan(HatYonu::Yukari) + 300'000);
+  EXPECT_FALSE(websocket_gonder(**soket, std::string(2'000'000, 'x')));
+  EXPECT_LE(hat.tasinan(HatYonu::Yukari), 300'000u + 200u);
+  EXPECT_FALSE(websocket_gonder(**soket, "sonra"));
+  hat.siniri_kaldir(HatYonu::Yukari);
 }
 
 TEST(WebSoket, BaglantiVeElSikismaHatalari) {
