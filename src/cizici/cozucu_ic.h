@@ -23,6 +23,10 @@ inline bool vazgecildi_mi(const VazgecmeIsareti* v) {
 }
 
 CozumSonucu png_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt);
+// A PNG whose header png_coz has read and checked, w x h, decoded by libpng's full reader to what
+// the simplified API gives for 8-bit RGBA. For 16-bit interlaced pictures, which the simplified
+// API of libpng 1.6.39 as Debian 12 patches it reads wrongly.
+CozumSonucu png_tam_okuyucuyla_coz(std::span<const uint8_t> veri, uint32_t w, uint32_t h);
 CozumSonucu jpeg_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt,
                      const VazgecmeIsareti* vazgecildi = nullptr);
 CozumSonucu webp_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt);

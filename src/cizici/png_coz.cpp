@@ -1,5 +1,6 @@
 // PNG through libpng's simplified API, which handles every colour type, bit depth, palette and
-// transparency chunk and converts to 8-bit RGBA.
+// transparency chunk and converts to 8-bit RGBA; 16-bit interlaced pictures, which it reads
+// wrongly, through the full reader with the same conversion (png_tam_okuyucu.cpp).
 #include <png.h>
 
 #include <algorithm>
@@ -78,6 +79,10 @@ CozumSonucu png_coz(std::span<const uint8_t> veri, uint64_t en_cok_bayt) {
   if (!png_verisi_uygun(veri, resim.width, resim.height)) {
     png_image_free(&resim);
     return Hata{ResimHatasi::Acilamadi};
+  }
+  if (veri[24] == 16 && veri[28] != 0) {  // IHDR's bit depth and interlace method
+    png_image_free(&resim);
+    return png_tam_okuyucuyla_coz(veri, resim.width, resim.height);
   }
   resim.format = PNG_FORMAT_RGBA;
   RgbaResim sonuc;

@@ -29,10 +29,12 @@ inline std::string png_yap(const RgbaResim& r) {
 }
 
 // A PNG written row by row by libpng's own writer: `ayarla(p, i)` adds chunks after the header,
-// `satir_yaz(p, y)` writes row y with png_write_row.
+// `satir_yaz(p, y)` writes row y with png_write_row. Interlaced (PNG_INTERLACE_ADAM7), every row
+// is written once for each pass, and libpng takes from it the pixels of the pass.
 template <class Ayarla, class SatirYaz>
 inline std::string png_satirlarla_yap(uint32_t w, uint32_t h, int derinlik, int renk_turu,
-                                      Ayarla ayarla, SatirYaz satir_yaz) {
+                                      Ayarla ayarla, SatirYaz satir_yaz,
+                                      int serpistirme = PNG_INTERLACE_NONE) {
   std::string s;
   png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop i = png_create_info_struct(p);
@@ -42,11 +44,13 @@ inline std::string png_satirlarla_yap(uint32_t w, uint32_t h, int derinlik, int 
         static_cast<std::string*>(png_get_io_ptr(pp))->append(reinterpret_cast<char*>(veri), n);
       },
       nullptr);
-  png_set_IHDR(p, i, w, h, derinlik, renk_turu, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(p, i, w, h, derinlik, renk_turu, serpistirme, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   ayarla(p, i);
   png_write_info(p, i);
-  for (uint32_t y = 0; y < h; ++y) satir_yaz(p, y);
+  const int gecisler = png_set_interlace_handling(p);
+  for (int g = 0; g < gecisler; ++g)
+    for (uint32_t y = 0; y < h; ++y) satir_yaz(p, y);
   png_write_end(p, i);
   png_destroy_write_struct(&p, &i);
   return s;
@@ -70,28 +74,31 @@ inline std::string webp_yap(const RgbaResim& r) {
   return s;
 }
 
-// A 16-bit PNG written by libpng's own writer, `ornekler` holding every channel of every pixel
-// row by row. Colour information is written only when asked: an sRGB chunk, or a gAMA of 1.0
-// (linear samples).
+// An 8- or 16-bit PNG written by libpng's own writer, `ornekler` holding every channel of every
+// pixel row by row (below 256 at 8 bits). Colour information is written only when asked: an sRGB
+// chunk, or a gAMA of 1.0 (linear samples).
 enum class PngRengi : uint8_t { Yok, Srgb, Dogrusal };
 
-inline std::string png16_yap(uint32_t w, uint32_t h, int renk_turu,
-                             const std::vector<uint16_t>& ornekler, PngRengi renk) {
-  const size_t satir_ornegi = ornekler.size() / h;
-  std::vector<uint8_t> satir(satir_ornegi * 2);
+inline std::string png_orneklerle_yap(uint32_t w, uint32_t h, int derinlik, int renk_turu,
+                                      const std::vector<uint16_t>& ornekler, PngRengi renk,
+                                      int serpistirme = PNG_INTERLACE_NONE) {
+  const size_t satir_ornegi = ornekler.size() / h, bayt = derinlik / 8;
+  std::vector<uint8_t> satir(satir_ornegi * bayt);
   return png_satirlarla_yap(
-      w, h, 16, renk_turu,
+      w, h, derinlik, renk_turu,
       [&](png_structp p, png_infop i) {
         if (renk == PngRengi::Srgb) png_set_sRGB(p, i, PNG_sRGB_INTENT_PERCEPTUAL);
         if (renk == PngRengi::Dogrusal) png_set_gAMA(p, i, 1.0);
       },
       [&](png_structp p, uint32_t y) {
         for (size_t k = 0; k < satir_ornegi; ++k) {  // big-endian samples
-          satir[2 * k] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k] >> 8);
-          satir[2 * k + 1] = static_cast<uint8_t>(ornekler[y * satir_ornegi + k]);
+          const uint16_t v = ornekler[y * satir_ornegi + k];
+          if (bayt == 2) satir[2 * k] = static_cast<uint8_t>(v >> 8);
+          satir[bayt * k + bayt - 1] = static_cast<uint8_t>(v);
         }
         png_write_row(p, satir.data());
-      });
+      },
+      serpistirme);
 }
 
 // RIFF chunks of a WebP file: the type, the size, the payload and a pad byte to an even size.

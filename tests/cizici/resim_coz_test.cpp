@@ -171,12 +171,18 @@ void be32_yaz(std::string& s, size_t i, uint32_t v) {
 // Headers that claim w x h over a few dozen or hundred bytes of data.
 std::vector<std::pair<const char*, std::string>> dev_basliklar(uint32_t w, uint32_t h) {
   std::vector<std::pair<const char*, std::string>> t;
-  {  // a real PNG's IHDR made to claim the size, its CRC made right again
-    std::string p = png_yap(rgba_yap(4, 4, std::vector<uint32_t>(16, 0xFF102030)));
+  // A real PNG's IHDR made to claim the size, its CRC made right again; 8-bit, and 16-bit
+  // interlaced (which libpng's full reader decodes).
+  const auto png_buyut = [&](const char* ad, std::string p) {
     be32_yaz(p, 16, w), be32_yaz(p, 20, h);
     be32_yaz(p, 29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(&p[12]), 17)));
-    t.emplace_back("png", p);
-  }
+    t.emplace_back(ad, p);
+  };
+  png_buyut("png", png_yap(rgba_yap(4, 4, std::vector<uint32_t>(16, 0xFF102030))));
+  png_buyut("png 16 bit serpistirilmis",
+            png_orneklerle_yap(4, 4, 16, PNG_COLOR_TYPE_RGB_ALPHA,
+                               std::vector<uint16_t>(64, 0x1234), PngRengi::Yok,
+                               PNG_INTERLACE_ADAM7));
   {  // a real JPEG's frame header (SOF0) made to claim the size
     std::string j = jpeg_yap(16, 16);
     const size_t sof = j.find("\xFF\xC0");
@@ -240,11 +246,15 @@ TEST(ResimCoz, SiniriAsanResimBaslikOkununcaReddedilir) {
 TEST(ResimCoz, KesikVeriHicbirYerdenKabulEdilmez) {
   const RgbaResim ornek = rgba_yap(3, 2, ORNEK);
   const std::string png = png_yap(ornek), gif = gif_yap(4, 3, {gif_karesi()});
+  const std::string png16 = png_orneklerle_yap(3, 2, 16, PNG_COLOR_TYPE_RGB_ALPHA,
+                                               std::vector<uint16_t>(24, 0x1234), PngRengi::Yok,
+                                               PNG_INTERLACE_ADAM7);
   const struct {
     std::string veri;
     size_t kabul_edilen_en_kisa;  // shortest prefix that holds the whole picture
   } tablo[] = {
       {png, png.size() - 12},  // libpng does not need the closing IEND chunk
+      {png16, png16.size() - 12},
       {jpeg_yap(16, 16), 0}, {webp_yap(ornek), 0}, {bmp24_yap(), 0},
       {animasyonlu_webp_yap(3, 2, {{0, 0, ornek}, {0, 0, ornek}}), 0},
       {gif, gif.size() - 1},  // nor giflib the trailer after the first frame
@@ -343,7 +353,7 @@ TEST(ResimCoz, OnAltiBitPngOrnekleriSrgbSayilir) {
         if (t.kanal >= 3) ornekler.insert(ornekler.end(), {ORNEKLER[(i + 2) % 6], ORNEKLER[(i + 4) % 6]});
         if (t.kanal % 2 == 0) ornekler.push_back(0xFFFF);
       }
-      auto r = resim_coz(png16_yap(6, 1, t.tur, ornekler, renk));
+      auto r = resim_coz(png_orneklerle_yap(6, 1, 16, t.tur, ornekler, renk));
       ASSERT_TRUE(r);
       for (uint32_t i = 0; i < 6; ++i) {
         const uint32_t g = t.kanal >= 3 ? bit8(i + 2) : bit8(i), b = t.kanal >= 3 ? bit8(i + 4) : bit8(i);
@@ -351,12 +361,110 @@ TEST(ResimCoz, OnAltiBitPngOrnekleriSrgbSayilir) {
             << t.tur << " " << int(renk) << " " << i;
       }
     }
-  auto yari = resim_coz(png16_yap(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, {0x8080, 0x8080}, PngRengi::Yok));
+  auto yari = resim_coz(
+      png_orneklerle_yap(1, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {0x8080, 0x8080}, PngRengi::Yok));
   ASSERT_TRUE(yari);
   EXPECT_TRUE(renk_yakin(rgba_piksel(*yari, 0, 0), 0x80808080, 2));
-  auto dogrusal = resim_coz(png16_yap(1, 1, PNG_COLOR_TYPE_GRAY, {0x8080}, PngRengi::Dogrusal));
+  auto dogrusal =
+      resim_coz(png_orneklerle_yap(1, 1, 16, PNG_COLOR_TYPE_GRAY, {0x8080}, PngRengi::Dogrusal));
   ASSERT_TRUE(dogrusal);
   EXPECT_GT(rgba_piksel(*dogrusal, 0, 0) & 0xFF, 180u);
+}
+
+// Samples of the interlacing fixtures, 16-bit, for channel k of pixel (x, y): a gradient whose
+// every row and column differ, and white/black bands one and two rows high (alpha alike).
+uint16_t egim(uint32_t x, uint32_t y, int k) { return uint16_t(x * 4999 + y * 13001 + k * 20011); }
+uint16_t tek_bant(uint32_t, uint32_t y, int) { return y % 2 ? 0xFFFF : 0; }
+uint16_t cift_bant(uint32_t, uint32_t y, int) { return y / 2 % 2 ? 0xFFFF : 0; }
+
+struct PngTuru {
+  int tur, kanal;
+};
+constexpr PngTuru PNG_TURLERI[] = {{PNG_COLOR_TYPE_GRAY, 1}, {PNG_COLOR_TYPE_GRAY_ALPHA, 2},
+                                   {PNG_COLOR_TYPE_RGB, 3}, {PNG_COLOR_TYPE_RGB_ALPHA, 4}};
+
+std::vector<uint16_t> png_ornekleri(uint32_t w, uint32_t h, int kanal, int derinlik,
+                                    uint16_t (*ornek)(uint32_t, uint32_t, int)) {
+  std::vector<uint16_t> v;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      for (int k = 0; k < kanal; ++k) v.push_back(uint16_t(ornek(x, y, k) >> (16 - derinlik)));
+  return v;
+}
+
+// Channel c (0 R, 1 G, 2 B, 3 A) of pixel (x, y) as 8 bits: grey fills R, G and B, a picture
+// without alpha is opaque, and a 16-bit sample is rounded to the nearest 8-bit value.
+uint32_t beklenen_kanal(const std::vector<uint16_t>& o, uint32_t w, uint32_t x, uint32_t y,
+                        int c, int kanal, int derinlik) {
+  const bool alfa = kanal % 2 == 0;
+  if (c == 3 && !alfa) return 255;
+  const int k = c == 3 ? kanal - 1 : kanal >= 3 ? c : 0;
+  const uint32_t v = o[(size_t{y} * w + x) * kanal + k];
+  return derinlik == 8 ? v : (v * 255 + 32767) / 65535;
+}
+
+// The pixels that differ from the samples by more than `pay` in a channel; the first one said.
+::testing::AssertionResult ornekler_cikti_mi(const RgbaResim& r, const std::vector<uint16_t>& o,
+                                            int kanal, int derinlik, int pay) {
+  int yanlis = 0;
+  std::string ilk;
+  for (uint32_t y = 0; y < r.yukseklik; ++y)
+    for (uint32_t x = 0; x < r.genislik; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const int g = r.pikseller[(size_t{y} * r.genislik + x) * 4 + c];
+        const int b = int(beklenen_kanal(o, r.genislik, x, y, c, kanal, derinlik));
+        if (std::abs(g - b) <= pay) continue;
+        if (yanlis++ == 0)
+          ilk = "(" + std::to_string(x) + "," + std::to_string(y) + ") kanal " +
+                std::to_string(c) + ": " + std::to_string(g) + " != " + std::to_string(b);
+        break;
+      }
+  if (yanlis == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << yanlis << " piksel yanlis, ilki " << ilk;
+}
+
+// Adam7 spreads a picture over seven passes; every pixel comes back to its place at both depths,
+// in every colour type, on odd sizes, on sizes that leave passes empty, and in bands one and two
+// rows high, where a row taken for its neighbour shows. Non-interlaced twins are the control.
+TEST(ResimCoz, SerpistirilmisPngPikselleriYerindeCikar) {
+  const struct {
+    const char* ad;
+    uint32_t w, h;
+    uint16_t (*ornek)(uint32_t, uint32_t, int);
+  } desenler[] = {{"egim", 13, 11, egim},        {"egim", 1, 1, egim},
+                  {"egim", 3, 2, egim},          {"egim", 9, 1, egim},
+                  {"egim", 1, 9, egim},          {"tek bant", 7, 9, tek_bant},
+                  {"cift bant", 6, 10, cift_bant}};
+  for (const auto& d : desenler)
+    for (const PngTuru& t : PNG_TURLERI)
+      for (int derinlik : {8, 16})
+        for (int serpistirme : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+          const auto o = png_ornekleri(d.w, d.h, t.kanal, derinlik, d.ornek);
+          auto r = resim_coz(
+              png_orneklerle_yap(d.w, d.h, derinlik, t.tur, o, PngRengi::Yok, serpistirme));
+          const std::string ad = std::string(d.ad) + " " + std::to_string(d.w) + "x" +
+                                 std::to_string(d.h) + " tur " + std::to_string(t.tur) + " " +
+                                 std::to_string(derinlik) + " bit serpistirme " +
+                                 std::to_string(serpistirme);
+          ASSERT_TRUE(r) << ad;
+          ASSERT_EQ(r->genislik, d.w) << ad;
+          ASSERT_EQ(r->yukseklik, d.h) << ad;
+          EXPECT_TRUE(ornekler_cikti_mi(*r, o, t.kanal, derinlik, derinlik == 16 ? 1 : 0)) << ad;
+        }
+}
+
+// Colour information is obeyed the same way with interlacing as without: an sRGB chunk, and
+// linear samples (gAMA 1.0) brightened, over colour and alpha.
+TEST(ResimCoz, SerpistirilmisOnAltiBitPngRenkleriDuzIleAyni) {
+  for (const PngTuru& t : PNG_TURLERI)
+    for (PngRengi renk : {PngRengi::Srgb, PngRengi::Dogrusal}) {
+      const auto o = png_ornekleri(13, 11, t.kanal, 16, egim);
+      auto duz = resim_coz(png_orneklerle_yap(13, 11, 16, t.tur, o, renk));
+      auto serpistirilmis =
+          resim_coz(png_orneklerle_yap(13, 11, 16, t.tur, o, renk, PNG_INTERLACE_ADAM7));
+      ASSERT_TRUE(duz && serpistirilmis) << t.tur << " " << int(renk);
+      EXPECT_TRUE(serpistirilmis->pikseller == duz->pikseller) << t.tur << " " << int(renk);
+    }
 }
 
 // Flat colour is what each format compresses best; made by the codecs themselves as a panorama

@@ -111,7 +111,8 @@ KARE = ["-size", "3x2", "gradient:red-blue"]
 SAYDAM = ["-size", "4x4", "xc:none", "-fill", "#00ff0080", "-draw", "point 1,1"]
 resimler = {
     "png": {"rgb.png": convert(KARE, "PNG24"), "saydam.png": convert(SAYDAM, "PNG32"),
-            "paletli.png": convert(KARE, "PNG8"), "16bit.png": convert(KARE, "PNG48")},
+            "paletli.png": convert(KARE, "PNG8"), "16bit.png": convert(KARE, "PNG48"),
+            "16bit_serpistirilmis.png": convert(KARE + ["-interlace", "PNG"], "PNG48")},
     "jpeg": {"renkli.jpg": convert(KARE, "JPEG"),
              "gri.jpg": convert(KARE + ["-colorspace", "Gray"], "JPEG"),
              "asamali.jpg": convert(KARE + ["-interlace", "JPEG"], "JPEG")},
