@@ -320,6 +320,32 @@ TEST(WebSoket, YavasHattaBuyukMesajlarKesilmez) {
   EXPECT_TRUE(alinan == giden);
 }
 
+// Over TLS too a message takes as long as its records keep leaving: 300 KB through 32 KB/s, with
+// a write wait of 2 s. (The kernel wakes a blocked writer once a third of its buffer has drained:
+// the small buffer keeps those wakes well inside the wait.)
+TEST(WebSoket, TlsUzerindenYavasHattaMesajKesilmez) {
+  const std::string uzun(300'000, 't');
+  std::string alinan;
+  HamWsSunucu sunucu([&](HamWsSunucu& s, int fd) {
+    if (!s.el_sikis(fd)) return;
+    if (auto m = HamWsSunucu::mesaj_oku(fd)) alinan = m->second;
+    HamWsSunucu::yaz(fd, HamWsSunucu::cerceve(0x1, "tamam"));
+    HamWsSunucu::cerceve_oku(fd);  // until the client goes
+  });
+  SahteTlsAktarici tls(sunucu.port);
+  GuvenilenSertifika guven(tls.sertifika_pem());
+  YavasHat hat(std::stoi(tls.adres().substr(tls.adres().rfind(':') + 1)));
+  SoketSureleri sureler;
+  sureler.gonderme_tamponu = 16 * 1024;
+  sureler.yazma = 2s;
+  auto soket = websocket_baglan("https://127.0.0.1:" + std::to_string(hat.port()), sureler);
+  ASSERT_TRUE(soket) << soket.hata().aciklama;
+  ASSERT_TRUE(websocket_gonder(**soket, uzun));
+  const SoketOkumasi o = websocket_oku(**soket, 60s);
+  EXPECT_EQ(o.metin, "tamam");
+  EXPECT_TRUE(alinan == uzun);
+}
+
 // A link that stops moving still fails the send after the write wait, and carries no more of it.
 TEST(WebSoket, DuranHattaGonderimYazmaBeklemesindeBiter) {
   HamWsSunucu sunucu([](HamWsSunucu& s, int fd) {
