@@ -112,12 +112,7 @@ TEST(GidenParti, DurdurulmusOrtakKirliyeDokunmaz) {
 // the room takes raises it again by a sixteenth.
 TEST(GidenParti, KesilenPartidenSonrakilerKuculurOnaylaBuyur) {
   TestOrtak t;
-  for (int i = 0; i < 5; ++i) {
-    Oge resim = oge_olustur("resim0000" + std::to_string(i), OgeTuru::Resim, 0xFF000000u, 1,
-                            nokta_listesi_olustur({0, 0, 0, 10, 10, 0}), "");
-    resim.gorsel = gorsel_veri_olustur(taban64_yaz(rastgele_bayt_uret(200'000)));
-    ciz(t, resim);
-  }
+  for (int i = 0; i < 5; ++i) ciz(t, rastgele_resim_ogesi("resim0000" + std::to_string(i), 200'000));
   // About 280 KB each: 4 at the full size, then 2 (500 KB), 1 (250 KB) and 1 at the least.
   const size_t beklenen[] = {4, 2, 1, 1, 1, 1, 1, 1};
   for (size_t adet : beklenen) {
@@ -141,12 +136,7 @@ TEST(GidenParti, KesilenPartidenSonrakilerKuculurOnaylaBuyur) {
 TEST(GidenParti, BuyukOgelerBirdenCokPartiyeBolunur) {
   TestOrtak t;
   // Random picture data barely compresses: each sealed item is about 280 KB.
-  for (int i = 0; i < 5; ++i) {
-    Oge resim = oge_olustur("resim0000" + std::to_string(i), OgeTuru::Resim, 0xFF000000u, 1,
-                            nokta_listesi_olustur({0, 0, 0, 10, 10, 0}), "");
-    resim.gorsel = gorsel_veri_olustur(taban64_yaz(rastgele_bayt_uret(200'000)));
-    ciz(t, resim);
-  }
+  for (int i = 0; i < 5; ++i) ciz(t, rastgele_resim_ogesi("resim0000" + std::to_string(i), 200'000));
   auto ilk = giden_parti_olustur(*t.o);
   ASSERT_TRUE(ilk);
   std::vector<size_t> uzunluklar;

@@ -17,6 +17,8 @@
 #include "belge/belge.h"
 #include "depo/gecici_depo.h"
 #include "hesap/istek.h"
+#include "model/kimlik.h"
+#include "model/taban64.h"
 #include "model/oge.h"
 #include "ortak/oda_ogeleri.h"
 #include "ortak/ortak_durum.h"
@@ -42,6 +44,15 @@ struct TestOrtak {
 // A pen stroke of one point with the given id (ids are 8 to 40 characters of 0-9a-z).
 inline Oge test_ogesi(const std::string& kimlik, float x = 1) {
   return oge_olustur(kimlik, OgeTuru::Kalem, 0xFF000000u, 2, nokta_listesi_olustur({x, 2, 0.5f}), "");
+}
+
+// A picture item of `bayt` random bytes: they barely compress, so it seals to about 1.4 times as
+// many (base64 twice over).
+inline Oge rastgele_resim_ogesi(const std::string& kimlik, size_t bayt) {
+  Oge resim = oge_olustur(kimlik, OgeTuru::Resim, 0xFF000000u, 1,
+                          nokta_listesi_olustur({0, 0, 0, 10, 10, 0}), "");
+  resim.gorsel = gorsel_veri_olustur(taban64_yaz(rastgele_bayt_uret(bayt)));
+  return resim;
 }
 
 // Short waits for the thread tests; restored afterwards.

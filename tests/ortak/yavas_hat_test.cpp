@@ -11,8 +11,6 @@
 
 #include "destek/ortam_degiskeni.h"
 #include "hesap/sunucu.h"
-#include "model/kimlik.h"
-#include "model/taban64.h"
 #include "ortak/ortak_baglanti.h"
 #include "ortak_test_ortak.h"
 #include "sahte_sunucu/sahte_sunucu.h"
@@ -28,16 +26,10 @@ constexpr uint64_t PARTI_BAYTI = 1'000'000;
 
 std::string resim_kimligi(int i) { return "resim0000" + std::to_string(i); }
 
-Oge resim_ogesi(int i) {
-  Oge resim = oge_olustur(resim_kimligi(i), OgeTuru::Resim, 0xFF000000u, 1,
-                          nokta_listesi_olustur({0, 0, 0, 10, 10, 0}), "");
-  resim.gorsel = gorsel_veri_olustur(taban64_yaz(rastgele_bayt_uret(RESIM_BAYTI)));
-  return resim;
-}
-
 void resimleri_ciz(TestOrtak& t) {
   std::lock_guard kilit(t.o->belge->kilit);
-  for (int i = 0; i < RESIM_SAYISI; ++i) oge_uygula(t.belge(), resim_ogesi(i));
+  for (int i = 0; i < RESIM_SAYISI; ++i)
+    oge_uygula(t.belge(), rastgele_resim_ogesi(resim_kimligi(i), RESIM_BAYTI));
 }
 
 size_t odadaki_resimler(const SahteSunucu& sunucu, const OdaAnahtari& oda) {
