@@ -28,7 +28,12 @@ struct BekleyenKurulum {
   HesapKimligi hesap;
   YeniKasa yeni;
   std::string blob;  // its entry in the data folder; empty when none could be kept
+  uint64_t nesil = 0;  // UNUTMA_NESLI when the attempt that holds it began
 };
+
+// Raised, under bekleyen_kilidi(), whenever the user's sign-out forgets an account's set-ups: an
+// attempt that began before then keeps nothing in memory afterwards.
+std::atomic<uint64_t>& UNUTMA_NESLI = *new std::atomic<uint64_t>(0);
 
 std::mutex& bekleyen_kilidi() {
   static std::mutex& k = *new std::mutex;
@@ -56,6 +61,7 @@ std::optional<BekleyenKurulum> bekleyeni_al(Depo& depo, const HesapKimligi& hesa
 
 void bekleyeni_koy(BekleyenKurulum b) {
   std::lock_guard kilit(bekleyen_kilidi());
+  if (b.nesil != UNUTMA_NESLI.load()) return;  // a sign-out forgot it meanwhile
   bekleyen() = std::move(b);
 }
 
@@ -230,8 +236,9 @@ Sonuc<std::string> kasayi_yaz(Depo& depo, BekleyenKurulum b, std::string_view si
     return Hata("Kaydedilemedi: " + saklama.hata.message());
   }
   b.blob = std::move(saklama.blob);
-  if (!tekrar && !hesap_suruyor_mu(depo)) {
-    // Nothing was sent: a set-up of an account that ended before its write leaves nothing.
+  if (!hesap_suruyor_mu(depo) && (!tekrar || b.nesil != UNUTMA_NESLI.load())) {
+    // Nothing was sent: a set-up of an account that ended before its write leaves nothing, and
+    // one sent before keeps nothing here once the user has signed out.
     kurulacak_anahtarligi_sil(depo, b.blob);
     return Hata(HESAP_DEGISTI_METNI);
   }
@@ -295,7 +302,7 @@ void sahipsiz_kurulumu_bitir(Depo& depo, const HesapKimligi& hesap) {
   if (okuma.durum != SunucudakiKasa::Bu) return;
   for (KurulacakAnahtarlik& k : sahipsizler) {
     if (!ayni_kasa_mi(okuma.kasa, k.yeni.kasa)) continue;
-    kurulacak_anahtarligi_sahiplen(depo, k, hesap);
+    if (!kurulacak_anahtarligi_sahiplen(depo, k, hesap)) return;
     k.yeni.kasa = std::move(okuma.kasa);
     if (kurulumu_bitir(depo, k.yeni, true)) kanca_ekrani_yenile();
     return;
@@ -305,15 +312,18 @@ void sahipsiz_kurulumu_bitir(Depo& depo, const HesapKimligi& hesap) {
 }  // namespace
 
 Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre, std::string* belirsiz_kod) {
+  const uint64_t nesil = UNUTMA_NESLI.load();
   std::optional<HesapKimligi> hesap = hesap_kimligi_oku(depo);
   if (!hesap) return Hata(is_jetonu(depo) ? HESAP_DEGISTI_METNI : OTURUM_AC_METNI);
   if (auto onceki = bekleyeni_al(depo, *hesap)) {
     onceki->hesap = *hesap;  // the session of this attempt sends it
+    onceki->nesil = nesil;
     return bekleyeni_yeniden_yaz(depo, std::move(*onceki), sifre, belirsiz_kod);
   }
   auto yeni = kasa_olustur(sifre);
   if (!yeni) return Hata(yeni.hata());
-  return kasayi_yaz(depo, BekleyenKurulum{*hesap, std::move(*yeni), ""}, sifre, false, belirsiz_kod);
+  return kasayi_yaz(depo, BekleyenKurulum{*hesap, std::move(*yeni), "", nesil}, sifre, false,
+                    belirsiz_kod);
 }
 
 void kurulacak_anahtarligi_surdur(Depo& depo) {
@@ -360,3 +370,30 @@ std::optional<std::string> gosterilecek_kurtarma_kodu_al() {
 }
 
 void kurulacak_anahtarligi_birak(Depo& depo) { kurulacak_anahtarligi_hesaptan_sil(depo); }
+
+std::vector<std::string> bellekteki_kurtarma_kodlari(const HesapKimligi& hesap) {
+  std::vector<std::string> kodlar;
+  {
+    std::lock_guard kilit(bekleyen_kilidi());
+    if (bekleyen() && ayni_hesap_mi(bekleyen()->hesap, hesap)) {
+      kodlar.push_back(kurtarma_kodu_grupla(bekleyen()->yeni.kod));
+    }
+  }
+  std::lock_guard kilit(gosterilecek_kilidi());
+  if (gosterilecek_kod() && ayni_hesap_mi(gosterilecek_kod()->hesap, hesap)) {
+    kodlar.push_back(gosterilecek_kod()->kod);
+  }
+  return kodlar;
+}
+
+void bellekteki_kurulumlari_unut(const HesapKimligi& hesap) {
+  {
+    std::lock_guard kilit(bekleyen_kilidi());
+    UNUTMA_NESLI.fetch_add(1);
+    if (bekleyen() && ayni_hesap_mi(bekleyen()->hesap, hesap)) bekleyen().reset();
+  }
+  std::lock_guard kilit(gosterilecek_kilidi());
+  if (gosterilecek_kod() && ayni_hesap_mi(gosterilecek_kod()->hesap, hesap)) {
+    gosterilecek_kod().reset();
+  }
+}
