@@ -2,6 +2,7 @@
 // in the data folder for its account, finished when that account is signed in again, in any
 // session, never handed to another account, and never finished for an account that has ended.
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -291,6 +292,25 @@ TEST_F(KesilenKurulum, CikisYalnizKendiKurulumunuBirakir) {
   }
 }
 
+// A set-up whose outcome stayed unknown keeps its vault in memory too, for the account's next
+// attempt. The user's sign-out shows its code once more and forgets that copy as well: the
+// account's next set-up here makes a keyring of its own, and nothing of the old one is sent again.
+TEST_F(KesilenKurulum, CikisBellektekiKurulumuDaUnutur) {
+  sunucu.ariza_ekle("anahtarlik_yaz", Ariza::yanit(500));
+  std::string belirsiz;
+  ASSERT_EQ(anahtarlik_kur(depo, "şifrem 1234", &belirsiz).hata(), KURULUM_BELIRSIZ_METNI);
+  ASSERT_FALSE(belirsiz.empty());
+
+  const CikisKurulumlari okunan = cikis_kurulumlarini_oku(depo);
+  EXPECT_EQ(okunan.kodlar, std::vector<std::string>{belirsiz});
+  ASSERT_EQ(oturumu_kapat(depo, okunan), CikisSonucu::Kapandi);
+
+  giris_kaydet(depo, jeton);
+  auto yeni = anahtarlik_kur(depo, "başka şifre 99");
+  ASSERT_TRUE(yeni) << yeni.hata();
+  EXPECT_NE(*yeni, belirsiz);
+}
+
 // A key store that cannot be asked now: the sign-out cannot show the account's code, and says so
 // (the window then asks before it goes on). Confirmed, the entry goes all the same, since its
 // labels tell that it is the account's; one that names no account stays, as whose it is cannot be
@@ -469,4 +489,53 @@ TEST_F(EskiSurumunKurulumu, SahipsizKalanSonundaBirakilir) {
   simdi += 1;
   hesap_yenile_isi(eski->depo);
   EXPECT_FALSE(ayar_oku(*eski->depo, KURULACAK_ANAHTARLIK_AYARI));
+}
+
+// The account signed in holds, on its server, the keyring of an older set-up that names no
+// account; the start-up seals that set-up anew for the account (the key store may keep it waiting)
+// and meanwhile the user signs out. Nothing is bound to the account that has gone (its new token
+// and the set-up's key would be sealed together in an entry of its own): the set-up stays as it
+// was.
+TEST_F(EskiSurumunKurulumu, CikistanSonraSahiplenilmez) {
+  struct Kapi {
+    std::mutex kilit;
+    std::condition_variable degisti;
+    bool tut = false;
+    bool bekliyor = false;
+  };
+  auto kapi = std::make_shared<Kapi>();
+  const VeriKoruma tutulan{[kapi](std::span<const uint8_t> b) {
+                             std::unique_lock k(kapi->kilit);
+                             kapi->bekliyor = kapi->tut;
+                             kapi->degisti.notify_all();
+                             kapi->degisti.wait(k, [&] { return !kapi->tut; });
+                             return sahte_veri_koruma().koru(b);
+                           },
+                           sahte_veri_koruma().coz};
+  auto eski = eski_klasor(false);
+  hesap_yenile_isi(eski->depo);  // found ownerless
+  GeciciDepo s(tutulan);
+  dosyaya_yaz(s.ayar_dosyasi(), dosya_metni(eski->ayar_dosyasi()));
+  s.depo = depo_ac(s.taban, tutulan);
+  const json once = *ayar_oku(*s.depo, KURULACAK_ANAHTARLIK_AYARI);
+  giris_kaydet(*s.depo, sunucu.hesap_ac("ali@ornek.com"));
+  kapi->tut = true;
+  std::thread baslangic([&] { hesap_yenile_isi(s.depo); });
+  {
+    std::unique_lock k(kapi->kilit);
+    kapi->degisti.wait(k, [&] { return kapi->bekliyor; });
+  }
+  const CikisKurulumlari okunan = cikis_kurulumlarini_oku(*s.depo);
+  EXPECT_FALSE(okunan.gosterilecek_var_mi()) << "not known to be this account's";
+  EXPECT_EQ(oturumu_kapat(*s.depo, okunan), CikisSonucu::Kapandi);
+  {
+    std::lock_guard k(kapi->kilit);
+    kapi->tut = false;
+  }
+  kapi->degisti.notify_all();
+  baslangic.join();
+
+  EXPECT_EQ(ayar_oku(*s.depo, KURULACAK_ANAHTARLIK_AYARI), once);
+  EXPECT_FALSE(gosterilecek_kurtarma_kodu_al());
+  EXPECT_FALSE(ayar_oku(*s.depo, "anahtarlik_m"));
 }
