@@ -122,7 +122,8 @@ KasaOkumasi sunucudaki_kasa(Depo& depo, const json& kasa) {
 }
 
 // The account the set-up was made for has ended here (signed out, or another signed in): the
-// set-up stays pending for that account, and nothing of it is shown to the one here now.
+// set-up stays pending for that account (unless the user's sign-out forgot it: bekleyeni_koy),
+// and nothing of it is shown to the one here now.
 Sonuc<std::string> hesap_degisti(BekleyenKurulum b) {
   bekleyeni_koy(std::move(b));
   return Hata(HESAP_DEGISTI_METNI);
@@ -363,8 +364,8 @@ bool kurulacak_anahtarlik_yeniden_denenecek_mi() { return YENIDEN_DENENECEK; }
 std::optional<std::string> gosterilecek_kurtarma_kodu_al() {
   std::lock_guard kilit(gosterilecek_kilidi());
   std::optional<GosterilecekKod> k = std::exchange(gosterilecek_kod(), std::nullopt);
-  // Only while the keyring it opened is open: after a sign-out it waits, kept in the data
-  // folder, for that account's next sign-in.
+  // Only while the keyring it opened is open: after a session the server ended it waits, kept in
+  // the data folder, for that account's next sign-in.
   if (!k || !anahtarlik_acik_mi()) return std::nullopt;
   return std::move(k->kod);
 }

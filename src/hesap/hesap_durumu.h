@@ -100,6 +100,8 @@ enum class CikisSonucu {
 CikisSonucu oturumu_kapat(Depo& depo, const CikisKurulumlari& gorulen = {},
                           std::error_code* yazma = nullptr);
 
+// [BOLUM] closing the keyring, the start-up check, deletion
+
 // "Bu bilgisayarda kapat": closes the keyring here (anahtarlik_kilitle) and ends the right of every
 // job under way to write (hesap_suruyor_mu): a sync whose keyring read returns afterwards does not
 // open the keyring again, write it or exchange invitations. Waits only for a job's write that has

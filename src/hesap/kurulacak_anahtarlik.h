@@ -4,7 +4,8 @@
 // clear). A program closed, killed or cut off while the write waits for its reply then finds it
 // at a later start, or when that account is signed in again. A set-up belongs to its account,
 // not to the session it began in: a new sign-in of the same account finishes it, and another
-// account never gets it. Internal to the account layer.
+// account never gets it. Only the user's own sign-out of that account ends it unfinished, once
+// it has shown its code. Internal to the account layer.
 #pragma once
 
 #include <cstdint>
