@@ -48,7 +48,7 @@ inline constexpr int ANAHTARLIK_YAZMA_DENEMESI = 5;
 // state then becomes Kilitli: it opens with its password), "Kaydedilemedi: {}" when the set-up
 // cannot be kept in the data folder (nothing is sent then), and HESAP_DEGISTI_METNI once the
 // account it began for is no longer signed in here (nothing more is stored or shown; the set-up
-// stays kept for that account).
+// stays kept for that account, unless the user's sign-out dropped it meanwhile).
 // A write that got no certain answer (no reply, or a server error, which a gateway may give
 // before the backend finishes) is read back at once. When the keyring is not there (yet), or the
 // read-back tells nothing, the outcome is unknown: the error is KURULUM_BELIRSIZ_METNI, the code
@@ -83,8 +83,9 @@ void kurulacak_anahtarligi_surdur(Depo& depo);
 bool kurulacak_anahtarlik_yeniden_denenecek_mi();
 
 // The recovery code of a set-up finished by kurulacak_anahtarligi_surdur, taken once by the
-// window that shows it (any thread); none unless the keyring is open (after a sign-out the code
-// waits, kept in the data folder, for that account's next sign-in).
+// window that shows it (any thread); none unless the keyring is open (after a session the server
+// ended the code waits, kept in the data folder, for that account's next sign-in; the user's
+// sign-out shows it itself and forgets it).
 std::optional<std::string> gosterilecek_kurtarma_kodu_al();
 
 // "Kaydettim" under a recovery code: the user has seen it, so the set-up kept in the data folder

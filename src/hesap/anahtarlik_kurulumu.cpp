@@ -28,7 +28,12 @@ struct BekleyenKurulum {
   HesapKimligi hesap;
   YeniKasa yeni;
   std::string blob;  // its entry in the data folder; empty when none could be kept
+  uint64_t nesil = 0;  // UNUTMA_NESLI when the attempt that holds it began
 };
+
+// Raised, under bekleyen_kilidi(), whenever the user's sign-out forgets an account's set-ups: an
+// attempt that began before then keeps nothing in memory afterwards.
+std::atomic<uint64_t>& UNUTMA_NESLI = *new std::atomic<uint64_t>(0);
 
 std::mutex& bekleyen_kilidi() {
   static std::mutex& k = *new std::mutex;
@@ -56,6 +61,7 @@ std::optional<BekleyenKurulum> bekleyeni_al(Depo& depo, const HesapKimligi& hesa
 
 void bekleyeni_koy(BekleyenKurulum b) {
   std::lock_guard kilit(bekleyen_kilidi());
+  if (b.nesil != UNUTMA_NESLI.load()) return;  // a sign-out forgot it meanwhile
   bekleyen() = std::move(b);
 }
 
@@ -116,7 +122,8 @@ KasaOkumasi sunucudaki_kasa(Depo& depo, const json& kasa) {
 }
 
 // The account the set-up was made for has ended here (signed out, or another signed in): the
-// set-up stays pending for that account, and nothing of it is shown to the one here now.
+// set-up stays pending for that account (unless the user's sign-out forgot it: bekleyeni_koy),
+// and nothing of it is shown to the one here now.
 Sonuc<std::string> hesap_degisti(BekleyenKurulum b) {
   bekleyeni_koy(std::move(b));
   return Hata(HESAP_DEGISTI_METNI);
@@ -230,8 +237,9 @@ Sonuc<std::string> kasayi_yaz(Depo& depo, BekleyenKurulum b, std::string_view si
     return Hata("Kaydedilemedi: " + saklama.hata.message());
   }
   b.blob = std::move(saklama.blob);
-  if (!tekrar && !hesap_suruyor_mu(depo)) {
-    // Nothing was sent: a set-up of an account that ended before its write leaves nothing.
+  if (!hesap_suruyor_mu(depo) && (!tekrar || b.nesil != UNUTMA_NESLI.load())) {
+    // Nothing was sent: a set-up of an account that ended before its write leaves nothing, and
+    // one sent before keeps nothing here once the user has signed out.
     kurulacak_anahtarligi_sil(depo, b.blob);
     return Hata(HESAP_DEGISTI_METNI);
   }
@@ -295,7 +303,7 @@ void sahipsiz_kurulumu_bitir(Depo& depo, const HesapKimligi& hesap) {
   if (okuma.durum != SunucudakiKasa::Bu) return;
   for (KurulacakAnahtarlik& k : sahipsizler) {
     if (!ayni_kasa_mi(okuma.kasa, k.yeni.kasa)) continue;
-    kurulacak_anahtarligi_sahiplen(depo, k, hesap);
+    if (!kurulacak_anahtarligi_sahiplen(depo, k, hesap)) return;
     k.yeni.kasa = std::move(okuma.kasa);
     if (kurulumu_bitir(depo, k.yeni, true)) kanca_ekrani_yenile();
     return;
@@ -305,15 +313,18 @@ void sahipsiz_kurulumu_bitir(Depo& depo, const HesapKimligi& hesap) {
 }  // namespace
 
 Sonuc<std::string> anahtarlik_kur(Depo& depo, std::string_view sifre, std::string* belirsiz_kod) {
+  const uint64_t nesil = UNUTMA_NESLI.load();
   std::optional<HesapKimligi> hesap = hesap_kimligi_oku(depo);
   if (!hesap) return Hata(is_jetonu(depo) ? HESAP_DEGISTI_METNI : OTURUM_AC_METNI);
   if (auto onceki = bekleyeni_al(depo, *hesap)) {
     onceki->hesap = *hesap;  // the session of this attempt sends it
+    onceki->nesil = nesil;
     return bekleyeni_yeniden_yaz(depo, std::move(*onceki), sifre, belirsiz_kod);
   }
   auto yeni = kasa_olustur(sifre);
   if (!yeni) return Hata(yeni.hata());
-  return kasayi_yaz(depo, BekleyenKurulum{*hesap, std::move(*yeni), ""}, sifre, false, belirsiz_kod);
+  return kasayi_yaz(depo, BekleyenKurulum{*hesap, std::move(*yeni), "", nesil}, sifre, false,
+                    belirsiz_kod);
 }
 
 void kurulacak_anahtarligi_surdur(Depo& depo) {
@@ -353,10 +364,37 @@ bool kurulacak_anahtarlik_yeniden_denenecek_mi() { return YENIDEN_DENENECEK; }
 std::optional<std::string> gosterilecek_kurtarma_kodu_al() {
   std::lock_guard kilit(gosterilecek_kilidi());
   std::optional<GosterilecekKod> k = std::exchange(gosterilecek_kod(), std::nullopt);
-  // Only while the keyring it opened is open: after a sign-out it waits, kept in the data
-  // folder, for that account's next sign-in.
+  // Only while the keyring it opened is open: after a session the server ended it waits, kept in
+  // the data folder, for that account's next sign-in.
   if (!k || !anahtarlik_acik_mi()) return std::nullopt;
   return std::move(k->kod);
 }
 
 void kurulacak_anahtarligi_birak(Depo& depo) { kurulacak_anahtarligi_hesaptan_sil(depo); }
+
+std::vector<std::string> bellekteki_kurtarma_kodlari(const HesapKimligi& hesap) {
+  std::vector<std::string> kodlar;
+  {
+    std::lock_guard kilit(bekleyen_kilidi());
+    if (bekleyen() && ayni_hesap_mi(bekleyen()->hesap, hesap)) {
+      kodlar.push_back(kurtarma_kodu_grupla(bekleyen()->yeni.kod));
+    }
+  }
+  std::lock_guard kilit(gosterilecek_kilidi());
+  if (gosterilecek_kod() && ayni_hesap_mi(gosterilecek_kod()->hesap, hesap)) {
+    kodlar.push_back(gosterilecek_kod()->kod);
+  }
+  return kodlar;
+}
+
+void bellekteki_kurulumlari_unut(const HesapKimligi& hesap) {
+  {
+    std::lock_guard kilit(bekleyen_kilidi());
+    UNUTMA_NESLI.fetch_add(1);
+    if (bekleyen() && ayni_hesap_mi(bekleyen()->hesap, hesap)) bekleyen().reset();
+  }
+  std::lock_guard kilit(gosterilecek_kilidi());
+  if (gosterilecek_kod() && ayni_hesap_mi(gosterilecek_kod()->hesap, hesap)) {
+    gosterilecek_kod().reset();
+  }
+}

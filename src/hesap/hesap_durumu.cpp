@@ -1,5 +1,6 @@
 #include "hesap/hesap_durumu.h"
 
+#include <algorithm>
 #include <atomic>
 #include <shared_mutex>
 
@@ -10,6 +11,7 @@
 #include "hesap/anahtarlik_durumu.h"
 #include "hesap/hesap_api.h"
 #include "hesap/kancalar.h"
+#include "hesap/kasa.h"
 #include "hesap/kurulacak_anahtarlik.h"
 
 using nlohmann::json;
@@ -61,7 +63,73 @@ void hesap_ayarlarini_sil(json& ayarlar) {
   for (const char* anahtar : {"hesap_jeton", "hesap_eposta", "hesap_kimlik"}) ayarlar.erase(anahtar);
 }
 
+bool icinde_mi(const std::vector<std::string>& liste, const std::string& deger) {
+  return std::find(liste.begin(), liste.end(), deger) != liste.end();
+}
+
+// Whether `gorulen` looked at all that is kept for `hesap` now: every entry its labels may give
+// it, and every code this run holds in memory for it.
+bool hepsine_bakildi(Depo& depo, const HesapKimligi& hesap, const CikisKurulumlari& gorulen) {
+  for (const std::string& blob : cikista_bakilacak_girdiler(depo, hesap)) {
+    if (!icinde_mi(gorulen.bakilan, blob)) return false;
+  }
+  for (const std::string& kod : bellekteki_kurtarma_kodlari(hesap)) {
+    if (!icinde_mi(gorulen.kodlar, kod)) return false;
+  }
+  return true;
+}
+
+// Signs out here, dropping the set-ups `birakilacak` first; the caller holds HESAP_KILIDI
+// exclusively. The error of a failed write of that drop.
+std::error_code cikisi_tamamla(Depo& depo, const std::optional<HesapKimligi>& hesap,
+                               const std::vector<std::string>& birakilacak) {
+  isleri_bitir();
+  const std::error_code yazma = kurulacak_anahtarliklari_sil(depo, birakilacak);
+  if (hesap) bellekteki_kurulumlari_unut(*hesap);
+  ayar_yaz(depo, "hesap_jeton", nullptr);
+  ayar_yaz(depo, "hesap_eposta", nullptr);
+  ayar_yaz(depo, "hesap_kimlik", nullptr);
+  anahtarlik_kilitle(depo);
+  return yazma;
+}
+
+// The server no longer takes `jeton`: a sign-out like the user's, and the account's jobs end with
+// it, but its kept set-ups stay for the account's next sign-in. Only while "hesap_jeton" still
+// holds `jeton`: a late answer must not sign out a newer session.
+void sunucu_oturumu_bitirdi(Depo& depo, const std::string& jeton) {
+  std::unique_lock kilit(HESAP_KILIDI);
+  if (!jeton_hala_buysa(depo, jeton, hesap_ayarlarini_sil)) return;
+  isleri_bitir();
+  anahtarlik_kilitle(depo);
+}
+
+// The account of `jeton` is deleted at the server: signed out here while that session is still
+// the one stored, its kept set-ups dropped unshown.
+void silinen_hesaptan_cik(Depo& depo, const std::string& jeton) {
+  const CikisKurulumlari okunan = cikis_kurulumlarini_oku(depo);
+  std::unique_lock kilit(HESAP_KILIDI);
+  const std::optional<HesapKimligi> hesap = kayitli_oturum(depo);
+  if (!hesap || hesap->jeton != jeton || okunan.jeton != jeton) return;
+  (void)cikisi_tamamla(depo, hesap, okunan.birakilacak);
+}
+
 }  // namespace
+
+CikisKurulumlari cikis_kurulumlarini_oku(Depo& depo) {
+  CikisKurulumlari c;
+  const std::optional<HesapKimligi> hesap = kayitli_oturum(depo);
+  if (!hesap) return c;
+  c.jeton = hesap->jeton;
+  CikistaGirdiler girdiler = cikista_girdileri_ac(depo, *hesap);
+  c.bakilan = std::move(girdiler.bakilan);
+  c.birakilacak = std::move(girdiler.birakilacak);
+  c.okunamadi = girdiler.okunamadi;
+  for (const std::string& kod : girdiler.kodlar) c.kodlar.push_back(kurtarma_kodu_grupla(kod));
+  for (std::string& kod : bellekteki_kurtarma_kodlari(*hesap)) c.kodlar.push_back(std::move(kod));
+  std::sort(c.kodlar.begin(), c.kodlar.end());
+  c.kodlar.erase(std::unique(c.kodlar.begin(), c.kodlar.end()), c.kodlar.end());
+  return c;
+}
 
 HesapIsi::HesapIsi(Depo& depo) {
   if (IS_HESABI.bagli) return;
@@ -92,13 +160,17 @@ bool hesap_surerken(Depo& depo, const std::function<void()>& yaz) {
   return true;
 }
 
-void oturumu_kapat(Depo& depo) {
+CikisSonucu oturumu_kapat(Depo& depo, const CikisKurulumlari& gorulen, std::error_code* yazma) {
+  if (yazma) yazma->clear();
   std::unique_lock kilit(HESAP_KILIDI);
-  isleri_bitir();
-  ayar_yaz(depo, "hesap_jeton", nullptr);
-  ayar_yaz(depo, "hesap_eposta", nullptr);
-  ayar_yaz(depo, "hesap_kimlik", nullptr);
-  anahtarlik_kilitle(depo);
+  const std::optional<HesapKimligi> hesap = kayitli_oturum(depo);
+  if (gorulen.jeton && (!hesap || hesap->jeton != *gorulen.jeton)) {
+    return CikisSonucu::HesapDegisti;
+  }
+  if (hesap && !hepsine_bakildi(depo, *hesap, gorulen)) return CikisSonucu::KodVar;
+  const std::error_code hata = cikisi_tamamla(depo, hesap, gorulen.birakilacak);
+  if (yazma) *yazma = hata;
+  return CikisSonucu::Kapandi;
 }
 
 void anahtarligi_burada_kapat(Depo& depo) {
@@ -112,12 +184,7 @@ void hesap_durumu_yenile(Depo& depo) {
   if (!jeton) return;
   auto yanit = hesap_api_jetonsuz_cagir(json{{"islem", "durum"}, {"jeton", *jeton}});
   if (!yanit) {
-    if (yanit.hata().durum != 401) return;
-    // A sign-out like oturumu_kapat's, and the account's jobs end with it.
-    std::unique_lock kilit(HESAP_KILIDI);
-    if (!jeton_hala_buysa(depo, *jeton, hesap_ayarlarini_sil)) return;
-    isleri_bitir();
-    anahtarlik_kilitle(depo);
+    if (yanit.hata().durum == 401) sunucu_oturumu_bitirdi(depo, *jeton);
     return;
   }
   std::string kimlik = metin_alani_oku(*yanit, "kimlik");
@@ -152,7 +219,11 @@ void hesap_sil_isi(std::shared_ptr<Depo> depo) {
   if (auto jeton = ayar_metni_oku(*depo, "hesap_jeton")) {
     auto yanit = hesap_api_jetonsuz_cagir(json{{"islem", "sil"}, {"jeton", *jeton}});
     if (yanit || yanit.hata().durum == 401) {
-      oturumu_kapat(*depo);
+      if (yanit) {
+        silinen_hesaptan_cik(*depo, *jeton);
+      } else {
+        sunucu_oturumu_bitirdi(*depo, *jeton);
+      }
       kanca_durum_goster(HESAP_SILINDI_METNI);
     } else {
       kanca_durum_goster(giris_hatasi_cevir(yanit.hata().durum, yanit.hata().metin));

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "depo/depo.h"
 
@@ -55,10 +57,50 @@ bool hesap_suruyor_mu(Depo& depo);
 // may take those, and no caller may hold them. Not to be nested.
 bool hesap_surerken(Depo& depo, const std::function<void()>& yaz);
 
-// The local sign-out: removes "hesap_jeton", "hesap_eposta" and "hesap_kimlik", then closes the
-// keyring here (the state becomes OturumYok). No request; notes and "ad" stay. Waits for a job's
-// write under way (hesap_surerken); the account's jobs then end at their next step.
-void oturumu_kapat(Depo& depo);
+// [BOLUM] the user's sign-out
+//
+// A keyring set-up kept here for the account (its reply never came: kurulacak_anahtarlik.h) holds
+// the account's master key, its recovery code and its session's token. The user's sign-out leaves
+// none of them on this computer; since such a code may never have been seen and has no other copy,
+// the window shows it before the sign-out drops it. A session that the server ended (a 401) is
+// not such a sign-out: its set-ups stay kept for their account.
+
+// What is kept here for the account signed in, opened with the key store for the sign-out.
+struct CikisKurulumlari {
+  std::optional<std::string> jeton;      // the session they were read for; none when signed out
+  std::vector<std::string> kodlar;       // recovery codes to show, in display form, each once
+  std::vector<std::string> bakilan;      // the kept entries looked at
+  std::vector<std::string> birakilacak;  // of them, those the sign-out drops
+  bool okunamadi = false;  // an entry of the account cannot be opened now: its code cannot be shown
+
+  bool gosterilecek_var_mi() const { return !kodlar.empty() || okunamadi; }
+};
+
+// Opens the set-ups kept for the account signed in now: the entries of the data folder that may
+// be its own, and this run's memory of its set-ups. May wait for the key store: worker threads.
+CikisKurulumlari cikis_kurulumlarini_oku(Depo& depo);
+
+enum class CikisSonucu {
+  Kapandi,       // signed out here
+  KodVar,        // nothing done: a set-up is kept for the account that `gorulen` did not look at
+  HesapDegisti,  // nothing done: `gorulen` was read for a session that is no longer the one here
+};
+
+// The local sign-out, once the user has been shown `gorulen` (cikis_kurulumlarini_oku; an empty
+// one while the account seems to keep nothing). It goes on only when `gorulen` covers all that is
+// kept for the account now, as far as the labels and this run's memory tell (else KodVar: read
+// and show again). Then, in this order: the set-ups of `gorulen.birakilacak` and the memory of the
+// account's set-ups are dropped (one write, so that a program ended part-way is still signed in
+// with its codes shown, never signed out with them kept); "hesap_jeton", "hesap_eposta" and
+// "hesap_kimlik" are removed; the keyring is closed here (the state becomes OturumYok). No
+// request; notes and "ad" stay. Waits for a job's write under way (hesap_surerken); the
+// account's jobs then end at their next step, and store nothing of it afterwards. `yazma`
+// receives the error of a failed write of the set-ups' removal (the map holds the removal, so
+// the next write that succeeds carries it), else it is cleared.
+CikisSonucu oturumu_kapat(Depo& depo, const CikisKurulumlari& gorulen = {},
+                          std::error_code* yazma = nullptr);
+
+// [BOLUM] closing the keyring, the start-up check, deletion
 
 // "Bu bilgisayarda kapat": closes the keyring here (anahtarlik_kilitle) and ends the right of every
 // job under way to write (hesap_suruyor_mu): a sync whose keyring read returns afterwards does not
@@ -80,10 +122,11 @@ void hesap_yenile_isi(std::shared_ptr<Depo> depo);
 // Tells the server that the session of `jeton` ends ("cikis"); the outcome is ignored.
 void cikis_bildir_isi(std::string jeton);
 
-// Deletes the account at the server with the stored token. Success, or a 401 (the token is
-// already gone there): signs out here and shows "Hesap silindi". Another failure: its text from
-// giris_hatasi_cevir as the toast, and the account stays. No token: only "Hesap silindi". Ends
-// with a repaint.
+// Deletes the account at the server with the stored token. Success: signs out here, dropping
+// the account's kept set-ups unshown (the keyring they guard went with the account), and shows
+// "Hesap silindi". A 401 (the token is already gone there): signs out here as a session the
+// server ended, and shows "Hesap silindi". Another failure: its text from giris_hatasi_cevir as
+// the toast, and the account stays. No token: only "Hesap silindi". Ends with a repaint.
 void hesap_sil_isi(std::shared_ptr<Depo> depo);
 
 // Asks this computer's key store to unlock through its own prompt (on the user's request), then

@@ -87,12 +87,26 @@ bool etiketli_mi(const json& girdi) {
   return girdi.is_object() && (json_alani(girdi, "h") || json_alani(girdi, "e"));
 }
 
+// The account an entry's labels name (no token: labels never hold one).
+HesapKimligi etiket_hesabi(const json& girdi) {
+  if (!girdi.is_object()) return {};
+  return {"", metin_oku(girdi, "h"), metin_oku(girdi, "e")};
+}
+
 // "s" of an entry that names no account and whose session has ended: ms since 1970 when this
 // computer first found it so. In the clear: a time, nothing of the set-up.
 std::optional<int64_t> sahipsiz_zamani(const json& girdi) {
   const json* s = girdi.is_object() ? json_alani(girdi, "s") : nullptr;
   if (!s || !s->is_number_integer()) return std::nullopt;
   return s->get<int64_t>();
+}
+
+// Whether the entry may be `hesap`'s as far as its labels tell: they name its account, or it names
+// no account and has not been found ownerless (it may be of `hesap`'s session).
+bool etiketi_uyuyor_mu(const json& girdi, const HesapKimligi& hesap) {
+  const HesapKimligi etiket = etiket_hesabi(girdi);
+  if (!etiket.kimlik && !etiket.eposta) return !sahipsiz_zamani(girdi);
+  return ayni_hesap_mi(etiket, {"", hesap.kimlik, hesap.eposta});
 }
 
 // Whether `hesap` names its account by more than a session's token.
@@ -169,8 +183,8 @@ bool eposta_ayni_mi(const std::optional<std::string>& a, const std::optional<std
          kucuk_harfe_cevir(bosluk_kirp(*a)) == kucuk_harfe_cevir(bosluk_kirp(*b));
 }
 
-// The session stored now, whatever job the calling thread has: an entry made with its token is
-// that session's, and so of the account stored with it.
+}  // namespace
+
 std::optional<HesapKimligi> kayitli_oturum(Depo& depo) {
   std::lock_guard kilit(depo.ayar_kilidi);
   std::optional<std::string> jeton = metin_oku(depo.ayarlar, "hesap_jeton");
@@ -178,8 +192,6 @@ std::optional<HesapKimligi> kayitli_oturum(Depo& depo) {
   return HesapKimligi{*jeton, metin_oku(depo.ayarlar, "hesap_kimlik"),
                       metin_oku(depo.ayarlar, "hesap_eposta")};
 }
-
-}  // namespace
 
 std::optional<HesapKimligi> hesap_kimligi_oku(Depo& depo) {
   std::optional<std::string> jeton = is_jetonu(depo);
@@ -239,15 +251,49 @@ void kurulacak_anahtarligi_hesaptan_sil(Depo& depo) {
                              ayar_metni_oku(depo, "hesap_eposta")};
   std::vector<std::string> silinecek;
   for (const json& g : girdiler(*deger)) {
-    const HesapKimligi etiket{"", g.is_object() ? metin_oku(g, "h") : std::nullopt,
-                              g.is_object() ? metin_oku(g, "e") : std::nullopt};
-    const bool etiketsiz = !etiket.kimlik && !etiket.eposta && !sahipsiz_zamani(g);
-    if (etiketsiz || ayni_hesap_mi(etiket, simdiki)) {
-      silinecek.push_back(blob_metni(g));
-    }
+    if (etiketi_uyuyor_mu(g, simdiki)) silinecek.push_back(blob_metni(g));
   }
   (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI,
                       [&](json& d) { girdileri_cikar(d, silinecek); });
+}
+
+std::vector<std::string> cikista_bakilacak_girdiler(Depo& depo, const HesapKimligi& hesap) {
+  std::vector<std::string> bloblar;
+  for (const json& g : girdiler(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI).value_or(json()))) {
+    if (etiketi_uyuyor_mu(g, hesap)) bloblar.push_back(blob_metni(g));
+  }
+  return bloblar;
+}
+
+CikistaGirdiler cikista_girdileri_ac(Depo& depo, const HesapKimligi& hesap) {
+  CikistaGirdiler c;
+  for (const json& g : girdiler(ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI).value_or(json()))) {
+    if (!etiketi_uyuyor_mu(g, hesap)) continue;
+    const std::string b = blob_metni(g);
+    c.bakilan.push_back(b);
+    KurulacakAnahtarlik k;
+    switch (girdi_ac(depo, b, k)) {
+      case Acilis::Bozuk: c.birakilacak.push_back(b); break;
+      case Acilis::Sonra:
+        if (!etiketli_mi(g)) break;  // anyone's, as far as can be told now
+        c.birakilacak.push_back(b);
+        c.okunamadi = true;
+        break;
+      case Acilis::Acildi:
+        if (!ayni_hesap_mi(k.hesap, hesap)) break;
+        c.birakilacak.push_back(b);
+        c.kodlar.push_back(std::move(k.yeni.kod));
+        break;
+    }
+    k.yeni.ana.fill(0);
+  }
+  return c;
+}
+
+std::error_code kurulacak_anahtarliklari_sil(Depo& depo, const std::vector<std::string>& bloblar) {
+  if (bloblar.empty() || !ayar_oku(depo, KURULACAK_ANAHTARLIK_AYARI)) return {};
+  return ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI,
+                       [&](json& d) { girdileri_cikar(d, bloblar); });
 }
 
 void kurulacak_anahtarliklari_bagla(Depo& depo) {
@@ -302,12 +348,14 @@ std::vector<KurulacakAnahtarlik> sahipsiz_kurulumlari_oku(Depo& depo, const Hesa
   return sonuc;
 }
 
-void kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
+bool kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
                                     const HesapKimligi& hesap) {
   const std::optional<std::string> yeni = blob_olustur(depo, hesap, sahipsiz.yeni);
-  if (!yeni) return;
+  if (!yeni) return false;
   // An entry dropped meanwhile is not brought back.
-  (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI, [&](json& d) {
-    girdileri_yenile(d, {}, {{sahipsiz.blob, etiketli_girdi(*yeni, hesap)}});
+  return hesap_surerken(depo, [&] {
+    (void)ayar_degistir(depo, KURULACAK_ANAHTARLIK_AYARI, [&](json& d) {
+      girdileri_yenile(d, {}, {{sahipsiz.blob, etiketli_girdi(*yeni, hesap)}});
+    });
   });
 }

@@ -4,7 +4,8 @@
 // clear). A program closed, killed or cut off while the write waits for its reply then finds it
 // at a later start, or when that account is signed in again. A set-up belongs to its account,
 // not to the session it began in: a new sign-in of the same account finishes it, and another
-// account never gets it. Internal to the account layer.
+// account never gets it. Only the user's own sign-out of that account ends it unfinished, once
+// it has shown its code. Internal to the account layer.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,10 @@ struct HesapKimligi {
 // The account of the calling thread's job (its token, is_jetonu) with the id and e-mail stored
 // for it; none while signed out, or once another session is the one signed in.
 std::optional<HesapKimligi> hesap_kimligi_oku(Depo& depo);
+
+// The session stored now, with the id and e-mail stored with it, whatever job the calling thread
+// has; none while signed out.
+std::optional<HesapKimligi> kayitli_oturum(Depo& depo);
 
 // Whether two sessions are of one account: the same token; else the same account id when both
 // know one; else, when either lacks an id, the same non-empty e-mail (case aside).
@@ -70,6 +75,41 @@ void kurulacak_anahtarligi_sil(Depo& depo, const std::string& blob);
 // keyring is theirs (no key store is asked: any thread).
 void kurulacak_anahtarligi_hesaptan_sil(Depo& depo);
 
+// [BOLUM] at the user's sign-out
+//
+// The user's sign-out leaves nothing here that opens to the account's master key, recovery code
+// or session token. The code of a kept set-up may never have been seen and has no other copy, so
+// the sign-out opens the account's entries first, shows their codes, and only then drops them.
+
+// The entries a sign-out of `hesap` has to look at, by their labels alone (no key store is asked:
+// any thread): those labelled with its account, and those that name no account and have not been
+// found ownerless (one of them may be its session's).
+std::vector<std::string> cikista_bakilacak_girdiler(Depo& depo, const HesapKimligi& hesap);
+
+struct CikistaGirdiler {
+  std::vector<std::string> kodlar;       // recovery codes of the account's entries (24 characters)
+  std::vector<std::string> bakilan;      // the entries looked at (cikista_bakilacak_girdiler)
+  std::vector<std::string> birakilacak;  // the account's entries, and those that never open
+  bool okunamadi = false;  // an entry labelled with the account cannot be opened now (key store)
+};
+
+// Opens those entries. One without labels that cannot be opened now stays: its owner is unknown.
+// May wait for the key store: worker threads only.
+CikistaGirdiler cikista_girdileri_ac(Depo& depo, const HesapKimligi& hesap);
+
+// Forgets the entries `bloblar` with one write of "ayarlar.json" (no key store is asked: any
+// thread). A failed write is given; the settings map keeps the removal all the same, so that the
+// next write that succeeds carries it and none brings the entries back.
+std::error_code kurulacak_anahtarliklari_sil(Depo& depo, const std::vector<std::string>& bloblar);
+
+// This run's memory of `hesap`'s set-ups (anahtarlik_kurulumu.cpp): the recovery codes of its
+// pending set-up and of a finished one waiting for its window, in display form. Any thread.
+std::vector<std::string> bellekteki_kurtarma_kodlari(const HesapKimligi& hesap);
+
+// Forgets them. A set-up job that began before this keeps nothing of its set-up in memory
+// afterwards, whichever account it was for. Any thread.
+void bellekteki_kurulumlari_unut(const HesapKimligi& hesap);
+
 // [BOLUM] entries that name no account
 //
 // An entry of the older form holds only the token of its session, as does one of a session that
@@ -92,7 +132,9 @@ void kurulacak_anahtarliklari_bagla(Depo& depo);
 // none while the key store cannot be asked. Worker threads only.
 std::vector<KurulacakAnahtarlik> sahipsiz_kurulumlari_oku(Depo& depo, const HesapKimligi& hesap);
 
-// Binds the ownerless entry `sahipsiz` to `hesap`, whose server holds its keyring (when the
-// protection fails it stays ownerless, and is offered again). Worker threads only.
-void kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
+// Binds the ownerless entry `sahipsiz` to `hesap`, whose server holds its keyring, while the
+// calling thread's job still has its right to write (hesap_surerken): a job that outlived its
+// account binds nothing to it. False when it stays ownerless (also when the protection fails; it
+// is offered again). Worker threads only.
+bool kurulacak_anahtarligi_sahiplen(Depo& depo, const KurulacakAnahtarlik& sahipsiz,
                                     const HesapKimligi& hesap);

@@ -20,6 +20,20 @@ namespace {
 
 constexpr float KOD_YAZI_BOYUTU = 18;
 
+// A paragraph wrapped at the window's edge.
+void sarili_metin_ciz(const char* metin) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(metin);
+  ImGui::PopTextWrapPos();
+}
+
+// A recovery code in its display form, in the monospace face.
+void kurtarma_kodu_ciz(const std::string& kod) {
+  ImGui::PushFont(yazi_tipi(KOD_YAZI_BOYUTU, true));
+  ImGui::TextUnformatted(kod.c_str());
+  ImGui::PopFont();
+}
+
 // Cuts ImGui's own edit buffer as the text is typed or pasted: while the field is active ImGui
 // 1.86 shows that buffer, and would put a longer text back into `metin` at the next key press.
 int sifre_sinirina_kes(ImGuiInputTextCallbackData* veri) {
@@ -83,6 +97,35 @@ bool baglanti_ciz(const char* etiket) {
   const bool tik = secim_etiketi(etiket, false);
   ImGui::PopStyleColor();
   return tik;
+}
+
+// The warning of the sign-out's recovery-code window and the codes it drops, or the line that a
+// code kept here cannot be read now.
+void cikis_kodlarini_ciz(const std::vector<std::string>& kodlar, bool okunamadi) {
+  if (!kodlar.empty()) {
+    sarili_metin_ciz(
+        "Velmor şifrenizin kurulumu yarım kaldığı için kurtarma kodunuz yalnız bu bilgisayarda "
+        "saklı. Oturumu kapatınca buradan silinir ve bir daha gösterilmez. Velmor şifrenizi "
+        "unutursanız notlarınıza yalnız bu kodla ulaşabilirsiniz; güvenli bir yere yazın.");
+    ImGui::Dummy(ImVec2(0, 8));
+    for (const std::string& kod : kodlar) kurtarma_kodu_ciz(kod);
+  }
+  if (okunamadi) {
+    sarili_metin_ciz(
+        "Bu bilgisayarda saklanan bir kurtarma kodu, anahtar deposu şu an yanıt vermediği ya da "
+        "kilitli olduğu için okunamıyor; oturumu kapatınca silinir. Notlarınız Velmor şifrenizle "
+        "açılmaya devam eder.");
+  }
+  ImGui::Dummy(ImVec2(0, 4));
+}
+
+// "Kopyala" and "Kaydettim" under the codes, or "Yine de oturumu kapat" without one; true when the
+// sign-out was confirmed.
+bool cikis_onayi_ciz(const std::vector<std::string>& kodlar, bool& acik) {
+  if (kodlar.empty()) return yazi_dugmesi("Yine de oturumu kapat");
+  std::string hepsi;
+  for (const std::string& kod : kodlar) hepsi += (hepsi.empty() ? "" : "\n") + kod;
+  return kurtarma_kodu_dugmeleri_ciz(hepsi, acik);
 }
 
 // "Şifremi unuttum": switches the window to the recovery code from the next frame.
@@ -198,9 +241,7 @@ bool kurtarma_kodu_metni_ciz(ArayuzBaglami&, const std::string& kod, bool& acik,
   }
   ImGui::PopTextWrapPos();
   ImGui::Dummy(ImVec2(0, 8));
-  ImGui::PushFont(yazi_tipi(KOD_YAZI_BOYUTU, true));
-  ImGui::TextUnformatted(kod.c_str());
-  ImGui::PopFont();
+  kurtarma_kodu_ciz(kod);
   ImGui::Dummy(ImVec2(0, 4));
   return kurtarma_kodu_dugmeleri_ciz(kod, acik);
 }
@@ -214,6 +255,20 @@ bool kurtarma_kodu_dugmeleri_ciz(const std::string& kod, bool& acik) {
   if (!yazi_dugmesi("Kaydettim")) return false;
   acik = false;
   return true;
+}
+
+bool cikis_kodlari_metni_ciz(ArayuzBaglami&, const std::vector<std::string>& kodlar,
+                             bool okunamadi, bool okunuyor, bool& acik) {
+  bool onay = false;
+  if (okunuyor) {
+    sarili_metin_ciz("Bu bilgisayarda saklanan kurtarma kodunuz okunuyor…");
+  } else {
+    cikis_kodlarini_ciz(kodlar, okunamadi);
+    onay = cikis_onayi_ciz(kodlar, acik);
+    ImGui::SameLine();
+  }
+  if (yazi_dugmesi("Vazgeç")) acik = false;
+  return onay;
 }
 
 // [BOLUM] change-password window

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "arayuz/arayuz_baglami.h"
 
@@ -53,6 +54,16 @@ bool kurtarma_kodu_metni_ciz(ArayuzBaglami& ui, const std::string& kod, bool& ac
 // "Kopyala" puts `kod` on the clipboard as shown and says "Kopyalandı" in the status toast;
 // "Kaydettim" clears `acik` and returns true.
 bool kurtarma_kodu_dugmeleri_ciz(const std::string& kod, bool& acik);
+
+// Body of "kurtarma" at the user's sign-out, for the recovery codes of keyring set-ups kept on
+// this computer for the account (never seen: their set-up's reply was lost). While `okunuyor`,
+// only that they are being read and "Vazgeç". Then the warning that signing out deletes them here,
+// each code in the monospace face, "Kopyala" (every code, one per line) and "Kaydettim"; when one
+// of them cannot be read now (`okunamadi`) a line says so, and without any code the confirmation
+// is "Yine de oturumu kapat". "Vazgeç" clears `acik`. True when the confirmation was clicked in
+// this frame: the host then signs out.
+bool cikis_kodlari_metni_ciz(ArayuzBaglami& ui, const std::vector<std::string>& kodlar,
+                             bool okunamadi, bool okunuyor, bool& acik);
 
 // Body of "sifre-degistir": the two new-password fields, the error line, then the buttons. Enter
 // that leaves a field sets `gonder` when both hold text; while either holds text, a click outside

@@ -7,6 +7,7 @@
 #include "ortak/esitleme_calistirma.h"
 #include "pencereler/anahtarlik_pencereleri.h"
 #include "pencereler/ayarlar.h"
+#include "uygulama/cikis_penceresi.h"
 #include "uygulama/esitleme_baglantilari.h"
 #include "uygulama/katilma_penceresi.h"
 #include "uygulama/servisler.h"
@@ -176,5 +177,6 @@ bool pencere_goster(AcikPencere& pencere, ArayuzBaglami& ui, const std::shared_p
     return katilma_goster(*p, ui, komutlar);
   }
   if (auto* p = std::get_if<pencere::Esitleme>(&pencere)) return esitleme_goster(*p, ui, depo);
+  if (auto* p = std::get_if<pencere::Cikis>(&pencere)) return cikis_penceresi_goster(*p, ui, depo);
   return sifre_degistir_goster(std::get<pencere::SifreDegistir>(pencere), ui, depo);
 }

@@ -1,7 +1,8 @@
 // The dialog host: the application's one open dialog of its own (settings, joining a shared note
-// by link, the sync password with its recovery code, changing the sync password), shown as a
-// modal once per frame. The host takes the keyring jobs' results, checks new passwords, starts
-// the jobs and says whether the dialog stays open.
+// by link, the sync password with its recovery code, changing the sync password, the recovery
+// code of a set-up kept here shown at sign-out), shown as a modal once per frame. The host takes
+// the keyring jobs' results, checks new passwords, starts the jobs and says whether the dialog
+// stays open.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "depo/depo.h"
 #include "depo/not_kaydi.h"
 #include "hesap/anahtarlik.h"
+#include "hesap/hesap_durumu.h"
 
 namespace pencere {
 
@@ -49,10 +51,17 @@ struct SifreDegistir {
   YuvaTutamagi<SifreIsiSonucu> is;  // null: no job runs
 };
 
+// "Oturumu kapat" while a keyring set-up is kept here for the account: the recovery-code window
+// shows its code before the sign-out drops it (cikis_penceresi.h).
+struct Cikis {
+  YuvaTutamagi<CikisKurulumlari> is;       // the reading under way; null once it is taken
+  std::optional<CikisKurulumlari> okunan;  // what it found, shown until the user decides
+};
+
 }  // namespace pencere
 
 using AcikPencere = std::variant<pencere::Ayarlar, pencere::OrtakNotaKatil, pencere::Esitleme,
-                                 pencere::SifreDegistir>;
+                                 pencere::SifreDegistir, pencere::Cikis>;
 
 // Window widths, points.
 inline constexpr float AYARLAR_GENISLIGI = 420;

@@ -10,6 +10,7 @@
 #include "hesap/hesap_durumu.h"
 #include "platform/pencere.h"
 #include "platform/tarayici.h"
+#include "uygulama/cikis_penceresi.h"
 #include "uygulama/servisler.h"
 
 namespace {
@@ -74,13 +75,9 @@ void oturum_ac(Uygulama& app) {
   });
 }
 
+// At once, or through the recovery-code window of a set-up kept for the account.
 void oturum_kapat(Uygulama& app) {
-  auto jeton = ayar_metni_oku(*app.depo, "hesap_jeton");
-  oturumu_kapat(*app.depo);
-  if (jeton) {
-    uygulama_servisleri().is_baslat([jeton = std::move(*jeton)] { cikis_bildir_isi(jeton); });
-  }
-  durum_metni_goster("Oturum kapatıldı");
+  if (auto pencere = oturum_kapatmayi_baslat(app.depo)) app.acik_pencere = std::move(*pencere);
 }
 
 void odaya_katil(Uygulama& app, const komut::OdayaKatil& k) {
