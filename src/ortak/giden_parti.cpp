@@ -94,11 +94,11 @@ void kayitlari_sil(OrtakDurum& ortak, const std::vector<Oge>& ogeler, size_t ilk
 
 }  // namespace
 
-size_t parti_boyu(std::span<const size_t> d_uzunluklari, size_t sinir) {
+size_t parti_boyu(std::span<const size_t> d_uzunluklari) {
   size_t toplam = 0;
   size_t adet = 0;
   for (size_t uzunluk : d_uzunluklari) {
-    if (parti_dolu(adet, toplam, sinir)) break;
+    if (parti_dolu(adet, toplam, PARTI_SINIRI)) break;
     toplam += uzunluk;
     ++adet;
   }

@@ -41,12 +41,12 @@ struct GidenParti {
 // How many of the leading sealed lengths go into one batch: the batch closes before an item
 // once it holds at least one and their sum has reached PARTI_SINIRI, so the first item always
 // goes in and a batch can pass the limit by the size of its last item.
-size_t parti_boyu(std::span<const size_t> d_uzunluklari, size_t sinir = PARTI_SINIRI);
+size_t parti_boyu(std::span<const size_t> d_uzunluklari);
 
 // The next batch: the dirty items not already in flight in their current version (document
-// lock; none while the wait after a "dolu" runs), closed at OrtakDurum::parti_siniri, the own cursor when it is due (cursor lock:
-// changed, and never sent or sent at least IMLEC_ARALIGI before `simdi`), sealed; the items that
-// do not fit wait for a later batch. None when there is neither an item nor a due cursor, when
+// lock; none while the wait after a "dolu" runs), the own cursor when it is due (cursor lock:
+// changed, and never sent or sent at least IMLEC_ARALIGI before `simdi`), sealed; the batch
+// closes at OrtakDurum::parti_siniri, and the items that do not fit wait for a later batch. None when there is neither an item nor a due cursor, when
 // the stop flag is set, or once the room turned the user away. The locks are taken one after the
 // other, never together.
 std::optional<GidenParti> giden_parti_olustur(

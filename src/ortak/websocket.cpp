@@ -231,7 +231,7 @@ struct Baglanti final : WebSoket {
       const Saat::time_point son = std::max(basla, katman().son_yazma()) + sureler.yazma;
       if (Saat::now() >= son) return;
       calistir(ioc, son, [&] { return yazildi; }, [&] { return yaziyor; });
-      if (yazildi || !yaziyor) return;
+      if (yazildi) return;
     }
   }
 

@@ -13,29 +13,9 @@ namespace {
 
 class ListePencereleri : public UygulamaTesti {
  protected:
-  std::vector<DugmeIzi> izler;
-
   void SetUp() override {
     UygulamaTesti::SetUp();
     app.son_hatirlatma_denetimi = saat;
-  }
-  void kare_izle() {
-    izler.clear();
-    DUGME_IZLERI = &izler;
-    kare();
-    DUGME_IZLERI = nullptr;
-  }
-  void tikla(const std::string& ad) {
-    // A new modal is hidden in its first frame and takes its height in the next ones.
-    for (int i = 0; i < 4; ++i) kare_izle();
-    const auto it = std::find_if(izler.begin(), izler.end(),
-                                 [&](const DugmeIzi& i) { return i.ad == ad; });
-    ASSERT_NE(it, izler.end()) << ad;
-    const ImVec2 orta((it->min.x + it->max.x) / 2, (it->min.y + it->max.y) / 2);
-    imgui.fare(orta, true);
-    kare_izle();
-    imgui.fare(orta, false);
-    kare_izle();
   }
   // A note of a room whose key material is valid.
   NotKaydi odali_not(const std::string& baslik, bool sahip) {

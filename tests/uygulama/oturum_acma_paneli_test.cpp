@@ -17,7 +17,6 @@ namespace {
 
 class OturumAcmaPaneli : public UygulamaTesti {
  protected:
-  std::vector<DugmeIzi> izler;
   TarayiciAcici eski_tarayici;
   // The browser the user closed without finishing: the addresses it was given, never visited.
   std::mutex kilit;
@@ -46,28 +45,6 @@ class OturumAcmaPaneli : public UygulamaTesti {
     UygulamaTesti::TearDown();
   }
 
-  void ciz() {
-    izler.clear();
-    DUGME_IZLERI = &izler;
-    kare();
-    DUGME_IZLERI = nullptr;
-  }
-  std::optional<DugmeIzi> bul(const std::string& ad) {
-    for (int i = 0; i < 3; ++i) ciz();  // the modal takes its place and height first
-    for (const DugmeIzi& d : izler) {
-      if (d.ad == ad) return d;
-    }
-    return std::nullopt;
-  }
-  void tikla(const std::string& ad) {
-    const auto d = bul(ad);
-    ASSERT_TRUE(d) << ad;
-    const ImVec2 orta((d->min.x + d->max.x) / 2, (d->min.y + d->max.y) / 2);
-    imgui.fare(orta, true);
-    ciz();
-    imgui.fare(orta, false);
-    ciz();
-  }
   // Runs the sign-in job the last click started on a thread of its own, as the shell would, and
   // waits until it opened the browser; the loopback port it waits on.
   int isi_calistir() {
@@ -93,7 +70,7 @@ TEST_F(OturumAcmaPaneli, BeklerkenVazgecVeHemenYeniGiris) {
 
   // The panel says what the sign-in waits for; the button that would do nothing is gone. Its
   // cancel is named apart from the settings window's "Vazgeç", which closes the window.
-  ASSERT_FALSE(bul("Google ile oturum aç"));
+  ASSERT_FALSE(dugme_bul("Google ile oturum aç"));
   EXPECT_EQ(std::count_if(izler.begin(), izler.end(),
                           [](const DugmeIzi& d) { return d.ad == "Vazgeç"; }),
             1);
@@ -103,7 +80,7 @@ TEST_F(OturumAcmaPaneli, BeklerkenVazgecVeHemenYeniGiris) {
   isciler.pop_back();
   EXPECT_FALSE(port_dinleniyor_mu(port));
   // The next frame takes the cancelled attempt's result and says nothing of it.
-  ciz();
+  kare_izle();
   EXPECT_FALSE(app.giris_yuvasi);
   EXPECT_EQ(durum_metni(), "Tarayıcıda Google hesabınızı seçin…");
 
@@ -114,5 +91,5 @@ TEST_F(OturumAcmaPaneli, BeklerkenVazgecVeHemenYeniGiris) {
   ASSERT_GT(yeni, 0);
   EXPECT_TRUE(port_dinleniyor_mu(yeni));
   EXPECT_EQ(adresler.size(), 2u);
-  EXPECT_FALSE(bul("Google ile oturum aç"));
+  EXPECT_FALSE(dugme_bul("Google ile oturum aç"));
 }

@@ -37,7 +37,6 @@ class OturumKapatma : public UygulamaTesti, public testing::WithParamInterface<S
   HesapKimligi ali{std::string(64, 'j'), "ali-kimlik", "ali@ornek.com"};
   YeniKasa kurulum = *kasa_olustur("şifrem 1234");
   std::string blob;  // the kept entry
-  std::vector<DugmeIzi> izler;
 
   void SetUp() override {
     UygulamaTesti::SetUp();
@@ -57,23 +56,6 @@ class OturumKapatma : public UygulamaTesti, public testing::WithParamInterface<S
     app.depo = gd.depo;
   }
 
-  void ciz() {
-    izler.clear();
-    DUGME_IZLERI = &izler;
-    kare();
-    DUGME_IZLERI = nullptr;
-  }
-  void tikla(const std::string& ad) {
-    for (int i = 0; i < 3; ++i) ciz();  // a modal takes its place and height first
-    const auto d = std::find_if(izler.begin(), izler.end(),
-                                [&](const DugmeIzi& i) { return i.ad == ad; });
-    ASSERT_NE(d, izler.end()) << ad;
-    const ImVec2 orta((d->min.x + d->max.x) / 2, (d->min.y + d->max.y) / 2);
-    imgui.fare(orta, true);
-    ciz();
-    imgui.fare(orta, false);
-    ciz();
-  }
   // The text the open dialog renders, from frames of the dialog host alone. ImGui 1.86 ends
   // logging at the end of the first window that is not a child, here the modal; a log to the
   // clipboard keeps what it caught past that end, where a log to a buffer is cleared by it.

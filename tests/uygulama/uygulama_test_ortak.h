@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "arayuz/dugmeler.h"
 #include "arayuz/durum_mesaji.h"
 #include "arayuz/sahte_baglam.h"
 #include "depo/gecici_depo.h"
@@ -108,6 +111,32 @@ struct UygulamaTesti : testing::Test {
   // One frame of the application with the given input.
   void kare(const KareGirdisi& girdi = {}) {
     imgui.kare([&] { uygulama_guncelle(app, ui, girdi); });
+  }
+
+  std::vector<DugmeIzi> izler;  // the buttons the last frame of kare_izle drew
+  void kare_izle() {
+    izler.clear();
+    DUGME_IZLERI = &izler;
+    kare();
+    DUGME_IZLERI = nullptr;
+  }
+  // The button labelled `ad` after a few frames: a new modal is hidden in its first frame and
+  // takes its place and height in the next ones.
+  std::optional<DugmeIzi> dugme_bul(const std::string& ad) {
+    for (int i = 0; i < 4; ++i) kare_izle();
+    const auto d = std::find_if(izler.begin(), izler.end(), [&](const DugmeIzi& i) { return i.ad == ad; });
+    if (d == izler.end()) return std::nullopt;
+    return *d;
+  }
+  // Presses and releases the mouse on that button, a frame each.
+  void tikla(const std::string& ad) {
+    const std::optional<DugmeIzi> d = dugme_bul(ad);
+    ASSERT_TRUE(d) << ad;
+    const ImVec2 orta((d->min.x + d->max.x) / 2, (d->min.y + d->max.y) / 2);
+    imgui.fare(orta, true);
+    kare_izle();
+    imgui.fare(orta, false);
+    kare_izle();
   }
 
   // An entry stored in "notlar.json" as the store writes it.
